@@ -8,6 +8,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "platform/stop_judge.h"
 #include "platform/window_messages.h"
 
 namespace platform {
@@ -16,13 +17,23 @@ namespace platform {
 // thread from outside: suspension and stopping are requests that the thread honours at its
 // next queue call (PeekThreadMessage), and every wait the program makes through this layer
 // (sends to the main thread, SleepOrStop, Join) ends as soon as its thread is asked to stop.
+// Each of the thread's own calls into the layer is also a beat of its heartbeat, by which a
+// stop tells a slow thread from a stuck one.
 class WorkerThread {
  public:
   using Body = std::function<void()>;
+  // Milliseconds that never go back; real time unless a test supplies its own.
+  using MsClock = std::function<std::uint64_t()>;
+  using LongStopHandler = std::function<void(std::uint64_t waitedMs)>;
+  struct StopWait {
+    StopVerdict verdict;  // Ended, Hung or TooLong
+    std::uint64_t waitedMs;
+  };
 
   WorkerThread() = default;
-  // A thread still running is asked to stop and given the usual time; one that does not end
-  // is let go rather than taking the process down with it.
+  // A thread still running is asked to stop and waited for as a stop waits (JoinWhileBeating
+  // with the program's patience); one that does not end is let go rather than taking the
+  // process down with it.
   ~WorkerThread();
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
@@ -54,6 +65,16 @@ class WorkerThread {
   // As Join, but gives up after limitMs (whatever happens to the caller meanwhile): false
   // when the thread is still running.
   bool JoinWithin(std::uint32_t limitMs);
+  // For a thread that was asked to stop: joins it once it ends, for as long as the patience
+  // allows (see StopJudge). onLongStop hears once when the wait passes the notice time. A
+  // caller that is itself a worker thread beats whenever the thread it waits for does, so
+  // that a stop of its own sees it as busy as that thread. The thread is left unjoined unless
+  // the verdict is Ended.
+  StopWait JoinWhileBeating(const StopPatience& patience, const LongStopHandler& onLongStop = {},
+                            const MsClock& clock = {});
+
+  // How many beats the thread has made; 0 when there is none.
+  std::uint64_t Beats() const;
 
   // Makes the next Start fail as if the system had no thread to give (tests).
   static void FailNextStartForTests();
@@ -79,11 +100,16 @@ class WorkerThread {
 PeekResult PeekThreadMessage(Message& out);
 
 // Whether the calling thread has been asked to stop; never for threads not started here.
+// Both count as a beat: a thread that checks for its stop is alive.
 bool ThisThreadStopRequested();
 std::stop_token ThisThreadStopToken();
 
 // Sleeps on the program's clock; false, without finishing the sleep's purpose, when the
 // calling thread is asked to stop.
 bool SleepOrStop(std::uint32_t milliseconds);
+
+// A beat of the calling thread, for long work that makes none of the calls above; nothing on
+// threads not started here.
+void ThisThreadBeat();
 
 }  // namespace platform
