@@ -1,0 +1,119 @@
+// The same stage, seed and flows give the same field, frame by frame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/game_random.h"
+#include "world/scene_play.h"
+#include "world/world_demo.h"
+#include "world/world_digest.h"
+
+namespace {
+
+struct Trace {
+  std::vector<std::uint64_t> digests;
+  std::vector<std::pair<int, int>> triggers;  // (object number, trigger) in firing order
+  int result = 0;
+  int endFrame = 0;
+};
+
+class RecordingDemoLink : public cDemoFlowLink {
+ public:
+  RecordingDemoLink(bool chaos, Trace& trace) : cDemoFlowLink(chaos), trace_(trace) {}
+  void FireTrigger(cCharaBase& chara, int trigger) override { trace_.triggers.emplace_back(chara.nNumber, trigger); }
+
+ private:
+  Trace& trace_;
+};
+
+Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, bool indexed = true) {
+  cStageData stage;
+  BuildDemoStage(stage, spec);
+  Trace run;
+  RecordingDemoLink flows(spec.chaos, run);
+  SetFlowLink(&flows);
+  {
+    cScenePlay scene(stage);
+    scene.bUseIndex = indexed;
+    scene.SetupField(seed);
+    for (int f = 0; f < frames; ++f) {
+      run.result = scene.StepPlayFrame();
+      run.digests.push_back(WorldDigest(scene));
+      run.endFrame = f + 1;
+      if (run.result != 0) break;
+    }
+  }
+  SetFlowLink(nullptr);
+  SeedGameRandom(1);
+  return run;
+}
+
+std::uint64_t Combine(const std::vector<std::uint64_t>& digests) {
+  std::uint64_t h = 0;
+  for (std::uint64_t d : digests) h = h * 0x9E3779B97F4A7C15ull + d;
+  return h;
+}
+
+TEST(DeterminismTest, SixHundredScriptedFramesMatchTheGoldenTrace) {
+  DemoSpec spec;
+  const Trace run = Play(spec, 7, 600);
+  ASSERT_EQ(run.endFrame, 600) << "the hero should survive the scripted run";
+  struct Checkpoint {
+    int frame;
+    std::uint64_t digest;
+  };
+  // Pinned from the release build; the sanitizer build must give the same. Any change to the
+  // physics, the pass order or the digest moves them: look at the run in the preview tool
+  // before pinning new ones.
+  const Checkpoint golden[] = {
+      {1, 0x11c39b3f5f75302aull},
+      {100, 0x2bc0e0dfc22794d9ull},
+      {300, 0x70d4a9f4f17d33fbull},
+      {600, 0x3ad7cee8cc05da36ull},
+  };
+  const std::uint64_t goldenTrace = 0x9cac00b7418a849full;
+  for (const Checkpoint& c : golden) {
+    EXPECT_EQ(run.digests[c.frame - 1], c.digest) << "frame " << c.frame << " got 0x" << std::hex
+                                                  << run.digests[c.frame - 1];
+  }
+  EXPECT_EQ(Combine(run.digests), goldenTrace) << std::hex << "trace 0x" << Combine(run.digests);
+}
+
+TEST(DeterminismTest, SeededChaoticStagesRepeatExactly) {
+  for (std::uint32_t layout = 1; layout <= 4; ++layout) {
+    DemoSpec spec;
+    spec.chaos = true;
+    spec.walkers = 40;
+    spec.hitLevel = 2 + static_cast<int>(layout);
+    spec.layoutSeed = layout;
+    const Trace a = Play(spec, layout * 11, 300);
+    const Trace b = Play(spec, layout * 11, 300);
+    EXPECT_EQ(a.digests, b.digests) << "layout " << layout;
+    EXPECT_EQ(a.result, b.result);
+    // A different seed takes a different course.
+    const Trace c = Play(spec, layout * 11 + 1, 300);
+    EXPECT_NE(a.digests.back(), c.digests.back()) << "layout " << layout;
+  }
+}
+
+TEST(DeterminismTest, TheIndexedPassesVisitWhatTheNaiveOnesVisit) {
+  // Flows summon, warp and kill in the middle of the passes; every trigger, in order, and
+  // every frame's digest must agree.
+  for (std::uint32_t layout = 1; layout <= 6; ++layout) {
+    DemoSpec spec;
+    spec.chaos = true;
+    spec.walkers = 60;
+    spec.blockCharas = 8;
+    spec.width = 40;
+    spec.hitLevel = 1 + static_cast<int>(layout) % 4;
+    spec.layoutSeed = layout;
+    const Trace naive = Play(spec, layout, 300, false);
+    const Trace indexed = Play(spec, layout, 300, true);
+    EXPECT_EQ(naive.digests, indexed.digests) << "layout " << layout;
+    EXPECT_EQ(naive.triggers, indexed.triggers) << "layout " << layout;
+    EXPECT_GT(naive.triggers.size(), 1000u);
+  }
+}
+
+}  // namespace
