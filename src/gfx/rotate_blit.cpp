@@ -11,6 +11,7 @@
 #include "gfx/dd_state.h"
 #include "gfx/quad_state.h"
 #include "gfx/render_target.h"
+#include "gfx/rotate_kernels.h"
 #include "gfx/surface_lock.h"
 
 namespace {
@@ -82,12 +83,27 @@ StepRange StepsWithin(long long start, long long step, long long low, long long 
   return r;
 }
 
+// A target row's run of steps, from step `from` to `to`, drawn by the row kernels.
+template <typename Pixel>
+void DrawSteps(Pixel* out, long long from, long long to, const Pixel* source, RotateWalk walk, Pixel key, bool keyed,
+               const cBackPixel16* toBack) {
+  if (from >= to) return;
+  walk.a += from * walk.da;
+  walk.c += from * walk.dc;
+  const int n = static_cast<int>(to - from);
+  if constexpr (sizeof(Pixel) == 4) {
+    RotateRow32(out + from, n, source, walk, key, keyed);
+  } else if constexpr (sizeof(Pixel) == 2) {
+    RotateRow16(out + from, n, source, walk, key, keyed, toBack);
+  } else {
+    RotateRow8(out + from, n, source, walk, key, keyed);
+  }
+}
+
 // Every pixel of the rotated box (2 pixels wider on each side) mapped back into the cell; the
 // products advance by the factors from pixel to pixel, as the fixed point allows.
 template <typename Pixel>
 void RotatePixels(const cSurfaceLock& dst, const cSurfaceLock& src, const RotateJob& job) {
-  // Everything the loop reads is a local: a store through a byte row could otherwise be taken
-  // to change the job or the locks, and each would be read again for every pixel.
   const RotateJob j = job;
   const long long dstW = dst.m_lpSD->nWidth, dstH = dst.m_lpSD->nHeight;
   const long long srcW = src.m_lpSD->nWidth, srcH = src.m_lpSD->nHeight;
@@ -95,7 +111,8 @@ void RotatePixels(const cSurfaceLock& dst, const cSurfaceLock& src, const Rotate
   const Pixel* const srcBits = reinterpret_cast<const Pixel*>(src.m_lpBits);
   const long long dstPitch = dst.m_nPitch, srcPitch = src.m_nPitch;
   const auto key = static_cast<Pixel>(DDTransmitKey);
-  const cBackPixel16 toBack = cBackPixel16::Current();
+  const cBackPixel16 back = cBackPixel16::Current();
+  const cBackPixel16* toBack = sizeof(Pixel) == 2 && j.toBack ? &back : nullptr;
   // Target columns inside the record, as box columns.
   const long long uFirst = std::max(j.umin - 2, -j.x + j.ox);
   const long long uLast = std::min(j.umax + 2, dstW - j.x + j.ox);  // excluded
@@ -106,32 +123,35 @@ void RotatePixels(const cSurfaceLock& dst, const cSurfaceLock& src, const Rotate
   const long long cxLo = std::max(0LL, j.mirrored ? j.sx - srcW : -j.sx);
   const long long cxHi = std::min(j.w, j.mirrored ? j.sx : srcW - j.sx);  // excluded
   const long long cyLo = std::max(0LL, -j.sy), cyHi = std::min(j.h, srcH - j.sy);
+  // Cell rows above the source's last: narrow pixels read there have whole words after them.
+  const long long cyRoom = std::min(cyHi, srcH - 1 - j.sy);
   if (uFirst >= uLast || cxLo >= cxHi || cyLo >= cyHi) return;
   const long long n = uLast - uFirst;
+  RotateWalk walk;
+  walk.da = j.Ci;
+  walk.dc = j.Si;
+  walk.origin = (j.sy + j.oy) * srcPitch + (j.mirrored ? j.sx - 1 - j.ox : j.sx + j.ox);
+  walk.pitch = srcPitch;
+  walk.mirrored = j.mirrored;
   for (long long v = vFirst; v < vLast; ++v) {
     const long long dv = v - j.oy, ty = j.y + dv;
-    Pixel* row = dstBits + ty * dstPitch;
-    const long long a0 = (uFirst - j.ox) * j.Ci - dv * j.Si;
-    const long long c0 = (uFirst - j.ox) * j.Si + dv * j.Ci;
+    walk.a = (uFirst - j.ox) * j.Ci - dv * j.Si;
+    walk.c = (uFirst - j.ox) * j.Si + dv * j.Ci;
     // Steps k of the row where the fixed-point products stay inside those columns and rows:
     // one interval each, as both move by a constant step; no pixel is tested then.
-    StepRange k = StepsWithin(a0, j.Ci, (cxLo - j.ox) * 1024, (cxHi - j.ox) * 1024, n);
-    const StepRange rows = StepsWithin(c0, j.Si, (cyLo - j.oy) * 1024, (cyHi - j.oy) * 1024, n);
+    StepRange k = StepsWithin(walk.a, j.Ci, (cxLo - j.ox) * 1024, (cxHi - j.ox) * 1024, n);
+    const StepRange rows = StepsWithin(walk.c, j.Si, (cyLo - j.oy) * 1024, (cyHi - j.oy) * 1024, n);
     k.first = std::max(k.first, rows.first);
     k.end = std::min(k.end, rows.end);
-    long long a = a0 + k.first * j.Ci;
-    long long c = c0 + k.first * j.Si;
-    Pixel* out = row + j.x + (uFirst - j.ox) + k.first;
-    for (long long step = k.first; step < k.end; ++step, ++out, a += j.Ci, c += j.Si) {
-      const long long cx = (a >> 10) + j.ox;
-      const long long sxp = j.mirrored ? j.sx - 1 - cx : j.sx + cx;
-      const long long syp = j.sy + (c >> 10) + j.oy;
-      Pixel pixel = srcBits[syp * srcPitch + sxp];
-      if (j.keyed && pixel == key) continue;
-      if constexpr (sizeof(Pixel) == 2) {
-        if (j.toBack) pixel = static_cast<Pixel>(toBack(pixel));
-      }
-      *out = pixel;
+    if (k.first >= k.end) continue;
+    Pixel* out = dstBits + ty * dstPitch + j.x + (uFirst - j.ox);
+    StepRange room = StepsWithin(walk.c, j.Si, (cyLo - j.oy) * 1024, (cyRoom - j.oy) * 1024, n);
+    room.first = std::clamp(room.first, k.first, k.end);
+    room.end = std::clamp(room.end, room.first, k.end);
+    const long long cuts[4] = {k.first, room.first, room.end, k.end};
+    for (int part = 0; part < 3; ++part) {
+      walk.roomAfter = part == 1;
+      DrawSteps(out, cuts[part], cuts[part + 1], srcBits, walk, key, j.keyed, toBack);
     }
   }
 }

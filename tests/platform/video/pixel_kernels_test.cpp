@@ -91,6 +91,7 @@ TEST_P(KernelPaths, TexturedQuadsDrawnOneToOneFollowThePerPixelRule) {
     PixelFormat texture, target;
   };
   const Case cases[] = {{PixelFormat::Argb8888, PixelFormat::Xrgb8888},
+                        {PixelFormat::Argb8888, PixelFormat::Argb8888},
                         {PixelFormat::Argb1555, PixelFormat::Rgb565},
                         {PixelFormat::Argb1555, PixelFormat::Argb1555}};
   std::mt19937 random(99);
@@ -126,8 +127,11 @@ TEST_P(KernelPaths, TexturedQuadsDrawnOneToOneFollowThePerPixelRule) {
       const int from = (width * 5) % (128 - width);
       const int to = (width * 3) % (100 - width);
       PixelBuffer& pixels = back->Pixels();
+      const std::uint32_t used = c.target == PixelFormat::Argb8888   ? 0xFFFFFFFFu
+                                 : c.target == PixelFormat::Xrgb8888 ? 0xFFFFFFu
+                                                                     : 0xFFFFu;
       for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 100; ++x) pixels.SetPixel(x, y, any(random) & (c.target == PixelFormat::Xrgb8888 ? 0xFFFFFFu : 0xFFFFu));
+        for (int x = 0; x < 100; ++x) pixels.SetPixel(x, y, any(random) & used);
       const PixelBuffer before = pixels;
       const float l = to - 0.5f, r = to + width - 0.5f, t = -0.5f, b = 1.5f;
       const float u0 = from / 128.0f, u1 = (from + width) / 128.0f;
