@@ -11,6 +11,7 @@
 #include "gfx/core_blit.h"
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
+#include "gfx/lens_kernels.h"
 #include "gfx/render_target.h"
 #include "gfx/sprite_batch.h"
 #include "gfx/surface_lock.h"
@@ -103,6 +104,8 @@ struct LensJob {
   long long dstW, dstH, srcW, srcH;
   long long cx, cy, scx, scy;
   long long r, k, r2, R2;
+  // Offsets whose target pixel lies on the target only: nothing else is ever written.
+  long long dxFirst, dxLast, dyFirst, dyLast;
   std::uint32_t key;
   bool keyed, clear;
   cBackPixel16 toBack;
@@ -121,23 +124,23 @@ void LensPixels(const LensJob& job) {
   const LensJob j = job;
   Pixel* const dst = reinterpret_cast<Pixel*>(j.dst);
   const Pixel* const src = reinterpret_cast<const Pixel*>(j.src);
-  // Offsets whose target pixel lies on the target only: nothing else is ever written.
-  const long long dyFirst = std::max(-j.r, -j.cy);
-  const long long dyLast = std::min(j.r, j.dstH - 1 - j.cy);
-  const long long dxFirst = std::max(-j.r, -j.cx);
-  const long long dxLast = std::min(j.r, j.dstW - 1 - j.cx);
+  const long long dyFirst = j.dyFirst, dyLast = j.dyLast, dxFirst = j.dxFirst, dxLast = j.dxLast;
   if (dyFirst > dyLast || dxFirst > dxLast) return;
   // The lens bends (dx, dy) by dx k / s and dy k / s, s = sqrt(R^2 - d^2): once per call for
   // each offset of a quadrant, as the sign of an offset only flips the sign of its quotient.
-  const long long spanX = std::max(std::llabs(dxFirst), std::llabs(dxLast)) + 1;
-  const long long spanY = std::max(std::llabs(dyFirst), std::llabs(dyLast)) + 1;
+  // Only the magnitudes the target's offsets take: a centre far off the target would otherwise
+  // ask for a table as wide as its distance.
+  long long axLo, axHi, ayLo, ayHi;
+  OffsetMagnitudes(dxFirst, dxLast, axLo, axHi);
+  OffsetMagnitudes(dyFirst, dyLast, ayLo, ayHi);
+  const long long spanX = axHi - axLo + 1, spanY = ayHi - ayLo + 1;
   std::vector<Bend> bends(static_cast<std::size_t>(spanX * spanY));
-  for (long long ay = 0; ay < spanY; ++ay) {
-    for (long long ax = 0; ax < spanX; ++ax) {
+  for (long long ay = ayLo; ay <= ayHi; ++ay) {
+    for (long long ax = axLo; ax <= axHi; ++ax) {
       const long long d2 = ax * ax + ay * ay;
       if (d2 > j.r2) continue;
       const double s = std::sqrt(static_cast<double>(j.R2 - d2));
-      Bend& bend = bends[static_cast<std::size_t>(ay * spanX + ax)];
+      Bend& bend = bends[static_cast<std::size_t>((ay - ayLo) * spanX + ax - axLo)];
       if (s == 0.0) {  // flat: the offset is kept
         bend = {ax, -ax, ay, -ay};
         continue;
@@ -149,7 +152,7 @@ void LensPixels(const LensJob& job) {
   }
   for (long long dy = dyFirst; dy <= dyLast; ++dy) {
     const long long ty = j.cy + dy;
-    const Bend* row = bends.data() + std::llabs(dy) * spanX;
+    const Bend* row = bends.data() + (std::llabs(dy) - ayLo) * spanX - axLo;
     Pixel* out = dst + ty * j.dstPitch + j.cx;
     const long long dy2 = dy * dy;
     for (long long dx = dxFirst; dx <= dxLast; ++dx) {
@@ -177,6 +180,22 @@ void LensPixels(const LensJob& job) {
       }
     }
   }
+}
+
+// The 32-bit lens on the AVX2 path, when it can take the job.
+bool DrawLens32(const LensJob& job, bool keyed) {
+  Lens32 lens;
+  lens.dst = reinterpret_cast<DWORD*>(job.dst);
+  lens.src = reinterpret_cast<const DWORD*>(job.src);
+  lens.dstPitch = job.dstPitch, lens.srcPitch = job.srcPitch;
+  lens.srcW = job.srcW, lens.srcH = job.srcH;
+  lens.cx = job.cx, lens.cy = job.cy, lens.scx = job.scx, lens.scy = job.scy;
+  lens.r = job.r, lens.k = job.k, lens.r2 = job.r2, lens.R2 = job.R2;
+  lens.dxFirst = job.dxFirst, lens.dxLast = job.dxLast, lens.dyFirst = job.dyFirst, lens.dyLast = job.dyLast;
+  lens.keyed = keyed;
+  lens.clear = job.clear;
+  lens.key = job.key;
+  return DrawLens32Avx2(lens);
 }
 
 }  // namespace
@@ -207,6 +226,10 @@ bool DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int k, DDSURFACEDATA
   job.srcH = src.m_lpSD->nHeight;
   job.cx = cx, job.cy = cy, job.scx = scx, job.scy = scy;
   job.r = r, job.k = k, job.r2 = r2, job.R2 = R2;
+  job.dxFirst = std::max(-job.r, -job.cx);
+  job.dxLast = std::min(job.r, job.dstW - 1 - job.cx);
+  job.dyFirst = std::max(-job.r, -job.cy);
+  job.dyLast = std::min(job.r, job.dstH - 1 - job.cy);
   job.key = DDTransmitKey & (bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1);
   job.keyed = nFlags == 1;
   job.clear = d3d && bytes == 4 && bClearOutside != 0;
@@ -214,9 +237,9 @@ bool DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int k, DDSURFACEDATA
   if (!d3d) {
     if (bytes == 1) LensPixels<std::uint8_t, LensKind::Keyed>(job);
     if (bytes == 2) LensPixels<std::uint16_t, LensKind::Keyed>(job);
-    if (bytes == 4) LensPixels<std::uint32_t, LensKind::Keyed>(job);
+    if (bytes == 4 && !DrawLens32(job, true)) LensPixels<std::uint32_t, LensKind::Keyed>(job);
   } else if (bytes == 4) {
-    LensPixels<std::uint32_t, LensKind::AlphaTexels>(job);
+    if (!DrawLens32(job, false)) LensPixels<std::uint32_t, LensKind::AlphaTexels>(job);
   } else if (DDIsFullScreenBackBuffer(dst.m_lpSD)) {
     LensPixels<std::uint16_t, LensKind::AlphaBitToBack>(job);
   } else {

@@ -1,5 +1,6 @@
-// The lens against a per-pixel reference that bends each offset by its own square root and
-// divisions: random pixels, centres near and across the edges, depths with and without a rim.
+// The lens, on the baseline and the AVX2 path, against a per-pixel reference that bends each
+// offset by its own square root and divisions: random pixels, centres near, across and far off
+// the edges, depths with and without a rim.
 
 #include <cmath>
 #include <cstring>
@@ -15,11 +16,11 @@ namespace {
 
 using Pixels = std::vector<std::uint32_t>;
 
-class LensReference : public gfxtest::LibraryTest, public testing::WithParamInterface<gfxtest::Mode> {
+class LensReference : public gfxtest::ModePathTest {
  protected:
   void SetUp() override {
-    LibraryTest::SetUp();
-    ASSERT_TRUE(Init(GetParam()));
+    ModePathTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     if (lpDTCon == nullptr) DDTransmitKey = DDBpp == 8 ? 7u : DDBpp == 16 ? 0x1234u : 0x00123456u;
   }
 };
@@ -33,10 +34,10 @@ void Reference(Pixels& dst, int dw, int dh, const Pixels& src, int sw, int sh, i
   const bool d3d = lpDTCon != nullptr;
   const bool clear = d3d && DDBpp == 32 && clearOutside != 0;
   const std::uint32_t mask = DDBpp == 32 ? 0xFFFFFFFFu : (1u << DDBpp) - 1;
-  for (long long dy = -r; dy <= r; ++dy) {
-    for (long long dx = -r; dx <= r; ++dx) {
-      const long long tx = cx + dx, ty = cy + dy;
-      if (tx < 0 || ty < 0 || tx >= dw || ty >= dh) continue;
+  for (long long ty = 0; ty < dh; ++ty) {
+    for (long long tx = 0; tx < dw; ++tx) {
+      const long long dx = tx - cx, dy = ty - cy;
+      if (dx < -r || dx > r || dy < -r || dy > r) continue;
       std::uint32_t& out = dst[static_cast<std::size_t>(ty * dw + tx)];
       const long long d2 = dx * dx + dy * dy;
       if (d2 > r2) {
@@ -81,6 +82,10 @@ TEST_P(LensReference, EveryPixelIsTheBentOffsetsSource) {
   const Case cases[] = {
       {20, 16, 12, 7, 20, 16, 1, 0}, {20, 16, 12, 7, 20, 16, 1, 1}, {2, 30, 15, 20, 35, 3, 0, 1},
       {-5, 8, 14, 3, 10, 10, 1, 0},  {40, -3, 9, 0, 5, 28, 1, 1},   {20, 16, 30, 12, 20, 16, 0, 0},
+      // A flat rim (R = r) through the whole disc, where offsets are kept unbent.
+      {20, 16, 14, 3, 18, 17, 0, 0},
+      // Centres far off the target: only the offsets the target takes are bent.
+      {-100000, 16, 100020, 400, 20, 16, 0, 1}, {-100000, -100000, 141430, 90, 20, 16, 1, 0},
   };
   for (const Case& c : cases) {
     Pixels src(static_cast<std::size_t>(kW * kH)), dst(src.size());
@@ -100,6 +105,13 @@ TEST_P(LensReference, EveryPixelIsTheBentOffsetsSource) {
   DDReleaseSurface(&canvas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LensReference, testing::ValuesIn(gfxtest::kModes), gfxtest::PrintMode);
+const gfxtest::ModePath kLensPaths[] = {
+    {"D3D32", gfxtest::kModes[0], false}, {"D3D32Avx2", gfxtest::kModes[0], true},
+    {"D3D16", gfxtest::kModes[1], false}, {"D3D16Avx2", gfxtest::kModes[1], true},
+    {"DD8", gfxtest::kModes[2], false},   {"DD8Avx2", gfxtest::kModes[2], true},
+    {"DD16", gfxtest::kModes[3], false},  {"DD16Avx2", gfxtest::kModes[3], true},
+    {"DD32", gfxtest::kModes[4], false},  {"DD32Avx2", gfxtest::kModes[4], true},
+};
+INSTANTIATE_TEST_SUITE_P(Paths, LensReference, testing::ValuesIn(kLensPaths), gfxtest::ModePathName);
 
 }  // namespace
