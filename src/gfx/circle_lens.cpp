@@ -92,25 +92,6 @@ void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRa
 
 namespace {
 
-// How a lens pixel is taken: DirectDraw's colour key; 32-bit textures' alpha (invisible texels
-// write nothing, or clear when asked); 16-bit textures' alpha bits, onto a texture or, widened
-// to the back buffer's fields, onto the full-screen back buffer.
-enum class LensKind { Keyed, AlphaTexels, AlphaBit, AlphaBitToBack };
-
-struct LensJob {
-  std::uint8_t* dst;
-  const std::uint8_t* src;
-  long long dstPitch, srcPitch;  // pixels
-  long long dstW, dstH, srcW, srcH;
-  long long cx, cy, scx, scy;
-  long long r, k, r2, R2;
-  // Offsets whose target pixel lies on the target only: nothing else is ever written.
-  long long dxFirst, dxLast, dyFirst, dyLast;
-  std::uint32_t key;
-  bool keyed, clear;
-  cBackPixel16 toBack;
-};
-
 // The source offset an offset of a quadrant is bent to, for either sign of each axis: the
 // conversion truncates as trunc does, so a negative offset is not the positive one negated.
 struct Bend {
@@ -182,22 +163,6 @@ void LensPixels(const LensJob& job) {
   }
 }
 
-// The 32-bit lens on the AVX2 path, when it can take the job.
-bool DrawLens32(const LensJob& job, bool keyed) {
-  Lens32 lens;
-  lens.dst = reinterpret_cast<DWORD*>(job.dst);
-  lens.src = reinterpret_cast<const DWORD*>(job.src);
-  lens.dstPitch = job.dstPitch, lens.srcPitch = job.srcPitch;
-  lens.srcW = job.srcW, lens.srcH = job.srcH;
-  lens.cx = job.cx, lens.cy = job.cy, lens.scx = job.scx, lens.scy = job.scy;
-  lens.r = job.r, lens.k = job.k, lens.r2 = job.r2, lens.R2 = job.R2;
-  lens.dxFirst = job.dxFirst, lens.dxLast = job.dxLast, lens.dyFirst = job.dyFirst, lens.dyLast = job.dyLast;
-  lens.keyed = keyed;
-  lens.clear = job.clear;
-  lens.key = job.key;
-  return DrawLens32Avx2(lens);
-}
-
 }  // namespace
 
 bool DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int k, DDSURFACEDATA* lpSrc, int scx, int scy, int nFlags,
@@ -234,16 +199,27 @@ bool DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int k, DDSURFACEDATA
   job.keyed = nFlags == 1;
   job.clear = d3d && bytes == 4 && bClearOutside != 0;
   job.toBack = cBackPixel16::Current();
-  if (!d3d) {
-    if (bytes == 1) LensPixels<std::uint8_t, LensKind::Keyed>(job);
-    if (bytes == 2) LensPixels<std::uint16_t, LensKind::Keyed>(job);
-    if (bytes == 4 && !DrawLens32(job, true)) LensPixels<std::uint32_t, LensKind::Keyed>(job);
-  } else if (bytes == 4) {
-    if (!DrawLens32(job, false)) LensPixels<std::uint32_t, LensKind::AlphaTexels>(job);
-  } else if (DDIsFullScreenBackBuffer(dst.m_lpSD)) {
-    LensPixels<std::uint16_t, LensKind::AlphaBitToBack>(job);
-  } else {
-    LensPixels<std::uint16_t, LensKind::AlphaBit>(job);
+  job.kind = !d3d                                   ? LensKind::Keyed
+             : bytes == 4                           ? LensKind::AlphaTexels
+             : DDIsFullScreenBackBuffer(dst.m_lpSD) ? LensKind::AlphaBitToBack
+                                                    : LensKind::AlphaBit;
+  job.bytes = bytes;
+  if (DrawLensAvx2(job)) return true;
+  switch (job.kind) {
+    case LensKind::Keyed:
+      if (bytes == 1) LensPixels<std::uint8_t, LensKind::Keyed>(job);
+      if (bytes == 2) LensPixels<std::uint16_t, LensKind::Keyed>(job);
+      if (bytes == 4) LensPixels<std::uint32_t, LensKind::Keyed>(job);
+      break;
+    case LensKind::AlphaTexels:
+      LensPixels<std::uint32_t, LensKind::AlphaTexels>(job);
+      break;
+    case LensKind::AlphaBitToBack:
+      LensPixels<std::uint16_t, LensKind::AlphaBitToBack>(job);
+      break;
+    case LensKind::AlphaBit:
+      LensPixels<std::uint16_t, LensKind::AlphaBit>(job);
+      break;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gfx/back_pixel16_lanes.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
@@ -96,23 +97,10 @@ RotateWalk From(const RotateWalk& w, int done) {
   return k;
 }
 
-// Eight gathered words narrowed to eight 16-bit lanes.
-[[gnu::target("avx2")]] inline __m128i Words(__m256i gathered) {
-  const __m256i low = _mm256_and_si256(gathered, _mm256_set1_epi32(0xFFFF));
+// Eight words in 32-bit lanes narrowed to eight 16-bit lanes.
+[[gnu::target("avx2")]] inline __m128i Words(__m256i lanes) {
+  const __m256i low = _mm256_and_si256(lanes, _mm256_set1_epi32(0xFFFF));
   return _mm_packus_epi32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
-}
-
-// One field of eight pixels moved: (p >> from) & max, then << to.
-[[gnu::target("avx2")]] inline __m128i MoveField(__m128i p, unsigned from, unsigned max, unsigned to) {
-  const __m128i field = _mm_and_si128(_mm_srl_epi16(p, _mm_cvtsi32_si128(static_cast<int>(from))),
-                                      _mm_set1_epi16(static_cast<short>(max)));
-  return _mm_sll_epi16(field, _mm_cvtsi32_si128(static_cast<int>(to)));
-}
-
-[[gnu::target("avx2")]] inline __m128i ToBack(__m128i p, const cBackPixel16& b) {
-  const __m128i red = MoveField(p, b.redShift, b.redMax, b.backRed);
-  const __m128i green = MoveField(p, b.greenShift, b.greenMax, b.backGreen + 1);  // green doubled
-  return _mm_or_si128(_mm_or_si128(red, green), MoveField(p, b.blueShift, b.blueMax, b.backBlue));
 }
 
 [[gnu::target("avx2")]] int Row16Avx2(WORD* __restrict out, int n, const WORD* source, const RotateWalk& w, WORD key,
@@ -122,8 +110,9 @@ RotateWalk From(const RotateWalk& w, int done) {
   const auto* from = reinterpret_cast<const int*>(source);
   int k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m128i pixels = Words(_mm256_i32gather_epi32(from, lanes.Next(), 2));
-    const __m128i stored = toBack != nullptr ? ToBack(pixels, *toBack) : pixels;
+    const __m256i gathered = _mm256_and_si256(_mm256_i32gather_epi32(from, lanes.Next(), 2), _mm256_set1_epi32(0xFFFF));
+    const __m128i pixels = Words(gathered);
+    const __m128i stored = toBack != nullptr ? Words(BackPixels(gathered, *toBack)) : pixels;
     auto* to = reinterpret_cast<__m128i*>(out + k);
     if (keyed) {
       const __m128i keep = _mm_cmpeq_epi16(pixels, keys);

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "gfx/back_pixel16.h"
+#include "gfx/blend_table.h"
 #include "gfx/circle_lens.h"
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
@@ -25,9 +27,9 @@ class LensReference : public gfxtest::ModePathTest {
   }
 };
 
-// The lens on a canvas (never the full-screen back buffer) pixel by pixel.
+// The lens pixel by pixel; `toBack` when the target is the full-screen 16-bit back buffer.
 void Reference(Pixels& dst, int dw, int dh, const Pixels& src, int sw, int sh, int cx, int cy, int r, int k, int scx,
-               int scy, int flags, int clearOutside) {
+               int scy, int flags, int clearOutside, bool toBack = false) {
   const long long r2 = static_cast<long long>(r) * r;
   const long long big = static_cast<long long>(std::trunc(std::sqrt(static_cast<double>(r2) + static_cast<double>(k) * k)));
   const long long R2 = big * big;
@@ -60,7 +62,7 @@ void Reference(Pixels& dst, int dw, int dh, const Pixels& src, int sw, int sh, i
           out = 0;
         }
       } else if (d3d) {
-        if (inside && !(flags == 1 && (p & 0xA000) == 0)) out = p;
+        if (inside && !(flags == 1 && (p & 0xA000) == 0)) out = toBack ? cBackPixel16::Current()(p) : p;
       } else if (inside && p != (DDTransmitKey & mask)) {
         out = p;
       }
@@ -103,6 +105,29 @@ TEST_P(LensReference, EveryPixelIsTheBentOffsetsSource) {
   }
   DDReleaseSurface(&source);
   DDReleaseSurface(&canvas);
+}
+
+TEST_P(LensReference, TexelsOnTheFullScreenBackBufferTakeItsLayout) {
+  if (lpDTCon == nullptr || DDBpp != 16) GTEST_SKIP() << "only Direct3D's 16-bit full screen converts";
+  ASSERT_TRUE(DDIsFullScreenBackBuffer(&SDBackBuffer));
+  std::mt19937 random(6);
+  constexpr int kW = 41, kH = 33;
+  DDSURFACEDATA source;
+  ASSERT_TRUE(DDCreateSurface(&source, kW, kH, 0, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
+  Pixels src(static_cast<std::size_t>(kW * kH));
+  for (std::uint32_t& p : src) p = random() % 5 == 0 ? 0u : random() & 0xFFFFu;
+  gfxtest::WritePixels(&source, src);
+  src = gfxtest::ReadPixels(&source);
+  for (int flags : {0, 1}) {
+    Pixels dst = gfxtest::ReadPixels(&SDBackBuffer);
+    ASSERT_TRUE(DDBltLens(&SDBackBuffer, 60, 40, 30, 11, &source, 20, 16, flags, 0));
+    Reference(dst, SDBackBuffer.nWidth, SDBackBuffer.nHeight, src, kW, kH, 60, 40, 30, 11, 20, 16, flags, 0, true);
+    const Pixels after = gfxtest::ReadPixels(&SDBackBuffer);
+    for (std::size_t at = 0; at < after.size(); ++at)
+      ASSERT_EQ(after[at], dst[at]) << "flags " << flags << " at " << at % SDBackBuffer.nWidth << ","
+                                    << at / SDBackBuffer.nWidth;
+  }
+  DDReleaseSurface(&source);
 }
 
 const gfxtest::ModePath kLensPaths[] = {
