@@ -214,7 +214,12 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
       const ChannelSums& s = sums[k];
       drawn[k] = 0;
       if (s.count == 0) continue;
-      const unsigned average[3] = {s.red / s.count, s.green / s.count, s.blue / s.count};
+      // One division a block: each sum is at most 255 counts and the count below 2^24, so the
+      // product with the reciprocal is within 2^-44 of the quotient, which, when not whole, is
+      // at least 2^-24 from the next whole number. The small lift truncates it as / does.
+      const double inverse = 1.0 / s.count;
+      const auto quotient = [inverse](unsigned sum) { return static_cast<unsigned>(sum * inverse + 0x1p-40); };
+      const unsigned average[3] = {quotient(s.red), quotient(s.green), quotient(s.blue)};
       DWORD colour = 0;
       for (int c = 0; c < 3; ++c) {
         colour |= sizeof(Pixel) == 4 ? average[c] << (16 - 8 * c)

@@ -75,21 +75,35 @@ void SumBaseline(const DWORD* first, const MosaicBand& band, DWORD key, bool key
   return static_cast<unsigned>(_mm_cvtsi128_si64(_mm_add_epi64(pair, _mm_unpackhi_epi64(pair, pair))));
 }
 
-// Eight pixels a step: key pixels are cleared and counted, each channel is masked out of the
-// others and its bytes are summed by SAD against zero, two pixels to each 64-bit lane.
+// 16-bit lanes, each one pixel's channel, added up as four 32-bit channel totals (blue, green,
+// red, fourth byte).
+[[gnu::target("avx2")]] inline __m128i ChannelTotals(__m256i low, __m256i high) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wide =
+      _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(low, zero), _mm256_unpackhi_epi16(low, zero)),
+                       _mm256_add_epi32(_mm256_unpacklo_epi16(high, zero), _mm256_unpackhi_epi16(high, zero)));
+  return _mm_add_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
+}
+
+// Eight pixels a step: key pixels are cleared and counted, and each pixel's bytes are widened
+// to 16-bit lanes and added down the block, a pixel's channel to a lane of its own; the lanes
+// are added up when the block ends, or before 256 pixels could overflow one.
 template <bool Keyed>
 [[gnu::target("avx2")]] void SumAvx2Keyed(const DWORD* first, const MosaicBand& band, DWORD key, ChannelSums* sums) {
   const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i redBytes = _mm256_set1_epi32(0x00FF0000), greenBytes = _mm256_set1_epi32(0x0000FF00),
-                blueBytes = _mm256_set1_epi32(0x000000FF);
   for (int k = 0; k < band.blocks; ++k) {
     const BlockColumns c = ColumnsOf(band, k);
     if (c.begin >= c.end) continue;
     const int n = c.end - c.begin, whole = n & ~7;
-    __m256i red = zero, green = zero, blue = zero, keysSeen = zero;
+    __m256i low = zero, high = zero, keysSeen = zero;
+    int added = 0;
+    __m128i totals = _mm_setzero_si128();
     for (int j = 0; j < band.rows; ++j) {
       const DWORD* run = first + j * band.pitch + c.begin;
+      // The walk goes down each block before it goes on to the next: the lines further along
+      // its rows are asked for ahead of time.
+      _mm_prefetch(reinterpret_cast<const char*>(run + 128), _MM_HINT_T0);
       for (int i = 0; i < whole; i += 8) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + i));
         if constexpr (Keyed) {
@@ -97,19 +111,24 @@ template <bool Keyed>
           v = _mm256_andnot_si256(isKey, v);
           keysSeen = _mm256_sub_epi32(keysSeen, isKey);
         }
-        red = _mm256_add_epi64(red, _mm256_sad_epu8(_mm256_and_si256(v, redBytes), zero));
-        green = _mm256_add_epi64(green, _mm256_sad_epu8(_mm256_and_si256(v, greenBytes), zero));
-        blue = _mm256_add_epi64(blue, _mm256_sad_epu8(_mm256_and_si256(v, blueBytes), zero));
+        low = _mm256_add_epi16(low, _mm256_unpacklo_epi8(v, zero));
+        high = _mm256_add_epi16(high, _mm256_unpackhi_epi8(v, zero));
+        if (++added == 256) {
+          totals = _mm_add_epi32(totals, ChannelTotals(low, high));
+          low = high = zero;
+          added = 0;
+        }
       }
       if (whole < n) SumRun(run + whole, n - whole, key, Keyed, sums[k]);
     }
-    // The key counts of the eight 32-bit lanes, added as four 64-bit ones.
-    const __m256i seen =
-        _mm256_add_epi64(_mm256_and_si256(keysSeen, _mm256_set1_epi64x(0xFFFFFFFF)), _mm256_srli_epi64(keysSeen, 32));
-    sums[k].red += LaneTotal(red);
-    sums[k].green += LaneTotal(green);
-    sums[k].blue += LaneTotal(blue);
-    sums[k].count += static_cast<unsigned>(whole) * static_cast<unsigned>(band.rows) - LaneTotal(seen);
+    totals = _mm_add_epi32(totals, ChannelTotals(low, high));
+    const __m128i seen = _mm_add_epi32(_mm256_castsi256_si128(keysSeen), _mm256_extracti128_si256(keysSeen, 1));
+    const __m128i seenPair = _mm_add_epi32(seen, _mm_unpackhi_epi64(seen, seen));
+    sums[k].red += static_cast<unsigned>(_mm_extract_epi32(totals, 2));
+    sums[k].green += static_cast<unsigned>(_mm_extract_epi32(totals, 1));
+    sums[k].blue += static_cast<unsigned>(_mm_cvtsi128_si32(totals));
+    sums[k].count += static_cast<unsigned>(whole) * static_cast<unsigned>(band.rows) -
+                     static_cast<unsigned>(_mm_cvtsi128_si32(seenPair) + _mm_extract_epi32(seenPair, 1));
   }
 }
 

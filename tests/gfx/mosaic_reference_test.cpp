@@ -24,25 +24,22 @@ class MosaicReference : public gfxtest::ModePathTest {
   }
 };
 
-TEST_P(MosaicReference, EveryBlockIsItsCountedPixelsAverage) {
-  std::mt19937 random(3);
+struct Case {
+  int x, y, w, h, b, sx, sy, keyed;
+};
+
+// Each case drawn from random pixels (a third of them the key) on kW x kH records, against the
+// block averages summed pixel by pixel.
+void ExpectBlockAverages(std::uint32_t seed, int kW, int kH, const std::vector<Case>& cases) {
+  std::mt19937 random(seed);
   std::uniform_int_distribution<std::uint32_t> any(0, 0xFFFFFFFFu);
   const std::uint32_t mask = DDBpp == 32 ? 0xFFFFFFFFu : 0xFFFFu;
-  constexpr int kW = 37, kH = 29;
   DDSURFACEDATA source, canvas;
   ASSERT_TRUE(DDCreateSurface(&source, kW, kH, 0, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
   ASSERT_TRUE(DDCreateSurface(&canvas, kW, kH, 0, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
   const DDPixelLayout& f = DDPixelFormat;
   const int shifts[3] = {DDBpp == 32 ? 16 : f.nRedShift, DDBpp == 32 ? 8 : f.nGreenShift, DDBpp == 32 ? 0 : f.nBlueShift};
   const int maxes[3] = {DDBpp == 32 ? 255 : f.nRedMax, DDBpp == 32 ? 255 : f.nGreenMax, DDBpp == 32 ? 255 : f.nBlueMax};
-  struct Case {
-    int x, y, w, h, b, sx, sy, keyed;
-  };
-  const Case cases[] = {
-      {0, 0, 37, 29, 4, 0, 0, 1},  {-3, 2, 40, 30, 5, 2, -4, 1}, {5, -2, 20, 25, 3, 20, 8, 0},
-      {0, 0, 37, 29, 40, 0, 0, 1}, {0, 0, 37, 29, 8, 0, 0, 1},   {-2, 1, 37, 29, 17, 3, 0, 1},
-      {1, 0, 36, 29, 12, 0, 2, 0},  {-500, 0, 600, 29, 8, -500, 0, 1},
-  };
   for (const Case& c : cases) {
     Pixels src(static_cast<std::size_t>(kW * kH)), dst(src.size());
     for (std::uint32_t& p : src) p = any(random) % 3 == 0 ? DDTransmitKey : any(random) & mask;
@@ -80,10 +77,29 @@ TEST_P(MosaicReference, EveryBlockIsItsCountedPixelsAverage) {
     }
     const Pixels after = gfxtest::ReadPixels(&canvas);
     for (std::size_t at = 0; at < after.size(); ++at)
-      ASSERT_EQ(after[at], dst[at]) << "case " << (&c - cases) << " at " << at % kW << "," << at / kW;
+      ASSERT_EQ(after[at], dst[at]) << "case " << (&c - cases.data()) << " at " << at % kW << "," << at / kW;
   }
   DDReleaseSurface(&source);
   DDReleaseSurface(&canvas);
+}
+
+TEST_P(MosaicReference, EveryBlockIsItsCountedPixelsAverage) {
+  ExpectBlockAverages(3, 37, 29,
+                      {
+                          {0, 0, 37, 29, 4, 0, 0, 1},
+                          {-3, 2, 40, 30, 5, 2, -4, 1},
+                          {5, -2, 20, 25, 3, 20, 8, 0},
+                          {0, 0, 37, 29, 40, 0, 0, 1},
+                          {0, 0, 37, 29, 8, 0, 0, 1},
+                          {-2, 1, 37, 29, 17, 3, 0, 1},
+                          {1, 0, 36, 29, 12, 0, 2, 0},
+                          {-500, 0, 600, 29, 8, -500, 0, 1},
+                      });
+}
+
+TEST_P(MosaicReference, BlocksOfManyPixelsAddUpWithoutOverflow) {
+  // Blocks of 96 x 80 and 80 x 80: hundreds of pixels in each sum's lane.
+  ExpectBlockAverages(4, 96, 80, {{0, 0, 96, 80, 96, 0, 0, 0}, {0, 0, 96, 80, 80, 0, 0, 1}});
 }
 
 const gfxtest::ModePath kAveragingPaths[] = {
