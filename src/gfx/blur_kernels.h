@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // The box blur's arithmetic on one locked rectangle, in baseline and AVX2 versions with equal
-// pixels: running column sums over the window's rows, a prefix along each row, and the average
-// by a reciprocal corrected to the exact integer quotient.
+// pixels: running column sums over the window's rows, windows along each row added lane by lane
+// (or by a prefix when wide), and the average by a float reciprocal that gives the exact integer
+// quotient. Its buffers are bounded by the records' widths, however wide the rectangle.
 struct BlurJob {
   // Source: the rectangle's first row and pitch in pixels; only source rows first..last-1 and
   // columns first..last-1 (of the w x h rectangle) are read, the rest count as absent.

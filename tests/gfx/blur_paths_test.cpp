@@ -77,6 +77,8 @@ TEST_P(BlurPaths, EveryPixelIsTheWindowsAverage) {
       {0, 0, 29, 19, 1, 1, 0, 0, 0, 0},  {0, 0, 29, 19, 2, 3, 4, 2, 1, 0}, {-5, 3, 33, 20, 3, 1, -2, 5, 1, 0},
       {4, -6, 17, 25, 40, 2, 20, -3, 0, 0}, {7, 2, 31, 11, 5, 30, 9, 9, 1, 0}, {0, 0, 37, 23, 2, 2, 0, 0, 1, 1},
       {-3, -2, 40, 30, 7, 4, 0, 0, 0, 1},
+      // Rectangles far wider than both records, with windows added lane by lane and by prefix.
+      {-100000, 0, 100029, 19, 3, 2, -100000, 0, 1, 0}, {-100000, 0, 100029, 19, 12, 2, -99990, 0, 0, 0},
   };
   for (const Case& c : cases) {
     DDSURFACEDATA* target = c.into == 0 ? &canvas : &SDBackBuffer;
