@@ -16,18 +16,9 @@ struct Axis {
   int slen;
 };
 
-// The 1:1 clip. A source span that starts before the source is cut there while the destination
-// stays where it was asked to be: stored games were made with this behaviour.
 void ClipUnstretched(Axis& a, int sourceSize, int targetSize) {
-  int first = std::max(a.spos, 0);
-  int last = std::min(a.spos + a.slen, sourceSize);
-  if (a.pos < 0) {
-    first += -a.pos;
-    a.pos = 0;
-  }
-  if (a.pos + (last - first) > targetSize) last = first + targetSize - a.pos;
-  a.spos = first;
-  a.slen = a.len = last - first;
+  DDClipSpan(&a.pos, &a.len, &a.spos, sourceSize, targetSize);
+  a.slen = a.len;
 }
 
 // The source span clamped to the source; the kept fraction is signed like the entry extent.

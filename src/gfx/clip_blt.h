@@ -4,6 +4,30 @@
 
 // Clipping of a blit's two rectangles, and the mirrored cells of alias records.
 
+// One axis of the 1:1 clip. A source span that starts before the source is cut there while the
+// destination stays where it was asked to be: stored games were made with this behaviour.
+inline void DDClipSpan(int* pos, int* len, int* spos, int sourceSize, int targetSize) {
+  int first = *spos > 0 ? *spos : 0;
+  int last = *spos + *len < sourceSize ? *spos + *len : sourceSize;
+  if (*pos < 0) {
+    first -= *pos;
+    *pos = 0;
+  }
+  if (*pos + (last - first) > targetSize) last = first + targetSize - *pos;
+  *spos = first;
+  *len = last - first;
+}
+
+// The 1:1 case of DDClipBlt (source size = target size), inline because a stage's tiles are
+// clipped hundreds of times a frame; true when something remains to draw.
+inline bool DDClipBltUnstretched(const DDSURFACEDATA* lpDst, int* x, int* y, int* w, int* h,
+                                 const DDSURFACEDATA* lpSrc, int* sx, int* sy) {
+  if (*w <= 0 || *h <= 0) return false;
+  DDClipSpan(x, w, sx, lpSrc->nWidth, lpDst->nWidth);
+  DDClipSpan(y, h, sy, lpSrc->nHeight, lpDst->nHeight);
+  return *w > 0 && *h > 0;
+}
+
 // Cuts the rectangles to what lies inside both records; 1 when something remains to draw.
 int DDClipBlt(DDSURFACEDATA* lpDst, int* x, int* y, int* w, int* h, DDSURFACEDATA* lpSrc, int* sx, int* sy, int* sw,
               int* sh);

@@ -89,11 +89,9 @@ int DDBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc
   platform::DrawSurface* target = DrawSurfaceOf(lpDst);
   platform::DrawSurface* source = DrawSurfaceOf(lpSrc);
   if (target == nullptr || source == nullptr) return 0;
-  int sw = w, sh = h;
-  if (!DDClipBlt(lpDst, &x, &y, &w, &h, lpSrc, &sx, &sy, &sw, &sh)) return 0;
-  const platform::PixelRect from{sx, sy, sx + w, sy + h};
+  if (!DDClipBltUnstretched(lpDst, &x, &y, &w, &h, lpSrc, &sx, &sy)) return 0;
   const unsigned flags = platform::kBltFastWait | (nFlags == 1 ? platform::kBltFastSrcColorKey : 0u);
-  return static_cast<int>(target->BltFast(x, y, *source, &from, flags));
+  return static_cast<int>(target->BltFast(x, y, *source, platform::PixelRect{sx, sy, sx + w, sy + h}, flags));
 }
 
 void DDBltStretchWithState(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy,

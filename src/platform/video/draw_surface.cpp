@@ -58,38 +58,53 @@ VideoResult DrawSurface::Blt(const PixelRect* to, DrawSurface* source, const Pix
 }
 
 VideoResult DrawSurface::BltFast(int x, int y, DrawSurface& source, const PixelRect* from, unsigned flags) {
-  if (const VideoResult usable = Usable(); !Succeeded(usable)) return usable;
-  const PixelRect sourceRect = from != nullptr ? *from : source.pixels_.Bounds();
-  const PixelRect target{x, y, x + sourceRect.Width(), y + sourceRect.Height()};
-  if (!Inside(target, pixels_.Bounds())) return VideoResult::InvalidRect;
-  return CopyFrom(target, target, source, sourceRect, (flags & kBltFastSrcColorKey) != 0);
+  return BltFast(x, y, source, from != nullptr ? *from : source.pixels_.Bounds(), flags);
 }
 
-VideoResult DrawSurface::CopyFrom(const PixelRect& to, const PixelRect& clip, DrawSurface& source,
-                                  const PixelRect& from, bool keyed) {
+VideoResult DrawSurface::BltFast(int x, int y, DrawSurface& source, PixelRect sourceRect, unsigned flags) {
+  if (const VideoResult usable = Usable(); !Succeeded(usable)) return usable;
+  const PixelRect target{x, y, x + sourceRect.Width(), y + sourceRect.Height()};
+  if (!Inside(target, pixels_.Bounds())) return VideoResult::InvalidRect;
+  // Straight to the rows, without the stretch's set-up: a stage's tiles come this way hundreds
+  // of times a frame.
+  if (const VideoResult readable = Readable(source, sourceRect); !Succeeded(readable)) return readable;
+  CopyOneToOne(x, y, source, sourceRect, (flags & kBltFastSrcColorKey) != 0);
+  Show();
+  return VideoResult::Ok;
+}
+
+VideoResult DrawSurface::Readable(const DrawSurface& source, const PixelRect& from) const {
   if (&source != this) {
     if (const VideoResult usable = source.Usable(); !Succeeded(usable)) return usable;
   }
   if (!Inside(from, source.pixels_.Bounds())) return VideoResult::InvalidRect;
   if (source.Format() != Format()) return VideoResult::InvalidCall;
-  const bool useKey = keyed && source.colorKey_.has_value();
-  const std::uint32_t key = source.colorKey_.value_or(0);
+  return VideoResult::Ok;
+}
+
+void DrawSurface::CopyOneToOne(int x, int y, const DrawSurface& source, const PixelRect& from, bool keyed) {
+  if (keyed && source.colorKey_.has_value()) {
+    CopyPixelsKeyed(pixels_, x, y, source.pixels_, from, *source.colorKey_);
+  } else {
+    CopyPixels(pixels_, x, y, source.pixels_, from);
+  }
+}
+
+VideoResult DrawSurface::CopyFrom(const PixelRect& to, const PixelRect& clip, DrawSurface& source,
+                                  const PixelRect& from, bool keyed) {
+  if (const VideoResult readable = Readable(source, from); !Succeeded(readable)) return readable;
   if (to.Width() == from.Width() && to.Height() == from.Height()) {
     const PixelRect part{from.left + clip.left - to.left, from.top + clip.top - to.top,
                          from.left + clip.right - to.left, from.top + clip.bottom - to.top};
-    if (useKey) {
-      CopyPixelsKeyed(pixels_, clip.left, clip.top, source.pixels_, part, key);
-    } else {
-      CopyPixels(pixels_, clip.left, clip.top, source.pixels_, part);
-    }
+    CopyOneToOne(clip.left, clip.top, source, part, keyed);
   } else {
     StretchCopy copy;
     copy.to = to;
     copy.clip = clip;
     copy.columns = SampleRun{from.left, 1, from.Width()};
     copy.rows = SampleRun{from.top, 1, from.Height()};
-    copy.keyed = useKey;
-    copy.key = key;
+    copy.keyed = keyed && source.colorKey_.has_value();
+    copy.key = source.colorKey_.value_or(0);
     StretchPixels(pixels_, source.pixels_, copy);
   }
   Show();
@@ -148,8 +163,6 @@ VideoResult DrawSurface::ReleaseDC() {
   return VideoResult::Ok;
 }
 
-void DrawSurface::Show() {
-  if (primary_) PresentedFrames().Post(pixels_, palette_.get());
-}
+void DrawSurface::PostFrame() { PresentedFrames().Post(pixels_, palette_.get()); }
 
 }  // namespace platform

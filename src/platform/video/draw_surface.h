@@ -65,6 +65,9 @@ class DrawSurface : public Surface {
                   std::uint32_t fillValue = 0);
   // A 1:1 copy to (x, y); the whole target rectangle must lie inside this surface.
   VideoResult BltFast(int x, int y, DrawSurface& source, const PixelRect* from, unsigned flags);
+  // The same with the source rectangle given; by value, so that a caller that has just worked it
+  // out passes it in registers rather than through memory it wrote a field at a time.
+  VideoResult BltFast(int x, int y, DrawSurface& source, PixelRect from, unsigned flags);
 
   VideoResult SetPalette(std::shared_ptr<DrawPalette> palette);
   DrawPalette* AttachedPalette() const { return palette_.get(); }
@@ -85,7 +88,13 @@ class DrawSurface : public Surface {
  private:
   VideoResult CopyFrom(const PixelRect& to, const PixelRect& clip, DrawSurface& source, const PixelRect& from,
                        bool keyed);
-  void Show();
+  // Ok when `from` of the source can be copied here.
+  VideoResult Readable(const DrawSurface& source, const PixelRect& from) const;
+  void CopyOneToOne(int x, int y, const DrawSurface& source, const PixelRect& from, bool keyed);
+  void Show() {
+    if (primary_) PostFrame();
+  }
+  void PostFrame();
 
   bool primary_;
   std::optional<std::uint32_t> colorKey_;

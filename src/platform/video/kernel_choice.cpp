@@ -1,21 +1,21 @@
 #include "platform/video/kernel_choice.h"
 
-#include <atomic>
 #include <cstdlib>
 
 namespace platform {
-namespace {
+
+namespace kernel_choice_detail {
+
+std::atomic<int> g_avx2{-1};
 
 bool Decide() {
   const char* off = std::getenv("KESTREL_NO_AVX2");
-  if (off != nullptr && *off != '\0' && *off != '0') return false;
-  return ProcessorHasAvx2();
+  const bool on = !(off != nullptr && *off != '\0' && *off != '0') && ProcessorHasAvx2();
+  g_avx2.store(on ? 1 : 0, std::memory_order_relaxed);
+  return on;
 }
 
-// -1 until decided.
-std::atomic<int> g_avx2{-1};
-
-}  // namespace
+}  // namespace kernel_choice_detail
 
 bool ProcessorHasAvx2() {
   static const bool has = [] {
@@ -25,15 +25,8 @@ bool ProcessorHasAvx2() {
   return has;
 }
 
-bool Avx2Kernels() {
-  int state = g_avx2.load(std::memory_order_relaxed);
-  if (state < 0) {
-    state = Decide() ? 1 : 0;
-    g_avx2.store(state, std::memory_order_relaxed);
-  }
-  return state != 0;
+void UseAvx2Kernels(bool on) {
+  kernel_choice_detail::g_avx2.store(on && ProcessorHasAvx2() ? 1 : 0, std::memory_order_relaxed);
 }
-
-void UseAvx2Kernels(bool on) { g_avx2.store(on && ProcessorHasAvx2() ? 1 : 0, std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -102,6 +102,25 @@ template <int Bytes>
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(source, below, KeyLanes<Bytes>(source, key)));
 }
 
+// The rows of a rectangle `Vectors` vectors wide, unrolled: a tile's row is then a handful of
+// instructions with no inner loop. Vectors 0 means as many as the row needs.
+template <int Bytes, int Vectors>
+[[gnu::target("avx2")]] void KeyedRows(const KeyedRect& r, __m256i key) {
+  // Locals, so that the row stores cannot be taken to change them.
+  std::uint8_t* to = r.target;
+  const std::uint8_t* from = r.source;
+  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
+  const int last = r.width * Bytes - 32;
+  for (int y = r.height; y > 0; --y, to += toPitch, from += fromPitch) {
+    if constexpr (Vectors == 0) {
+      for (int at = 0; at < last; at += 32) KeyedVector<Bytes>(to + at, from + at, key);
+    } else {
+      for (int v = 0; v + 1 < Vectors; ++v) KeyedVector<Bytes>(to + 32 * v, from + 32 * v, key);
+    }
+    KeyedVector<Bytes>(to + last, from + last, key);
+  }
+}
+
 // Rows of at least one vector go by whole vectors, the last of them ending at the row's end
 // and overlapping the one before: a keyed copy made twice leaves the same pixels (where the
 // source is the key the target is left alone both times), so no row needs a loop for its tail,
@@ -119,15 +138,12 @@ template <int Bytes>
     if constexpr (Bytes == 1) key = _mm256_set1_epi8(static_cast<char>(r.key));
     if constexpr (Bytes == 2) key = _mm256_set1_epi16(static_cast<short>(r.key));
     if constexpr (Bytes == 4) key = _mm256_set1_epi32(static_cast<int>(r.key));
-    // Locals, so that the row stores cannot be taken to change them.
-    std::uint8_t* to = r.target;
-    const std::uint8_t* from = r.source;
-    const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
-    const int height = r.height;
-    const int last = r.width * Bytes - 32;
-    for (int y = 0; y < height; ++y, to += toPitch, from += fromPitch) {
-      for (int at = 0; at < last; at += 32) KeyedVector<Bytes>(to + at, from + at, key);
-      KeyedVector<Bytes>(to + last, from + last, key);
+    switch ((r.width * Bytes + 31) / 32) {
+      case 1: return KeyedRows<Bytes, 1>(r, key);
+      case 2: return KeyedRows<Bytes, 2>(r, key);
+      case 3: return KeyedRows<Bytes, 3>(r, key);
+      case 4: return KeyedRows<Bytes, 4>(r, key);
+      default: return KeyedRows<Bytes, 0>(r, key);
     }
   }
 }

@@ -27,12 +27,6 @@ AccountedObject::~AccountedObject() {
 Surface::Surface(PixelBuffer pixels, std::shared_ptr<DeviceAccount> account, MemoryPool pool, std::size_t videoBytes)
     : pixels_(std::move(pixels)), accounting_(std::move(account), pool, videoBytes) {}
 
-VideoResult Surface::Usable() const {
-  if (lost_) return VideoResult::SurfaceLost;
-  if (locked_) return VideoResult::SurfaceBusy;
-  return VideoResult::Ok;
-}
-
 VideoResult Surface::Lock(LockedRect& out) {
   out = LockedRect{};
   if (const VideoResult usable = Usable(); !Succeeded(usable)) return usable;

@@ -76,7 +76,10 @@ class Surface {
 
  protected:
   // Ok, or why the surface cannot be drawn on or read now.
-  VideoResult Usable() const;
+  VideoResult Usable() const {
+    if (lost_) return VideoResult::SurfaceLost;
+    return locked_ ? VideoResult::SurfaceBusy : VideoResult::Ok;
+  }
 
   PixelBuffer pixels_;
 
