@@ -348,27 +348,82 @@ template <bool Gather, bool To565>
 // A8R8G8B8 texels onto a 32-bit target. Opaque and transparent texels are a select, which
 // vectorises; the rare texels in between are blended in a second pass over the same span
 // (the first pass left their target pixels as they were). The same result as the general path.
+// The first pass answers whether the second is needed.
 template <bool Gather, bool TargetAlpha>
-[[gnu::always_inline]] inline void PaintArgb8888Body(std::uint8_t* __restrict target, int count,
-                                                     const std::uint8_t* __restrict source,
-                                                     const std::int32_t* offsets) {
+[[gnu::always_inline]] inline bool PaintArgb8888Select(std::uint8_t* __restrict target, int count,
+                                                       const std::uint8_t* __restrict source,
+                                                       const std::int32_t* offsets) {
   std::uint32_t* __restrict out = reinterpret_cast<std::uint32_t*>(target);
-  const auto texel = [&](int i) {
-    return Gather ? Read32(source + offsets[i]) : reinterpret_cast<const std::uint32_t*>(source)[i];
-  };
   std::uint32_t partial = 0;
   for (int i = 0; i < count; ++i) {
-    const std::uint32_t c = texel(i);
+    const std::uint32_t c = Gather ? Read32(source + offsets[i]) : reinterpret_cast<const std::uint32_t*>(source)[i];
     const std::uint32_t a = c >> 24;
     out[i] = a == 255 ? (TargetAlpha ? c : c & 0xFFFFFFu) : out[i];
     partial |= static_cast<std::uint32_t>(a - 1 < 254);
   }
-  if (partial == 0) return;
+  return partial != 0;
+}
+
+template <bool Gather, bool TargetAlpha>
+[[gnu::always_inline]] inline void PaintArgb8888Partial(std::uint8_t* __restrict target, int count,
+                                                        const std::uint8_t* __restrict source,
+                                                        const std::int32_t* offsets) {
+  std::uint32_t* __restrict out = reinterpret_cast<std::uint32_t*>(target);
   for (int i = 0; i < count; ++i) {
-    const std::uint32_t c = texel(i);
+    const std::uint32_t c = Gather ? Read32(source + offsets[i]) : reinterpret_cast<const std::uint32_t*>(source)[i];
     const std::uint32_t a = c >> 24;
     if (a == 0 || a == 255) continue;
     out[i] = TargetAlpha ? Mix(c, out[i], a) : Mix(c, out[i] | 0xFF000000u, a) & 0xFFFFFFu;
+  }
+}
+
+template <bool Gather, bool TargetAlpha>
+[[gnu::always_inline]] inline void PaintArgb8888Body(std::uint8_t* __restrict target, int count,
+                                                     const std::uint8_t* __restrict source,
+                                                     const std::int32_t* offsets) {
+  if (PaintArgb8888Select<Gather, TargetAlpha>(target, count, source, offsets)) {
+    PaintArgb8888Partial<Gather, TargetAlpha>(target, count, source, offsets);
+  }
+}
+
+// The opaque texels of eight stored through a mask, so that the target is written but never
+// read. Returns non-zero lanes where a texel is neither transparent nor opaque.
+template <bool TargetAlpha>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i StoreOpaque8888(std::uint8_t* target, __m256i c) {
+  const __m256i alpha = _mm256_srai_epi32(c, 24);  // 255 as -1
+  const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(-1));
+  const __m256i shown = TargetAlpha ? c : _mm256_and_si256(c, _mm256_set1_epi32(0xFFFFFF));
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(target), opaque, shown);
+  return _mm256_andnot_si256(opaque, alpha);
+}
+
+// A rectangle of A8R8G8B8 texels, by eights; the blend of texels in between, when the whole
+// rectangle has any, in a second pass (pixels are independent, so the order of passes over
+// different rows does not matter).
+template <bool TargetAlpha>
+[[gnu::target("avx2")]] void PaintArgb8888RectAvx2(const PaintRect& r) {
+  std::uint8_t* to = r.target;
+  const std::uint8_t* from = r.source;
+  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
+  const int count = r.count, rows = r.rows;
+  const int whole = count & ~7;
+  const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(count & 7), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  __m256i partial = _mm256_setzero_si256();
+  for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+    for (int i = 0; i < whole; i += 8) {
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 4 * i));
+      partial = _mm256_or_si256(partial, StoreOpaque8888<TargetAlpha>(to + 4 * i, c));
+    }
+    if (whole < count) {
+      const __m256i c = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + 4 * whole), tail);
+      partial = _mm256_or_si256(partial, StoreOpaque8888<TargetAlpha>(to + 4 * whole, c));
+    }
+  }
+  if (_mm256_testz_si256(partial, partial)) return;
+  to = r.target;
+  from = r.source;
+  for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+    PaintArgb8888Partial<false, TargetAlpha>(to, count, from, nullptr);
   }
 }
 
@@ -411,16 +466,16 @@ template <bool To565>
     }
   });
 }
+// The baseline rectangle selects every row first and blends only when some row asked for it.
 template <bool TargetAlpha>
 void PaintArgb8888Rect(const PaintRect& r) {
-  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) {
-    PaintArgb8888Body<false, TargetAlpha>(to, count, from, nullptr);
+  bool partial = false;
+  ForEachRow(r, [&partial](std::uint8_t* to, int count, const std::uint8_t* from) {
+    partial |= PaintArgb8888Select<false, TargetAlpha>(to, count, from, nullptr);
   });
-}
-template <bool TargetAlpha>
-[[gnu::target("avx2")]] void PaintArgb8888RectAvx2(const PaintRect& r) {
-  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) [[gnu::always_inline]] {
-    PaintArgb8888Body<false, TargetAlpha>(to, count, from, nullptr);
+  if (!partial) return;
+  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) {
+    PaintArgb8888Partial<false, TargetAlpha>(to, count, from, nullptr);
   });
 }
 template <bool Gather, bool TargetAlpha>
