@@ -456,15 +456,26 @@ void PaintKeyed1555Rect(const PaintRect& r) {
     PaintKeyed1555Body<false, To565>(to, count, from, nullptr);
   });
 }
+// A rectangle of keyed 1555 texels by sixteens, the groups of a row counted once for all rows
+// (a sprite's rows are short: the loop's own work outweighed the pixels' at 32 wide).
 template <bool To565>
 [[gnu::target("avx2")]] void PaintKeyed1555RectAvx2(const PaintRect& r) {
-  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) [[gnu::always_inline]] {
-    if constexpr (To565) {
-      PaintKeyed1555To565Avx2Row(to, count, from);
-    } else {
-      PaintKeyed1555Body<false, To565>(to, count, from, nullptr);
+  std::uint8_t* to = r.target;
+  const std::uint8_t* from = r.source;
+  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
+  const int count = r.count, rows = r.rows;
+  const int groups = count / 16;
+  for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+    const auto* s16 = reinterpret_cast<const __m256i*>(from);
+    auto* d16 = reinterpret_cast<__m256i*>(to);
+    for (int g = 0; g < groups; ++g) {
+      const __m256i s = _mm256_loadu_si256(s16 + g);
+      const __m256i shown = To565 ? Argb1555To565x16(s) : s;
+      _mm256_storeu_si256(d16 + g, _mm256_blendv_epi8(_mm256_loadu_si256(d16 + g), shown, _mm256_srai_epi16(s, 15)));
     }
-  });
+    const int done = groups * 16;
+    if (done < count) PaintKeyed1555Body<false, To565>(to + 2 * done, count - done, from + 2 * done, nullptr);
+  }
 }
 // The baseline rectangle selects every row first and blends only when some row asked for it.
 template <bool TargetAlpha>
@@ -720,19 +731,29 @@ bool AxisAlignedQuad(const DTVERTEX* v) {
   }
 }
 
-// A whole number held exactly, in the range a pixel or texel index can take.
-inline bool WholeNumber(double value, int& out) {
-  if (!(value > -1e9 && value < 1e9)) return false;
-  out = static_cast<int>(value);
-  return out == value;
+// Two doubles that are whole numbers held exactly, in the range a pixel or texel index can take,
+// written to out[0] and out[1]. Both lanes at once, with SSE2, which every x86-64 has: the test
+// runs on the eight corners of every sprite.
+inline bool WholeNumbers(__m128d value, int* out) {
+  const __m128d inRange =
+      _mm_and_pd(_mm_cmpgt_pd(value, _mm_set1_pd(-1e9)), _mm_cmplt_pd(value, _mm_set1_pd(1e9)));
+  const __m128i whole = _mm_cvttpd_epi32(value);
+  const __m128d exact = _mm_and_pd(inRange, _mm_cmpeq_pd(_mm_cvtepi32_pd(whole), value));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), whole);
+  return _mm_movemask_pd(exact) == 3;
 }
 
 // One axis of the common sprite: pixel edges on half pixels, texel edges on whole texels, one
 // texel a pixel, in order. What MakeAxis finds for such an axis, without its general work.
 inline bool OneToOneAxis(float p0, float p1, float t0, float t1, int size, int& origin, int& end, int& first) {
-  int last;
-  return WholeNumber(double(p0) + 0.5, origin) && WholeNumber(double(p1) + 0.5, end) && end > origin &&
-         WholeNumber(double(t0) * size, first) && WholeNumber(double(t1) * size, last) && last - first == end - origin;
+  int edges[2], texels[2];
+  const bool whole =
+      WholeNumbers(_mm_add_pd(_mm_setr_pd(double(p0), double(p1)), _mm_set1_pd(0.5)), edges) &
+      WholeNumbers(_mm_mul_pd(_mm_setr_pd(double(t0), double(t1)), _mm_set1_pd(static_cast<double>(size))), texels);
+  origin = edges[0];
+  end = edges[1];
+  first = texels[0];
+  return whole && end > origin && texels[1] - first == end - origin;
 }
 
 // The common sprite drawn at once: true when the quad was one (drawn or wholly outside).
@@ -898,43 +919,49 @@ bool CanRaster(PixelFormat target, const PixelBuffer* texture, const RasterState
          (blend.source == BlendFactor::SrcAlpha && blend.destination == BlendFactor::InvSrcAlpha);
 }
 
-// The painter of the thread's last draw and what it was made for.
-struct LastSetup {
+namespace {
+
+// The painter of the thread's last draw and what it was made for, with the scratch rows its
+// draws share: one object, so that a draw finds all of it with one thread-local look-up.
+struct RasterThread {
+  RasterScratch scratch;
+  Painter painter{scratch.texels, scratch.colors};
   std::uint64_t setup = 0;
-  std::uint32_t diffuse = 0;
   PixelFormat target = PixelFormat::Indexed8;
   int texture = -1;  // format, -1 for none
 };
 
-void RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCount, const PixelBuffer* texture,
-                 const RasterState& state, std::uint64_t setup) {
-  if (primitiveCount <= 0) return;
-  thread_local RasterScratch scratch;
-  thread_local Painter painter(scratch.texels, scratch.colors);
-  thread_local LastSetup last;
-  const int textureFormat = texture != nullptr ? static_cast<int>(texture->format()) : -1;
-  const bool reuse = setup != 0 && last.setup == setup && last.diffuse == vertices[0].diffuse &&
-                     last.target == target.format() && last.texture == textureFormat;
-  if (!reuse) {
-    last.setup = 0;
-    if (!CanRaster(target.format(), texture, state)) return;
-    painter.stage = state.stage;
-    painter.blend = state.blend.enabled && state.blend.source == BlendFactor::SrcAlpha;
-    painter.diffuse = vertices[0].diffuse;
-    painter.factor = state.textureFactor;
-    painter.contiguous = painter.gathered = nullptr;
-    painter.rect = nullptr;
-    SelectPainters(texture, target.format(), ChooseMode(state, painter.diffuse, painter), painter);
-    last = {setup, painter.diffuse, target.format(), textureFormat};
-  }
-  // A texture drawn into itself is read as it was before the draw.
-  PixelBuffer selfCopy;
-  if (texture == &target) {
-    selfCopy = target;
-    texture = &selfCopy;
-  }
-  Raster r{target, texture, state, painter, scratch.offsets, scratch.columnBytes};
+RasterThread& ThisThread() {
+  thread_local RasterThread thread;
+  return thread;
+}
 
+// The painter for this state, diffuse colour and pair of formats: the last one when it was made
+// for the same ones, else a new one. False when the rasteriser cannot draw so.
+bool Prepare(RasterThread& t, PixelFormat target, const PixelBuffer* texture, const RasterState& state,
+             std::uint32_t diffuse, std::uint64_t setup) {
+  const int textureFormat = texture != nullptr ? static_cast<int>(texture->format()) : -1;
+  if (setup != 0 && t.setup == setup && t.painter.diffuse == diffuse && t.target == target &&
+      t.texture == textureFormat) {
+    return true;
+  }
+  t.setup = 0;
+  if (!CanRaster(target, texture, state)) return false;
+  Painter& painter = t.painter;
+  painter.stage = state.stage;
+  painter.blend = state.blend.enabled && state.blend.source == BlendFactor::SrcAlpha;
+  painter.diffuse = diffuse;
+  painter.factor = state.textureFactor;
+  painter.contiguous = painter.gathered = nullptr;
+  painter.rect = nullptr;
+  SelectPainters(texture, target, ChooseMode(state, diffuse, painter), painter);
+  t.setup = setup;
+  t.target = target;
+  t.texture = textureFormat;
+  return true;
+}
+
+void DrawStrip(Raster& r, const DTVERTEX* vertices, int primitiveCount) {
   int drawn = 0;
   while (drawn < primitiveCount) {
     const DTVERTEX* v = vertices + drawn;
@@ -948,6 +975,36 @@ void RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCou
     RasterTriangle(r, v[0], v[1], v[2]);
     ++drawn;
   }
+}
+
+}  // namespace
+
+bool RasterStrips(PixelBuffer& target, const DTVERTEX* vertices, int stripCount, int stripVertices,
+                  const PixelBuffer* texture, const RasterState& state, std::uint64_t setup) {
+  const int primitiveCount = stripVertices - 2;
+  if (stripCount <= 0 || primitiveCount <= 0) return true;
+  RasterThread& t = ThisThread();
+  if (!Prepare(t, target.format(), texture, state, vertices[0].diffuse, setup)) return false;
+  // A texture drawn into itself is read as it was before the draw.
+  PixelBuffer selfCopy;
+  if (texture == &target) {
+    selfCopy = target;
+    texture = &selfCopy;
+  }
+  Raster r{target, texture, state, t.painter, t.scratch.offsets, t.scratch.columnBytes};
+  for (int i = 0; i < stripCount; ++i) {
+    const DTVERTEX* strip = vertices + static_cast<std::ptrdiff_t>(i) * stripVertices;
+    // Strips of one state differ only in their colour; a new one needs its own painter.
+    if (strip[0].diffuse != t.painter.diffuse) Prepare(t, target.format(), texture, state, strip[0].diffuse, setup);
+    DrawStrip(r, strip, primitiveCount);
+  }
+  return true;
+}
+
+bool RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCount, const PixelBuffer* texture,
+                 const RasterState& state, std::uint64_t setup) {
+  if (primitiveCount <= 0) return true;
+  return RasterStrips(target, vertices, 1, primitiveCount + 2, texture, state, setup);
 }
 
 }  // namespace platform
