@@ -118,7 +118,9 @@ void DDBatchAddLayer(DDSURFACEDATA* lpSrc) {
 
 void DDBatchQueue(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int x, int y, int w, int h, int sx, int sy, int sw,
                   int sh, int nFlags) {
-  DTSPRITEDATA s;
+  // Written where it lies in the queue: a record built aside and copied in was read back with
+  // wide loads before its narrow stores had landed, which stalled every blit of a batch.
+  DTSPRITEDATA& s = DDSpriteBatch.Queue.emplace_back();
   s.nKey = KeyBase(lpSrc) + DDSpriteBatch.nSequence;
   s.lpDst = lpDst;
   s.lpSrc = lpSrc;
@@ -128,7 +130,6 @@ void DDBatchQueue(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int x, int y, int 
   s.dwDiffuse = lpDTCon->dwDiffuse;
   s.nColorOp = lpDTCon->nColorOp;
   s.nAlphaOp = lpDTCon->nAlphaOp;
-  DDSpriteBatch.Queue.push_back(s);
   ++DDSpriteBatch.nSequence;
 }
 
