@@ -72,7 +72,7 @@ bool DrawRun(std::size_t first, std::size_t count) {
   lpDevice->SetTexture(SDWorkSD.lpDT != nullptr ? SDWorkSD.lpDT->lpTexture : nullptr);
   lpDevice->SetStreamSource(DDFillBatch.lpVB);
   lpDevice->SetIndices(DDFillBatch.lpIB);
-  for (int k = 0; k < static_cast<int>(count); ++k) lpDevice->DrawIndexedPrimitive(0, 4 * k, 4, 4 * k, 2);
+  lpDevice->DrawIndexedQuads(0, 0, static_cast<int>(count));
   ReleaseBuffers();
   return DDSetRenderTarget(0, lpDTCon->lpRestRT) != 0;
 }

@@ -23,9 +23,12 @@ void DDSetQuadStage(D3DTEXTUREOP nColorOp, D3DTEXTUREOP nAlphaOp, DDSURFACEDATA*
   lpDevice->SetTexture(lpSrc->lpDT != nullptr ? lpSrc->lpDT->lpTexture : nullptr);
 }
 
+bool DDKeyClears(const DDSURFACEDATA* lpSrc, int nFlags) {
+  return nFlags == 0 && lpSrc->lpDT != nullptr && lpSrc->lpDT->bColorKey && (DDBpp == 32 || DDBpp == 16);
+}
+
 void DDKeyClear(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int nFlags, int x, int y, int w, int h) {
-  if (nFlags != 0 || lpSrc->lpDT == nullptr || !lpSrc->lpDT->bColorKey) return;
-  if (DDBpp != 32 && DDBpp != 16) return;
+  if (!DDKeyClears(lpSrc, nFlags)) return;
   // The device takes a 32-bit colour and packs it into the target's own format, so the key is
   // given as the colour the target's key pixels hold, at either depth.
   const D3DCOLOR key = lpDst == &SDBackBuffer ? lpDTCon->dwBackKey : lpDTCon->dwTexClear;

@@ -13,4 +13,6 @@ void DDWriteSpriteQuad(DTVERTEX* lpV, DDSURFACEDATA* lpSrc, int x, int y, int w,
 void DDSetQuadStage(D3DTEXTUREOP nColorOp, D3DTEXTUREOP nAlphaOp, DDSURFACEDATA* lpSrc);
 // An opaque draw of a keyed source leaves the transparent colour where the source is
 // transparent: the target rectangle is cleared to it first. The render target must be set.
+// Whether such a draw of the source clears first (the same for every sprite of a batch run).
+bool DDKeyClears(const DDSURFACEDATA* lpSrc, int nFlags);
 void DDKeyClear(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int nFlags, int x, int y, int w, int h);

@@ -18,7 +18,6 @@ using platform::Succeeded;
 void ReleaseRun() {
   DDSpriteBatch.lpIB.reset();
   DDSpriteBatch.lpVB.reset();
-  DDSpriteBatch.Staging.clear();
 }
 
 void EmptyBatch() {
@@ -42,16 +41,12 @@ std::size_t RunLength(std::size_t first) {
 
 enum class RunOutcome { Drawn, Retry };
 
-// Draws one run with its own buffers; Retry when the run was not drawn and the walk should try
-// again from the run's second sprite.
+// Draws one run with its own buffers, under one render target, texture stage and rasteriser
+// set-up; Retry when the run was not drawn and the walk should try again from the run's second
+// sprite.
 RunOutcome DrawRun(std::size_t first, std::size_t count) {
-  const auto& q = DDSpriteBatch.Queue;
+  const DTSPRITEDATA* run = DDSpriteBatch.Queue.data() + first;
   const int vertexCount = static_cast<int>(count * 4);
-  DDSpriteBatch.Staging.resize(count * 4);
-  for (std::size_t j = 0; j < count; ++j) {
-    const DTSPRITEDATA& s = q[first + j];
-    DDWriteSpriteQuad(&DDSpriteBatch.Staging[j * 4], s.lpSrc, s.x, s.y, s.w, s.h, s.sx, s.sy, s.sw, s.sh, s.dwDiffuse);
-  }
   if (!Succeeded(lpDevice->CreateVertexBuffer(vertexCount, MemoryPool::Managed, DDSpriteBatch.lpVB))) {
     LogMirror("CreateVertexBuffer Err");
     ReleaseRun();
@@ -62,7 +57,10 @@ RunOutcome DrawRun(std::size_t first, std::size_t count) {
     ReleaseRun();
     return DDSetRenderTarget(0, lpDTCon->lpRestRT) ? RunOutcome::Drawn : RunOutcome::Retry;
   }
-  std::memcpy(vertices, DDSpriteBatch.Staging.data(), sizeof(DTVERTEX) * static_cast<std::size_t>(vertexCount));
+  for (std::size_t j = 0; j < count; ++j) {
+    const DTSPRITEDATA& s = run[j];
+    DDWriteSpriteQuad(vertices + j * 4, s.lpSrc, s.x, s.y, s.w, s.h, s.sx, s.sy, s.sw, s.sh, s.dwDiffuse);
+  }
   DDSpriteBatch.lpVB->Unlock();
   // A run whose index buffer cannot be made is skipped like one without vertex buffer.
   std::uint16_t* indices = nullptr;
@@ -73,19 +71,21 @@ RunOutcome DrawRun(std::size_t first, std::size_t count) {
   }
   for (int i = 0; i < vertexCount; ++i) indices[i] = static_cast<std::uint16_t>(i);
   DDSpriteBatch.lpIB->Unlock();
-  const DTSPRITEDATA& head = q[first];
+  const DTSPRITEDATA& head = run[0];
   if (!DDBeginScene() || !DDSetRenderTarget(0, head.lpDst)) {
     ReleaseRun();
     return RunOutcome::Retry;
   }
-  for (std::size_t j = 0; j < count; ++j) {
-    const DTSPRITEDATA& s = q[first + j];
-    DDKeyClear(s.lpDst, head.lpSrc, head.nFlags, s.x, s.y, s.w, s.h);
+  if (DDKeyClears(head.lpSrc, head.nFlags)) {
+    for (std::size_t j = 0; j < count; ++j) {
+      const DTSPRITEDATA& s = run[j];
+      DDKeyClear(s.lpDst, head.lpSrc, head.nFlags, s.x, s.y, s.w, s.h);
+    }
   }
   DDSetQuadStage(head.nColorOp, head.nAlphaOp, head.lpSrc);
   lpDevice->SetStreamSource(DDSpriteBatch.lpVB);
   lpDevice->SetIndices(DDSpriteBatch.lpIB);
-  for (int j = 0; j < static_cast<int>(count); ++j) lpDevice->DrawIndexedPrimitive(0, 4 * j, 4, 4 * j, 2);
+  lpDevice->DrawIndexedQuads(0, 0, static_cast<int>(count));
   ReleaseRun();
   return DDSetRenderTarget(0, lpDTCon->lpRestRT) ? RunOutcome::Drawn : RunOutcome::Retry;
 }
@@ -118,7 +118,9 @@ void DDBatchAddLayer(DDSURFACEDATA* lpSrc) {
 
 void DDBatchQueue(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int x, int y, int w, int h, int sx, int sy, int sw,
                   int sh, int nFlags) {
-  DTSPRITEDATA s;
+  // Written where it lies in the queue: a record built aside and copied in was read back with
+  // wide loads before its narrow stores had landed, which stalled every blit of a batch.
+  DTSPRITEDATA& s = DDSpriteBatch.Queue.emplace_back();
   s.nKey = KeyBase(lpSrc) + DDSpriteBatch.nSequence;
   s.lpDst = lpDst;
   s.lpSrc = lpSrc;
@@ -128,7 +130,6 @@ void DDBatchQueue(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int x, int y, int 
   s.dwDiffuse = lpDTCon->dwDiffuse;
   s.nColorOp = lpDTCon->nColorOp;
   s.nAlphaOp = lpDTCon->nAlphaOp;
-  DDSpriteBatch.Queue.push_back(s);
   ++DDSpriteBatch.nSequence;
 }
 

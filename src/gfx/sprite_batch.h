@@ -32,7 +32,6 @@ constexpr std::int32_t kDDLayerKeyStep = 100000;
 struct DTSPRITEBATCH {
   std::int32_t bOpen = 0;
   std::vector<DTSPRITEDATA> Queue;
-  std::vector<DTVERTEX> Staging;
   std::shared_ptr<platform::VertexBuffer> lpVB;
   std::shared_ptr<platform::IndexBuffer> lpIB;
   std::int32_t nSequence = 0;

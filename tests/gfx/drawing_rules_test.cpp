@@ -2,6 +2,7 @@
 // what splits a run, the order of targets, texture coordinates of rounded-up textures, the
 // 16-bit conversion onto a full-screen back buffer and partial mirror cells.
 
+#include <algorithm>
 #include <string>
 
 #include "gfx/core_blit.h"
@@ -125,6 +126,32 @@ TEST_P(Direct3DRules, FillsForTargetsABAAreDrawnToTheTargetsInThatOrder) {
   DDFillRectRGB(a, 4, 4, 4, 4, 0xFF708090);
   DDFlushFillBatch();
   EXPECT_EQ(order, "ABA");
+}
+
+// A 1:1 blit that reaches past its source, or starts before it, is cut there; one that fits
+// exactly is drawn whole. (The texture wraps, so a quad left uncut would show the far side.)
+TEST_P(Direct3DRules, OneToOneBlitsAreCutAtTheirSourcesEdges) {
+  Open();
+  DDSURFACEDATA* source = Record(8, 4, 0);
+  for (int i = 0; i < 8; ++i) DDFillRect(source, i, 0, 1, 4, static_cast<DWORD>(20 + i));
+  struct Case {
+    int sx, sy, w, h;
+    int drawnWide, drawnHigh;
+  };
+  const Case cases[] = {{0, 0, 8, 4, 8, 4}, {1, 0, 8, 4, 7, 4}, {0, 1, 8, 4, 8, 3}, {1, 1, 7, 3, 7, 3},
+                        {-1, 0, 8, 4, 7, 4}};
+  for (const Case& c : cases) {
+    DDFillRect(&SDBackBuffer, 0, 0, 40, 20, 40);
+    DDBlt(&SDBackBuffer, 10, 10, c.w, c.h, source, c.sx, c.sy, 0);
+    const int firstColumn = std::max(c.sx, 0);
+    for (int x = 0; x < 10; ++x) {
+      const bool drawn = x < c.drawnWide;
+      const DWORD expected = drawn ? Shown(20 + firstColumn + x) : Shown(40);
+      EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + x, 10), expected) << c.sx << "," << c.sy << " column " << x;
+    }
+    EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 10 + c.drawnHigh - 1), Shown(20 + firstColumn)) << c.sx << "," << c.sy;
+    EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 10 + c.drawnHigh), Shown(40)) << c.sx << "," << c.sy;
+  }
 }
 
 TEST_P(Direct3DRules, ATextureRoundedUpToAPowerOfTwoIsSampledAtItsOwnPixels) {

@@ -348,27 +348,82 @@ template <bool Gather, bool To565>
 // A8R8G8B8 texels onto a 32-bit target. Opaque and transparent texels are a select, which
 // vectorises; the rare texels in between are blended in a second pass over the same span
 // (the first pass left their target pixels as they were). The same result as the general path.
+// The first pass answers whether the second is needed.
 template <bool Gather, bool TargetAlpha>
-[[gnu::always_inline]] inline void PaintArgb8888Body(std::uint8_t* __restrict target, int count,
-                                                     const std::uint8_t* __restrict source,
-                                                     const std::int32_t* offsets) {
+[[gnu::always_inline]] inline bool PaintArgb8888Select(std::uint8_t* __restrict target, int count,
+                                                       const std::uint8_t* __restrict source,
+                                                       const std::int32_t* offsets) {
   std::uint32_t* __restrict out = reinterpret_cast<std::uint32_t*>(target);
-  const auto texel = [&](int i) {
-    return Gather ? Read32(source + offsets[i]) : reinterpret_cast<const std::uint32_t*>(source)[i];
-  };
   std::uint32_t partial = 0;
   for (int i = 0; i < count; ++i) {
-    const std::uint32_t c = texel(i);
+    const std::uint32_t c = Gather ? Read32(source + offsets[i]) : reinterpret_cast<const std::uint32_t*>(source)[i];
     const std::uint32_t a = c >> 24;
     out[i] = a == 255 ? (TargetAlpha ? c : c & 0xFFFFFFu) : out[i];
     partial |= static_cast<std::uint32_t>(a - 1 < 254);
   }
-  if (partial == 0) return;
+  return partial != 0;
+}
+
+template <bool Gather, bool TargetAlpha>
+[[gnu::always_inline]] inline void PaintArgb8888Partial(std::uint8_t* __restrict target, int count,
+                                                        const std::uint8_t* __restrict source,
+                                                        const std::int32_t* offsets) {
+  std::uint32_t* __restrict out = reinterpret_cast<std::uint32_t*>(target);
   for (int i = 0; i < count; ++i) {
-    const std::uint32_t c = texel(i);
+    const std::uint32_t c = Gather ? Read32(source + offsets[i]) : reinterpret_cast<const std::uint32_t*>(source)[i];
     const std::uint32_t a = c >> 24;
     if (a == 0 || a == 255) continue;
     out[i] = TargetAlpha ? Mix(c, out[i], a) : Mix(c, out[i] | 0xFF000000u, a) & 0xFFFFFFu;
+  }
+}
+
+template <bool Gather, bool TargetAlpha>
+[[gnu::always_inline]] inline void PaintArgb8888Body(std::uint8_t* __restrict target, int count,
+                                                     const std::uint8_t* __restrict source,
+                                                     const std::int32_t* offsets) {
+  if (PaintArgb8888Select<Gather, TargetAlpha>(target, count, source, offsets)) {
+    PaintArgb8888Partial<Gather, TargetAlpha>(target, count, source, offsets);
+  }
+}
+
+// The opaque texels of eight stored through a mask, so that the target is written but never
+// read. Returns non-zero lanes where a texel is neither transparent nor opaque.
+template <bool TargetAlpha>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i StoreOpaque8888(std::uint8_t* target, __m256i c) {
+  const __m256i alpha = _mm256_srai_epi32(c, 24);  // 255 as -1
+  const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(-1));
+  const __m256i shown = TargetAlpha ? c : _mm256_and_si256(c, _mm256_set1_epi32(0xFFFFFF));
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(target), opaque, shown);
+  return _mm256_andnot_si256(opaque, alpha);
+}
+
+// A rectangle of A8R8G8B8 texels, by eights; the blend of texels in between, when the whole
+// rectangle has any, in a second pass (pixels are independent, so the order of passes over
+// different rows does not matter).
+template <bool TargetAlpha>
+[[gnu::target("avx2")]] void PaintArgb8888RectAvx2(const PaintRect& r) {
+  std::uint8_t* to = r.target;
+  const std::uint8_t* from = r.source;
+  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
+  const int count = r.count, rows = r.rows;
+  const int whole = count & ~7;
+  const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(count & 7), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  __m256i partial = _mm256_setzero_si256();
+  for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+    for (int i = 0; i < whole; i += 8) {
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 4 * i));
+      partial = _mm256_or_si256(partial, StoreOpaque8888<TargetAlpha>(to + 4 * i, c));
+    }
+    if (whole < count) {
+      const __m256i c = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + 4 * whole), tail);
+      partial = _mm256_or_si256(partial, StoreOpaque8888<TargetAlpha>(to + 4 * whole, c));
+    }
+  }
+  if (_mm256_testz_si256(partial, partial)) return;
+  to = r.target;
+  from = r.source;
+  for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+    PaintArgb8888Partial<false, TargetAlpha>(to, count, from, nullptr);
   }
 }
 
@@ -401,26 +456,37 @@ void PaintKeyed1555Rect(const PaintRect& r) {
     PaintKeyed1555Body<false, To565>(to, count, from, nullptr);
   });
 }
+// A rectangle of keyed 1555 texels by sixteens, the groups of a row counted once for all rows
+// (a sprite's rows are short: the loop's own work outweighed the pixels' at 32 wide).
 template <bool To565>
 [[gnu::target("avx2")]] void PaintKeyed1555RectAvx2(const PaintRect& r) {
-  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) [[gnu::always_inline]] {
-    if constexpr (To565) {
-      PaintKeyed1555To565Avx2Row(to, count, from);
-    } else {
-      PaintKeyed1555Body<false, To565>(to, count, from, nullptr);
+  std::uint8_t* to = r.target;
+  const std::uint8_t* from = r.source;
+  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
+  const int count = r.count, rows = r.rows;
+  const int groups = count / 16;
+  for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
+    const auto* s16 = reinterpret_cast<const __m256i*>(from);
+    auto* d16 = reinterpret_cast<__m256i*>(to);
+    for (int g = 0; g < groups; ++g) {
+      const __m256i s = _mm256_loadu_si256(s16 + g);
+      const __m256i shown = To565 ? Argb1555To565x16(s) : s;
+      _mm256_storeu_si256(d16 + g, _mm256_blendv_epi8(_mm256_loadu_si256(d16 + g), shown, _mm256_srai_epi16(s, 15)));
     }
-  });
+    const int done = groups * 16;
+    if (done < count) PaintKeyed1555Body<false, To565>(to + 2 * done, count - done, from + 2 * done, nullptr);
+  }
 }
+// The baseline rectangle selects every row first and blends only when some row asked for it.
 template <bool TargetAlpha>
 void PaintArgb8888Rect(const PaintRect& r) {
-  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) {
-    PaintArgb8888Body<false, TargetAlpha>(to, count, from, nullptr);
+  bool partial = false;
+  ForEachRow(r, [&partial](std::uint8_t* to, int count, const std::uint8_t* from) {
+    partial |= PaintArgb8888Select<false, TargetAlpha>(to, count, from, nullptr);
   });
-}
-template <bool TargetAlpha>
-[[gnu::target("avx2")]] void PaintArgb8888RectAvx2(const PaintRect& r) {
-  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) [[gnu::always_inline]] {
-    PaintArgb8888Body<false, TargetAlpha>(to, count, from, nullptr);
+  if (!partial) return;
+  ForEachRow(r, [](std::uint8_t* to, int count, const std::uint8_t* from) {
+    PaintArgb8888Partial<false, TargetAlpha>(to, count, from, nullptr);
   });
 }
 template <bool Gather, bool TargetAlpha>
@@ -665,19 +731,29 @@ bool AxisAlignedQuad(const DTVERTEX* v) {
   }
 }
 
-// A whole number held exactly, in the range a pixel or texel index can take.
-inline bool WholeNumber(double value, int& out) {
-  if (!(value > -1e9 && value < 1e9)) return false;
-  out = static_cast<int>(value);
-  return out == value;
+// Two doubles that are whole numbers held exactly, in the range a pixel or texel index can take,
+// written to out[0] and out[1]. Both lanes at once, with SSE2, which every x86-64 has: the test
+// runs on the eight corners of every sprite.
+inline bool WholeNumbers(__m128d value, int* out) {
+  const __m128d inRange =
+      _mm_and_pd(_mm_cmpgt_pd(value, _mm_set1_pd(-1e9)), _mm_cmplt_pd(value, _mm_set1_pd(1e9)));
+  const __m128i whole = _mm_cvttpd_epi32(value);
+  const __m128d exact = _mm_and_pd(inRange, _mm_cmpeq_pd(_mm_cvtepi32_pd(whole), value));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), whole);
+  return _mm_movemask_pd(exact) == 3;
 }
 
 // One axis of the common sprite: pixel edges on half pixels, texel edges on whole texels, one
 // texel a pixel, in order. What MakeAxis finds for such an axis, without its general work.
 inline bool OneToOneAxis(float p0, float p1, float t0, float t1, int size, int& origin, int& end, int& first) {
-  int last;
-  return WholeNumber(double(p0) + 0.5, origin) && WholeNumber(double(p1) + 0.5, end) && end > origin &&
-         WholeNumber(double(t0) * size, first) && WholeNumber(double(t1) * size, last) && last - first == end - origin;
+  int edges[2], texels[2];
+  const bool whole =
+      WholeNumbers(_mm_add_pd(_mm_setr_pd(double(p0), double(p1)), _mm_set1_pd(0.5)), edges) &
+      WholeNumbers(_mm_mul_pd(_mm_setr_pd(double(t0), double(t1)), _mm_set1_pd(static_cast<double>(size))), texels);
+  origin = edges[0];
+  end = edges[1];
+  first = texels[0];
+  return whole && end > origin && texels[1] - first == end - origin;
 }
 
 // The common sprite drawn at once: true when the quad was one (drawn or wholly outside).
@@ -843,43 +919,49 @@ bool CanRaster(PixelFormat target, const PixelBuffer* texture, const RasterState
          (blend.source == BlendFactor::SrcAlpha && blend.destination == BlendFactor::InvSrcAlpha);
 }
 
-// The painter of the thread's last draw and what it was made for.
-struct LastSetup {
+namespace {
+
+// The painter of the thread's last draw and what it was made for, with the scratch rows its
+// draws share: one object, so that a draw finds all of it with one thread-local look-up.
+struct RasterThread {
+  RasterScratch scratch;
+  Painter painter{scratch.texels, scratch.colors};
   std::uint64_t setup = 0;
-  std::uint32_t diffuse = 0;
   PixelFormat target = PixelFormat::Indexed8;
   int texture = -1;  // format, -1 for none
 };
 
-void RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCount, const PixelBuffer* texture,
-                 const RasterState& state, std::uint64_t setup) {
-  if (primitiveCount <= 0) return;
-  thread_local RasterScratch scratch;
-  thread_local Painter painter(scratch.texels, scratch.colors);
-  thread_local LastSetup last;
-  const int textureFormat = texture != nullptr ? static_cast<int>(texture->format()) : -1;
-  const bool reuse = setup != 0 && last.setup == setup && last.diffuse == vertices[0].diffuse &&
-                     last.target == target.format() && last.texture == textureFormat;
-  if (!reuse) {
-    last.setup = 0;
-    if (!CanRaster(target.format(), texture, state)) return;
-    painter.stage = state.stage;
-    painter.blend = state.blend.enabled && state.blend.source == BlendFactor::SrcAlpha;
-    painter.diffuse = vertices[0].diffuse;
-    painter.factor = state.textureFactor;
-    painter.contiguous = painter.gathered = nullptr;
-    painter.rect = nullptr;
-    SelectPainters(texture, target.format(), ChooseMode(state, painter.diffuse, painter), painter);
-    last = {setup, painter.diffuse, target.format(), textureFormat};
-  }
-  // A texture drawn into itself is read as it was before the draw.
-  PixelBuffer selfCopy;
-  if (texture == &target) {
-    selfCopy = target;
-    texture = &selfCopy;
-  }
-  Raster r{target, texture, state, painter, scratch.offsets, scratch.columnBytes};
+RasterThread& ThisThread() {
+  thread_local RasterThread thread;
+  return thread;
+}
 
+// The painter for this state, diffuse colour and pair of formats: the last one when it was made
+// for the same ones, else a new one. False when the rasteriser cannot draw so.
+bool Prepare(RasterThread& t, PixelFormat target, const PixelBuffer* texture, const RasterState& state,
+             std::uint32_t diffuse, std::uint64_t setup) {
+  const int textureFormat = texture != nullptr ? static_cast<int>(texture->format()) : -1;
+  if (setup != 0 && t.setup == setup && t.painter.diffuse == diffuse && t.target == target &&
+      t.texture == textureFormat) {
+    return true;
+  }
+  t.setup = 0;
+  if (!CanRaster(target, texture, state)) return false;
+  Painter& painter = t.painter;
+  painter.stage = state.stage;
+  painter.blend = state.blend.enabled && state.blend.source == BlendFactor::SrcAlpha;
+  painter.diffuse = diffuse;
+  painter.factor = state.textureFactor;
+  painter.contiguous = painter.gathered = nullptr;
+  painter.rect = nullptr;
+  SelectPainters(texture, target, ChooseMode(state, diffuse, painter), painter);
+  t.setup = setup;
+  t.target = target;
+  t.texture = textureFormat;
+  return true;
+}
+
+void DrawStrip(Raster& r, const DTVERTEX* vertices, int primitiveCount) {
   int drawn = 0;
   while (drawn < primitiveCount) {
     const DTVERTEX* v = vertices + drawn;
@@ -893,6 +975,36 @@ void RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCou
     RasterTriangle(r, v[0], v[1], v[2]);
     ++drawn;
   }
+}
+
+}  // namespace
+
+bool RasterStrips(PixelBuffer& target, const DTVERTEX* vertices, int stripCount, int stripVertices,
+                  const PixelBuffer* texture, const RasterState& state, std::uint64_t setup) {
+  const int primitiveCount = stripVertices - 2;
+  if (stripCount <= 0 || primitiveCount <= 0) return true;
+  RasterThread& t = ThisThread();
+  if (!Prepare(t, target.format(), texture, state, vertices[0].diffuse, setup)) return false;
+  // A texture drawn into itself is read as it was before the draw.
+  PixelBuffer selfCopy;
+  if (texture == &target) {
+    selfCopy = target;
+    texture = &selfCopy;
+  }
+  Raster r{target, texture, state, t.painter, t.scratch.offsets, t.scratch.columnBytes};
+  for (int i = 0; i < stripCount; ++i) {
+    const DTVERTEX* strip = vertices + static_cast<std::ptrdiff_t>(i) * stripVertices;
+    // Strips of one state differ only in their colour; a new one needs its own painter.
+    if (strip[0].diffuse != t.painter.diffuse) Prepare(t, target.format(), texture, state, strip[0].diffuse, setup);
+    DrawStrip(r, strip, primitiveCount);
+  }
+  return true;
+}
+
+bool RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCount, const PixelBuffer* texture,
+                 const RasterState& state, std::uint64_t setup) {
+  if (primitiveCount <= 0) return true;
+  return RasterStrips(target, vertices, 1, primitiveCount + 2, texture, state, setup);
 }
 
 }  // namespace platform

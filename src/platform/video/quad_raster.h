@@ -43,7 +43,13 @@ bool CanRaster(PixelFormat target, const PixelBuffer* texture, const RasterState
 // `setup`, when not 0, names the state: draws on one thread with the same non-zero value, the
 // same diffuse colour of the first vertex and the same target and texture formats reuse the
 // set-up (painters, mode) of the first, as a run of sprites with no state change between them.
-void RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCount, const PixelBuffer* texture,
+//
+// False, with nothing drawn, when CanRaster says no.
+bool RasterStrip(PixelBuffer& target, const DTVERTEX* vertices, int primitiveCount, const PixelBuffer* texture,
                  const RasterState& state, std::uint64_t setup = 0);
+// `stripCount` strips of `stripVertices` vertices each, one after the other in `vertices`, drawn
+// as that many calls of RasterStrip would draw them, with the set-up looked up once for all.
+bool RasterStrips(PixelBuffer& target, const DTVERTEX* vertices, int stripCount, int stripVertices,
+                  const PixelBuffer* texture, const RasterState& state, std::uint64_t setup = 0);
 
 }  // namespace platform

@@ -201,13 +201,17 @@ VideoResult RenderDevice::EndScene() {
   return VideoResult::Ok;
 }
 
-VideoResult RenderDevice::DrawStrip(const DTVERTEX* vertices, int primitiveCount) {
-  if (!inScene_ || renderTarget_ == nullptr || primitiveCount <= 0) return VideoResult::InvalidCall;
+VideoResult RenderDevice::DrawStrips(const DTVERTEX* vertices, int stripCount, int stripVertices) {
+  if (!inScene_ || renderTarget_ == nullptr || stripCount <= 0 || stripVertices < 3) return VideoResult::InvalidCall;
   const PixelBuffer* texels = texture_ != nullptr ? &texture_->Level()->Pixels() : nullptr;
-  if (!CanRaster(renderTarget_->Format(), texels, raster_)) return VideoResult::InvalidCall;
-  if (lost_) return VideoResult::Ok;
-  RasterStrip(renderTarget_->Pixels(), vertices, primitiveCount, texels, raster_, stateVersion_);
-  return VideoResult::Ok;
+  if (lost_) return CanRaster(renderTarget_->Format(), texels, raster_) ? VideoResult::Ok : VideoResult::InvalidCall;
+  return RasterStrips(renderTarget_->Pixels(), vertices, stripCount, stripVertices, texels, raster_, stateVersion_)
+             ? VideoResult::Ok
+             : VideoResult::InvalidCall;
+}
+
+VideoResult RenderDevice::DrawStrip(const DTVERTEX* vertices, int primitiveCount) {
+  return DrawStrips(vertices, 1, primitiveCount + 2);
 }
 
 VideoResult RenderDevice::DrawPrimitive(int startVertex, int primitiveCount) {
@@ -243,6 +247,26 @@ VideoResult RenderDevice::DrawIndexedPrimitive(int baseVertex, int minIndex, int
     scratch_[static_cast<std::size_t>(i)] = stream_->Data()[vertex];
   }
   return DrawStrip(scratch_.data(), primitiveCount);
+}
+
+VideoResult RenderDevice::DrawIndexedQuads(int baseVertex, int startIndex, int quadCount) {
+  if (stream_ != nullptr && indices_ != nullptr && startIndex >= 0 && quadCount > 0 &&
+      quadCount <= (indices_->IndexCount() - startIndex) / 4) {
+    const int count = 4 * quadCount;
+    const std::uint16_t* index = indices_->Data() + startIndex;
+    const int first = baseVertex + index[0];
+    bool consecutive = true;
+    for (int i = 1; i < count && consecutive; ++i) consecutive = index[i] == index[0] + i;
+    if (consecutive && first >= 0 && first + count <= stream_->VertexCount()) {
+      return DrawStrips(stream_->Data() + first, quadCount, 4);
+    }
+  }
+  VideoResult result = quadCount > 0 ? VideoResult::Ok : VideoResult::InvalidCall;
+  for (int j = 0; j < quadCount; ++j) {
+    const VideoResult drawn = DrawIndexedPrimitive(baseVertex, startIndex + 4 * j, 4, startIndex + 4 * j, 2);
+    if (!Succeeded(drawn)) result = drawn;
+  }
+  return result;
 }
 
 VideoResult RenderDevice::Present() {

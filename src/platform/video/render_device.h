@@ -119,8 +119,14 @@ class RenderDevice {
   bool InScene() const { return inScene_; }
   VideoResult DrawPrimitive(int startVertex, int primitiveCount);
   VideoResult DrawIndexedPrimitive(int baseVertex, int minIndex, int vertexCount, int startIndex, int primitiveCount);
+  // Quad j of `quadCount` drawn as DrawIndexedPrimitive(baseVertex, startIndex + 4j, 4,
+  // startIndex + 4j, 2) draws it, in order, with one look-up of the rasteriser's set-up when the
+  // indices count up: a sprite batch's run.
+  VideoResult DrawIndexedQuads(int baseVertex, int startIndex, int quadCount);
   // A strip given directly (the sprite object's way).
   VideoResult DrawStrip(const DTVERTEX* vertices, int primitiveCount);
+  // Strips of `stripVertices` vertices each, one after the other.
+  VideoResult DrawStrips(const DTVERTEX* vertices, int stripCount, int stripVertices);
 
   VideoResult Present();
   VideoResult TestCooperativeLevel() const;

@@ -32,7 +32,7 @@ class Texture {
   MemoryPool Pool() const { return level_->Pool(); }
   TextureUsage Usage() const { return usage_; }
   // The texture's one level (shared: the caller may keep it after releasing the texture).
-  std::shared_ptr<RenderSurface> Level() const { return level_; }
+  const std::shared_ptr<RenderSurface>& Level() const { return level_; }
 
  private:
   std::shared_ptr<RenderSurface> level_;

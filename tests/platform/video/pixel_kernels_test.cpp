@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/video/format_tables.h"
@@ -86,6 +87,59 @@ std::uint32_t Blended(std::uint32_t texel, std::uint32_t old, PixelFormat textur
   return platform::PackArgbNearest(out, target);
 }
 
+// A device whose back buffer has the target format, blending by source alpha, with a texture
+// of the given format set.
+struct QuadBench {
+  std::unique_ptr<platform::RenderDevice> device;
+  std::shared_ptr<platform::RenderSurface> back;
+  std::shared_ptr<platform::Texture> texture;
+
+  void Open(PixelFormat target, int width, int height, PixelFormat texels, int textureWidth, int textureHeight) {
+    platform::ResetVideoSettings();
+    platform::PresentParams params;
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    params.backBufferFormat = target;
+    std::unique_ptr<platform::RenderSystem> system = platform::RenderSystem::Create();
+    ASSERT_EQ(system->CreateDevice(true, params, device), platform::VideoResult::Ok);
+    device->SetBlendState({true, platform::BlendFactor::SrcAlpha, platform::BlendFactor::InvSrcAlpha});
+    device->GetBackBuffer(back);
+    ASSERT_EQ(device->CreateTexture(textureWidth, textureHeight, texels, platform::TextureUsage::None,
+                                    platform::MemoryPool::Managed, texture),
+              platform::VideoResult::Ok);
+    device->SetTexture(texture);
+  }
+  PixelBuffer& Texels() { return texture->Level()->Pixels(); }
+  // Texels (from, 0) on, `width` x `rows`, drawn 1:1 at (to, 0).
+  platform::VideoResult Draw(int from, int to, int width, int rows) {
+    const float l = to - 0.5f, r = to + width - 0.5f, t = -0.5f, b = rows - 0.5f;
+    const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+    const float u0 = from / tw, u1 = (from + width) / tw, v1 = rows / th;
+    const platform::DTVERTEX quad[4] = {{l, t, 0, 1, 0xFFFFFFFF, u0, 0},
+                                        {l, b, 0, 1, 0xFFFFFFFF, u0, v1},
+                                        {r, t, 0, 1, 0xFFFFFFFF, u1, 0},
+                                        {r, b, 0, 1, 0xFFFFFFFF, u1, v1}};
+    return device->DrawStrip(quad, 2);
+  }
+  // Every pixel of the back buffer against `before` with the texels drawn at (to, 0).
+  void Expect(const PixelBuffer& before, int from, int to, int width, int rows, const std::string& what) {
+    const PixelBuffer& pixels = back->Pixels();
+    for (int y = 0; y < pixels.height(); ++y) {
+      for (int x = 0; x < pixels.width(); ++x) {
+        const bool inside = x >= to && x < to + width && y < rows;
+        const std::uint32_t expected = inside ? Blended(Texels().PixelAt(from + x - to, y), before.PixelAt(x, y),
+                                                        Texels().format(), pixels.format())
+                                              : before.PixelAt(x, y);
+        ASSERT_EQ(pixels.PixelAt(x, y), expected) << what << " at " << x << "," << y;
+      }
+    }
+  }
+};
+
+std::uint32_t UsedBits(PixelFormat format) {
+  return format == PixelFormat::Argb8888 ? 0xFFFFFFFFu : format == PixelFormat::Xrgb8888 ? 0xFFFFFFu : 0xFFFFu;
+}
+
 TEST_P(KernelPaths, TexturedQuadsDrawnOneToOneFollowThePerPixelRule) {
   struct Case {
     PixelFormat texture, target;
@@ -97,61 +151,60 @@ TEST_P(KernelPaths, TexturedQuadsDrawnOneToOneFollowThePerPixelRule) {
   std::mt19937 random(99);
   std::uniform_int_distribution<std::uint32_t> any(0, 0xFFFFFFFFu);
   for (const Case& c : cases) {
-    platform::ResetVideoSettings();
-    platform::PresentParams params;
-    params.backBufferWidth = 100;
-    params.backBufferHeight = 2;
-    params.backBufferFormat = c.target;
-    std::unique_ptr<platform::RenderSystem> system = platform::RenderSystem::Create();
-    std::unique_ptr<platform::RenderDevice> device;
-    ASSERT_EQ(system->CreateDevice(true, params, device), platform::VideoResult::Ok);
-    device->SetBlendState({true, platform::BlendFactor::SrcAlpha, platform::BlendFactor::InvSrcAlpha});
-    std::shared_ptr<platform::RenderSurface> back;
-    device->GetBackBuffer(back);
-    std::shared_ptr<platform::Texture> texture;
-    ASSERT_EQ(device->CreateTexture(128, 2, c.texture, platform::TextureUsage::None, platform::MemoryPool::Managed,
-                                    texture),
-              platform::VideoResult::Ok);
-    PixelBuffer& texels = texture->Level()->Pixels();
+    QuadBench bench;
+    ASSERT_NO_FATAL_FAILURE(bench.Open(c.target, 100, 2, c.texture, 128, 2));
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 128; ++x) {
         std::uint32_t v = any(random);
         // Mostly transparent or opaque, as sprites are; some texels in between at 32 bits.
         if (c.texture == PixelFormat::Argb8888) v = (v & 0xFFFFFF) | (v % 5 == 0 ? v >> 24 << 24 : v % 2 ? 0xFF000000u : 0);
-        texels.SetPixel(x, y, v & (c.texture == PixelFormat::Argb8888 ? 0xFFFFFFFFu : 0xFFFFu));
+        bench.Texels().SetPixel(x, y, v & UsedBits(c.texture));
       }
     }
-    device->SetTexture(texture);
-    ASSERT_EQ(device->BeginScene(), platform::VideoResult::Ok);
+    ASSERT_EQ(bench.device->BeginScene(), platform::VideoResult::Ok);
     for (int width = 1; width <= 70; ++width) {
       const int from = (width * 5) % (128 - width);
       const int to = (width * 3) % (100 - width);
-      PixelBuffer& pixels = back->Pixels();
-      const std::uint32_t used = c.target == PixelFormat::Argb8888   ? 0xFFFFFFFFu
-                                 : c.target == PixelFormat::Xrgb8888 ? 0xFFFFFFu
-                                                                     : 0xFFFFu;
+      PixelBuffer& pixels = bench.back->Pixels();
       for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 100; ++x) pixels.SetPixel(x, y, any(random) & used);
+        for (int x = 0; x < 100; ++x) pixels.SetPixel(x, y, any(random) & UsedBits(c.target));
       const PixelBuffer before = pixels;
-      const float l = to - 0.5f, r = to + width - 0.5f, t = -0.5f, b = 1.5f;
-      const float u0 = from / 128.0f, u1 = (from + width) / 128.0f;
-      const platform::DTVERTEX quad[4] = {{l, t, 0, 1, 0xFFFFFFFF, u0, 0},
-                                          {l, b, 0, 1, 0xFFFFFFFF, u0, 1},
-                                          {r, t, 0, 1, 0xFFFFFFFF, u1, 0},
-                                          {r, b, 0, 1, 0xFFFFFFFF, u1, 1}};
-      ASSERT_EQ(device->DrawStrip(quad, 2), platform::VideoResult::Ok);
-      for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 100; ++x) {
-          const bool inside = x >= to && x < to + width;
-          const std::uint32_t expected =
-              inside ? Blended(texels.PixelAt(from + x - to, y), before.PixelAt(x, y), c.texture, c.target)
-                     : before.PixelAt(x, y);
-          ASSERT_EQ(pixels.PixelAt(x, y), expected) << platform::FormatInfo(c.target).name << " width " << width
-                                                    << " at " << x << "," << y;
-        }
+      ASSERT_EQ(bench.Draw(from, to, width, 2), platform::VideoResult::Ok);
+      ASSERT_NO_FATAL_FAILURE(
+          bench.Expect(before, from, to, width, 2, std::string(platform::FormatInfo(c.target).name) + " width " +
+                                                       std::to_string(width)));
+    }
+    bench.device->EndScene();
+  }
+  platform::ResetVideoSettings();
+}
+
+// Keyed 32-bit texels with one texel in between, on one row of a taller rectangle: the blend
+// of that texel must not depend on which row holds it, nor on the row's other texels.
+TEST_P(KernelPaths, ATexelInBetweenIsBlendedOnWhicheverRowOfTheRectangleItLies) {
+  constexpr int kWidth = 21, kRows = 5;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::uint32_t> any(0, 0xFFFFFFFFu);
+  for (PixelFormat target : {PixelFormat::Xrgb8888, PixelFormat::Argb8888}) {
+    for (int row = -1; row < kRows; ++row) {
+      for (int column : {0, 7, 8, 20}) {
+        QuadBench bench;
+        ASSERT_NO_FATAL_FAILURE(bench.Open(target, 32, kRows + 1, PixelFormat::Argb8888, 32, 8));
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 32; ++x) bench.Texels().SetPixel(x, y, (any(random) & 0xFFFFFF) | (x % 3 ? 0xFF000000u : 0));
+        if (row >= 0) bench.Texels().SetPixel(column, row, 0x80336699u);
+        PixelBuffer& pixels = bench.back->Pixels();
+        for (int y = 0; y < pixels.height(); ++y)
+          for (int x = 0; x < pixels.width(); ++x) pixels.SetPixel(x, y, any(random) & UsedBits(target));
+        const PixelBuffer before = pixels;
+        ASSERT_EQ(bench.device->BeginScene(), platform::VideoResult::Ok);
+        ASSERT_EQ(bench.Draw(0, 3, kWidth, kRows), platform::VideoResult::Ok);
+        bench.device->EndScene();
+        ASSERT_NO_FATAL_FAILURE(bench.Expect(before, 0, 3, kWidth, kRows,
+                                             std::string(platform::FormatInfo(target).name) + " row " +
+                                                 std::to_string(row) + " column " + std::to_string(column)));
       }
     }
-    device->EndScene();
   }
   platform::ResetVideoSettings();
 }

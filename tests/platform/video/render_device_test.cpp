@@ -334,6 +334,51 @@ TEST_F(RenderDeviceTest, DrawsWithTheSameStatesFollowEachTextureAndTargetFormatI
   }
 }
 
+// A run of quads drawn with one call must leave what drawing them one by one leaves: quads whose
+// colour changes part-way (each needs its own painter), a stretched one among 1:1 ones, and
+// indices that do not count up (the quads then come from where the indices point).
+TEST_F(RenderDeviceTest, IndexedQuadsDrawnTogetherMatchTheQuadsDrawnOneByOne) {
+  device_->SetTexture(Pattern());
+  device_->SetStageState(StageState{TextureOp::Modulate, TextureArg::Texture, TextureArg::Diffuse,
+                                    TextureOp::Modulate, TextureArg::Texture, TextureArg::Diffuse});
+  constexpr int kQuads = 5;
+  std::shared_ptr<platform::VertexBuffer> vertices;
+  ASSERT_EQ(device_->CreateVertexBuffer(4 * kQuads, MemoryPool::Managed, vertices), VideoResult::Ok);
+  DTVERTEX* v = nullptr;
+  ASSERT_EQ(vertices->Lock(0, 4 * kQuads, v), VideoResult::Ok);
+  const std::uint32_t colours[kQuads] = {0xFFFFFFFF, 0xFFFFFFFF, 0x80FF8040, 0x80FF8040, 0xFFFFFFFF};
+  for (int j = 0; j < kQuads; ++j) Quad(v + 4 * j, 6 * j, j % 2, 4, 2, 0, 0, 4, 2, 4, 2, colours[j]);
+  Quad(v + 12, 17, 1, 7, 5, 0, 0, 4, 2, 4, 2, colours[3]);  // stretched
+  vertices->Unlock();
+  device_->SetStreamSource(vertices);
+  struct Case {
+    const char* name;
+    bool countUp;
+  };
+  for (const Case& c : {Case{"counting up", true}, Case{"last quad first", false}}) {
+    std::shared_ptr<platform::IndexBuffer> indices;
+    ASSERT_EQ(device_->CreateIndexBuffer(4 * kQuads, MemoryPool::Managed, indices), VideoResult::Ok);
+    std::uint16_t* index = nullptr;
+    ASSERT_EQ(indices->Lock(index), VideoResult::Ok);
+    for (int i = 0; i < 4 * kQuads; ++i) {
+      const int quad = c.countUp ? i / 4 : kQuads - 1 - i / 4;
+      index[i] = static_cast<std::uint16_t>(4 * quad + i % 4);
+    }
+    indices->Unlock();
+    device_->SetIndices(indices);
+    ASSERT_EQ(device_->BeginScene(), VideoResult::Ok);
+    device_->Clear(nullptr, 0, 0x00204060);
+    for (int j = 0; j < kQuads; ++j) ASSERT_EQ(device_->DrawIndexedPrimitive(0, 4 * j, 4, 4 * j, 2), VideoResult::Ok);
+    const platform::PixelBuffer oneByOne = back_->Pixels();
+    device_->Clear(nullptr, 0, 0x00204060);
+    ASSERT_EQ(device_->DrawIndexedQuads(0, 0, kQuads), VideoResult::Ok);
+    ASSERT_EQ(device_->EndScene(), VideoResult::Ok);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 32; ++x) ASSERT_EQ(At(x, y), oneByOne.PixelAt(x, y)) << c.name << " at " << x << "," << y;
+    EXPECT_EQ(device_->DrawIndexedQuads(0, 4, kQuads), VideoResult::InvalidCall) << c.name << ": past the indices";
+  }
+}
+
 TEST_F(RenderDeviceTest, LostDevicesDropWorkAndResetOnceDefaultPoolObjectsAreGone) {
   std::shared_ptr<platform::Texture> target;
   ASSERT_EQ(
