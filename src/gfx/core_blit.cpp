@@ -44,14 +44,6 @@ void DrawQuadNow(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int x, int y, int w
   DDSetRenderTarget(0, lpDTCon->lpRestRT);
 }
 
-// A 1:1 blit that lies inside both surfaces, which the clip would pass unchanged: a tile or a
-// sprite wholly on screen, the common case.
-bool UnclippedOneToOne(const DDSURFACEDATA* lpDst, int x, int y, int w, int h, const DDSURFACEDATA* lpSrc, int sx,
-                       int sy, int sw, int sh) {
-  return sw == w && sh == h && w > 0 && h > 0 && x >= 0 && y >= 0 && sx >= 0 && sy >= 0 &&
-         w <= lpDst->nWidth - x && h <= lpDst->nHeight - y && w <= lpSrc->nWidth - sx && h <= lpSrc->nHeight - sy;
-}
-
 void BltStretchD3D(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw,
                    int sh, int nFlags) {
   if (lpDst == nullptr || lpSrc == nullptr) return;
@@ -69,8 +61,11 @@ void BltStretchD3D(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDA
     DDSoftwareBlt(lpDst, x, y, w, h, lpSrc, sx, sy, sw, sh, nFlags);
     return;
   }
-  if (!UnclippedOneToOne(lpDst, x, y, w, h, lpSrc, sx, sy, sw, sh) &&
-      !DDClipBlt(lpDst, &x, &y, &w, &h, lpSrc, &sx, &sy, &sw, &sh)) {
+  if (sw == w && sh == h) {
+    if (!DDClipBltUnstretched(lpDst, &x, &y, &w, &h, lpSrc, &sx, &sy)) return;
+    sw = w;
+    sh = h;
+  } else if (!DDClipBlt(lpDst, &x, &y, &w, &h, lpSrc, &sx, &sy, &sw, &sh)) {
     return;
   }
   if (DDSpriteBatch.bOpen) {
