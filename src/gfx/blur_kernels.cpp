@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gfx/small_blur_kernels.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
@@ -296,6 +297,7 @@ bool RunBlur(const BlurJob& job) {
   clamped.rx = std::min(job.rx, job.w);
   clamped.ry = std::min(job.ry, job.h);
   const bool avx2 = platform::Avx2Kernels();
+  if (RunSmallBlur(clamped, avx2)) return true;
   if (job.bytes == 2) {
     Run<std::uint16_t>(clamped, avx2);
   } else {

@@ -1,6 +1,8 @@
 // The box blur on the baseline and the AVX2 path against a per-pixel reference that sums each
 // window and divides: random pixels with transparent places, rectangles cut by both records,
-// odd radii and windows wider than the rectangle.
+// odd radii and windows wider than the rectangle; windows of at most 16 pixels (summed in 16-bit
+// lanes) over rows of several registers and a tail, every channel at its maximum, and sources
+// that leave some windows empty.
 
 #include <random>
 #include <vector>
@@ -71,7 +73,8 @@ TEST_P(BlurPaths, EveryPixelIsTheWindowsAverage) {
   ASSERT_TRUE(DDCreateSurface(&canvas, 29, 19, 0, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
   struct Case {
     int x, y, w, h, rx, ry, sx, sy, keyed;
-    int into;  // 0 a canvas, 1 the back buffer
+    int into;         // 0 a canvas, 1 the back buffer
+    bool bright = false;  // every channel of every present pixel at its maximum
   };
   const Case cases[] = {
       {0, 0, 29, 19, 1, 1, 0, 0, 0, 0},  {0, 0, 29, 19, 2, 3, 4, 2, 1, 0}, {-5, 3, 33, 20, 3, 1, -2, 5, 1, 0},
@@ -79,11 +82,17 @@ TEST_P(BlurPaths, EveryPixelIsTheWindowsAverage) {
       {-3, -2, 40, 30, 7, 4, 0, 0, 0, 1},
       // Rectangles far wider than both records, with windows added lane by lane and by prefix.
       {-100000, 0, 100029, 19, 3, 2, -100000, 0, 1, 0}, {-100000, 0, 100029, 19, 12, 2, -99990, 0, 0, 0},
+      // Windows of 16 pixels or fewer, 2 to 8 columns wide.
+      {0, 0, 29, 19, 2, 2, 3, 1, 1, 0, true}, {-7, 1, 36, 17, 1, 4, 1, 2, 1, 0}, {3, -4, 26, 23, 4, 1, 0, 0, 0, 0},
+      {5, 0, 40, 19, 2, 1, -6, 0, 0, 0}, {0, 0, 37, 23, 2, 2, 0, 0, 1, 1, true}, {1, 2, 200, 30, 2, 2, 0, -3, 0, 1},
+      {0, 0, 61, 23, 1, 2, -20, 0, 1, 1}, {-100000, 0, 100029, 19, 1, 1, -100010, 0, 0, 0},
   };
   for (const Case& c : cases) {
     DDSURFACEDATA* target = c.into == 0 ? &canvas : &SDBackBuffer;
     Pixels src(static_cast<std::size_t>(37 * 23));
-    for (std::uint32_t& p : src) p = (any(random) % 4 == 0) ? (lpDTCon == nullptr ? DDTransmitKey : 0u) : any(random) & mask;
+    for (std::uint32_t& p : src) {
+      p = (any(random) % 4 == 0) ? (lpDTCon == nullptr ? DDTransmitKey : 0u) : (c.bright ? mask : any(random) & mask);
+    }
     gfxtest::WritePixels(&source, src);
     // The back buffer is compared over the corner the cases reach.
     Pixels before = gfxtest::ReadPixels(target);
@@ -114,6 +123,7 @@ const gfxtest::ModePath kPaths[] = {
     {"D3D16", {"D3D16", 1, 16, 0}, false}, {"D3D16Avx2", {"D3D16", 1, 16, 0}, true},
     {"DD16", {"DD16", 0, 16, 1}, false},   {"DD16Avx2", {"DD16", 0, 16, 1}, true},
     {"DD32", {"DD32", 0, 32, 1}, false},   {"DD32Avx2", {"DD32", 0, 32, 1}, true},
+    {"DD16x555", {"DD16", 0, 16, 1}, false, true}, {"DD16x555Avx2", {"DD16", 0, 16, 1}, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Paths, BlurPaths, testing::ValuesIn(kPaths), gfxtest::ModePathName);
 
