@@ -163,7 +163,7 @@ namespace {
   const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
   const __m256i greenField = _mm256_set1_epi16(0x07E0), redBlue = _mm256_set1_epi16(static_cast<short>(0xF81F));
   const __m256i fieldSteps = _mm256_set1_epi16(0x0801), allOnes = _mm256_set1_epi8(-1);
-  const __m256i widen6 = _mm256_set1_epi16(platform::kWiden6InPlace);
+  const __m256i widen6 = _mm256_set1_epi16(platform::kWiden6At5);
   const __m256i narrow6 = _mm256_set1_epi16(platform::kNarrow6High);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
