@@ -151,34 +151,32 @@ namespace {
   Row32AlphaBody(t + i, s + i, n - i, keyed);
 }
 
-// Sixteen 5-6-5 pixels a step. The fields are widened by field_scale.h's multiply-shifts and the
-// halved sums narrowed by high-half multiplies: c * 249 >> 11 is c * 7968 >> 16, and green's
-// c * 253 >> 10, put at bit 5, is c * 253 >> 5 with the other bits cleared.
+// Sixteen 5-6-5 pixels a step, equal to the widen-average-narrow rule for every pair of pixels.
+// Red and blue: the rule gives (a + b - 1) >> 1 for two fields a and b, except that 31 and 31
+// give 31 and 0 and 0 give 0. With green's bits set, a byte average leaves each field's
+// rounded-up half, (a + b + 1) >> 1, in place; a saturating byte subtraction of one field step
+// then gives the rule, 0 for 0 and 0 by itself, and bytes of all ones in both pixels (31 and 31)
+// are left out of it. Green goes the rule's own way: each field widened by a high-half multiply,
+// the widened sum halved and narrowed by another.
 [[gnu::target("avx2")]] void Row16Key565Avx2(WORD* __restrict t, const WORD* __restrict s, int n, WORD key,
                                              bool keyed) {
   const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
-  const __m256i widen5 = _mm256_set1_epi16(1053), widen6 = _mm256_set1_epi16(259), three = _mm256_set1_epi16(3);
-  const __m256i five = _mm256_set1_epi16(31), six = _mm256_set1_epi16(63);
-  const __m256i narrow5 = _mm256_set1_epi16(7968), narrow6 = _mm256_set1_epi16(253);
-  const __m256i greenField = _mm256_set1_epi16(0x07E0);
+  const __m256i greenField = _mm256_set1_epi16(0x07E0), redBlue = _mm256_set1_epi16(static_cast<short>(0xF81F));
+  const __m256i fieldSteps = _mm256_set1_epi16(0x0801), allOnes = _mm256_set1_epi8(-1);
+  const __m256i widen6 = _mm256_set1_epi16(platform::kWiden6At5);
+  const __m256i narrow6 = _mm256_set1_epi16(platform::kNarrow6High);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
-    const __m256i rs = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(sv, 11), widen5), 7);
-    const __m256i rd = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(dv, 11), widen5), 7);
-    const __m256i gs = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(sv, 5), six), widen6), three), 6);
-    const __m256i gd = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(dv, 5), six), widen6), three), 6);
-    const __m256i bs = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(sv, five), widen5), 7);
-    const __m256i bd = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(dv, five), widen5), 7);
-    const __m256i r = _mm256_mulhi_epu16(_mm256_srli_epi16(_mm256_add_epi16(rs, rd), 1), narrow5);
-    const __m256i g = _mm256_and_si256(
-        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(_mm256_add_epi16(gs, gd), 1), narrow6), 5), greenField);
-    const __m256i b = _mm256_mulhi_epu16(_mm256_srli_epi16(_mm256_add_epi16(bs, bd), 1), narrow5);
-    const __m256i mixed = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), g), b);
-    __m256i out = _mm256_blendv_epi8(mixed, sv, _mm256_cmpeq_epi16(dv, keys));
+    const __m256i sg = _mm256_or_si256(sv, greenField), dg = _mm256_or_si256(dv, greenField);
+    const __m256i halves = _mm256_and_si256(_mm256_avg_epu8(sg, dg), redBlue);
+    const __m256i bothFull = _mm256_cmpeq_epi8(_mm256_and_si256(sg, dg), allOnes);
+    const __m256i rb = _mm256_subs_epu8(halves, _mm256_andnot_si256(bothFull, fieldSteps));
+    const __m256i widened = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(sv, greenField), widen6),
+                                             _mm256_mulhi_epu16(_mm256_and_si256(dv, greenField), widen6));
+    const __m256i g = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_srli_epi16(widened, 1), narrow6), 5);
+    __m256i out = _mm256_blendv_epi8(_mm256_or_si256(rb, g), sv, _mm256_cmpeq_epi16(dv, keys));
     if (keyed) out = _mm256_blendv_epi8(out, dv, _mm256_cmpeq_epi16(sv, keys));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + i), out);
   }

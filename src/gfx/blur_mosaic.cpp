@@ -210,14 +210,20 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
         SumBand16(first, band, key, keyed, f, sums.data());
       }
     }
+    double inverse = 0.0;
+    unsigned inverseOf = 0;
     for (std::size_t k = 0; k < sums.size(); ++k) {
       const ChannelSums& s = sums[k];
       drawn[k] = 0;
       if (s.count == 0) continue;
-      // One division a block: each sum is at most 255 counts and the count below 2^24, so the
-      // product with the reciprocal is within 2^-44 of the quotient, which, when not whole, is
-      // at least 2^-24 from the next whole number. The small lift truncates it as / does.
-      const double inverse = 1.0 / s.count;
+      // One division a block, or none where it counts as many pixels as the one before: each
+      // sum is at most 255 counts and the count below 2^24, so the product with the reciprocal
+      // is within 2^-44 of the quotient, which, when not whole, is at least 2^-24 from the next
+      // whole number. The small lift truncates it as / does.
+      if (s.count != inverseOf) {
+        inverse = 1.0 / s.count;
+        inverseOf = s.count;
+      }
       const auto quotient = [inverse](unsigned sum) { return static_cast<unsigned>(sum * inverse + 0x1p-40); };
       const unsigned average[3] = {quotient(s.red), quotient(s.green), quotient(s.blue)};
       DWORD colour = 0;

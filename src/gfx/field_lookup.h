@@ -11,6 +11,14 @@ struct FieldTable {
   __m256i part[4];  // entries 0-15, 16-31, 32-47, 48-63, each in both 128-bit halves
 };
 
+// The same filled byte by byte, on any path, for a table kept in memory across calls.
+inline void SetFieldTable(FieldTable& table, const std::uint8_t (&entries)[64]) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(table.part);
+  for (int k = 0; k < 4; ++k) {
+    for (int j = 0; j < 32; ++j) bytes[32 * k + j] = entries[16 * k + j % 16];
+  }
+}
+
 [[gnu::target("avx2")]] inline FieldTable LoadFieldTable(const std::uint8_t (&entries)[64]) {
   FieldTable table;
   for (int k = 0; k < 4; ++k) {

@@ -3,9 +3,12 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "gfx/pixel_layouts.h"
+#include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
@@ -38,15 +41,18 @@ inline BlockColumns ColumnsOf(const MosaicBand& band, int k) {
 }
 
 // Each row of the band is one run through two patterns made once a band: the bits each pixel
-// keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes.
+// keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
+// every column is painted whole the rows are copies of the paint.
 template <typename Pixel>
 [[gnu::always_inline]] inline void FillBody(Pixel* first, const MosaicBand& band, const Pixel* colour,
                                             const std::uint8_t* drawn, Pixel drawnKeeps, Pixel* __restrict keep,
                                             Pixel* __restrict paint) {
   const int n = band.hi - band.lo;
   if (n <= 0) return;
+  bool painted = drawnKeeps == 0;
   for (int k = 0; k < band.blocks; ++k) {
     const BlockColumns c = ColumnsOf(band, k);
+    painted = painted && drawn[k] != 0;
     const Pixel keeps = drawn[k] ? drawnKeeps : static_cast<Pixel>(~Pixel{0}), paints = drawn[k] ? colour[k] : 0;
     Pixel* __restrict keepRun = keep + (c.begin - band.lo);
     Pixel* __restrict paintRun = paint + (c.begin - band.lo);
@@ -55,9 +61,16 @@ template <typename Pixel>
       paintRun[i] = paints;
     }
   }
+  // The blocks' columns, from the first block's first to the last one's last.
+  const BlockColumns covered{ColumnsOf(band, 0).begin, ColumnsOf(band, band.blocks - 1).end};
+  painted = painted && band.blocks > 0 && covered.begin <= band.lo && covered.end >= band.hi;
   for (int j = 0; j < band.rows; ++j) {
     Pixel* __restrict run = first + j * band.pitch + band.lo;
-    for (int i = 0; i < n; ++i) run[i] = static_cast<Pixel>((run[i] & keep[i]) | paint[i]);
+    if (painted) {
+      std::memcpy(run, paint, static_cast<std::size_t>(n) * sizeof(Pixel));
+    } else {
+      for (int i = 0; i < n; ++i) run[i] = static_cast<Pixel>((run[i] & keep[i]) | paint[i]);
+    }
   }
 }
 
@@ -154,9 +167,16 @@ template <typename Pixel>
 
 template <typename Pixel>
 void FillBand(Pixel* first, const MosaicBand& band, const Pixel* colour, const std::uint8_t* drawn, Pixel drawnKeeps) {
-  // Columns outside the band's blocks keep all their bits.
+  // The patterns are kept from band to band (their length bounded by the records' widths);
+  // columns outside the band's blocks keep all their bits.
+  thread_local std::vector<Pixel> keep, paint;
   const std::size_t n = static_cast<std::size_t>(std::max(band.hi - band.lo, 0));
-  std::vector<Pixel> keep(n, static_cast<Pixel>(~Pixel{0})), paint(n);
+  if (keep.size() < n) {
+    keep.resize(n);
+    paint.resize(n);
+  }
+  std::fill_n(keep.begin(), n, static_cast<Pixel>(~Pixel{0}));
+  std::fill_n(paint.begin(), n, Pixel{0});
   if (platform::Avx2Kernels()) {
     FillAvx2(first, band, colour, drawn, drawnKeeps, keep.data(), paint.data());
   } else {
@@ -214,50 +234,68 @@ void Sum16Baseline(const WORD* first, const MosaicBand& band, WORD key, bool key
   }
 }
 
-// The two 64-bit lanes added up.
-[[gnu::target("avx2")]] inline unsigned HalfTotal(__m128i lanes) {
-  return static_cast<unsigned>(_mm_cvtsi128_si64(_mm_add_epi64(lanes, _mm_unpackhi_epi64(lanes, lanes))));
+// One vector of 16-bit pixels added to a block's sums, for the 5-6-5 (red at 11) and 1-5-5-5
+// (red at 10) layouts: key pixels cleared and counted (within `lanes`, the movemask bits of the
+// pixels that are the block's), each field brought to bit 5 or 9, where the high half of one
+// multiply widens it exactly (field_scale.h), and the lanes' low bytes summed by SAD against zero.
+template <bool Keyed, int RedShift>
+[[gnu::target("avx2"), gnu::always_inline]] inline void AddWidened16(__m256i v, __m256i keys, unsigned lanes,
+                                                                     __m256i& red, __m256i& green, __m256i& blue,
+                                                                     unsigned& keysSeen) {
+  constexpr bool kSixBitGreen = RedShift == 11;
+  const __m256i zero = _mm256_setzero_si256(), at9 = _mm256_set1_epi16(31 << 9);
+  const __m256i widen5 = _mm256_set1_epi16(platform::kWiden5At9);
+  if constexpr (Keyed) {
+    const __m256i isKey = _mm256_cmpeq_epi16(v, keys);
+    v = _mm256_andnot_si256(isKey, v);
+    keysSeen += static_cast<unsigned>(std::popcount(static_cast<unsigned>(_mm256_movemask_epi8(isKey)) & lanes)) / 2;
+  }
+  const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_srli_epi16(v, RedShift - 9), at9), widen5);
+  const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi16(kSixBitGreen ? 0x07E0 : 0x03E0)),
+                                       _mm256_set1_epi16(kSixBitGreen ? platform::kWiden6At5 : platform::kWiden5At5));
+  const __m256i b = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi16(v, 9), at9), widen5);
+  red = _mm256_add_epi64(red, _mm256_sad_epu8(r, zero));
+  green = _mm256_add_epi64(green, _mm256_sad_epu8(g, zero));
+  blue = _mm256_add_epi64(blue, _mm256_sad_epu8(b, zero));
 }
 
-// Eight pixels a step for the 5-6-5 (red at 11) and 1-5-5-5 (red at 10) layouts: key pixels are
-// cleared and counted, each field is widened by its exact multiply-shift into a 16-bit lane and
-// the lanes' low bytes are summed by SAD against zero.
+// Sixteen pixels a step along each row of a block; a block's run of eight left over at the end
+// of its rows goes two rows to a vector.
 template <bool Keyed, int RedShift>
 [[gnu::target("avx2")]] void Sum16Avx2(const WORD* first, const MosaicBand& band, WORD key,
                                        const std::uint64_t* widened, ChannelSums* sums) {
-  constexpr bool kSixBitGreen = RedShift == 11;
-  const __m128i keys = _mm_set1_epi16(static_cast<short>(key)), zero = _mm_setzero_si128();
-  const __m128i five = _mm_set1_epi16(31), greenMask = _mm_set1_epi16(kSixBitGreen ? 63 : 31);
-  const __m128i widen5 = _mm_set1_epi16(1053), widen6 = _mm_set1_epi16(259), three = _mm_set1_epi16(3);
+  const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
   for (int k = 0; k < band.blocks; ++k) {
     const BlockColumns c = ColumnsOf(band, k);
     if (c.begin >= c.end) continue;
-    const int n = c.end - c.begin, whole = n & ~7;
-    __m128i red = zero, green = zero, blue = zero;
+    const int n = c.end - c.begin, sixteens = n & ~15, whole = n & ~7;
+    __m256i red = _mm256_setzero_si256(), green = red, blue = red;
     unsigned keysSeen = 0;
     for (int j = 0; j < band.rows; ++j) {
       const WORD* run = first + j * band.pitch + c.begin;
-      for (int i = 0; i < whole; i += 8) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i));
-        if constexpr (Keyed) {
-          const __m128i isKey = _mm_cmpeq_epi16(v, keys);
-          v = _mm_andnot_si128(isKey, v);
-          keysSeen += static_cast<unsigned>(__builtin_popcount(_mm_movemask_epi8(isKey))) / 2;
-        }
-        const __m128i r = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, RedShift), five), widen5), 7);
-        const __m128i gf = _mm_and_si128(_mm_srli_epi16(v, 5), greenMask);
-        const __m128i g = kSixBitGreen ? _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(gf, widen6), three), 6)
-                                       : _mm_srli_epi16(_mm_mullo_epi16(gf, widen5), 7);
-        const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(v, five), widen5), 7);
-        red = _mm_add_epi64(red, _mm_sad_epu8(r, zero));
-        green = _mm_add_epi64(green, _mm_sad_epu8(g, zero));
-        blue = _mm_add_epi64(blue, _mm_sad_epu8(b, zero));
+      for (int i = 0; i < sixteens; i += 16) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + i));
+        AddWidened16<Keyed, RedShift>(v, keys, ~0u, red, green, blue, keysSeen);
       }
       if (whole < n) SumRun16(run + whole, n - whole, key, Keyed, widened, sums[k]);
     }
-    sums[k].red += HalfTotal(red);
-    sums[k].green += HalfTotal(green);
-    sums[k].blue += HalfTotal(blue);
+    if (sixteens < whole) {
+      int j = 0;
+      for (; j + 2 <= band.rows; j += 2) {
+        const WORD* run = first + j * band.pitch + c.begin + sixteens;
+        const __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(run + band.pitch),
+                                              reinterpret_cast<const __m128i*>(run));
+        AddWidened16<Keyed, RedShift>(v, keys, ~0u, red, green, blue, keysSeen);
+      }
+      if (j < band.rows) {
+        const WORD* run = first + j * band.pitch + c.begin + sixteens;
+        const __m256i v = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run)));
+        AddWidened16<Keyed, RedShift>(v, keys, 0xFFFFu, red, green, blue, keysSeen);
+      }
+    }
+    sums[k].red += LaneTotal(red);
+    sums[k].green += LaneTotal(green);
+    sums[k].blue += LaneTotal(blue);
     sums[k].count += static_cast<unsigned>(whole) * static_cast<unsigned>(band.rows) - keysSeen;
   }
 }

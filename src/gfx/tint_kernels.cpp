@@ -81,73 +81,76 @@ template <bool Keyed>
   }
 }
 
-// Each field's word comes from two byte lookups, its low and its high byte.
-[[gnu::target("avx2")]] void MapAvx2(WORD* __restrict d, const WORD* __restrict s, int n, const FieldMap16& m,
-                                     const std::uint8_t (&lowTables)[3][64], const std::uint8_t (&highTables)[3][64],
-                                     bool keyed) {
-  FieldTable low[3], high[3];
-  __m128i shift[3];
-  __m256i mask[3];
-  bool sixBits[3];
-  for (int c = 0; c < 3; ++c) {
-    low[c] = LoadFieldTable(lowTables[c]);
-    high[c] = LoadFieldTable(highTables[c]);
-    shift[c] = _mm_cvtsi32_si128(m.shift[c]);
-    mask[c] = _mm256_set1_epi16(static_cast<short>(m.mask[c]));
-    sixBits[c] = m.mask[c] > 31;
+// The shapes of map the AVX2 rows take. Every: each channel's low and high bytes looked up, with
+// fields of up to 6 bits anywhere. Usual: channel 0's high bytes (a field of at most 5 bits above
+// bit 0), both of channel 1's (above bit 0) and channel 2's low bytes (at most 5 bits at bit 0).
+enum class MapShape { Every, Usual };
+
+// A channel's fields of two vectors of pixels packed into bytes, so that each lookup serves all
+// 32. In the usual shape a field above bit 0 comes down by the high half of a multiply by
+// 2^(16 - shift), on the multipliers, which the lookups leave idle.
+struct ChannelFields {
+  __m128i shift;
+  __m256i multiplier, mask;
+};
+template <MapShape Shape>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i PackFields(__m256i s0, __m256i s1, const ChannelFields& c,
+                                                                      bool atBit0) {
+  __m256i first = s0, second = s1;
+  if (Shape == MapShape::Every) {
+    first = _mm256_srl_epi16(s0, c.shift);
+    second = _mm256_srl_epi16(s1, c.shift);
+  } else if (!atBit0) {
+    first = _mm256_mulhi_epu16(s0, c.multiplier);
+    second = _mm256_mulhi_epu16(s1, c.multiplier);
   }
-  const __m256i lowByte = _mm256_set1_epi16(0xFF);
-  const __m256i constant = _mm256_set1_epi16(static_cast<short>(m.constant));
+  return _mm256_packus_epi16(_mm256_and_si256(first, c.mask), _mm256_and_si256(second, c.mask));
+}
+
+// Thirty-two pixels a step; the output words' low and high bytes, gathered apart, are unpacked
+// back into words at the end.
+template <MapShape Shape, bool SixBitGreen>
+[[gnu::target("avx2")]] void MapAvx2(WORD* __restrict d, const WORD* __restrict s, int n, const FieldMap16& m,
+                                     const FieldMapTables& t, bool keyed) {
+  constexpr bool kEvery = Shape == MapShape::Every, kSixBitGreen = kEvery || SixBitGreen;
+  const FieldTable (&low)[3] = t.low;
+  const FieldTable (&high)[3] = t.high;
+  ChannelFields fields[3];
+  for (int c = 0; c < 3; ++c) {
+    fields[c].shift = _mm_cvtsi32_si128(m.shift[c]);
+    fields[c].multiplier = _mm256_set1_epi16(static_cast<short>(1 << (16 - std::clamp(m.shift[c], 1, 15))));
+    fields[c].mask = _mm256_set1_epi16(static_cast<short>(m.mask[c]));
+  }
+  const __m256i lowConstant = _mm256_set1_epi8(static_cast<char>(m.constant & 0xFF));
+  const __m256i highConstant = _mm256_set1_epi8(static_cast<char>(m.constant >> 8));
   const __m256i keyMask = _mm256_set1_epi16(static_cast<short>(m.keyMask));
   const __m256i keyValue = _mm256_set1_epi16(static_cast<short>(m.keyValue));
-  // The second vector's fields go to the high bytes: shifted up or down to bit 8.
-  __m128i pairShift[3];
-  bool pairUp[3];
-  for (int c = 0; c < 3; ++c) {
-    pairUp[c] = m.shift[c] <= 8;
-    pairShift[c] = _mm_cvtsi32_si128(pairUp[c] ? 8 - m.shift[c] : m.shift[c] - 8);
-  }
-  const __m256i highBytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
   int i = 0;
-  // Thirty-two pixels a step: the fields of the first vector in the low bytes and those of the
-  // second in the high bytes, so that each lookup serves both.
   for (; i + 32 <= n; i += 32) {
     const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
-    __m256i out0 = constant, out1 = constant;
-    for (int c = 0; c < 3; ++c) {
-      const __m256i first = _mm256_srl_epi16(s0, shift[c]);
-      const __m256i second = pairUp[c] ? _mm256_sll_epi16(s1, pairShift[c]) : _mm256_srl_epi16(s1, pairShift[c]);
-      const __m256i bothMasks = _mm256_or_si256(mask[c], _mm256_slli_epi16(mask[c], 8));
-      const __m256i fields = _mm256_and_si256(_mm256_blendv_epi8(first, second, highBytes), bothMasks);
-      const __m256i lows = LookUpField(low[c], fields, sixBits[c]);
-      const __m256i highs = LookUpField(high[c], fields, sixBits[c]);
-      out0 = _mm256_or_si256(out0, _mm256_or_si256(_mm256_and_si256(lows, lowByte), _mm256_slli_epi16(highs, 8)));
-      out1 = _mm256_or_si256(out1, _mm256_or_si256(_mm256_srli_epi16(lows, 8), _mm256_and_si256(highs, highBytes)));
+    const __m256i f0 = PackFields<Shape>(s0, s1, fields[0], false);
+    const __m256i f1 = PackFields<Shape>(s0, s1, fields[1], false);
+    const __m256i f2 = PackFields<Shape>(s0, s1, fields[2], !kEvery);
+    __m256i highs = _mm256_or_si256(highConstant, LookUpField(high[0], f0, kEvery));
+    __m256i lows = _mm256_or_si256(lowConstant, LookUpField(low[2], f2, kEvery));
+    if constexpr (kEvery) {
+      lows = _mm256_or_si256(lows, LookUpField(low[0], f0, true));
+      highs = _mm256_or_si256(highs, LookUpField(high[2], f2, true));
     }
+    lows = _mm256_or_si256(lows, LookUpField(low[1], f1, kSixBitGreen));
+    highs = _mm256_or_si256(highs, LookUpField(high[1], f1, kSixBitGreen));
+    __m256i out0 = _mm256_unpacklo_epi8(lows, highs), out1 = _mm256_unpackhi_epi8(lows, highs);
     if (keyed) {
       const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
       const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 16));
-      out0 = _mm256_blendv_epi8(out0, d0, _mm256_cmpeq_epi16(_mm256_and_si256(s0, keyMask), keyValue));
-      out1 = _mm256_blendv_epi8(out1, d1, _mm256_cmpeq_epi16(_mm256_and_si256(s1, keyMask), keyValue));
+      const __m256i keep0 = _mm256_cmpeq_epi16(_mm256_and_si256(s0, keyMask), keyValue);
+      const __m256i keep1 = _mm256_cmpeq_epi16(_mm256_and_si256(s1, keyMask), keyValue);
+      out0 = _mm256_blendv_epi8(out0, d0, keep0);
+      out1 = _mm256_blendv_epi8(out1, d1, keep1);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out0);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 16), out1);
-  }
-  for (; i + 16 <= n; i += 16) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    __m256i out = constant;
-    for (int c = 0; c < 3; ++c) {
-      const __m256i fields = _mm256_and_si256(_mm256_srl_epi16(sv, shift[c]), mask[c]);
-      const __m256i lowPart = _mm256_and_si256(LookUpField(low[c], fields, sixBits[c]), lowByte);
-      const __m256i highPart = _mm256_slli_epi16(LookUpField(high[c], fields, sixBits[c]), 8);
-      out = _mm256_or_si256(out, _mm256_or_si256(lowPart, highPart));
-    }
-    if (keyed) {
-      const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-      out = _mm256_blendv_epi8(out, dv, _mm256_cmpeq_epi16(_mm256_and_si256(sv, keyMask), keyValue));
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
   }
   MapBody(d + i, s + i, n - i, m, keyed);
 }
@@ -172,21 +175,44 @@ void TintRow32Halving(DWORD* __restrict d, const DWORD* __restrict s, int n, con
   }
 }
 
-FieldMapRows16::FieldMapRows16(const FieldMap16& map)
-    : map_(map), vector_(platform::Avx2Kernels() && map.mask[0] < 64 && map.mask[1] < 64 && map.mask[2] < 64) {
+FieldMapRows16::FieldMapRows16(const FieldMap16& map) : map_(map), path_(Path::Baseline) {
+  bool redLow = false, blueHigh = false;
   for (int c = 0; c < 3; ++c) {
+    std::uint8_t low[64], high[64];
     for (int f = 0; f < 64; ++f) {
-      low_[c][f] = static_cast<std::uint8_t>(map.word[c][f] & 0xFF);
-      high_[c][f] = static_cast<std::uint8_t>(map.word[c][f] >> 8);
+      const bool used = f <= static_cast<int>(map.mask[c]);
+      low[f] = static_cast<std::uint8_t>(map.word[c][f] & 0xFF);
+      high[f] = static_cast<std::uint8_t>(map.word[c][f] >> 8);
+      redLow |= c == 0 && used && low[f] != 0;
+      blueHigh |= c == 2 && used && high[f] != 0;
     }
+    SetFieldTable(tables_.low[c], low);
+    SetFieldTable(tables_.high[c], high);
   }
+  if (!platform::Avx2Kernels() || map.mask[0] > 63 || map.mask[1] > 63 || map.mask[2] > 63) return;
+  const bool usualFields = map.shift[0] > 0 && map.shift[0] < 16 && map.shift[1] > 0 && map.shift[1] < 16 &&
+                           map.shift[2] == 0 && map.mask[0] <= 31 && map.mask[2] <= 31;
+  if (redLow || blueHigh || !usualFields) {
+    path_ = Path::Every;
+    return;
+  }
+  path_ = map.mask[1] > 31 ? Path::UsualSixBitGreen : Path::Usual;
 }
 
 void FieldMapRows16::Map(WORD* __restrict d, const WORD* __restrict s, int n, bool keyed) const {
-  if (vector_) {
-    MapAvx2(d, s, n, map_, low_, high_, keyed);
-  } else {
-    MapBody(d, s, n, map_, keyed);
+  switch (path_) {
+    case Path::Baseline:
+      MapBody(d, s, n, map_, keyed);
+      break;
+    case Path::Every:
+      MapAvx2<MapShape::Every, true>(d, s, n, map_, tables_, keyed);
+      break;
+    case Path::Usual:
+      MapAvx2<MapShape::Usual, false>(d, s, n, map_, tables_, keyed);
+      break;
+    case Path::UsualSixBitGreen:
+      MapAvx2<MapShape::Usual, true>(d, s, n, map_, tables_, keyed);
+      break;
   }
 }
 

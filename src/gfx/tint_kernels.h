@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gfx/dd_types.h"
+#include "gfx/field_lookup.h"
 
 // The per-row pixel loops of the tints: d the target run, s the source run, n pixels.
 // Each runs on the AVX2 or the baseline path (platform::Avx2Kernels) with the same pixels.
@@ -36,17 +37,24 @@ struct FieldMap16 {
   WORD constant;
   WORD keyMask, keyValue;
 };
-// The map made ready for the rows of a call: the low and high bytes of its words, which the
-// AVX2 lookups read, are split once.
+// The bytes the AVX2 lookups of a map read: the low and the high bytes of its words.
+struct FieldMapTables {
+  FieldTable low[3], high[3];
+};
+
+// The map made ready for the rows of a call: its bytes split once, and the lookups whose bytes
+// are all zero left out where the map has the usual shape of a red high byte, green across
+// both and a blue low byte.
 class FieldMapRows16 {
  public:
   explicit FieldMapRows16(const FieldMap16& map);
   void Map(WORD* __restrict d, const WORD* __restrict s, int n, bool keyed) const;
 
  private:
+  enum class Path { Baseline, Every, Usual, UsualSixBitGreen };
   FieldMap16 map_;
-  bool vector_;  // the AVX2 path chosen, and every mask within the tables
-  std::uint8_t low_[3][64], high_[3][64];
+  Path path_;
+  FieldMapTables tables_;
 };
 
 // One channel as the halving loop gives it: (c + tint) >> 1, `steps` times.

@@ -224,6 +224,45 @@ TEST_P(BlendKernels, EveryKernelMatchesItsPerPixelRule) {
   }
 }
 
+// The 5-6-5 mix takes shortcuts per field that hold for every pair of fields; every red pair
+// meets every green pair here (blue pairs cycling through beside them), at an odd start and
+// length so that the last pixels take the plain loop.
+TEST_P(BlendKernels, The565MixEqualsTheWidenedRuleForEveryPairOfFields) {
+  unsigned mix5[32][32], mix6[64][64];
+  for (unsigned a = 0; a < 64; ++a) {
+    for (unsigned b = 0; b < 64; ++b) {
+      if (a < 32 && b < 32) mix5[a][b] = ((a * 255 / 31 + b * 255 / 31) >> 1) * 31 / 255;
+      mix6[a][b] = ((a * 255 / 63 + b * 255 / 63) >> 1) * 63 / 255;
+    }
+  }
+  std::vector<WORD> s, t;
+  s.reserve(1 << 22);
+  t.reserve(1 << 22);
+  for (unsigned green = 0; green < 64 * 64; ++green) {
+    for (unsigned red = 0; red < 32 * 32; ++red) {
+      const unsigned blue = (red * 37 + green) % (32 * 32);
+      s.push_back(static_cast<WORD>((red >> 5) << 11 | (green >> 6) << 5 | blue >> 5));
+      t.push_back(static_cast<WORD>((red & 31) << 11 | (green & 63) << 5 | (blue & 31)));
+    }
+  }
+  const std::vector<WORD> before = t;
+  const int n = static_cast<int>(s.size()) - 4;
+  BlendRow16Key565(t.data() + 3, s.data() + 3, n, 0xF81F, true);
+  int wrong = 0;
+  for (int i = 3; i < 3 + n && wrong < 5; ++i) {
+    const unsigned sp = s[i], dp = before[i];
+    const unsigned mixed = mix5[sp >> 11][dp >> 11] << 11 | mix6[(sp >> 5) & 63][(dp >> 5) & 63] << 5 |
+                           mix5[sp & 31][dp & 31];
+    const unsigned want = sp == 0xF81F ? dp : (dp == 0xF81F ? sp : mixed);
+    if (t[i] != want) {
+      ++wrong;
+      ADD_FAILURE() << std::hex << "source " << sp << " under target " << dp << " gave " << t[i] << ", not " << want;
+    }
+  }
+  EXPECT_EQ(t[0], before[0]);
+  EXPECT_EQ(t.back(), before.back()) << "past the run";
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, BlendKernels, testing::Values(false, true), kerneltest::PathName);
 
 }  // namespace

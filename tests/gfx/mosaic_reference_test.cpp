@@ -102,6 +102,13 @@ TEST_P(MosaicReference, BlocksOfManyPixelsAddUpWithoutOverflow) {
   ExpectBlockAverages(4, 96, 80, {{0, 0, 96, 80, 96, 0, 0, 0}, {0, 0, 96, 80, 80, 0, 0, 1}});
 }
 
+TEST_P(MosaicReference, AKeyOfZeroCountsOnlyTheBlocksOwnPixels) {
+  // Rows of eight columns go two to a vector, the odd last row alone beside zeros that are not
+  // the block's, though they equal the key.
+  DDTransmitKey = 0;
+  ExpectBlockAverages(5, 37, 29, {{0, 0, 37, 29, 8, 0, 0, 1}, {0, 0, 37, 29, 12, 0, 0, 1}});
+}
+
 const gfxtest::ModePath kAveragingPaths[] = {
     {"DD16", {"DD16", 0, 16, 1}, false},
     {"DD16Avx2", {"DD16", 0, 16, 1}, true},

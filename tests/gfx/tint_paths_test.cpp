@@ -91,8 +91,10 @@ TEST_P(TintPaths, WeightedIsTheFloatRuleTruncated) {
   }
 }
 
-// Random word tables over the 5-6-5 and 1-5-5-5 layouts, with DirectDraw's key and Direct3D's
-// alpha bits as the keying rule.
+// Random word tables over the 5-6-5, 1-5-5-5 and 4-4-4-4 layouts, with DirectDraw's key and
+// Direct3D's alpha bits as the keying rule. Each table is drawn whole, or in the usual shape of
+// the tints (channel 0 in the high byte, channel 2 in the low byte) whose AVX2 rows leave the
+// other bytes' lookups out, or nearly so (one stray bit), which must take every lookup again.
 TEST_P(TintPaths, FieldMapIsEachFieldsWordOred) {
   std::mt19937 random(13);
   struct Layout {
@@ -100,32 +102,42 @@ TEST_P(TintPaths, FieldMapIsEachFieldsWordOred) {
     unsigned mask[3];
     WORD keyMask, keyValue;
   };
-  const Layout layouts[] = {{{11, 5, 0}, {31, 63, 31}, 0xFFFF, 0xF81F}, {{10, 5, 0}, {31, 31, 31}, 0xA000, 0}};
+  const Layout layouts[] = {{{11, 5, 0}, {31, 63, 31}, 0xFFFF, 0xF81F},
+                            {{10, 5, 0}, {31, 31, 31}, 0xA000, 0},
+                            {{8, 4, 0}, {15, 15, 15}, 0xF000, 0}};
+  enum class Words { Whole, Usual, UsualButOneBit };
   for (const Layout& layout : layouts) {
-    for (int width : {1, 15, 16, 47, 75}) {
-      for (bool keyed : {false, true}) {
-        FieldMap16 map{};
-        for (int c = 0; c < 3; ++c) {
-          map.shift[c] = layout.shift[c];
-          map.mask[c] = layout.mask[c];
-          for (WORD& word : map.word[c]) word = static_cast<WORD>(random());
-        }
-        map.constant = static_cast<WORD>(random() & 0x8001);
-        map.keyMask = layout.keyMask;
-        map.keyValue = layout.keyValue;
-        std::vector<WORD> source, target;
-        for (int i = 0; i < width; ++i) {
-          source.push_back(static_cast<WORD>(random() % 4 == 0 ? layout.keyValue : random()));
-          target.push_back(static_cast<WORD>(random()));
-        }
-        std::vector<WORD> out = target;
-        FieldMapRows16(map).Map(out.data(), source.data(), width, keyed);
-        for (int i = 0; i < width; ++i) {
-          const unsigned s = source[static_cast<std::size_t>(i)];
-          unsigned expected = map.constant;
-          for (int c = 0; c < 3; ++c) expected |= map.word[c][(s >> layout.shift[c]) & layout.mask[c]];
-          if (keyed && (s & layout.keyMask) == layout.keyValue) expected = target[static_cast<std::size_t>(i)];
-          ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << "width " << width << " at " << i;
+    for (Words words : {Words::Whole, Words::Usual, Words::UsualButOneBit}) {
+      for (int width : {1, 15, 16, 47, 75, 160}) {
+        for (bool keyed : {false, true}) {
+          FieldMap16 map{};
+          for (int c = 0; c < 3; ++c) {
+            map.shift[c] = layout.shift[c];
+            map.mask[c] = layout.mask[c];
+            const WORD keep = words == Words::Whole || c == 1 ? 0xFFFF : c == 0 ? 0xFF00 : 0x00FF;
+            for (WORD& word : map.word[c]) word = static_cast<WORD>(random() & keep);
+          }
+          if (words == Words::UsualButOneBit) map.word[width % 2 == 0 ? 0 : 2][layout.mask[0]] ^= 0x0180;
+          map.constant = static_cast<WORD>(random() & 0x8001);
+          map.keyMask = layout.keyMask;
+          map.keyValue = layout.keyValue;
+          std::vector<WORD> source, target;
+          for (int i = 0; i < width; ++i) {
+            source.push_back(static_cast<WORD>(random() % 4 == 0 ? layout.keyValue : random()));
+            target.push_back(static_cast<WORD>(random()));
+          }
+          source.back() = static_cast<WORD>(0xFFFF & ~layout.keyMask);  // the last field values of each
+          std::vector<WORD> out = target;
+          FieldMapRows16(map).Map(out.data(), source.data(), width, keyed);
+          for (int i = 0; i < width; ++i) {
+            const unsigned s = source[static_cast<std::size_t>(i)];
+            unsigned expected = map.constant;
+            for (int c = 0; c < 3; ++c) expected |= map.word[c][(s >> layout.shift[c]) & layout.mask[c]];
+            if (keyed && (s & layout.keyMask) == layout.keyValue) expected = target[static_cast<std::size_t>(i)];
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], expected)
+                << "shifts " << layout.shift[0] << " words " << static_cast<int>(words) << " width " << width
+                << " at " << i;
+          }
         }
       }
     }
