@@ -201,6 +201,7 @@ bool DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int k, DDSURFACEDATA
   job.keyed = nFlags == 1;
   job.clear = d3d && bytes == 4 && bClearOutside != 0;
   job.toBack = cBackPixel16::Current();
+  job.toBackBytes = &KeptBackBytes16(job.toBack);
   job.kind = !d3d                                   ? LensKind::Keyed
              : bytes == 4                           ? LensKind::AlphaTexels
              : DDIsFullScreenBackBuffer(dst.m_lpSD) ? LensKind::AlphaBitToBack

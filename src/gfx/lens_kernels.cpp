@@ -38,7 +38,7 @@ inline void Show(const LensJob& lens, Pixel* out, bool inside, std::uint32_t pix
     }
   } else {
     if (!inside || (lens.keyed && (pixel & 0xA000) == 0)) return;
-    if constexpr (Kind == LensKind::AlphaBitToBack) pixel = lens.toBack(pixel);
+    if constexpr (Kind == LensKind::AlphaBitToBack) pixel = (*lens.toBackBytes)(pixel);
     *out = static_cast<Pixel>(pixel);
   }
 }

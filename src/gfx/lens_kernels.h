@@ -28,6 +28,7 @@ struct LensJob {
   bool keyed = false;  // the alpha-bit kinds leave out texels without their alpha bits
   bool clear = false;  // 32-bit alpha: 0 wherever nothing is shown
   cBackPixel16 toBack{};
+  const cBackBytes16* toBackBytes = nullptr;  // the same move by bytes, for AlphaBitToBack
 };
 
 struct LensBends;

@@ -10,15 +10,29 @@
 
 namespace {
 
-template <typename Pixel, typename Store>
-void WalkBaseline(Pixel* __restrict out, int n, const Pixel* source, const RotateWalk& w, Pixel key, bool keyed,
-                  Store store) {
+// The plain walk, with the mirror and the key chosen once a row: per pixel only the two
+// positions' steps, one index and one select are left.
+template <bool Mirrored, bool Keyed, typename Pixel, typename Shown>
+void WalkPlain(Pixel* __restrict out, int n, const Pixel* source, const RotateWalk& w, Pixel key, Shown shown) {
+  const Pixel* const origin = source + w.origin;
+  const long long da = w.da, dc = w.dc, pitch = w.pitch;
   long long a = w.a, c = w.c;
-  for (int k = 0; k < n; ++k, a += w.da, c += w.dc) {
-    const long long column = w.mirrored ? -(a >> 10) : a >> 10;
-    const Pixel pixel = source[w.origin + (c >> 10) * w.pitch + column];
-    if (keyed && pixel == key) continue;
-    out[k] = store(pixel);
+  for (int k = 0; k < n; ++k, a += da, c += dc) {
+    const long long column = Mirrored ? -(a >> 10) : a >> 10;
+    const Pixel pixel = origin[(c >> 10) * pitch + column];
+    out[k] = Keyed && pixel == key ? out[k] : shown(pixel);
+  }
+}
+
+template <typename Pixel, typename Shown>
+void WalkBaseline(Pixel* __restrict out, int n, const Pixel* source, const RotateWalk& w, Pixel key, bool keyed,
+                  Shown shown) {
+  if (n <= 0) return;
+  if (w.mirrored) {
+    keyed ? WalkPlain<true, true>(out, n, source, w, key, shown) : WalkPlain<true, false>(out, n, source, w, key, shown);
+  } else {
+    keyed ? WalkPlain<false, true>(out, n, source, w, key, shown)
+          : WalkPlain<false, false>(out, n, source, w, key, shown);
   }
 }
 
@@ -179,8 +193,12 @@ void RotateRow32(DWORD* __restrict out, int n, const DWORD* source, const Rotate
 void RotateRow16(WORD* __restrict out, int n, const WORD* source, const RotateWalk& walk, WORD key, bool keyed,
                  const cBackPixel16* toBack) {
   const int done = VectorWalk(n, walk, 2) ? RowAvx2(out, n, source, walk, key, keyed, toBack) : 0;
-  WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed,
-               [toBack](WORD p) { return toBack != nullptr ? static_cast<WORD>((*toBack)(p)) : p; });
+  if (toBack == nullptr) {
+    WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed, [](WORD p) { return p; });
+    return;
+  }
+  const cBackBytes16& bytes = KeptBackBytes16(*toBack);
+  WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed, [&bytes](WORD p) { return bytes(p); });
 }
 
 void RotateRow8(BYTE* __restrict out, int n, const BYTE* source, const RotateWalk& walk, BYTE key, bool keyed) {
