@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "gfx/dd_state.h"
 
 // A 16-bit texture pixel as the full-screen 16-bit back buffer holds it: each field moved from
@@ -25,3 +27,31 @@ struct cBackPixel16 {
     return r << backRed | (g << 1) << backGreen | b << backBlue;
   }
 };
+
+// cBackPixel16 as two tables of 256 words, one for each byte of the texel: every field bit moves
+// on its own, so a texel's move is the OR of its bytes' moves. Worth it from a few thousand
+// texels a layout on.
+struct cBackBytes16 {
+  WORD low[256], high[256];
+
+  explicit cBackBytes16(const cBackPixel16& move) {
+    for (unsigned b = 0; b < 256; ++b) {
+      low[b] = static_cast<WORD>(move(b));
+      high[b] = static_cast<WORD>(move(b << 8));
+    }
+  }
+
+  WORD operator()(unsigned texel) const { return static_cast<WORD>(low[texel & 0xFF] | high[(texel >> 8) & 0xFF]); }
+};
+
+// The byte tables of the last layout asked for, kept: the rotation asks once a row, and every
+// row of a call, and of the next calls, has the same layout.
+inline const cBackBytes16& KeptBackBytes16(const cBackPixel16& layout) {
+  static cBackPixel16 kept{};
+  static cBackBytes16 bytes(kept);
+  if (std::memcmp(&kept, &layout, sizeof(layout)) != 0) {
+    kept = layout;
+    bytes = cBackBytes16(layout);
+  }
+  return bytes;
+}

@@ -11,6 +11,7 @@
 #include "gfx/core_blit.h"
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
+#include "gfx/lens_bends.h"
 #include "gfx/lens_kernels.h"
 #include "gfx/render_target.h"
 #include "gfx/sprite_batch.h"
@@ -98,7 +99,8 @@ struct Bend {
   long long plusX, minusX, plusY, minusY;
 };
 
-// Everything the loop reads is in locals or the job copy: a store through a byte row could
+// The lens in 64-bit figures, for radii, depths and sources too large for the table of 32-bit
+// bends. Everything the loop reads is in locals or the job copy: a store through a byte row could
 // otherwise be taken to change them, and each would be read again for every pixel.
 template <typename Pixel, LensKind Kind>
 void LensPixels(const LensJob& job) {
@@ -199,12 +201,16 @@ bool DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int k, DDSURFACEDATA
   job.keyed = nFlags == 1;
   job.clear = d3d && bytes == 4 && bClearOutside != 0;
   job.toBack = cBackPixel16::Current();
+  job.toBackBytes = &KeptBackBytes16(job.toBack);
   job.kind = !d3d                                   ? LensKind::Keyed
              : bytes == 4                           ? LensKind::AlphaTexels
              : DDIsFullScreenBackBuffer(dst.m_lpSD) ? LensKind::AlphaBitToBack
                                                     : LensKind::AlphaBit;
   job.bytes = bytes;
-  if (DrawLensAvx2(job)) return true;
+  if (const LensBends* bends = LensBendsFor(job)) {
+    DrawLens(job, *bends);
+    return true;
+  }
   switch (job.kind) {
     case LensKind::Keyed:
       if (bytes == 1) LensPixels<std::uint8_t, LensKind::Keyed>(job);

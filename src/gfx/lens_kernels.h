@@ -4,9 +4,9 @@
 
 #include "gfx/back_pixel16.h"
 
-// The lens's job, and its AVX2 path: the bent offsets built four at a time in doubles, then each
-// row's pixels fetched eight at a time by gathers, with the pixels of the per-pixel rule. The
-// baseline path is the caller's own loop.
+// The lens's job, and its row loops over a table of bent offsets (gfx/lens_bends.h): on the AVX2
+// path each row's pixels fetched eight at a time by gathers, with the pixels of the per-pixel
+// rule.
 
 // How a lens pixel is taken: DirectDraw's colour key; 32-bit textures' alpha (invisible texels
 // write nothing, or clear when asked); 16-bit textures' alpha bits, onto a texture or, widened
@@ -28,12 +28,11 @@ struct LensJob {
   bool keyed = false;  // the alpha-bit kinds leave out texels without their alpha bits
   bool clear = false;  // 32-bit alpha: 0 wherever nothing is shown
   cBackPixel16 toBack{};
+  const cBackBytes16* toBackBytes = nullptr;  // the same move by bytes, for AlphaBitToBack
 };
 
-// False, with nothing drawn, when the AVX2 path is not chosen or the figures do not fit its
-// 32-bit lanes.
-bool DrawLensAvx2(const LensJob& job);
+struct LensBends;
 
-// The lowest and highest |d| of the offsets d in [first, last]: the quadrant a table of bends
-// must cover.
-void OffsetMagnitudes(long long first, long long last, long long& low, long long& high);
+// The rows of the disc (and, with clear, the square around it) drawn from the bends, on the AVX2
+// path when platform::Avx2Kernels chooses it, else on the baseline one, with the same pixels.
+void DrawLens(const LensJob& lens, const LensBends& bends);

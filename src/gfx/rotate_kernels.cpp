@@ -10,15 +10,29 @@
 
 namespace {
 
-template <typename Pixel, typename Store>
-void WalkBaseline(Pixel* __restrict out, int n, const Pixel* source, const RotateWalk& w, Pixel key, bool keyed,
-                  Store store) {
+// The plain walk, with the mirror and the key chosen once a row: per pixel only the two
+// positions' steps, one index and one select are left.
+template <bool Mirrored, bool Keyed, typename Pixel, typename Shown>
+void WalkPlain(Pixel* __restrict out, int n, const Pixel* source, const RotateWalk& w, Pixel key, Shown shown) {
+  const Pixel* const origin = source + w.origin;
+  const long long da = w.da, dc = w.dc, pitch = w.pitch;
   long long a = w.a, c = w.c;
-  for (int k = 0; k < n; ++k, a += w.da, c += w.dc) {
-    const long long column = w.mirrored ? -(a >> 10) : a >> 10;
-    const Pixel pixel = source[w.origin + (c >> 10) * w.pitch + column];
-    if (keyed && pixel == key) continue;
-    out[k] = store(pixel);
+  for (int k = 0; k < n; ++k, a += da, c += dc) {
+    const long long column = Mirrored ? -(a >> 10) : a >> 10;
+    const Pixel pixel = origin[(c >> 10) * pitch + column];
+    out[k] = Keyed && pixel == key ? out[k] : shown(pixel);
+  }
+}
+
+template <typename Pixel, typename Shown>
+void WalkBaseline(Pixel* __restrict out, int n, const Pixel* source, const RotateWalk& w, Pixel key, bool keyed,
+                  Shown shown) {
+  if (n <= 0) return;
+  if (w.mirrored) {
+    keyed ? WalkPlain<true, true>(out, n, source, w, key, shown) : WalkPlain<true, false>(out, n, source, w, key, shown);
+  } else {
+    keyed ? WalkPlain<false, true>(out, n, source, w, key, shown)
+          : WalkPlain<false, false>(out, n, source, w, key, shown);
   }
 }
 
@@ -78,69 +92,93 @@ RotateWalk From(const RotateWalk& w, int done) {
   return rest;
 }
 
-[[gnu::target("avx2")]] int Row32Avx2(DWORD* __restrict out, int n, const DWORD* source, const RotateWalk& w, DWORD key,
-                                      bool keyed) {
-  IndexLanes lanes(w);
-  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
-  const auto* from = reinterpret_cast<const int*>(source);
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const __m256i pixels = _mm256_i32gather_epi32(from, lanes.Next(), 4);
-    auto* to = reinterpret_cast<__m256i*>(out + k);
-    if (keyed) {
-      const __m256i keep = _mm256_cmpeq_epi32(pixels, keys);
-      _mm256_storeu_si256(to, _mm256_blendv_epi8(pixels, _mm256_loadu_si256(to), keep));
+// Pixels stored over the target, except that keyed pixels equal to the key keep the target's.
+template <typename Vector>
+[[gnu::target("avx2")]] inline void Overwrite(void* to, Vector pixels, Vector keep, bool keyed) {
+  if constexpr (sizeof(Vector) == 32) {
+    auto* at = static_cast<__m256i*>(to);
+    _mm256_storeu_si256(at, keyed ? _mm256_blendv_epi8(pixels, _mm256_loadu_si256(at), keep) : pixels);
+  } else {
+    auto* at = static_cast<__m128i*>(to);
+    _mm_storeu_si128(at, keyed ? _mm_blendv_epi8(pixels, _mm_loadu_si128(at), keep) : pixels);
+  }
+}
+
+// The row's gathered pixels stored, sixteen at a time from two vectors of eight (cut to the
+// pixel's width in 32-bit lanes), and the last eight from one.
+template <typename Pixel>
+class RowStore {
+ public:
+  [[gnu::target("avx2")]] RowStore(Pixel key, bool keyed, const cBackPixel16* toBack)
+      : key_(key), keyed_(keyed), convert_(toBack != nullptr), back_(toBack != nullptr ? *toBack : cBackPixel16{}) {}
+
+  [[gnu::target("avx2")]] void Sixteen(Pixel* out, __m256i first, __m256i second) const {
+    if constexpr (sizeof(Pixel) == 4) {
+      Eight(out, first);
+      Eight(out + 8, second);
     } else {
-      _mm256_storeu_si256(to, pixels);
+      Words(out, Packed(first, second));
     }
   }
-  return k;
-}
 
-// Eight words in 32-bit lanes narrowed to eight 16-bit lanes.
-[[gnu::target("avx2")]] inline __m128i Words(__m256i lanes) {
-  const __m256i low = _mm256_and_si256(lanes, _mm256_set1_epi32(0xFFFF));
-  return _mm_packus_epi32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
-}
-
-[[gnu::target("avx2")]] int Row16Avx2(WORD* __restrict out, int n, const WORD* source, const RotateWalk& w, WORD key,
-                                      bool keyed, const cBackPixel16* toBack) {
-  IndexLanes lanes(w);
-  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
-  const auto* from = reinterpret_cast<const int*>(source);
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const __m256i gathered = _mm256_and_si256(_mm256_i32gather_epi32(from, lanes.Next(), 2), _mm256_set1_epi32(0xFFFF));
-    const __m128i pixels = Words(gathered);
-    const __m128i stored = toBack != nullptr ? Words(BackPixels(gathered, *toBack)) : pixels;
-    auto* to = reinterpret_cast<__m128i*>(out + k);
-    if (keyed) {
-      const __m128i keep = _mm_cmpeq_epi16(pixels, keys);
-      _mm_storeu_si128(to, _mm_blendv_epi8(stored, _mm_loadu_si128(to), keep));
+  // Eight narrow pixels are packed with themselves; the first half is stored.
+  [[gnu::target("avx2")]] void Eight(Pixel* out, __m256i pixels) const {
+    if constexpr (sizeof(Pixel) == 4) {
+      const __m256i keys = _mm256_set1_epi32(static_cast<int>(key_));
+      Overwrite(out, pixels, _mm256_cmpeq_epi32(pixels, keys), keyed_);
+    } else if constexpr (sizeof(Pixel) == 2) {
+      const __m256i words = Packed(pixels, pixels);
+      const __m128i keep = _mm_cmpeq_epi16(_mm256_castsi256_si128(words), _mm_set1_epi16(static_cast<short>(key_)));
+      const __m128i shown = _mm256_castsi256_si128(convert_ ? back_.Words(words) : words);
+      Overwrite(out, shown, keep, keyed_);
     } else {
-      _mm_storeu_si128(to, stored);
+      const __m256i words = Packed(pixels, pixels);
+      const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_castsi256_si128(words));
+      const __m128i keep = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(key_)));
+      auto* at = reinterpret_cast<__m128i*>(out);
+      _mm_storel_epi64(at, keyed_ ? _mm_blendv_epi8(bytes, _mm_loadl_epi64(at), keep) : bytes);
     }
   }
-  return k;
-}
 
-[[gnu::target("avx2")]] int Row8Avx2(BYTE* __restrict out, int n, const BYTE* source, const RotateWalk& w, BYTE key,
-                                     bool keyed) {
+ private:
+  // Sixteen words in order: the pack interleaves the two vectors' halves.
+  [[gnu::target("avx2")]] static __m256i Packed(__m256i first, __m256i second) {
+    return _mm256_permute4x64_epi64(_mm256_packus_epi32(first, second), 0xD8);
+  }
+
+  [[gnu::target("avx2")]] void Words(Pixel* out, __m256i words) const {
+    if constexpr (sizeof(Pixel) == 2) {
+      const __m256i keep = _mm256_cmpeq_epi16(words, _mm256_set1_epi16(static_cast<short>(key_)));
+      Overwrite(out, convert_ ? back_.Words(words) : words, keep, keyed_);
+    } else {
+      const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+      Overwrite(out, bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(key_))), keyed_);
+    }
+  }
+
+  Pixel key_;
+  bool keyed_, convert_;
+  cBackLanes back_;
+};
+
+// Sixteen steps at a time, both gathers before the stores, as a gather behind a store to the
+// target waits for it; then eight. Narrow pixels are gathered as words and cut.
+template <typename Pixel>
+[[gnu::target("avx2")]] int RowAvx2(Pixel* __restrict out, int n, const Pixel* source, const RotateWalk& w, Pixel key,
+                                    bool keyed, const cBackPixel16* toBack) {
   IndexLanes lanes(w);
-  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  const RowStore<Pixel> store(key, keyed, toBack);
+  const __m256i width = _mm256_set1_epi32(sizeof(Pixel) == 4 ? -1 : static_cast<int>((1u << (8 * sizeof(Pixel))) - 1));
   const auto* from = reinterpret_cast<const int*>(source);
   int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const __m256i gathered = _mm256_and_si256(_mm256_i32gather_epi32(from, lanes.Next(), 1), _mm256_set1_epi32(0xFF));
-    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(gathered), _mm256_extracti128_si256(gathered, 1));
-    const __m128i pixels = _mm_packus_epi16(words, words);
-    auto* to = reinterpret_cast<__m128i*>(out + k);
-    if (keyed) {
-      const __m128i keep = _mm_cmpeq_epi8(pixels, keys);
-      _mm_storel_epi64(to, _mm_blendv_epi8(pixels, _mm_loadl_epi64(to), keep));
-    } else {
-      _mm_storel_epi64(to, pixels);
-    }
+  for (; k + 16 <= n; k += 16) {
+    const __m256i first = _mm256_i32gather_epi32(from, lanes.Next(), sizeof(Pixel));
+    const __m256i second = _mm256_i32gather_epi32(from, lanes.Next(), sizeof(Pixel));
+    store.Sixteen(out + k, _mm256_and_si256(first, width), _mm256_and_si256(second, width));
+  }
+  if (k + 8 <= n) {
+    store.Eight(out + k, _mm256_and_si256(_mm256_i32gather_epi32(from, lanes.Next(), sizeof(Pixel)), width));
+    k += 8;
   }
   return k;
 }
@@ -148,18 +186,22 @@ RotateWalk From(const RotateWalk& w, int done) {
 }  // namespace
 
 void RotateRow32(DWORD* __restrict out, int n, const DWORD* source, const RotateWalk& walk, DWORD key, bool keyed) {
-  const int done = VectorWalk(n, walk, 4) ? Row32Avx2(out, n, source, walk, key, keyed) : 0;
+  const int done = VectorWalk(n, walk, 4) ? RowAvx2(out, n, source, walk, key, keyed, nullptr) : 0;
   WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed, [](DWORD p) { return p; });
 }
 
 void RotateRow16(WORD* __restrict out, int n, const WORD* source, const RotateWalk& walk, WORD key, bool keyed,
                  const cBackPixel16* toBack) {
-  const int done = VectorWalk(n, walk, 2) ? Row16Avx2(out, n, source, walk, key, keyed, toBack) : 0;
-  WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed,
-               [toBack](WORD p) { return toBack != nullptr ? static_cast<WORD>((*toBack)(p)) : p; });
+  const int done = VectorWalk(n, walk, 2) ? RowAvx2(out, n, source, walk, key, keyed, toBack) : 0;
+  if (toBack == nullptr) {
+    WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed, [](WORD p) { return p; });
+    return;
+  }
+  const cBackBytes16& bytes = KeptBackBytes16(*toBack);
+  WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed, [&bytes](WORD p) { return bytes(p); });
 }
 
 void RotateRow8(BYTE* __restrict out, int n, const BYTE* source, const RotateWalk& walk, BYTE key, bool keyed) {
-  const int done = VectorWalk(n, walk, 1) ? Row8Avx2(out, n, source, walk, key, keyed) : 0;
+  const int done = VectorWalk(n, walk, 1) ? RowAvx2(out, n, source, walk, key, keyed, nullptr) : 0;
   WalkBaseline(out + done, n - done, source, From(walk, done), key, keyed, [](BYTE p) { return p; });
 }

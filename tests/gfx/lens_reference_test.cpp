@@ -13,6 +13,8 @@
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
 #include "gfx_test_support.h"
+#include "platform/video/kernel_choice.h"
+#include "support/kernel_paths.h"
 
 namespace {
 
@@ -88,6 +90,12 @@ TEST_P(LensReference, EveryPixelIsTheBentOffsetsSource) {
       {20, 16, 14, 3, 18, 17, 0, 0},
       // Centres far off the target: only the offsets the target takes are bent.
       {-100000, 16, 100020, 400, 20, 16, 0, 1}, {-100000, -100000, 141430, 90, 20, 16, 1, 0},
+      // Radii too large for 32-bit bends, and a source centre too far for 32-bit indices.
+      {-(1 << 25), 16, (1 << 25) + 20, 400, 20, 16, 0, 1}, {20, 16, 12, 7, (1 << 29) + 20, 16, 1, 1},
+      // Every bend inside the source, read without a test per pixel: deep lenses, one down to
+      // the source's last row, one whose words would run past its last pixel.
+      {20, 16, 8, 12, 20, 16, 0, 0}, {20, 16, 9, 30, 21, 15, 1, 1}, {20, 16, 8, 12, 20, 24, 0, 0},
+      {20, 16, 8, 12, 32, 24, 1, 0},
   };
   for (const Case& c : cases) {
     Pixels src(static_cast<std::size_t>(kW * kH)), dst(src.size());
@@ -104,6 +112,55 @@ TEST_P(LensReference, EveryPixelIsTheBentOffsetsSource) {
       ASSERT_EQ(after[at], dst[at]) << "case " << (&c - cases) << " at " << at % kW << "," << at / kW;
   }
   DDReleaseSurface(&source);
+  DDReleaseSurface(&canvas);
+}
+
+// The bends are kept from call to call: a lens of the same radius and depth drawn from sources
+// of other pitches, about centres that the target cuts differently, and on either path.
+TEST_P(LensReference, KeptBendsFollowTheSourceTheCentreAndThePath) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::uint32_t> any(0, 0xFFFFFFFFu);
+  const std::uint32_t mask = DDBpp == 32 ? 0xFFFFFFFFu : (1u << DDBpp) - 1;
+  constexpr int kW = 41, kH = 33;
+  DDSURFACEDATA canvas;
+  ASSERT_TRUE(DDCreateSurface(&canvas, kW, kH, 0, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
+  struct Source {
+    int w, h;
+  };
+  const Source sources[] = {{41, 33}, {57, 40}, {45, 33}};
+  struct Draw {
+    int source, cx, cy, scx, scy;
+    bool switchPath;
+  };
+  // A centre cut by the target's edge first, so that the whole disc needs offsets its table lacks.
+  const Draw draws[] = {{0, -3, 16, 20, 16, false}, {0, 20, 16, 20, 16, false}, {1, 20, 16, 28, 20, false},
+                        {0, 20, 16, 20, 16, false}, {2, 20, 16, 22, 16, false}, {2, 5, 16, 22, 16, false},
+                        {2, 20, 30, 22, 16, true},  {2, 20, 16, 22, 16, true},  {1, 20, 16, 28, 20, false}};
+  kerneltest::PathChoice path;
+  bool avx2 = platform::Avx2Kernels();
+  for (const Draw& d : draws) {
+    if (d.switchPath && platform::ProcessorHasAvx2()) {
+      avx2 = !avx2;
+      ASSERT_TRUE(path.Choose(avx2));
+    }
+    const Source& size = sources[d.source];
+    DDSURFACEDATA source;
+    ASSERT_TRUE(DDCreateSurface(&source, size.w, size.h, 0, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
+    Pixels src(static_cast<std::size_t>(size.w * size.h)), dst(static_cast<std::size_t>(kW * kH));
+    const std::uint32_t shown = lpDTCon == nullptr ? 0u : DDBpp == 32 ? 0xFF000000u : 0x8000u;
+    for (std::uint32_t& p : src) p = (any(random) & mask) | shown;
+    for (std::uint32_t& p : dst) p = any(random) & mask;
+    gfxtest::WritePixels(&source, src);
+    gfxtest::WritePixels(&canvas, dst);
+    src = gfxtest::ReadPixels(&source);
+    dst = gfxtest::ReadPixels(&canvas);
+    ASSERT_TRUE(DDBltLens(&canvas, d.cx, d.cy, 11, 16, &source, d.scx, d.scy, 0, 0));
+    Reference(dst, kW, kH, src, size.w, size.h, d.cx, d.cy, 11, 16, d.scx, d.scy, 0, 0);
+    const Pixels after = gfxtest::ReadPixels(&canvas);
+    for (std::size_t at = 0; at < after.size(); ++at)
+      ASSERT_EQ(after[at], dst[at]) << "draw " << (&d - draws) << " at " << at % kW << "," << at / kW;
+    DDReleaseSurface(&source);
+  }
   DDReleaseSurface(&canvas);
 }
 
