@@ -42,6 +42,10 @@ class cEdCondition : public cData {
   std::uint8_t RangeDisplay() const { return nLeftSource; }
   // Which of the eight shown colours (0-7).
   std::uint8_t RangeColour() const { return nLeftScope; }
+  void ShowRange(std::uint8_t display, std::uint8_t colour) {
+    nLeftSource = display;
+    nLeftScope = colour;
+  }
   // Whether the range is shown while its character is not present, and while it is hidden.
   bool RangeWhileAbsent() const { return nRightSource != 0; }
   bool RangeWhileHidden() const { return nRightTarget != 0; }

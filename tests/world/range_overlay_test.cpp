@@ -2,6 +2,7 @@
 // range lie, the disc of the circle shape, and the shade's phase.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -210,6 +211,12 @@ TEST_F(RangeOverlayTest, TheLinesLieAtTheEndsOfTheRangeByShapeAndFacing) {
     EXPECT_EQ(vertical ? MarkedRows(5) : MarkedColumns(5), k.ends) << k.name;
     EXPECT_EQ(vertical ? MarkedRows(634) : MarkedColumns(474), k.ends) << k.name << ": the far side";
   }
+  // A damaged size puts both ends far off the screen rather than overflowing back onto it.
+  Clear();
+  cEdCondition far = Range(0);
+  far.nValue = INT32_MAX;
+  walker_->DrawRange(&SDBackBuffer, far, 0);
+  EXPECT_FALSE(AnythingDrawn());
 }
 
 // The disc of the circle shape around the box's middle; under Direct3D one larger than 64 is
