@@ -1,5 +1,5 @@
-// The test-play display of the characters' distance conditions: where each range ends, drawn
-// over the field in the colours of the animated palette band.
+// The debug display of the characters' distance conditions: where each range ends, drawn over
+// the field in the colours of the animated palette band.
 #include <array>
 
 #include "core/program_state.h"
