@@ -1,5 +1,6 @@
 #include "data/ed_condition.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -81,4 +82,28 @@ void cEdCondition::Migrate(std::int32_t v) {
       nRightTarget = 1;
     }
   }
+}
+
+int cEdCondition::RangeDots() const {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 24;
+  return static_cast<int>(std::clamp(std::int64_t{nValue} * 16 + nRightIndex, -kLimit, kLimit));
+}
+
+bool DistanceSpanOf(const cEdCondition& c, int facing, DistanceSpan& span) {
+  const int shape = static_cast<std::int8_t>(c.nShape);
+  if (shape < 0 || shape >= kDistanceCircle) return false;
+  const int d = c.RangeDots();
+  const int side = shape % 3;  // 0 both sides, 1 ahead, 2 behind
+  span.vertical = shape >= 3;
+  span.wholeSpan = side == 0;
+  if (side == 0) {
+    span.back = span.front = d;
+    return true;
+  }
+  // back reaches toward smaller coordinates, front toward larger ones; ahead of a character
+  // facing right lies on the larger side, and the vertical shapes go by the facing too.
+  const bool towardLarger = (side == 1) == (facing == 1);
+  span.back = towardLarger ? 0 : d;
+  span.front = towardLarger ? d : 0;
+  return true;
 }

@@ -37,6 +37,23 @@ class cEdCondition : public cData {
   std::uint8_t nPercent = 0;
   std::uint8_t nShape = 0;
 
+  // The distance kind gives fields of the status kinds its own meanings.
+  // How its range is shown over the field in play: 0 never, 1 always, 2 in a test play only.
+  std::uint8_t RangeDisplay() const { return nLeftSource; }
+  // Which of the eight shown colours (0-7).
+  std::uint8_t RangeColour() const { return nLeftScope; }
+  void ShowRange(std::uint8_t display, std::uint8_t colour) {
+    nLeftSource = display;
+    nLeftScope = colour;
+  }
+  // Whether the range is shown while its character is not present, and while it is hidden.
+  bool RangeWhileAbsent() const { return nRightSource != 0; }
+  bool RangeWhileHidden() const { return nRightTarget != 0; }
+  // The range's size in dots: the distance in 16-dot units plus the extra dots, held within
+  // +-2^24 so that no arithmetic on a position and a corrupt size can overflow (no stage is
+  // that large).
+  int RangeDots() const;
+
  private:
   // Old layouts carry two 16-bit values that nothing uses any more; they are read here and
   // dropped.
@@ -54,3 +71,16 @@ enum : std::uint8_t {
   kCondStatus3 = 6,
   kCondDistance = 7,
 };
+
+// The one-axis range of a distance condition of shapes 0-5 for a character of the given facing
+// (1 right): how far it reaches behind and ahead of the character's box, and whether it covers
+// the box itself when it reaches neither way.
+struct DistanceSpan {
+  bool vertical = false;
+  int back = 0;
+  int front = 0;
+  bool wholeSpan = false;
+};
+// False for the circle (shape 6) and for shapes outside the table.
+bool DistanceSpanOf(const cEdCondition& condition, int facing, DistanceSpan& span);
+constexpr int kDistanceCircle = 6;

@@ -44,7 +44,6 @@ bool CheckStatusCondition3(cFlowActor& chara, const cEdCondition& c) {
 }
 
 bool CheckDistanceCondition(cFlowActor& chara, const cEdCondition& c) {
-  const int d = c.nValue * 16 + c.nRightIndex;
   cFlowActor* subject = nullptr;
   if (c.nLeftTarget == 0) {
     cFlowWorld* world = FlowWorld();
@@ -53,25 +52,16 @@ bool CheckDistanceCondition(cFlowActor& chara, const cEdCondition& c) {
     subject = chara.Target();
   }
   if (subject == nullptr) return false;
-  const int shape = static_cast<std::int8_t>(c.nShape);
   bool inside = false;
-  if (shape >= 0 && shape <= 5) {
+  if (DistanceSpan span; DistanceSpanOf(c, chara.Facing(), span)) {
     chara.RefreshScreenRect();
-    const bool vertical = shape >= 3;
-    const int kind = shape % 3;  // 0 both sides, 1 ahead, 2 behind
-    const bool ahead = (kind == 1) == (chara.Facing() == 1);
-    if (kind == 0) {
-      inside = chara.SubjectInRange(*subject, vertical, d, d, true);
-    } else {
-      inside = ahead ? chara.SubjectInRange(*subject, vertical, 0, d, false)
-                     : chara.SubjectInRange(*subject, vertical, d, 0, false);
-    }
-  } else if (shape == 6) {
+    inside = chara.SubjectInRange(*subject, span.vertical, span.back, span.front, span.wholeSpan);
+  } else if (static_cast<std::int8_t>(c.nShape) == kDistanceCircle) {
     double ax = 0, ay = 0, bx = 0, by = 0;
     chara.BoxCentre(ax, ay);
     subject->BoxCentre(bx, by);
     // A square root is exact everywhere; hypot is a library routine that may round apart.
-    inside = std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)) <= d;
+    inside = std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)) <= c.RangeDots();
   } else {
     return false;
   }

@@ -383,6 +383,7 @@ void DDUnInit() {
   if (lpD3D != nullptr) {
     ReleaseTableRows();
     DDReleaseSurface(&SDWorkSD);
+    DDReleaseSurface(&SDCircleSD);
     DDReleaseSurface(&SDVirBackBuffer);
     DDReleaseSurface(&SDBackBuffer);
     lpDevice.reset();

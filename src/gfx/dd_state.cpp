@@ -31,6 +31,7 @@ DDSURFACEDATA SDBackBuffer;
 DDSURFACEDATA SDWork;
 DDSURFACEDATA SDVirBackBuffer;
 DDSURFACEDATA SDWorkSD;
+DDSURFACEDATA SDCircleSD;
 
 std::unique_ptr<platform::DrawDevice> lpDD;
 std::shared_ptr<platform::DrawPalette> lpDDPalette;

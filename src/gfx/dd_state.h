@@ -69,6 +69,9 @@ extern DDSURFACEDATA SDBackBuffer;
 extern DDSURFACEDATA SDWork;
 extern DDSURFACEDATA SDVirBackBuffer;
 extern DDSURFACEDATA SDWorkSD;
+// The scratch that large filled circles are drawn on and stretched from (Direct3D), made when
+// first needed.
+extern DDSURFACEDATA SDCircleSD;
 
 // DirectDraw objects.
 extern std::unique_ptr<platform::DrawDevice> lpDD;

@@ -49,7 +49,7 @@ D3DCOLOR Argb(int r, int g, int b) {
 }
 
 void CyclePaletteBand() {
-  if (SystemData.bPaletteCycle == 0 || DDBpp != 8) return;
+  if (!PaletteBandCycles()) return;
   if (++g_state.nCounter < kCycleEvery) return;
   for (int group = kCycleFirst; group < kCycleFirst + kCycleCount; group += 4) {
     DDPalRotate(DDPaletteSaved, group, group + 3, 1, 1, DDPaletteSaved);
@@ -83,6 +83,8 @@ void PulseChannels() {
 }
 
 }  // namespace
+
+bool PaletteBandCycles() { return SystemData.bPaletteCycle != 0 && DDBpp == 8 && lpDTCon == nullptr; }
 
 int PingPongStep(int* lpValue, int* lpDir, int nStep, int nMin, int nMax) {
   if (*lpDir == 0) {

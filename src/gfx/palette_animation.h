@@ -19,6 +19,9 @@ extern std::array<PulseColor, 10> PulseColors;
 // Translucency table n (clamped to 0..23) and the palette shift that goes with it; 8-bit
 // DirectDraw only (1 at once otherwise). 0 when the table or the palette cannot be read (said).
 int LoadHbtPalette(int nNumber);
+// Whether the animation cycles the 8-bit palette's band of entries 208-239: colours drawn from
+// that band then pulse by themselves, and the debug displays do not step through it.
+bool PaletteBandCycles();
 // One step of the colour animation (once per drawn frame).
 void AnimatePalette();
 // Moves the value between the bounds; 1 when the falling value reached the bottom.

@@ -1,12 +1,19 @@
 #include "gfx/pixel_draw.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/report_log.h"
+#include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
+#include "gfx/dd_surface.h"
+#include "gfx/fill_batch.h"
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
 #include "gfx/render_target.h"
+#include "gfx/sprite_batch.h"
 #include "platform/video/display.h"
 
 void DDSetPixel(DDSURFACEDATA* lpDst, int x, int y, DWORD dwPalNum) {
@@ -36,6 +43,59 @@ void DDDrawCircle(DDSURFACEDATA* lpDst, int cx, int cy, int r, DWORD dwPalNum) {
     }
     px += 1;
   }
+}
+
+namespace {
+
+std::int64_t FloorSqrt(std::int64_t v) {
+  auto s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
+  while (s * s > v) --s;
+  while ((s + 1) * (s + 1) <= v) ++s;
+  return s;
+}
+
+// One fill per row of the disc that lies on the record's rows.
+void FillDiscRows(DDSURFACEDATA* lpDst, int cx, int cy, int r, DWORD dwPalNum) {
+  const std::int64_t rr = std::int64_t{r} * r;
+  const int first = static_cast<int>(std::max<std::int64_t>(std::int64_t{cy} - r, 0));
+  const int last = static_cast<int>(std::min<std::int64_t>(std::int64_t{cy} + r, lpDst->nHeight - 1));
+  for (int y = first; y <= last; ++y) {
+    const std::int64_t dy = y - cy;
+    const auto half = static_cast<int>(FloorSqrt(rr - dy * dy));
+    DDFillRect(lpDst, cx - half, y, 2 * half + 1, 1, dwPalNum);
+  }
+}
+
+// The scratch disc in the colour, stretched over the target. The fills queued before it are
+// drawn first and the batch opened again after it, so that the disc keeps its place among them
+// and the scratch is drawn before it is read.
+bool FillCircleStretched(DDSURFACEDATA* lpDst, int cx, int cy, int r, DWORD dwPalNum) {
+  constexpr int kSide = 2 * kDirectCircleMax + 1;
+  if (SDCircleSD.lpDT == nullptr && !DDCreateSurface(&SDCircleSD, kSide, kSide, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0)) {
+    DDReleaseSurface(&SDCircleSD);
+    return false;
+  }
+  const bool batchOpen = DDFillBatch.bOpen != 0;
+  if (batchOpen) DDFlushFillBatch();
+  DDFillSurface(&SDCircleSD, 0);
+  DDBeginFillBatch();
+  FillDiscRows(&SDCircleSD, kDirectCircleMax, kDirectCircleMax, kDirectCircleMax, dwPalNum);
+  DDFlushFillBatch();
+  DDBltStretch(lpDst, cx - r, cy - r, 2 * r, 2 * r, &SDCircleSD, 0, 0, kSide, kSide, DDBLT_KEYED);
+  if (batchOpen) DDBeginFillBatch();
+  return true;
+}
+
+}  // namespace
+
+void DDFillCircle(DDSURFACEDATA* lpDst, int cx, int cy, int r, DWORD dwPalNum) {
+  if (lpDst == nullptr || r < 1) return;
+  // A queued sprite would read the scratch only after the next circle has been drawn on it.
+  if (lpDTCon != nullptr && r > kDirectCircleMax && DDSpriteBatch.bOpen == 0 &&
+      FillCircleStretched(lpDst, cx, cy, r, dwPalNum)) {
+    return;
+  }
+  FillDiscRows(lpDst, cx, cy, r, dwPalNum);
 }
 
 int DDSetDialogBoxMode(int bOn) {

@@ -6,6 +6,7 @@
 #include "data/ed_chara.h"
 #include "flow/flow_actor_seam.h"
 #include "flow/flow_state_seam.h"
+#include "gfx/surface_data.h"
 #include "world/anime_entry.h"
 #include "world/effect_tables.h"
 #include "world/game_obj.h"
@@ -180,6 +181,10 @@ class cCharaBase : public cGameObj, public cFlowActor {
   void ResumeAnimes(int key) override;
   int CurrentAnimeValue(bool doNotStep);
   int PoseBase(int* tint);
+  // The debug display of one distance condition over the field: the two lines that bound its
+  // range, or its disc, in a shown colour whose shade steps with the phase (0-31)
+  // (range_overlay.cpp).
+  void DrawRange(DDSURFACEDATA* target, const cEdCondition& condition, int phase);
 
   std::int32_t nTarget = -1;
   cVector<std::int32_t> TargetedBy;

@@ -1,5 +1,5 @@
-// One frame of the play field: backgrounds, pictures, blocks, the objects in their layers,
-// effects and messages, then the status bar and the time.
+// One frame of the play field: backgrounds, pictures, blocks, the objects in their layers, the
+// range display, effects and messages, then the status bar and the time.
 #include <cmath>
 
 #include "core/program_state.h"
@@ -86,6 +86,7 @@ void cScenePlay::Draw(int playFrame, int freeze, int showStatus, int showCaption
   }
   DrawBlockMap(BackBuffer(), 1);
   DrawBackgrounds(BackBuffer(), 1);
+  DrawRangeOverlay(BackBuffer());
   if (!Player.empty()) Hero().DrawDarkness(BackBuffer(), &SurfaceRecords[kDarknessRow]);
   DrawPictures(BackBuffer(), 1, frozen);
   DDBeginBatch(0);

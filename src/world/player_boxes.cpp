@@ -1,11 +1,11 @@
 // The hero's flight modes, its boxes and their display, its screen rectangle and darkness.
 #include <algorithm>
 
-#include "data/system_data.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_state.h"
 #include "gfx/frame_blit.h"
+#include "gfx/palette_animation.h"
 #include "world/hero_input_seam.h"
 #include "world/scene_play.h"
 #include "core/world_math.h"
@@ -95,7 +95,7 @@ void cPlayer::DrawHitBoxes(DDSURFACEDATA* target) {
     const HitBox* box = e.nKind == 1 ? &Body : e.nKind == 2 ? &ItemBox : e.nKind == 3 ? &Attack : nullptr;
     e.nLeft = Rect.left + (box != nullptr ? box->offX : Rect.offX);
     e.nTop = Rect.top + (box != nullptr ? box->offY : Rect.offY);
-    const int c = DDBpp == 8 && SystemData.bPaletteCycle != 0 ? e.nColour : e.nColour + e.nCycle / 8;
+    const int c = PaletteBandCycles() ? e.nColour : e.nColour + e.nCycle / 8;
     if (target != nullptr) {
       if (e.nMode == 1) {
         DDFrameRect(target, e.nLeft, e.nTop, e.nWidth, e.nHeight, 1, c);

@@ -241,6 +241,9 @@ class cScenePlay : public cScene {
   void DrawPictures(DDSURFACEDATA* target, int layer, bool freeze);
   void DrawStatus(DDSURFACEDATA* target);
   void DrawTime(DDSURFACEDATA* target, int showStatus);
+  // The ranges of the distance conditions of every living character on screen, from its
+  // appearance conditions and then from its flows' conditions (range_overlay.cpp).
+  void DrawRangeOverlay(DDSURFACEDATA* target);
   // The pictures of the play scene's rows and its special bitmaps (play_surfaces.cpp).
   bool LoadSceneSurfaces(bool backgroundsOnly);
   void LoadSpecialBitmaps();
@@ -338,6 +341,7 @@ class cScenePlay : public cScene {
   std::int32_t& nScore = SaveDataCur.m_nScore;
   std::int32_t nFrame = 0;
   std::int32_t nRunFrames = 0;  // frames the scene ran, whatever its state
+  std::int32_t nRangePhase = 0;  // the range display's shade, 0-31, one step a drawn frame
   // The node a pass over CharaList stands on; a removal of that node from anywhere moves the
   // cursor on and raises the flag, so the pass neither touches the freed node nor skips one.
   cList<cChara>::iterator* pPassCursor = nullptr;

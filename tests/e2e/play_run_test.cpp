@@ -277,6 +277,16 @@ TEST_F(PlayRunTest, TheHintTheStarTheFeatherAndTheOrbEachDoWhatTheyShowAndTwoRun
     EXPECT_GT(starred, plain + 25) << i;
   }
 
+  // The feather sets the hero down beside the nest, whose reach is shown in play: a line of the
+  // cycling reds down the whole field, fourteen half blocks from the nest (one end off screen).
+  const platform::Frame warped = read("warped");
+  const auto red = [](int r, int g, int b) { return r > 140 && g < 90 && b < 90; };
+  std::vector<int> reach;
+  for (int x = 0; x < 640; ++x) {
+    if (CountPixels(warped, x, 60, 1, 380, red) == 380) reach.push_back(x);
+  }
+  EXPECT_EQ(reach.size(), 1u);
+
   const std::string log = ReadFileBytes(runs[0].game.path() / "frames.txt");
   const std::vector<LogLine> lines = ParseLog(log);
   std::vector<int> states = StateRuns(lines);

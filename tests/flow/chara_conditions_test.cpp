@@ -96,6 +96,10 @@ TEST(CharaConditionsTest, DistanceRegionsBySideAndShape) {
   EXPECT_FALSE(distance(6, 3, 2, 0, 30, 41));
   EXPECT_FALSE(distance(9, 3, 0, 0, 0));    // no such shape
   EXPECT_FALSE(distance(0, 1, 0, 2, 0));    // no such range byte
+  // A damaged size reaches past any stage instead of overflowing into a negative one.
+  EXPECT_TRUE(distance(0, INT32_MAX, 0, 0, 1e6));
+  EXPECT_TRUE(distance(6, INT32_MAX, 0, 0, 1e6, 1e6));
+  EXPECT_FALSE(distance(6, INT32_MIN, 0, 0, 0));
   EXPECT_GT(self.refreshes, 0);
   // The target as the subject: without one, neither inside nor outside.
   cEdCondition outside = Cond(7, 1, 0, 1);

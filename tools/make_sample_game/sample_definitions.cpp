@@ -182,9 +182,13 @@ cEdChara VolleySentry() {
 cEdChara Hive() {
   cEdChara hive = Enemy("Beetle nest", charapic::kHive, animeset::kStill, 3, 300);
   constexpr int kCallingFlow = 1;  // flow ID "A"
+  // How near the hero must be is drawn over the field in play: two lines in the red of the
+  // cycling colours, fourteen half blocks either side of the nest.
+  cEdCondition near = HeroWithin(14);
+  near.ShowRange(1, 0);
   cEdFlow calling = Guarded(Flow(kTriggerAlways, {}, {SummonCharaBeside(charadef::kBeetle), RunCode("my.v2 = my.v2 + 1"),
                                                       Wait(50)}),
-                            {HeroWithin(14)});
+                            {near});
   calling.nFlowId = kCallingFlow;
   hive.flows.push_back(calling);
   hive.flows.push_back(Guarded(Flow(kTriggerAlways, {}, {HaltFlowsOfId(kCallingFlow)}), {OwnVariableAtLeast(2, 3)}));
