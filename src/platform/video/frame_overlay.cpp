@@ -74,14 +74,14 @@ void RequestWindowShot(const std::string& hostPath, bool nextFrame) {
   g_shotAtNextLook = !nextFrame;
 }
 
-bool TakeWindowShotRequest(std::uint64_t shownSerial, std::string& hostPath) {
+bool TakeWindowShotRequest(std::uint64_t shownSerial, std::string& hostPath, bool closing) {
   const std::uint64_t posted = PresentedFrames().PostedCount();
   std::lock_guard lock(g_mutex);
   if (g_shotPath.empty()) return false;
   const bool following = shownSerial > g_shotAfter;
   // The thread that asked waits for the shot without having drawn since: nothing will follow.
   const bool noneComing = g_shotWaiters > 0 && posted == g_shotAfter;
-  if (!following && !noneComing && !g_shotAtNextLook) return false;
+  if (!following && !noneComing && !g_shotAtNextLook && !closing) return false;
   hostPath.swap(g_shotPath);
   g_shotPath.clear();
   g_shotTaken.notify_all();

@@ -29,8 +29,9 @@ void ComposeOverlay(Frame& frame, const std::vector<std::uint32_t>& overlay);
 // window shows then; without, what the window shows at its next look (a dialog's own loop,
 // which draws no frames).
 void RequestWindowShot(const std::string& hostPath, bool nextFrame = true);
-// The request, taken once, when the frame the window shows (its serial) is one it may show.
-bool TakeWindowShotRequest(std::uint64_t shownSerial, std::string& hostPath);
+// The request, taken once, when the frame the window shows (its serial) is one it may show, or
+// whatever it shows when the window is closing: no frame will follow then.
+bool TakeWindowShotRequest(std::uint64_t shownSerial, std::string& hostPath, bool closing = false);
 // Waits until no request waits, at most limitMs of real time or until the thread is asked to
 // stop; false when one still waits.
 bool WaitWindowShotTaken(std::uint32_t limitMs);

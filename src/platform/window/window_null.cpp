@@ -24,6 +24,7 @@ class NullWindow final : public WindowBackendImpl {
     return true;
   }
   void Destroy() override {
+    SaveShot(true);
     exists_ = false;
     queue_ = nullptr;
   }
@@ -70,8 +71,13 @@ class NullWindow final : public WindowBackendImpl {
       }
       firstFramePath_.clear();
     }
+    SaveShot(false);
+  }
+
+  // A script's shot asked in the step that closes the window shows what was shown last.
+  void SaveShot(bool closing) {
     std::string shot;
-    if (TakeWindowShotRequest(LastPresentedSerial(), shot) && !WritePng(shot, ComposedFrame())) {
+    if (TakeWindowShotRequest(LastPresentedSerial(), shot, closing) && !WritePng(shot, ComposedFrame())) {
       ReportDiagnostic("screenshot: cannot write " + Utf8ToCp932Lossy(shot));
     }
   }

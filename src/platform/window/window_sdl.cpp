@@ -80,6 +80,7 @@ class SdlWindow final : public WindowBackendImpl {
 
   void Destroy() override {
     if (window_ == nullptr) return;
+    if (presenter_ != nullptr) SaveShot(true);
     presenter_.reset();  // its renderer goes before the window
     presenterFailed_ = false;
     pads_.Close();
@@ -175,8 +176,13 @@ class SdlWindow final : public WindowBackendImpl {
     if (!shown && (overlay != overlayShown_ || stale_)) presenter_->Redraw();
     overlayShown_ = overlay;
     stale_ = false;
+    SaveShot(false);
+  }
+
+  // A script's shot asked in the step that closes the window shows what was shown last.
+  void SaveShot(bool closing) {
     std::string shot;
-    if (TakeWindowShotRequest(LastPresentedSerial(), shot) && !presenter_->SaveScreenshot(shot)) {
+    if (TakeWindowShotRequest(LastPresentedSerial(), shot, closing) && !presenter_->SaveScreenshot(shot)) {
       ReportDiagnostic("screenshot: cannot write " + Utf8ToCp932Lossy(shot));
     }
   }

@@ -86,7 +86,7 @@ TEST(Presenter, PngFilesHoldTheFrameExactly) {
 
 // A shot shows the frame drawn after the script's step asked for it; when the asking thread
 // waits for the shot without having drawn, what is shown then; from a dialog's loop, what is
-// shown at the next look.
+// shown at the next look; from a closing window, what it showed last.
 TEST(Presenter, AShotWaitsForTheFrameAfterItsRequest) {
   platform::PresentedFrames().Reset();
   PixelBuffer image;
@@ -113,6 +113,13 @@ TEST(Presenter, AShotWaitsForTheFrameAfterItsRequest) {
   platform::RequestWindowShot("c.png", false);
   EXPECT_TRUE(platform::TakeWindowShotRequest(0, path));
   EXPECT_EQ(path, "c.png");
+
+  // A window closing in the step that asked shows what it showed last.
+  platform::RequestWindowShot("d.png");
+  EXPECT_FALSE(platform::TakeWindowShotRequest(2, path));
+  EXPECT_TRUE(platform::TakeWindowShotRequest(2, path, true));
+  EXPECT_EQ(path, "d.png");
+  EXPECT_TRUE(platform::WaitWindowShotTaken(0));
   platform::PresentedFrames().Reset();
 }
 
