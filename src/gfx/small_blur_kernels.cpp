@@ -116,30 +116,44 @@ template <typename Pixel, bool In, bool Out>
 [[gnu::always_inline]] inline void SlideBody(const Fields& f, const Pixel* __restrict in, const Pixel* __restrict out,
                                              const Planes<Pixel>& slot, const Planes<Pixel>& sums, int n) {
   using Unit = UnitOf<Pixel>;
-  for (int k = 0; k < kPlanesOf<Pixel>; ++k) {
-    Unit* __restrict kept = slot.p[k];
-    Unit* __restrict sum = sums.p[k];
-    for (int i = 0; i < n; ++i) {
-      const Unit entering = In ? SplitPixel(f, in[i])[static_cast<std::size_t>(k)] : Unit{0};
-      Unit leaving{0};
-      if constexpr (Out) leaving = kRingOf<Pixel> ? kept[i] : SplitPixel(f, out[i])[static_cast<std::size_t>(k)];
-      if constexpr (In && kRingOf<Pixel>) kept[i] = entering;
-      sum[i] = static_cast<Unit>(sum[i] + entering - leaving);
+  constexpr bool kFour = kPlanesOf<Pixel> == 4;
+  // One pass over the row, each plane through its own pointer (the last two only with four).
+  Unit* __restrict s0 = sums.p[0];
+  Unit* __restrict s1 = sums.p[1];
+  Unit* __restrict s2 = sums.p[kFour ? 2 : 0];
+  Unit* __restrict s3 = sums.p[kFour ? 3 : 0];
+  Unit* __restrict k0 = slot.p[0];
+  Unit* __restrict k1 = slot.p[1];
+  for (int i = 0; i < n; ++i) {
+    const Split<Pixel> entering = In ? SplitPixel(f, in[i]) : Split<Pixel>{};
+    Split<Pixel> leaving{};
+    if constexpr (Out && kRingOf<Pixel>) leaving = {k0[i], k1[i]};
+    if constexpr (Out && !kRingOf<Pixel>) leaving = SplitPixel(f, out[i]);
+    if constexpr (In && kRingOf<Pixel>) k0[i] = entering[0], k1[i] = entering[1];
+    s0[i] = static_cast<Unit>(s0[i] + entering[0] - leaving[0]);
+    s1[i] = static_cast<Unit>(s1[i] + entering[1] - leaving[1]);
+    if constexpr (kFour) {
+      s2[i] = static_cast<Unit>(s2[i] + entering[2] - leaving[2]);
+      s3[i] = static_cast<Unit>(s3[i] + entering[3] - leaving[3]);
     }
   }
 }
 
-// The channel sums and the count of one window, from its planes' units.
-struct Window {
-  uint32_t s[3], count;
-};
-[[gnu::always_inline]] inline Window WindowOf(const Split<uint16_t>& w) { return {{w[0], w[1], w[2]}, w[3]}; }
-[[gnu::always_inline]] inline Window WindowOf(const Split<uint32_t>& w) {
-  return {{w[0] >> 16, w[1] & 0xFFFFu, w[0] & 0xFFFFu}, w[1] >> 16};
-}
-
 // Columns a target row takes at a time through the scratch lanes.
 constexpr int kChunk = 64;
+
+// A window's count, from the units of its last plane.
+[[gnu::always_inline]] inline uint32_t CountOf(uint16_t unit) { return unit; }
+[[gnu::always_inline]] inline uint32_t CountOf(uint32_t unit) { return unit >> 16; }
+
+// The channel sums of window t, from its planes' units.
+struct Sums3 {
+  uint32_t s[3];
+};
+[[gnu::always_inline]] inline Sums3 SumsAt(const uint16_t (*w)[kChunk], int t) { return {{w[0][t], w[1][t], w[2][t]}}; }
+[[gnu::always_inline]] inline Sums3 SumsAt(const uint32_t (*w)[kChunk], int t) {
+  return {{w[0][t] >> 16, w[1][t] & 0xFFFFu, w[0][t] & 0xFFFFu}};
+}
 
 // One target row of n pixels: the window of pixel t adds column sums t .. t + Span - 1; keyed,
 // a pixel is drawn where its own source pixel (in `centre`, lined up with the pixels) is
@@ -160,6 +174,7 @@ template <typename Pixel, int Span, bool Keyed>
   for (int at = 0; at < n; at += kChunk) {
     const int m = std::min(kChunk, n - at);
     alignas(32) Unit w[kPlanesOf<Pixel>][kChunk];
+    alignas(32) uint16_t r[kChunk];
     for (int k = 0; k < kPlanesOf<Pixel>; ++k) {
       const Unit* __restrict v = sums.p[k] + at;
       Unit* __restrict window = w[k];
@@ -169,17 +184,16 @@ template <typename Pixel, int Span, bool Keyed>
         window[t] = total;
       }
     }
+    const Unit* __restrict counts = w[kPlanesOf<Pixel> - 1];
+    for (int t = 0; t < m; ++t) r[t] = kReciprocals.m[CountOf(counts[t]) & 31];
     const Pixel* __restrict c = Keyed ? centre + at : nullptr;
     Pixel* __restrict out = to + at;
     for (int t = 0; t < m; ++t) {
-      Split<Pixel> units;
-      for (int k = 0; k < kPlanesOf<Pixel>; ++k) units[static_cast<std::size_t>(k)] = w[k][t];
-      const Window s = WindowOf(units);
-      const uint16_t r = kReciprocals.m[s.count & 31];
-      const auto q = [&](int k) { return BlurQuotient(static_cast<uint16_t>(s.s[k]), r); };
+      const Sums3 s = SumsAt(w, t);
+      const auto q = [&](int k) { return BlurQuotient(static_cast<uint16_t>(s.s[k]), r[t]); };
       const uint32_t old = out[t];
       const uint32_t made = (old & keep) | extra | q(0) << s0 | (q(1) * green) << s1 | q(2) << s2;
-      const bool drawn = Keyed ? (c[t] & mask) != absent : s.count != 0;
+      const bool drawn = Keyed ? (c[t] & mask) != absent : CountOf(counts[t]) != 0;
       out[t] = static_cast<Pixel>(drawn ? made : old);
     }
   }
