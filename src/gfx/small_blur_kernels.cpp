@@ -14,8 +14,9 @@ namespace {
 using std::uint16_t;
 using std::uint32_t;
 
-// How a column's sums are laid out, by pixel size. 16-bit pixels: four planes of 16-bit lanes,
-// the three channels (doubled) and the count, so that sixteen columns fill a register of each.
+// How a column's sums are laid out, by pixel size. 16-bit pixels: three planes of 16-bit lanes,
+// the three channels doubled, the count in the top five bits of the last (whose channel of at
+// most 6 bits sums to less than 2^11), so that sixteen columns fill a register of each.
 // 32-bit pixels: two planes of 32-bit units, each two 16-bit lanes in the pixel's own order,
 // blue and red (doubled) and green (doubled) and the count, so that splitting a register of
 // pixels and building one back from the averages move no lane across the register.
@@ -26,19 +27,19 @@ struct Layout;
 template <>
 struct Layout<uint16_t> {
   using Unit = uint16_t;
-  static constexpr int kPlanes = 4;
-  // A present source pixel adds this to its count: the count in both bytes of the lane, ready
-  // to index a byte shuffle table.
-  static constexpr uint32_t kCountStep = 0x0101;
+  static constexpr int kPlanes = 3;
+  static constexpr int kCountShift = 11;
+  static constexpr uint32_t kCountStep = 1u << kCountShift;
   // A leaving row is read and split again: one load and a few operations a register, cheaper
-  // than keeping its four planes (four stores and four loads).
+  // than keeping its three planes (three stores and three loads).
   static constexpr bool kRing = false;
 };
 template <>
 struct Layout<uint32_t> {
   using Unit = uint32_t;
   static constexpr int kPlanes = 2;
-  static constexpr uint32_t kCountStep = 0x10000;  // the upper lane of the second plane
+  static constexpr int kCountShift = 16;  // the upper lane of the second plane
+  static constexpr uint32_t kCountStep = 1u << kCountShift;
   // Splitting two registers of pixels again costs more than keeping their planes in a ring of
   // the window's rows.
   static constexpr bool kRing = true;
@@ -48,6 +49,9 @@ template <typename Pixel>
 using UnitOf = typename Layout<Pixel>::Unit;
 template <typename Pixel>
 constexpr int kPlanesOf = Layout<Pixel>::kPlanes;
+// Registers of sixteen columns: one of each 16-bit plane, two of each 32-bit one.
+template <typename Pixel>
+constexpr int kRegistersOf = kPlanesOf<Pixel> * static_cast<int>(sizeof(UnitOf<Pixel>)) / 2;
 
 // A column's planes: kPlanesOf pointers, column c at [c].
 template <typename Pixel>
@@ -98,8 +102,8 @@ using Split = std::array<UnitOf<Pixel>, kPlanesOf<Pixel>>;
 [[gnu::always_inline]] inline Split<uint16_t> SplitPixel(const Fields& f, uint16_t p) {
   const uint32_t here = (p & f.mask) != f.absent ? 0xFFFFu : 0u;
   return {static_cast<uint16_t>((p >> f.down[0]) & f.twice[0] & here),
-          static_cast<uint16_t>((p >> f.down[1]) & f.twice[1] & here), static_cast<uint16_t>((p << 1) & f.twice[2] & here),
-          static_cast<uint16_t>(Layout<uint16_t>::kCountStep & here)};
+          static_cast<uint16_t>((p >> f.down[1]) & f.twice[1] & here),
+          static_cast<uint16_t>((((p << 1) & f.twice[2]) | Layout<uint16_t>::kCountStep) & here)};
 }
 [[gnu::always_inline]] inline Split<uint32_t> SplitPixel(const Fields& f, uint32_t p) {
   const uint32_t here = (p & f.mask) != f.absent ? 0xFFFFFFFFu : 0u;
@@ -116,12 +120,11 @@ template <typename Pixel, bool In, bool Out>
 [[gnu::always_inline]] inline void SlideBody(const Fields& f, const Pixel* __restrict in, const Pixel* __restrict out,
                                              const Planes<Pixel>& slot, const Planes<Pixel>& sums, int n) {
   using Unit = UnitOf<Pixel>;
-  constexpr bool kFour = kPlanesOf<Pixel> == 4;
-  // One pass over the row, each plane through its own pointer (the last two only with four).
+  constexpr bool kThree = kPlanesOf<Pixel> == 3;
+  // One pass over the row, each plane through its own pointer (the third only with three).
   Unit* __restrict s0 = sums.p[0];
   Unit* __restrict s1 = sums.p[1];
-  Unit* __restrict s2 = sums.p[kFour ? 2 : 0];
-  Unit* __restrict s3 = sums.p[kFour ? 3 : 0];
+  Unit* __restrict s2 = sums.p[kThree ? 2 : 0];
   Unit* __restrict k0 = slot.p[0];
   Unit* __restrict k1 = slot.p[1];
   for (int i = 0; i < n; ++i) {
@@ -132,10 +135,7 @@ template <typename Pixel, bool In, bool Out>
     if constexpr (In && kRingOf<Pixel>) k0[i] = entering[0], k1[i] = entering[1];
     s0[i] = static_cast<Unit>(s0[i] + entering[0] - leaving[0]);
     s1[i] = static_cast<Unit>(s1[i] + entering[1] - leaving[1]);
-    if constexpr (kFour) {
-      s2[i] = static_cast<Unit>(s2[i] + entering[2] - leaving[2]);
-      s3[i] = static_cast<Unit>(s3[i] + entering[3] - leaving[3]);
-    }
+    if constexpr (kThree) s2[i] = static_cast<Unit>(s2[i] + entering[2] - leaving[2]);
   }
 }
 
@@ -143,14 +143,18 @@ template <typename Pixel, bool In, bool Out>
 constexpr int kChunk = 64;
 
 // A window's count, from the units of its last plane.
-[[gnu::always_inline]] inline uint32_t CountOf(uint16_t unit) { return unit; }
-[[gnu::always_inline]] inline uint32_t CountOf(uint32_t unit) { return unit >> 16; }
+template <typename Pixel>
+[[gnu::always_inline]] inline uint32_t CountOf(UnitOf<Pixel> unit) {
+  return static_cast<uint32_t>(unit) >> Layout<Pixel>::kCountShift;
+}
 
 // The channel sums of window t, from its planes' units.
 struct Sums3 {
   uint32_t s[3];
 };
-[[gnu::always_inline]] inline Sums3 SumsAt(const uint16_t (*w)[kChunk], int t) { return {{w[0][t], w[1][t], w[2][t]}}; }
+[[gnu::always_inline]] inline Sums3 SumsAt(const uint16_t (*w)[kChunk], int t) {
+  return {{w[0][t], w[1][t], w[2][t] & (Layout<uint16_t>::kCountStep - 1)}};
+}
 [[gnu::always_inline]] inline Sums3 SumsAt(const uint32_t (*w)[kChunk], int t) {
   return {{w[0][t] >> 16, w[1][t] & 0xFFFFu, w[0][t] & 0xFFFFu}};
 }
@@ -185,7 +189,7 @@ template <typename Pixel, int Span, bool Keyed>
       }
     }
     const Unit* __restrict counts = w[kPlanesOf<Pixel> - 1];
-    for (int t = 0; t < m; ++t) r[t] = kReciprocals.m[CountOf(counts[t]) & 31];
+    for (int t = 0; t < m; ++t) r[t] = kReciprocals.m[CountOf<Pixel>(counts[t]) & 31];
     const Pixel* __restrict c = Keyed ? centre + at : nullptr;
     Pixel* __restrict out = to + at;
     for (int t = 0; t < m; ++t) {
@@ -193,7 +197,7 @@ template <typename Pixel, int Span, bool Keyed>
       const auto q = [&](int k) { return BlurQuotient(static_cast<uint16_t>(s.s[k]), r[t]); };
       const uint32_t old = out[t];
       const uint32_t made = (old & keep) | extra | q(0) << s0 | (q(1) * green) << s1 | q(2) << s2;
-      const bool drawn = Keyed ? (c[t] & mask) != absent : CountOf(counts[t]) != 0;
+      const bool drawn = Keyed ? (c[t] & mask) != absent : CountOf<Pixel>(counts[t]) != 0;
       out[t] = static_cast<Pixel>(drawn ? made : old);
     }
   }
@@ -220,7 +224,8 @@ void WriteBaseline(const Fields& f, const Planes<Pixel>& sums, const Pixel* cent
 // Where register r of sixteen columns from column i lies in the planes.
 template <typename Pixel>
 [[gnu::always_inline]] inline UnitOf<Pixel>* RegisterAt(const Planes<Pixel>& planes, int r, int i) {
-  constexpr int kPerPlane = 4 / kPlanesOf<Pixel>, kUnits = 32 / static_cast<int>(sizeof(UnitOf<Pixel>));
+  constexpr int kPerPlane = static_cast<int>(sizeof(UnitOf<Pixel>)) / 2;
+  constexpr int kUnits = 32 / static_cast<int>(sizeof(UnitOf<Pixel>));
   return planes.p[r / kPerPlane] + i + (r % kPerPlane) * kUnits;
 }
 
@@ -249,13 +254,14 @@ struct Absence {
   [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Gone(const Pixel* in) const { return Gone(Load(in)); }
 };
 
-// How sixteen source pixels split into the four registers of their planes.
+// How sixteen source pixels split into the registers of their planes.
 template <typename Pixel>
 struct Splitter;
 
 template <>
 struct Splitter<uint16_t> : Absence<uint16_t> {
   __m256i twice[3], count = _mm256_set1_epi16(static_cast<short>(Layout<uint16_t>::kCountStep));
+  static_assert(kRegistersOf<uint16_t> == 3);
   __m128i down[2];
   [[gnu::target("avx2")]] explicit Splitter(const Fields& f) : Absence(f) {
     for (int k = 0; k < 3; ++k) twice[k] = Broadcast<uint16_t>(f.twice[k]);
@@ -266,8 +272,7 @@ struct Splitter<uint16_t> : Absence<uint16_t> {
     const __m256i kept = _mm256_andnot_si256(gone, p);
     x[0] = _mm256_and_si256(_mm256_srl_epi16(kept, down[0]), twice[0]);
     x[1] = _mm256_and_si256(_mm256_srl_epi16(kept, down[1]), twice[1]);
-    x[2] = _mm256_and_si256(_mm256_add_epi16(kept, kept), twice[2]);
-    x[3] = _mm256_andnot_si256(gone, count);
+    x[2] = _mm256_or_si256(_mm256_and_si256(_mm256_add_epi16(kept, kept), twice[2]), _mm256_andnot_si256(gone, count));
   }
 };
 
@@ -296,11 +301,11 @@ template <typename Pixel, bool In, bool Out>
   constexpr bool kRing = kRingOf<Pixel>;
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    __m256i entering[4], leaving[4];
+    __m256i entering[kRegistersOf<Pixel>], leaving[kRegistersOf<Pixel>];
     if constexpr (In) split(in + i, entering);
     if constexpr (Out && !kRing) split(out + i, leaving);
 #pragma GCC unroll 4
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < kRegistersOf<Pixel>; ++r) {
       auto* const kept = RegisterAt(slot, r, i);
       auto* const total = RegisterAt(sums, r, i);
       __m256i sum = Load(total);
@@ -352,7 +357,8 @@ template <>
 struct Putter<uint16_t> {
   ReciprocalBytes reciprocal;
   Absence<uint16_t> absence;
-  __m256i extra, green;
+  __m256i extra, green, bothBytes = _mm256_set1_epi16(0x0101),
+                        channel = _mm256_set1_epi16(static_cast<short>(Layout<uint16_t>::kCountStep - 1));
   __m128i shift0, shift2;
   [[gnu::target("avx2")]] explicit Putter(const Fields& f)
       : absence(f),
@@ -363,14 +369,14 @@ struct Putter<uint16_t> {
   template <bool Keyed>
   [[gnu::target("avx2"), gnu::always_inline]] inline void Put(const __m256i* w, const uint16_t* centre,
                                                               uint16_t* to) const {
-    const __m256i r = reciprocal(w[3]);
-    __m256i q[3];
-#pragma GCC unroll 3
-    for (int k = 0; k < 3; ++k) q[k] = _mm256_mulhi_epu16(w[k], r);
+    const __m256i count = _mm256_srli_epi16(w[2], Layout<uint16_t>::kCountShift);
+    const __m256i r = reciprocal(_mm256_mullo_epi16(count, bothBytes));
+    const __m256i q[3] = {_mm256_mulhi_epu16(w[0], r), _mm256_mulhi_epu16(w[1], r),
+                          _mm256_mulhi_epu16(_mm256_and_si256(w[2], channel), r)};
     const __m256i made =
         _mm256_or_si256(_mm256_or_si256(extra, _mm256_sll_epi16(q[0], shift0)),
                         _mm256_or_si256(_mm256_mullo_epi16(q[1], green), _mm256_sll_epi16(q[2], shift2)));
-    const __m256i skip = Keyed ? absence.Gone(centre) : _mm256_cmpeq_epi16(w[3], _mm256_setzero_si256());
+    const __m256i skip = Keyed ? absence.Gone(centre) : _mm256_cmpeq_epi16(count, _mm256_setzero_si256());
     Store(to, _mm256_blendv_epi8(made, Load(to), skip));
   }
 };
@@ -422,9 +428,9 @@ template <typename Pixel, int Span, bool Keyed>
   int t = 0;
   constexpr int kUnit = static_cast<int>(sizeof(UnitOf<Pixel>));
   for (; t + 16 <= n; t += 16) {
-    __m256i w[4];
+    __m256i w[kRegistersOf<Pixel>];
 #pragma GCC unroll 4
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < kRegistersOf<Pixel>; ++r) {
       const auto* v = RegisterAt(sums, r, t);
       const __m256i a = Load(v), b = Load(v + 32 / kUnit), mid = _mm256_permute2x128_si256(a, b, 0x21);
       w[r] = a;
@@ -527,7 +533,8 @@ void Run(const BlurJob& job, bool avx2) {
 
 // Whether the job's layout fits the lanes: channels of at most 8 bits whose averages need no
 // write mask, the last channel at shift 0 and the others above it; 16-bit pixels keep nothing
-// of the old, 32-bit ones read and write the averages as their low three bytes and take the
+// of the old and their last channel, which shares its lane with the count, has at most 6 bits;
+// 32-bit ones read and write the averages as their low three bytes and take the
 // fourth byte whole from extra or from the old pixel.
 bool Fits(const BlurJob& job) {
   for (int k = 0; k < 3; ++k) {
@@ -535,7 +542,7 @@ bool Fits(const BlurJob& job) {
     if (job.readShift[k] < (k < 2 ? 1 : 0) || job.readShift[k] > (k < 2 ? 31 : 0)) return false;
   }
   if (job.bytes == 2) {
-    return job.keep == 0 && job.writeShift[0] < 16 && job.writeShift[2] < 16;
+    return job.keep == 0 && job.writeShift[0] < 16 && job.writeShift[2] < 16 && job.readMask[2] <= 63;
   }
   for (int k = 0; k < 3; ++k) {
     if (job.readShift[k] != 16 - 8 * k || job.readMask[k] != 0xFF || job.writeShift[k] != 16 - 8 * k) return false;
