@@ -239,8 +239,9 @@ template <typename Pixel>
   }
 }
 
-// Which source pixels are absent, in lanes of their width.
-template <typename Pixel>
+// Which source pixels are absent, in lanes of their width; Whole when the test takes the whole
+// pixel (a colour key), so that it needs no mask.
+template <typename Pixel, bool Whole>
 struct Absence {
   __m256i mask, absent;
   [[gnu::target("avx2")]] explicit Absence(const Fields& f)
@@ -248,27 +249,27 @@ struct Absence {
         absent(Broadcast<Pixel>(sizeof(Pixel) == 2 ? f.absent16 : f.absent)) {}
   // All ones where a pixel is absent.
   [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Gone(__m256i p) const {
-    const __m256i masked = _mm256_and_si256(p, mask);
+    const __m256i masked = Whole ? p : _mm256_and_si256(p, mask);
     return sizeof(Pixel) == 2 ? _mm256_cmpeq_epi16(masked, absent) : _mm256_cmpeq_epi32(masked, absent);
   }
   [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Gone(const Pixel* in) const { return Gone(Load(in)); }
 };
 
 // How sixteen source pixels split into the registers of their planes.
-template <typename Pixel>
+template <typename Pixel, bool Whole>
 struct Splitter;
 
-template <>
-struct Splitter<uint16_t> : Absence<uint16_t> {
+template <bool Whole>
+struct Splitter<uint16_t, Whole> : Absence<uint16_t, Whole> {
   __m256i twice[3], count = _mm256_set1_epi16(static_cast<short>(Layout<uint16_t>::kCountStep));
   static_assert(kRegistersOf<uint16_t> == 3);
   __m128i down[2];
-  [[gnu::target("avx2")]] explicit Splitter(const Fields& f) : Absence(f) {
+  [[gnu::target("avx2")]] explicit Splitter(const Fields& f) : Absence<uint16_t, Whole>(f) {
     for (int k = 0; k < 3; ++k) twice[k] = Broadcast<uint16_t>(f.twice[k]);
     for (int k = 0; k < 2; ++k) down[k] = _mm_cvtsi32_si128(static_cast<int>(f.down[k]));
   }
   [[gnu::target("avx2"), gnu::always_inline]] inline void operator()(const uint16_t* in, __m256i* x) const {
-    const __m256i p = Load(in), gone = Gone(p);
+    const __m256i p = Load(in), gone = this->Gone(p);
     const __m256i kept = _mm256_andnot_si256(gone, p);
     x[0] = _mm256_and_si256(_mm256_srl_epi16(kept, down[0]), twice[0]);
     x[1] = _mm256_and_si256(_mm256_srl_epi16(kept, down[1]), twice[1]);
@@ -276,15 +277,15 @@ struct Splitter<uint16_t> : Absence<uint16_t> {
   }
 };
 
-template <>
-struct Splitter<uint32_t> : Absence<uint32_t> {
+template <bool Whole>
+struct Splitter<uint32_t, Whole> : Absence<uint32_t, Whole> {
   __m256i blueRed = _mm256_set1_epi32(0x01FE01FE), green = _mm256_set1_epi32(0x1FE),
           count = _mm256_set1_epi32(static_cast<int>(Layout<uint32_t>::kCountStep));
-  [[gnu::target("avx2")]] explicit Splitter(const Fields& f) : Absence(f) {}
+  [[gnu::target("avx2")]] explicit Splitter(const Fields& f) : Absence<uint32_t, Whole>(f) {}
   [[gnu::target("avx2"), gnu::always_inline]] inline void operator()(const uint32_t* in, __m256i* x) const {
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
-      const __m256i p = Load(in + 8 * h), gone = Gone(p);
+      const __m256i p = Load(in + 8 * h), gone = this->Gone(p);
       const __m256i kept = _mm256_andnot_si256(gone, p);
       x[h] = _mm256_and_si256(_mm256_add_epi32(kept, kept), blueRed);
       x[2 + h] = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(kept, 7), green), _mm256_andnot_si256(gone, count));
@@ -292,12 +293,12 @@ struct Splitter<uint32_t> : Absence<uint32_t> {
   }
 };
 
-template <typename Pixel, bool In, bool Out>
+template <typename Pixel, bool In, bool Out, bool Whole>
 [[gnu::target("avx2")]] void SlideAvx2(const Fields& f, const Pixel* in, const Pixel* out, const Planes<Pixel>& slotOf,
                                        const Planes<Pixel>& sumsOf, int n) {
   // Copies, which the stores cannot reach.
   const Planes<Pixel> slot = slotOf, sums = sumsOf;
-  const Splitter<Pixel> split(f);
+  const Splitter<Pixel, Whole> split(f);
   constexpr bool kRing = kRingOf<Pixel>;
   int i = 0;
   for (; i + 16 <= n; i += 16) {
@@ -349,14 +350,14 @@ struct ReciprocalBytes {
 // How sixteen pixels are drawn from the sums of their windows (the four registers of the
 // planes) where they are not skipped: keyed, where the source pixel in `centre` is present;
 // otherwise where the window's count is not 0.
-template <typename Pixel>
+template <typename Pixel, bool Whole>
 struct Putter;
 
 // 16-bit pixels keep nothing of the old: extra | q0 << s0 | (q1 * green) << s1 | q2 << s2.
-template <>
-struct Putter<uint16_t> {
+template <bool Whole>
+struct Putter<uint16_t, Whole> {
   ReciprocalBytes reciprocal;
-  Absence<uint16_t> absence;
+  Absence<uint16_t, Whole> absence;
   __m256i extra, green, bothBytes = _mm256_set1_epi16(0x0101),
                         channel = _mm256_set1_epi16(static_cast<short>(Layout<uint16_t>::kCountStep - 1));
   __m128i shift0, shift2;
@@ -384,10 +385,10 @@ struct Putter<uint16_t> {
 // 32-bit pixels: bytes 2, 1 and 0 the averages; the fourth byte extra's, or the old one's where
 // keep has it. The count's lane divides to 0 (count * reciprocal < 2^16), so the quotients of
 // the two units, the second moved up a byte, are the pixel's three low bytes.
-template <>
-struct Putter<uint32_t> {
+template <bool Whole>
+struct Putter<uint32_t, Whole> {
   ReciprocalBytes reciprocal;
-  Absence<uint32_t> absence;
+  Absence<uint32_t, Whole> absence;
   __m256i extra, keep, countLane = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
   [[gnu::target("avx2")]] explicit Putter(const Fields& f)
       : absence(f),
@@ -420,11 +421,11 @@ struct Putter<uint32_t> {
   }
 };
 
-template <typename Pixel, int Span, bool Keyed>
+template <typename Pixel, int Span, bool Keyed, bool Whole>
 [[gnu::target("avx2")]] void WriteAvx2(const Fields& f, const Planes<Pixel>& sumsOf, const Pixel* centre, Pixel* to,
                                        int n) {
   const Planes<Pixel> sums = sumsOf;
-  const Putter<Pixel> put(f);
+  const Putter<Pixel, Whole> put(f);
   int t = 0;
   constexpr int kUnit = static_cast<int>(sizeof(UnitOf<Pixel>));
   for (; t + 16 <= n; t += 16) {
@@ -449,22 +450,30 @@ template <typename Pixel, int Span, bool Keyed>
 template <typename Pixel>
 using WriteFn = void (*)(const Fields&, const Planes<Pixel>&, const Pixel*, Pixel*, int);
 
+// Whether the job's absence test takes whole pixels.
+template <typename Pixel>
+bool WholeKey(const Fields& f) {
+  return sizeof(Pixel) == 2 ? f.mask16 == 0xFFFFu : f.mask == 0xFFFFFFFFu;
+}
+
 // The writer for an even window width of 2 to 8 columns.
 template <typename Pixel, int Span = 2>
-WriteFn<Pixel> WriterFor(int span, bool keyed, bool avx2) {
+WriteFn<Pixel> WriterFor(int span, bool keyed, bool whole, bool avx2) {
   if constexpr (Span < kBlurMaxCount / 2) {
-    if (span != Span) return WriterFor<Pixel, Span + 2>(span, keyed, avx2);
+    if (span != Span) return WriterFor<Pixel, Span + 2>(span, keyed, whole, avx2);
   }
-  if (keyed) return avx2 ? &WriteAvx2<Pixel, Span, true> : &WriteBaseline<Pixel, Span, true>;
-  return avx2 ? &WriteAvx2<Pixel, Span, false> : &WriteBaseline<Pixel, Span, false>;
+  if (!avx2) return keyed ? &WriteBaseline<Pixel, Span, true> : &WriteBaseline<Pixel, Span, false>;
+  if (!keyed) return &WriteAvx2<Pixel, Span, false, false>;
+  return whole ? &WriteAvx2<Pixel, Span, true, true> : &WriteAvx2<Pixel, Span, true, false>;
 }
 
 template <typename Pixel>
 using SlideFn = void (*)(const Fields&, const Pixel*, const Pixel*, const Planes<Pixel>&, const Planes<Pixel>&, int);
 
 template <typename Pixel, bool In, bool Out>
-SlideFn<Pixel> SliderFor(bool avx2) {
-  return avx2 ? &SlideAvx2<Pixel, In, Out> : &SlideBaseline<Pixel, In, Out>;
+SlideFn<Pixel> SliderFor(bool whole, bool avx2) {
+  if (!avx2) return &SlideBaseline<Pixel, In, Out>;
+  return whole ? &SlideAvx2<Pixel, In, Out, true> : &SlideAvx2<Pixel, In, Out, false>;
 }
 
 template <typename Pixel>
@@ -497,9 +506,11 @@ void Run(const BlurJob& job, bool avx2) {
   // With a ring, whether a slot's planes are in the column sums (else it is empty, whatever it
   // holds).
   bool filled[2 * kBlurMaxCount] = {};
-  const SlideFn<Pixel> both = SliderFor<Pixel, true, true>(avx2), enter = SliderFor<Pixel, true, false>(avx2),
-                       leave = SliderFor<Pixel, false, true>(avx2);
-  const WriteFn<Pixel> write = WriterFor<Pixel>(2 * rx, job.keyed, avx2);
+  const bool whole = WholeKey<Pixel>(f);
+  const SlideFn<Pixel> both = SliderFor<Pixel, true, true>(whole, avx2),
+                       enter = SliderFor<Pixel, true, false>(whole, avx2),
+                       leave = SliderFor<Pixel, false, true>(whole, avx2);
+  const WriteFn<Pixel> write = WriterFor<Pixel>(2 * rx, job.keyed, whole, avx2);
   const auto sourceRow = [&](int row) {
     return row >= 0 && row < h && row >= job.sourceRows[0] && row < job.sourceRows[1]
                ? reinterpret_cast<const Pixel*>(job.source) + row * job.sourcePitch
