@@ -33,6 +33,9 @@ struct Layout<uint16_t> {
   // A leaving row is read and split again: one load and a few operations a register, cheaper
   // than keeping its three planes (three stores and three loads).
   static constexpr bool kRing = false;
+  // A window's column sums shifted by d columns, d = 1, 1 + this, ..., are loaded unaligned;
+  // the others are shifted in registers (what balances the load and shuffle ports best).
+  static constexpr int kLoadedShiftStep = 2;
 };
 template <>
 struct Layout<uint32_t> {
@@ -43,6 +46,7 @@ struct Layout<uint32_t> {
   // Splitting two registers of pixels again costs more than keeping their planes in a ring of
   // the window's rows.
   static constexpr bool kRing = true;
+  static constexpr int kLoadedShiftStep = kBlurMaxCount;  // only the shift by one column
 };
 
 template <typename Pixel>
@@ -438,7 +442,10 @@ template <typename Pixel, int Span, bool Keyed, bool Whole>
 #pragma GCC unroll 16
       for (int d = 1; d < Span; ++d) {
         const int s = d * kUnit;
-        const __m256i shifted = s < 16 ? _mm256_alignr_epi8(mid, a, s & 15) : s == 16 ? mid : _mm256_alignr_epi8(b, mid, s & 15);
+        const __m256i shifted = (d - 1) % Layout<Pixel>::kLoadedShiftStep == 0 ? Load(v + d)
+                                : s < 16                                         ? _mm256_alignr_epi8(mid, a, s & 15)
+                                : s == 16                                        ? mid
+                                                                                 : _mm256_alignr_epi8(b, mid, s & 15);
         w[r] = _mm256_add_epi16(w[r], shifted);
       }
     }
