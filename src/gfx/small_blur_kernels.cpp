@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,17 +14,63 @@ namespace {
 using std::uint16_t;
 using std::uint32_t;
 
-// A present source pixel adds this to its count plane: the count in both bytes of the lane,
-// ready to index a byte shuffle table.
-constexpr uint16_t kCountStep = 0x0101;
-
-// Four planes of 16-bit lanes: three channels (doubled) and the count.
-struct Planes {
-  uint16_t* p[4];
+// How a column's sums are laid out, by pixel size. 16-bit pixels: three planes of 16-bit lanes,
+// the three channels doubled, the count in the top five bits of the last (whose channel of at
+// most 6 bits sums to less than 2^11), so that sixteen columns fill a register of each.
+// 32-bit pixels: two planes of 32-bit units, each two 16-bit lanes in the pixel's own order,
+// blue and red (doubled) and green (doubled) and the count, so that splitting a register of
+// pixels and building one back from the averages move no lane across the register.
+// A unit's lanes never carry into each other: every sum stays below 2^16 in each lane, so
+// adding whole units and adding lane by lane give the same bits.
+template <typename Pixel>
+struct Layout;
+template <>
+struct Layout<uint16_t> {
+  using Unit = uint16_t;
+  static constexpr int kPlanes = 3;
+  static constexpr int kCountShift = 11;
+  static constexpr uint32_t kCountStep = 1u << kCountShift;
+  // A leaving row is read and split again: one load and a few operations a register, cheaper
+  // than keeping its three planes (three stores and three loads).
+  static constexpr bool kRing = false;
+  // A window's column sums shifted by d columns, d = 1, 1 + this, ..., are loaded unaligned;
+  // the others are shifted in registers (what balances the load and shuffle ports best).
+  static constexpr int kLoadedShiftStep = 2;
+};
+template <>
+struct Layout<uint32_t> {
+  using Unit = uint32_t;
+  static constexpr int kPlanes = 2;
+  static constexpr int kCountShift = 16;  // the upper lane of the second plane
+  static constexpr uint32_t kCountStep = 1u << kCountShift;
+  // Splitting two registers of pixels again costs more than keeping their planes in a ring of
+  // the window's rows.
+  static constexpr bool kRing = true;
+  static constexpr int kLoadedShiftStep = kBlurMaxCount;  // only the shift by one column
 };
 
-// The job's constants. Channels are read doubled, ready for the reciprocal: channels 0 and 1 as
-// (p >> (shift - 1)) & (2 max), channel 2, at shift 0, as (2p) & (2 max).
+template <typename Pixel>
+using UnitOf = typename Layout<Pixel>::Unit;
+template <typename Pixel>
+constexpr int kPlanesOf = Layout<Pixel>::kPlanes;
+// Registers of sixteen columns: one of each 16-bit plane, two of each 32-bit one.
+template <typename Pixel>
+constexpr int kRegistersOf = kPlanesOf<Pixel> * static_cast<int>(sizeof(UnitOf<Pixel>)) / 2;
+
+// A column's planes: kPlanesOf pointers, column c at [c].
+template <typename Pixel>
+struct Planes {
+  UnitOf<Pixel>* p[kPlanesOf<Pixel>];
+  Planes At(int column) const {
+    Planes at = *this;
+    for (auto*& q : at.p) q += column;
+    return at;
+  }
+};
+
+// The job's constants. 16-bit channels are read doubled, ready for the reciprocal: channels 0
+// and 1 as (p >> (shift - 1)) & (2 max), channel 2, at shift 0, as (2p) & (2 max); 32-bit
+// pixels are read as bytes 2, 1 and 0.
 struct Fields {
   uint32_t mask, absent;      // a source pixel p is absent when (p & mask) == absent
   uint32_t mask16, absent16;  // the same test in 16-bit lanes
@@ -52,47 +99,77 @@ Fields FieldsOf(const BlurJob& j) {
   return f;
 }
 
-// The planes of source pixel p: its doubled channels and kCountStep where present, all zero
-// where absent.
-struct PixelPlanes {
-  uint32_t x0, x1, x2, x3;
-};
-[[gnu::always_inline]] inline PixelPlanes SplitPixel(const Fields& f, uint32_t p) {
+// The planes of source pixel p, all zero where it is absent.
+template <typename Pixel>
+using Split = std::array<UnitOf<Pixel>, kPlanesOf<Pixel>>;
+
+[[gnu::always_inline]] inline Split<uint16_t> SplitPixel(const Fields& f, uint16_t p) {
   const uint32_t here = (p & f.mask) != f.absent ? 0xFFFFu : 0u;
-  return {(p >> f.down[0]) & f.twice[0] & here, (p >> f.down[1]) & f.twice[1] & here, (p << 1) & f.twice[2] & here,
-          kCountStep & here};
+  return {static_cast<uint16_t>((p >> f.down[0]) & f.twice[0] & here),
+          static_cast<uint16_t>((p >> f.down[1]) & f.twice[1] & here),
+          static_cast<uint16_t>((((p << 1) & f.twice[2]) | Layout<uint16_t>::kCountStep) & here)};
+}
+[[gnu::always_inline]] inline Split<uint32_t> SplitPixel(const Fields& f, uint32_t p) {
+  const uint32_t here = (p & f.mask) != f.absent ? 0xFFFFFFFFu : 0u;
+  return {(p << 1) & 0x01FE01FEu & here, (((p >> 7) & 0x1FEu) | Layout<uint32_t>::kCountStep) & here};
 }
 
-// Source row `in` enters the column sums and row `out` leaves them (a null row is not there).
+template <typename Pixel>
+constexpr bool kRingOf = Layout<Pixel>::kRing;
+
+// Source row `in` enters the column sums and a row leaves them (when Out): source row `out`,
+// split again, or with a ring of the planes of the window's 2ry rows, the row whose planes
+// `slot` holds, as `in`'s planes take its place.
 template <typename Pixel, bool In, bool Out>
 [[gnu::always_inline]] inline void SlideBody(const Fields& f, const Pixel* __restrict in, const Pixel* __restrict out,
-                                             uint16_t* __restrict v0, uint16_t* __restrict v1, uint16_t* __restrict v2,
-                                             uint16_t* __restrict v3, int n) {
+                                             const Planes<Pixel>& slot, const Planes<Pixel>& sums, int n) {
+  using Unit = UnitOf<Pixel>;
+  constexpr bool kThree = kPlanesOf<Pixel> == 3;
+  // One pass over the row, each plane through its own pointer (the third only with three).
+  Unit* __restrict s0 = sums.p[0];
+  Unit* __restrict s1 = sums.p[1];
+  Unit* __restrict s2 = sums.p[kThree ? 2 : 0];
+  Unit* __restrict k0 = slot.p[0];
+  Unit* __restrict k1 = slot.p[1];
   for (int i = 0; i < n; ++i) {
-    const PixelPlanes a = In ? SplitPixel(f, in[i]) : PixelPlanes{0, 0, 0, 0};
-    const PixelPlanes b = Out ? SplitPixel(f, out[i]) : PixelPlanes{0, 0, 0, 0};
-    v0[i] = static_cast<uint16_t>(v0[i] + a.x0 - b.x0);
-    v1[i] = static_cast<uint16_t>(v1[i] + a.x1 - b.x1);
-    v2[i] = static_cast<uint16_t>(v2[i] + a.x2 - b.x2);
-    v3[i] = static_cast<uint16_t>(v3[i] + a.x3 - b.x3);
+    const Split<Pixel> entering = In ? SplitPixel(f, in[i]) : Split<Pixel>{};
+    Split<Pixel> leaving{};
+    if constexpr (Out && kRingOf<Pixel>) leaving = {k0[i], k1[i]};
+    if constexpr (Out && !kRingOf<Pixel>) leaving = SplitPixel(f, out[i]);
+    if constexpr (In && kRingOf<Pixel>) k0[i] = entering[0], k1[i] = entering[1];
+    s0[i] = static_cast<Unit>(s0[i] + entering[0] - leaving[0]);
+    s1[i] = static_cast<Unit>(s1[i] + entering[1] - leaving[1]);
+    if constexpr (kThree) s2[i] = static_cast<Unit>(s2[i] + entering[2] - leaving[2]);
   }
-}
-
-template <typename Pixel, bool In, bool Out>
-[[gnu::always_inline]] inline void SlideRow(const Fields& f, const Pixel* in, const Pixel* out, const Planes& sums,
-                                            int n) {
-  SlideBody<Pixel, In, Out>(f, in, out, sums.p[0], sums.p[1], sums.p[2], sums.p[3], n);
 }
 
 // Columns a target row takes at a time through the scratch lanes.
 constexpr int kChunk = 64;
 
+// A window's count, from the units of its last plane.
+template <typename Pixel>
+[[gnu::always_inline]] inline uint32_t CountOf(UnitOf<Pixel> unit) {
+  return static_cast<uint32_t>(unit) >> Layout<Pixel>::kCountShift;
+}
+
+// The channel sums of window t, from its planes' units.
+struct Sums3 {
+  uint32_t s[3];
+};
+[[gnu::always_inline]] inline Sums3 SumsAt(const uint16_t (*w)[kChunk], int t) {
+  return {{w[0][t], w[1][t], w[2][t] & (Layout<uint16_t>::kCountStep - 1)}};
+}
+[[gnu::always_inline]] inline Sums3 SumsAt(const uint32_t (*w)[kChunk], int t) {
+  return {{w[0][t] >> 16, w[1][t] & 0xFFFFu, w[0][t] & 0xFFFFu}};
+}
+
 // One target row of n pixels: the window of pixel t adds column sums t .. t + Span - 1; keyed,
 // a pixel is drawn where its own source pixel (in `centre`, lined up with the pixels) is
 // present, otherwise where its window counts any.
 template <typename Pixel, int Span, bool Keyed>
-[[gnu::always_inline]] inline void WriteBody(const Fields& f, const Planes& sums, const Pixel* __restrict centre,
+[[gnu::always_inline]] inline void WriteBody(const Fields& f, const Planes<Pixel>& sums, const Pixel* __restrict centre,
                                              Pixel* __restrict to, int n) {
+  using Unit = UnitOf<Pixel>;
   static constexpr auto kReciprocals = [] {
     struct Table {
       uint16_t m[32] = {};
@@ -104,44 +181,57 @@ template <typename Pixel, int Span, bool Keyed>
   const uint32_t green = f.greenScale, keep = f.keep, extra = f.extra, mask = f.mask, absent = f.absent;
   for (int at = 0; at < n; at += kChunk) {
     const int m = std::min(kChunk, n - at);
-    alignas(32) uint16_t w[4][kChunk], r[kChunk];
-    for (int k = 0; k < 4; ++k) {
-      const uint16_t* __restrict v = sums.p[k] + at;
-      uint16_t* __restrict out = w[k];
+    alignas(32) Unit w[kPlanesOf<Pixel>][kChunk];
+    alignas(32) uint16_t r[kChunk];
+    for (int k = 0; k < kPlanesOf<Pixel>; ++k) {
+      const Unit* __restrict v = sums.p[k] + at;
+      Unit* __restrict window = w[k];
       for (int t = 0; t < m; ++t) {
-        uint16_t total = v[t];
-        for (int d = 1; d < Span; ++d) total = static_cast<uint16_t>(total + v[t + d]);
-        out[t] = total;
+        Unit total = v[t];
+        for (int d = 1; d < Span; ++d) total = static_cast<Unit>(total + v[t + d]);
+        window[t] = total;
       }
     }
-    for (int t = 0; t < m; ++t) r[t] = kReciprocals.m[w[3][t] & 31];
-    const Pixel* __restrict c = centre + at;
+    const Unit* __restrict counts = w[kPlanesOf<Pixel> - 1];
+    for (int t = 0; t < m; ++t) r[t] = kReciprocals.m[CountOf<Pixel>(counts[t]) & 31];
+    const Pixel* __restrict c = Keyed ? centre + at : nullptr;
     Pixel* __restrict out = to + at;
     for (int t = 0; t < m; ++t) {
+      const Sums3 s = SumsAt(w, t);
+      const auto q = [&](int k) { return BlurQuotient(static_cast<uint16_t>(s.s[k]), r[t]); };
       const uint32_t old = out[t];
-      const uint32_t made = (old & keep) | extra | BlurQuotient(w[0][t], r[t]) << s0 |
-                            (BlurQuotient(w[1][t], r[t]) * green) << s1 | BlurQuotient(w[2][t], r[t]) << s2;
-      const bool drawn = Keyed ? (c[t] & mask) != absent : w[3][t] != 0;
+      const uint32_t made = (old & keep) | extra | q(0) << s0 | (q(1) * green) << s1 | q(2) << s2;
+      const bool drawn = Keyed ? (c[t] & mask) != absent : CountOf<Pixel>(counts[t]) != 0;
       out[t] = static_cast<Pixel>(drawn ? made : old);
     }
   }
 }
 
 template <typename Pixel, bool In, bool Out>
-void SlideBaseline(const Fields& f, const Pixel* in, const Pixel* out, const Planes& sums, int n) {
-  SlideRow<Pixel, In, Out>(f, in, out, sums, n);
+void SlideBaseline(const Fields& f, const Pixel* in, const Pixel* out, const Planes<Pixel>& slot,
+                   const Planes<Pixel>& sums, int n) {
+  SlideBody<Pixel, In, Out>(f, in, out, slot, sums, n);
 }
 template <typename Pixel, int Span, bool Keyed>
-void WriteBaseline(const Fields& f, const Planes& sums, const Pixel* centre, Pixel* to, int n) {
+void WriteBaseline(const Fields& f, const Planes<Pixel>& sums, const Pixel* centre, Pixel* to, int n) {
   WriteBody<Pixel, Span, Keyed>(f, sums, centre, to, n);
 }
 
-// The AVX2 versions: sixteen columns at a time in 16-bit lanes, the last few by the bodies above.
+// The AVX2 versions: sixteen columns at a time, four registers of 16-bit lanes (a register of
+// each plane for 16-bit pixels, two of each for 32-bit ones), the last few by the bodies above.
 
 [[gnu::target("avx2")]] inline __m256i Load(const void* at) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(at));
 }
 [[gnu::target("avx2")]] inline void Store(void* at, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(at), v); }
+
+// Where register r of sixteen columns from column i lies in the planes.
+template <typename Pixel>
+[[gnu::always_inline]] inline UnitOf<Pixel>* RegisterAt(const Planes<Pixel>& planes, int r, int i) {
+  constexpr int kPerPlane = static_cast<int>(sizeof(UnitOf<Pixel>)) / 2;
+  constexpr int kUnits = 32 / static_cast<int>(sizeof(UnitOf<Pixel>));
+  return planes.p[r / kPerPlane] + i + (r % kPerPlane) * kUnits;
+}
 
 // A value in every lane of a pixel's width.
 template <typename Pixel>
@@ -153,234 +243,250 @@ template <typename Pixel>
   }
 }
 
-// The splitting constants in lanes of the pixel's width.
-template <typename Pixel>
-struct SplitConstants {
-  __m256i mask, absent, twice[3], count;
-  __m128i down[2];
-  [[gnu::target("avx2")]] explicit SplitConstants(const Fields& f)
+// Which source pixels are absent, in lanes of their width; Whole when the test takes the whole
+// pixel (a colour key), so that it needs no mask.
+template <typename Pixel, bool Whole>
+struct Absence {
+  __m256i mask, absent;
+  [[gnu::target("avx2")]] explicit Absence(const Fields& f)
       : mask(Broadcast<Pixel>(sizeof(Pixel) == 2 ? f.mask16 : f.mask)),
-        absent(Broadcast<Pixel>(sizeof(Pixel) == 2 ? f.absent16 : f.absent)),
-        count(Broadcast<Pixel>(kCountStep)) {
-    for (int k = 0; k < 3; ++k) twice[k] = Broadcast<Pixel>(f.twice[k]);
-    for (int k = 0; k < 2; ++k) down[k] = _mm_cvtsi32_si128(static_cast<int>(f.down[k]));
-  }
+        absent(Broadcast<Pixel>(sizeof(Pixel) == 2 ? f.absent16 : f.absent)) {}
   // All ones where a pixel is absent.
   [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Gone(__m256i p) const {
-    const __m256i masked = _mm256_and_si256(p, mask);
+    const __m256i masked = Whole ? p : _mm256_and_si256(p, mask);
     return sizeof(Pixel) == 2 ? _mm256_cmpeq_epi16(masked, absent) : _mm256_cmpeq_epi32(masked, absent);
   }
   [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Gone(const Pixel* in) const { return Gone(Load(in)); }
-  // The planes of one register of pixels, in lanes of their width.
-  [[gnu::target("avx2"), gnu::always_inline]] inline void Lanes(const Pixel* in, __m256i* x) const {
-    const __m256i p = Load(in), gone = Gone(p);
-    const __m256i kept = _mm256_andnot_si256(gone, p);
-#pragma GCC unroll 2
-    for (int k = 0; k < 2; ++k) {
-      const __m256i shifted = sizeof(Pixel) == 2 ? _mm256_srl_epi16(kept, down[k]) : _mm256_srl_epi32(kept, down[k]);
-      x[k] = _mm256_and_si256(shifted, twice[k]);
-    }
-    x[2] = _mm256_and_si256(sizeof(Pixel) == 2 ? _mm256_add_epi16(kept, kept) : _mm256_add_epi32(kept, kept), twice[2]);
-    x[3] = _mm256_andnot_si256(gone, count);
-  }
 };
 
-// How sixteen source pixels split into their planes.
-template <typename Pixel>
+// How sixteen source pixels split into the registers of their planes.
+template <typename Pixel, bool Whole>
 struct Splitter;
 
-template <>
-struct Splitter<std::uint16_t> : SplitConstants<std::uint16_t> {
-  using SplitConstants::SplitConstants;
-  // All ones where a pixel is absent.
-  [[gnu::target("avx2"), gnu::always_inline]] inline void operator()(const std::uint16_t* in, __m256i* x) const {
-    Lanes(in, x);
+template <bool Whole>
+struct Splitter<uint16_t, Whole> : Absence<uint16_t, Whole> {
+  __m256i twice[3], count = _mm256_set1_epi16(static_cast<short>(Layout<uint16_t>::kCountStep));
+  static_assert(kRegistersOf<uint16_t> == 3);
+  __m128i down[2];
+  [[gnu::target("avx2")]] explicit Splitter(const Fields& f) : Absence<uint16_t, Whole>(f) {
+    for (int k = 0; k < 3; ++k) twice[k] = Broadcast<uint16_t>(f.twice[k]);
+    for (int k = 0; k < 2; ++k) down[k] = _mm_cvtsi32_si128(static_cast<int>(f.down[k]));
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] inline void operator()(const uint16_t* in, __m256i* x) const {
+    const __m256i p = Load(in), gone = this->Gone(p);
+    const __m256i kept = _mm256_andnot_si256(gone, p);
+    x[0] = _mm256_and_si256(_mm256_srl_epi16(kept, down[0]), twice[0]);
+    x[1] = _mm256_and_si256(_mm256_srl_epi16(kept, down[1]), twice[1]);
+    x[2] = _mm256_or_si256(_mm256_and_si256(_mm256_add_epi16(kept, kept), twice[2]), _mm256_andnot_si256(gone, count));
   }
 };
 
-// Two registers of 32-bit values packed to 16-bit lanes, put back in column order.
-[[gnu::target("avx2")]] inline __m256i Narrow(__m256i a, __m256i b) {
-  return _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
-}
-
-template <>
-struct Splitter<std::uint32_t> : SplitConstants<std::uint32_t> {
-  using SplitConstants::SplitConstants;
-  [[gnu::target("avx2"), gnu::always_inline]] inline void operator()(const std::uint32_t* in, __m256i* x) const {
-    __m256i part[2][4];
-    Lanes(in, part[0]);
-    Lanes(in + 8, part[1]);
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) x[k] = Narrow(part[0][k], part[1][k]);
-  }
-  // The entering planes less the leaving ones, narrowed once (the differences fit in 16 bits).
-  [[gnu::target("avx2"), gnu::always_inline]] inline void Difference(const std::uint32_t* in,
-                                                                     const std::uint32_t* out, __m256i* x) const {
-    __m256i entering[2][4], leaving[2][4];
+template <bool Whole>
+struct Splitter<uint32_t, Whole> : Absence<uint32_t, Whole> {
+  __m256i blueRed = _mm256_set1_epi32(0x01FE01FE), green = _mm256_set1_epi32(0x1FE),
+          count = _mm256_set1_epi32(static_cast<int>(Layout<uint32_t>::kCountStep));
+  [[gnu::target("avx2")]] explicit Splitter(const Fields& f) : Absence<uint32_t, Whole>(f) {}
+  [[gnu::target("avx2"), gnu::always_inline]] inline void operator()(const uint32_t* in, __m256i* x) const {
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
-      Lanes(in + 8 * h, entering[h]);
-      Lanes(out + 8 * h, leaving[h]);
-    }
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      x[k] = _mm256_permute4x64_epi64(_mm256_packs_epi32(_mm256_sub_epi32(entering[0][k], leaving[0][k]),
-                                                         _mm256_sub_epi32(entering[1][k], leaving[1][k])),
-                                      0xD8);
+      const __m256i p = Load(in + 8 * h), gone = this->Gone(p);
+      const __m256i kept = _mm256_andnot_si256(gone, p);
+      x[h] = _mm256_and_si256(_mm256_add_epi32(kept, kept), blueRed);
+      x[2 + h] = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(kept, 7), green), _mm256_andnot_si256(gone, count));
     }
   }
 };
 
-template <typename Pixel, bool In, bool Out>
-[[gnu::target("avx2")]] void SlideAvx2(const Fields& f, const Pixel* in, const Pixel* out, const Planes& sums, int n) {
-  const Splitter<Pixel> split(f);
-  uint16_t* const v[4] = {sums.p[0], sums.p[1], sums.p[2], sums.p[3]};
+template <typename Pixel, bool In, bool Out, bool Whole>
+[[gnu::target("avx2")]] void SlideAvx2(const Fields& f, const Pixel* in, const Pixel* out, const Planes<Pixel>& slotOf,
+                                       const Planes<Pixel>& sumsOf, int n) {
+  // Copies, which the stores cannot reach.
+  const Planes<Pixel> slot = slotOf, sums = sumsOf;
+  const Splitter<Pixel, Whole> split(f);
+  constexpr bool kRing = kRingOf<Pixel>;
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    __m256i entering[4], leaving[4];
-    if constexpr (In && Out && sizeof(Pixel) == 4) {
-      split.Difference(in + i, out + i, entering);
-    } else {
-      if constexpr (In) split(in + i, entering);
-      if constexpr (Out) split(out + i, leaving);
-    }
+    __m256i entering[kRegistersOf<Pixel>], leaving[kRegistersOf<Pixel>];
+    if constexpr (In) split(in + i, entering);
+    if constexpr (Out && !kRing) split(out + i, leaving);
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      __m256i sum = Load(v[k] + i);
-      if constexpr (In) sum = _mm256_add_epi16(sum, entering[k]);
-      if constexpr (Out && !(In && sizeof(Pixel) == 4)) sum = _mm256_sub_epi16(sum, leaving[k]);
-      Store(v[k] + i, sum);
+    for (int r = 0; r < kRegistersOf<Pixel>; ++r) {
+      auto* const kept = RegisterAt(slot, r, i);
+      auto* const total = RegisterAt(sums, r, i);
+      __m256i sum = Load(total);
+      if constexpr (Out) sum = _mm256_sub_epi16(sum, kRing ? Load(kept) : leaving[r]);
+      if constexpr (In) sum = _mm256_add_epi16(sum, entering[r]);
+      if constexpr (In && kRing) Store(kept, entering[r]);
+      Store(total, sum);
     }
   }
-  const Planes rest{{v[0] + i, v[1] + i, v[2] + i, v[3] + i}};
-  SlideRow<Pixel, In, Out>(f, In ? in + i : nullptr, Out ? out + i : nullptr, rest, n - i);
+  SlideBody<Pixel, In, Out>(f, In ? in + i : nullptr, Out && !kRing ? out + i : nullptr, slot.At(i), sums.At(i),
+                            n - i);
 }
 
-// How sixteen pixels are drawn from their averages q (16-bit lanes) where they are not skipped:
-// keyed, where the source pixel is not absent (gone, in the source's lanes); otherwise where
-// the window's count is not 0.
-template <typename Pixel>
+// The reciprocals by the count's low four bits (a count of 16 in entry 0), low bytes and high
+// bytes apart, in both halves of the register, and picked out by byte shuffles.
+struct ReciprocalBytes {
+  __m256i low, high, highOfLane = _mm256_set1_epi16(static_cast<short>(0xFF00));
+  [[gnu::target("avx2")]] ReciprocalBytes() {
+    static constexpr auto kBytes = [] {
+      struct Bytes {
+        alignas(32) std::uint8_t at[2][32] = {};
+      } b;
+      for (int c = 1; c <= kBlurMaxCount; ++c) {
+        for (int half = 0; half < 2; ++half) {
+          b.at[0][half * 16 + (c & 15)] = static_cast<std::uint8_t>(BlurReciprocal(c));
+          b.at[1][half * 16 + (c & 15)] = static_cast<std::uint8_t>(BlurReciprocal(c) >> 8);
+        }
+      }
+      return b;
+    }();
+    static_assert(kBlurMaxCount <= 16);
+    low = Load(kBytes.at[0]);
+    high = Load(kBytes.at[1]);
+  }
+  // The reciprocal in each 16-bit lane whose two bytes both hold the count.
+  [[gnu::target("avx2"), gnu::always_inline]] inline __m256i operator()(__m256i counts) const {
+    return _mm256_blendv_epi8(_mm256_shuffle_epi8(low, counts), _mm256_shuffle_epi8(high, counts), highOfLane);
+  }
+};
+
+// How sixteen pixels are drawn from the sums of their windows (the four registers of the
+// planes) where they are not skipped: keyed, where the source pixel in `centre` is present;
+// otherwise where the window's count is not 0.
+template <typename Pixel, bool Whole>
 struct Putter;
 
 // 16-bit pixels keep nothing of the old: extra | q0 << s0 | (q1 * green) << s1 | q2 << s2.
-template <>
-struct Putter<std::uint16_t> {
-  __m256i extra, green;
+template <bool Whole>
+struct Putter<uint16_t, Whole> {
+  ReciprocalBytes reciprocal;
+  Absence<uint16_t, Whole> absence;
+  __m256i extra, green, bothBytes = _mm256_set1_epi16(0x0101),
+                        channel = _mm256_set1_epi16(static_cast<short>(Layout<uint16_t>::kCountStep - 1));
   __m128i shift0, shift2;
   [[gnu::target("avx2")]] explicit Putter(const Fields& f)
-      : extra(_mm256_set1_epi16(static_cast<short>(f.extra))),
+      : absence(f),
+        extra(_mm256_set1_epi16(static_cast<short>(f.extra))),
         green(_mm256_set1_epi16(static_cast<short>(f.writeShift[1] < 16 ? f.greenScale << f.writeShift[1] : 0u))),
         shift0(_mm_cvtsi32_si128(static_cast<int>(f.writeShift[0]))),
         shift2(_mm_cvtsi32_si128(static_cast<int>(f.writeShift[2]))) {}
   template <bool Keyed>
-  [[gnu::target("avx2"), gnu::always_inline]] inline void Put(const __m256i* q, __m256i empty, const __m256i* gone,
-                                                              std::uint16_t* to) const {
+  [[gnu::target("avx2"), gnu::always_inline]] inline void Put(const __m256i* w, const uint16_t* centre,
+                                                              uint16_t* to) const {
+    const __m256i count = _mm256_srli_epi16(w[2], Layout<uint16_t>::kCountShift);
+    const __m256i r = reciprocal(_mm256_mullo_epi16(count, bothBytes));
+    const __m256i q[3] = {_mm256_mulhi_epu16(w[0], r), _mm256_mulhi_epu16(w[1], r),
+                          _mm256_mulhi_epu16(_mm256_and_si256(w[2], channel), r)};
     const __m256i made =
         _mm256_or_si256(_mm256_or_si256(extra, _mm256_sll_epi16(q[0], shift0)),
                         _mm256_or_si256(_mm256_mullo_epi16(q[1], green), _mm256_sll_epi16(q[2], shift2)));
-    Store(to, _mm256_blendv_epi8(made, Load(to), Keyed ? gone[0] : empty));
+    const __m256i skip = Keyed ? absence.Gone(centre) : _mm256_cmpeq_epi16(count, _mm256_setzero_si256());
+    Store(to, _mm256_blendv_epi8(made, Load(to), skip));
   }
 };
 
 // 32-bit pixels: bytes 2, 1 and 0 the averages; the fourth byte extra's, or the old one's where
-// keep has it.
-template <>
-struct Putter<std::uint32_t> {
-  __m256i extra, keep, top = _mm256_set1_epi16(-0x8000);
+// keep has it. The count's lane divides to 0 (count * reciprocal < 2^16), so the quotients of
+// the two units, the second moved up a byte, are the pixel's three low bytes.
+template <bool Whole>
+struct Putter<uint32_t, Whole> {
+  ReciprocalBytes reciprocal;
+  Absence<uint32_t, Whole> absence;
+  __m256i extra, keep, countLane = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
   [[gnu::target("avx2")]] explicit Putter(const Fields& f)
-      : extra(_mm256_set1_epi32(static_cast<int>(f.extra))), keep(_mm256_set1_epi32(static_cast<int>(f.keep))) {}
+      : absence(f),
+        extra(_mm256_set1_epi32(static_cast<int>(f.extra))),
+        keep(_mm256_set1_epi32(static_cast<int>(f.keep))) {}
   template <bool Keyed>
-  [[gnu::target("avx2"), gnu::always_inline]] inline void Put(const __m256i* q, __m256i empty, const __m256i* gone,
-                                                              std::uint32_t* to) const {
-    // Unkeyed, the empty mark rides in each pixel's top bit until it chooses the old pixel.
-    const __m256i low = _mm256_or_si256(q[2], _mm256_slli_epi16(q[1], 8));
-    const __m256i high = Keyed ? q[0] : _mm256_or_si256(q[0], _mm256_and_si256(empty, top));
-    const __m256i a = _mm256_unpacklo_epi16(low, high), b = _mm256_unpackhi_epi16(low, high);
-    const __m256i made[2] = {_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31)};
+  [[gnu::target("avx2"), gnu::always_inline]] inline void Put(const __m256i* w, const uint32_t* centre,
+                                                              uint32_t* to) const {
+    // Byte 2 of every pixel's second unit, the count, into all four of its bytes (a byte
+    // shuffle indexes within its own 128-bit half).
+    static constexpr auto kCountPlaces = [] {
+      struct Places {
+        alignas(32) std::uint8_t at[32] = {};
+      } p;
+      for (int b = 0; b < 32; ++b) p.at[b] = static_cast<std::uint8_t>((b & 12) | 2);
+      return p;
+    }();
+    const __m256i places = Load(kCountPlaces.at);
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
-      const __m256i skip = Keyed ? gone[h] : _mm256_srai_epi32(made[h], 31);
+      const __m256i blueRed = w[h], greenCount = w[2 + h];
+      const __m256i r = reciprocal(_mm256_shuffle_epi8(greenCount, places));
+      const __m256i made = _mm256_or_si256(_mm256_mulhi_epu16(blueRed, r),
+                                           _mm256_slli_epi32(_mm256_mulhi_epu16(greenCount, r), 8));
+      const __m256i skip = Keyed ? absence.Gone(centre + 8 * h)
+                                 : _mm256_cmpeq_epi32(_mm256_and_si256(greenCount, countLane), _mm256_setzero_si256());
       Store(to + 8 * h,
-            _mm256_blendv_epi8(_mm256_or_si256(made[h], extra), Load(to + 8 * h), _mm256_or_si256(skip, keep)));
+            _mm256_blendv_epi8(_mm256_or_si256(made, extra), Load(to + 8 * h), _mm256_or_si256(skip, keep)));
     }
   }
 };
 
-template <typename Pixel, int Span, bool Keyed>
-[[gnu::target("avx2")]] void WriteAvx2(const Fields& f, const Planes& sums, const Pixel* centre, Pixel* to, int n) {
-  // The reciprocals by the count's low four bits (a count of 16 in entry 0), low bytes and high
-  // bytes apart, in both halves of the register.
-  static constexpr auto kBytes = [] {
-    struct Bytes {
-      alignas(32) std::uint8_t at[2][32] = {};
-    } b;
-    for (int c = 1; c <= kBlurMaxCount; ++c) {
-      for (int half = 0; half < 2; ++half) {
-        b.at[0][half * 16 + (c & 15)] = static_cast<std::uint8_t>(BlurReciprocal(c));
-        b.at[1][half * 16 + (c & 15)] = static_cast<std::uint8_t>(BlurReciprocal(c) >> 8);
+template <typename Pixel, int Span, bool Keyed, bool Whole>
+[[gnu::target("avx2")]] void WriteAvx2(const Fields& f, const Planes<Pixel>& sumsOf, const Pixel* centre, Pixel* to,
+                                       int n) {
+  const Planes<Pixel> sums = sumsOf;
+  const Putter<Pixel, Whole> put(f);
+  int t = 0;
+  constexpr int kUnit = static_cast<int>(sizeof(UnitOf<Pixel>));
+  for (; t + 16 <= n; t += 16) {
+    __m256i w[kRegistersOf<Pixel>];
+#pragma GCC unroll 4
+    for (int r = 0; r < kRegistersOf<Pixel>; ++r) {
+      const auto* v = RegisterAt(sums, r, t);
+      const __m256i a = Load(v), b = Load(v + 32 / kUnit), mid = _mm256_permute2x128_si256(a, b, 0x21);
+      w[r] = a;
+#pragma GCC unroll 16
+      for (int d = 1; d < Span; ++d) {
+        const int s = d * kUnit;
+        const __m256i shifted = (d - 1) % Layout<Pixel>::kLoadedShiftStep == 0 ? Load(v + d)
+                                : s < 16                                         ? _mm256_alignr_epi8(mid, a, s & 15)
+                                : s == 16                                        ? mid
+                                                                                 : _mm256_alignr_epi8(b, mid, s & 15);
+        w[r] = _mm256_add_epi16(w[r], shifted);
       }
     }
-    return b;
-  }();
-  static_assert(kBlurMaxCount <= 16);
-  const __m256i lowBytes = Load(kBytes.at[0]), highBytes = Load(kBytes.at[1]);
-  const __m256i highOfLane = _mm256_set1_epi16(static_cast<short>(0xFF00));
-  const Putter<Pixel> put(f);
-  const Splitter<Pixel> split(f);
-  constexpr int kPerRegister = 32 / static_cast<int>(sizeof(Pixel));
-  uint16_t* const v[4] = {sums.p[0], sums.p[1], sums.p[2], sums.p[3]};
-  int t = 0;
-  for (; t + 16 <= n; t += 16) {
-    __m256i w[4];
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      w[k] = Load(v[k] + t);
-#pragma GCC unroll 16
-      for (int d = 1; d < Span; ++d) w[k] = _mm256_add_epi16(w[k], Load(v[k] + t + d));
-    }
-    const __m256i reciprocal = _mm256_blendv_epi8(_mm256_shuffle_epi8(lowBytes, w[3]),
-                                                  _mm256_shuffle_epi8(highBytes, w[3]), highOfLane);
-    __m256i q[3];
-#pragma GCC unroll 3
-    for (int k = 0; k < 3; ++k) q[k] = _mm256_mulhi_epu16(w[k], reciprocal);
-    __m256i gone[2], empty = _mm256_setzero_si256();
-    if constexpr (Keyed) {
-#pragma GCC unroll 2
-      for (int h = 0; h < 16 / kPerRegister; ++h) gone[h] = split.Gone(centre + t + h * kPerRegister);
-    } else {
-      empty = _mm256_cmpeq_epi16(w[3], empty);
-    }
-    put.template Put<Keyed>(q, empty, gone, to + t);
+    put.template Put<Keyed>(w, Keyed ? centre + t : nullptr, to + t);
   }
-  if (t < n) {
-    const Planes rest{{v[0] + t, v[1] + t, v[2] + t, v[3] + t}};
-    WriteBody<Pixel, Span, Keyed>(f, rest, centre + t, to + t, n - t);
-  }
+  if (t < n) WriteBody<Pixel, Span, Keyed>(f, sums.At(t), Keyed ? centre + t : nullptr, to + t, n - t);
 }
 
 template <typename Pixel>
-using WriteFn = void (*)(const Fields&, const Planes&, const Pixel*, Pixel*, int);
+using WriteFn = void (*)(const Fields&, const Planes<Pixel>&, const Pixel*, Pixel*, int);
+
+// Whether the job's absence test takes whole pixels.
+template <typename Pixel>
+bool WholeKey(const Fields& f) {
+  return sizeof(Pixel) == 2 ? f.mask16 == 0xFFFFu : f.mask == 0xFFFFFFFFu;
+}
 
 // The writer for an even window width of 2 to 8 columns.
 template <typename Pixel, int Span = 2>
-WriteFn<Pixel> WriterFor(int span, bool keyed, bool avx2) {
+WriteFn<Pixel> WriterFor(int span, bool keyed, bool whole, bool avx2) {
   if constexpr (Span < kBlurMaxCount / 2) {
-    if (span != Span) return WriterFor<Pixel, Span + 2>(span, keyed, avx2);
+    if (span != Span) return WriterFor<Pixel, Span + 2>(span, keyed, whole, avx2);
   }
-  if (keyed) return avx2 ? &WriteAvx2<Pixel, Span, true> : &WriteBaseline<Pixel, Span, true>;
-  return avx2 ? &WriteAvx2<Pixel, Span, false> : &WriteBaseline<Pixel, Span, false>;
+  if (!avx2) return keyed ? &WriteBaseline<Pixel, Span, true> : &WriteBaseline<Pixel, Span, false>;
+  if (!keyed) return &WriteAvx2<Pixel, Span, false, false>;
+  return whole ? &WriteAvx2<Pixel, Span, true, true> : &WriteAvx2<Pixel, Span, true, false>;
 }
 
 template <typename Pixel>
-using SlideFn = void (*)(const Fields&, const Pixel*, const Pixel*, const Planes&, int);
+using SlideFn = void (*)(const Fields&, const Pixel*, const Pixel*, const Planes<Pixel>&, const Planes<Pixel>&, int);
 
 template <typename Pixel, bool In, bool Out>
-SlideFn<Pixel> SliderFor(bool avx2) {
-  return avx2 ? &SlideAvx2<Pixel, In, Out> : &SlideBaseline<Pixel, In, Out>;
+SlideFn<Pixel> SliderFor(bool whole, bool avx2) {
+  if (!avx2) return &SlideBaseline<Pixel, In, Out>;
+  return whole ? &SlideAvx2<Pixel, In, Out, true> : &SlideAvx2<Pixel, In, Out, false>;
 }
 
 template <typename Pixel>
 void Run(const BlurJob& job, bool avx2) {
+  using Unit = UnitOf<Pixel>;
+  constexpr int kPlanes = kPlanesOf<Pixel>;
   const Fields f = FieldsOf(job);
   const int rx = job.rx, ry = job.ry, h = job.h;
   const int targetFirst = job.targetColumns[0], targetLast = job.targetColumns[1];
@@ -389,17 +495,29 @@ void Run(const BlurJob& job, bool avx2) {
   // the source covers ever change.
   const int base = targetFirst - rx, kept = targetLast - targetFirst + 2 * rx;
   const int addFirst = std::max(sourceFirst, base), addLast = std::min(sourceLast, base + kept);
-  // Kept from call to call, since a blur is drawn every frame (the records' widths bound it).
-  thread_local std::vector<uint16_t> lanes;
+  // The column sums, then with a ring a slot of planes for each of the window's 2ry rows. Kept
+  // from call to call, since a blur is drawn every frame (the records' widths bound it).
+  constexpr bool kRing = kRingOf<Pixel>;
+  const int slots = 2 * ry;
+  thread_local std::vector<Unit> lanes;
   const std::size_t stride = static_cast<std::size_t>(kept + 31) & ~std::size_t{15};
-  lanes.assign(4 * stride, 0);
-  const auto sumsFrom = [&](int column) {
-    const std::size_t at = static_cast<std::size_t>(column - base);
-    return Planes{{&lanes[at], &lanes[stride + at], &lanes[2 * stride + at], &lanes[3 * stride + at]}};
+  lanes.resize(static_cast<std::size_t>(kPlanes * (1 + (kRing ? slots : 0))) * stride);
+  std::fill_n(lanes.begin(), kPlanes * stride, Unit{0});
+  const auto planesFrom = [&](int block, int column) {
+    Planes<Pixel> at;
+    for (int k = 0; k < kPlanes; ++k) {
+      at.p[k] = &lanes[(static_cast<std::size_t>(block * kPlanes + k)) * stride + static_cast<std::size_t>(column - base)];
+    }
+    return at;
   };
-  const SlideFn<Pixel> both = SliderFor<Pixel, true, true>(avx2), enter = SliderFor<Pixel, true, false>(avx2),
-                       leave = SliderFor<Pixel, false, true>(avx2);
-  const WriteFn<Pixel> write = WriterFor<Pixel>(2 * rx, job.keyed, avx2);
+  // With a ring, whether a slot's planes are in the column sums (else it is empty, whatever it
+  // holds).
+  bool filled[2 * kBlurMaxCount] = {};
+  const bool whole = WholeKey<Pixel>(f);
+  const SlideFn<Pixel> both = SliderFor<Pixel, true, true>(whole, avx2),
+                       enter = SliderFor<Pixel, true, false>(whole, avx2),
+                       leave = SliderFor<Pixel, false, true>(whole, avx2);
+  const WriteFn<Pixel> write = WriterFor<Pixel>(2 * rx, job.keyed, whole, avx2);
   const auto sourceRow = [&](int row) {
     return row >= 0 && row < h && row >= job.sourceRows[0] && row < job.sourceRows[1]
                ? reinterpret_cast<const Pixel*>(job.source) + row * job.sourcePitch
@@ -408,41 +526,47 @@ void Run(const BlurJob& job, bool avx2) {
   // Keyed, only pixels over present source pixels are drawn.
   const int first = job.keyed ? std::max(targetFirst, sourceFirst) : targetFirst;
   const int last = job.keyed ? std::min(targetLast, sourceLast) : targetLast;
-  // The window of row j holds rows j - ry .. j + ry - 1: row j + ry - 1 enters and row
-  // j - ry - 1 leaves. Rows are read again as they leave, after target rows are written: source
-  // and target are two records (a record is never locked twice).
+  // The window of row j holds rows j - ry .. j + ry - 1: row j + ry - 1 enters (into the slot
+  // of row j - ry - 1) and row j - ry - 1 leaves. Without a ring, rows are read again as they
+  // leave, after target rows are written: source and target are two records (a record is never
+  // locked twice).
   for (int j = 1 - ry; j < h; ++j) {
     const Pixel* in = sourceRow(j + ry - 1);
-    const Pixel* out = sourceRow(j - ry - 1);
-    if (addFirst < addLast && (in != nullptr || out != nullptr)) {
-      const SlideFn<Pixel> slide = in == nullptr ? leave : out == nullptr ? enter : both;
+    const Pixel* out = kRing ? nullptr : sourceRow(j - ry - 1);
+    const int slot = (j + ry - 1) % slots;
+    const bool leaving = kRing ? filled[slot] : out != nullptr;
+    if (addFirst < addLast && (in != nullptr || leaving)) {
+      const SlideFn<Pixel> slide = in == nullptr ? leave : leaving ? both : enter;
       slide(f, in == nullptr ? nullptr : in + addFirst, out == nullptr ? nullptr : out + addFirst,
-            sumsFrom(addFirst), addLast - addFirst);
+            planesFrom(kRing ? 1 + slot : 0, addFirst), planesFrom(0, addFirst), addLast - addFirst);
+      filled[slot] = in != nullptr;
     }
     if (j < 0 || j < job.targetRows[0] || j >= job.targetRows[1] || first >= last) continue;
     const Pixel* centre = sourceRow(j);
     if (job.keyed && centre == nullptr) continue;
     Pixel* to = reinterpret_cast<Pixel*>(job.target) + j * job.targetPitch;
-    write(f, sumsFrom(first - rx), centre == nullptr ? nullptr : centre + first, to + first, last - first);
+    write(f, planesFrom(0, first - rx), centre == nullptr ? nullptr : centre + first, to + first, last - first);
   }
 }
 
 // Whether the job's layout fits the lanes: channels of at most 8 bits whose averages need no
 // write mask, the last channel at shift 0 and the others above it; 16-bit pixels keep nothing
-// of the old, 32-bit ones take the averages as their low three bytes and the fourth byte whole
-// from extra or from the old pixel.
+// of the old and their last channel, which shares its lane with the count, has at most 6 bits;
+// 32-bit ones read and write the averages as their low three bytes and take the
+// fourth byte whole from extra or from the old pixel.
 bool Fits(const BlurJob& job) {
   for (int k = 0; k < 3; ++k) {
     if (job.readMask[k] > 0xFF || (job.readMask[k] & ~job.writeMask[k]) != 0) return false;
     if (job.readShift[k] < (k < 2 ? 1 : 0) || job.readShift[k] > (k < 2 ? 31 : 0)) return false;
   }
   if (job.bytes == 2) {
-    return job.keep == 0 && job.writeShift[0] < 16 && job.writeShift[2] < 16;
+    return job.keep == 0 && job.writeShift[0] < 16 && job.writeShift[2] < 16 && job.readMask[2] <= 63;
   }
-  const bool bytewise = job.writeShift[0] == 16 && job.writeShift[1] == 8 && job.writeShift[2] == 0 &&
-                        job.greenScale == 1;
+  for (int k = 0; k < 3; ++k) {
+    if (job.readShift[k] != 16 - 8 * k || job.readMask[k] != 0xFF || job.writeShift[k] != 16 - 8 * k) return false;
+  }
   const auto topByte = [](uint32_t v) { return v == 0 || v == 0xFF000000u; };
-  return bytewise && topByte(job.keep) && (job.extra & 0x00FFFFFFu) == 0 && (job.keep & job.extra) == 0;
+  return job.greenScale == 1 && topByte(job.keep) && (job.extra & 0x00FFFFFFu) == 0 && (job.keep & job.extra) == 0;
 }
 
 }  // namespace
