@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/mosaic_eights.h"
 #include "gfx/pixel_layouts.h"
 #include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
@@ -300,14 +301,55 @@ template <bool Keyed, int RedShift>
   }
 }
 
+// Blocks [begin, end) of an eight-wide band lie whole within its columns.
+struct WholeBlocks {
+  int begin, end;
+};
+WholeBlocks WholeEights(const MosaicBand& band) {
+  const long long begin = std::max<long long>(0, (band.lo + 7LL) / 8 - band.firstBlock);
+  const long long end = std::min<long long>(band.blocks, band.hi / 8LL - band.firstBlock);
+  return begin < end ? WholeBlocks{static_cast<int>(begin), static_cast<int>(end)} : WholeBlocks{0, 0};
+}
+
+// Blocks [begin, end) of a band as a band of their own.
+MosaicBand Part(const MosaicBand& band, int begin, int end) {
+  MosaicBand part = band;
+  part.firstBlock += begin;
+  part.blocks = end - begin;
+  return part;
+}
+
+// The whole blocks of an eight-wide band by `eights` (the first of them at `at`), the blocks
+// cut by its columns on each side by `general`.
+template <typename Pixel, typename Eights, typename General>
+void SplitEights(const Pixel* first, const MosaicBand& band, ChannelSums* sums, Eights&& eights, General&& general) {
+  const WholeBlocks whole = WholeEights(band);
+  if (whole.begin == whole.end) {
+    general(band, sums);
+    return;
+  }
+  if (whole.begin > 0) general(Part(band, 0, whole.begin), sums);
+  eights(first + (band.firstBlock + whole.begin) * 8LL, whole.end - whole.begin, sums + whole.begin);
+  if (whole.end < band.blocks) general(Part(band, whole.end, band.blocks), sums + whole.end);
+}
+
 }  // namespace
 
 void SumBand32(const DWORD* first, const MosaicBand& band, DWORD key, bool keyed, ChannelSums* sums) {
-  if (platform::Avx2Kernels()) {
-    SumAvx2(first, band, key, keyed, sums);
-  } else {
-    SumBaseline(first, band, key, keyed, sums);
+  const auto general = [&](const MosaicBand& part, ChannelSums* partSums) {
+    if (platform::Avx2Kernels()) {
+      SumAvx2(first, part, key, keyed, partSums);
+    } else {
+      SumBaseline(first, part, key, keyed, partSums);
+    }
+  };
+  if (band.b != 8) {
+    general(band, sums);
+    return;
   }
+  SplitEights(first, band, sums, [&](const DWORD* at, int blocks, ChannelSums* eightSums) {
+    SumEights32(at, band.pitch, band.rows, blocks, key, keyed, eightSums);
+  }, general);
 }
 
 void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour, const std::uint8_t* drawn) {
@@ -318,16 +360,26 @@ void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, 
                ChannelSums* sums) {
   const std::uint64_t* widened = WidenedPixels(layout);
   // The vector sums take 5-6-5 (red at 11) and 1-5-5-5 (red at 10).
-  const int vector = !platform::Avx2Kernels() ? 0 : IsLayout565(layout) ? 11 : IsLayout555(layout) ? 10 : 0;
-  if (vector == 11) {
-    keyed ? Sum16Avx2<true, 11>(first, band, key, widened, sums)
-          : Sum16Avx2<false, 11>(first, band, key, widened, sums);
-  } else if (vector == 10) {
-    keyed ? Sum16Avx2<true, 10>(first, band, key, widened, sums)
-          : Sum16Avx2<false, 10>(first, band, key, widened, sums);
-  } else {
-    Sum16Baseline(first, band, key, keyed, widened, sums);
+  const int redShift = IsLayout565(layout) ? 11 : IsLayout555(layout) ? 10 : 0;
+  const int vector = platform::Avx2Kernels() ? redShift : 0;
+  const auto general = [&](const MosaicBand& part, ChannelSums* partSums) {
+    if (vector == 11) {
+      keyed ? Sum16Avx2<true, 11>(first, part, key, widened, partSums)
+            : Sum16Avx2<false, 11>(first, part, key, widened, partSums);
+    } else if (vector == 10) {
+      keyed ? Sum16Avx2<true, 10>(first, part, key, widened, partSums)
+            : Sum16Avx2<false, 10>(first, part, key, widened, partSums);
+    } else {
+      Sum16Baseline(first, part, key, keyed, widened, partSums);
+    }
+  };
+  if (band.b != 8 || redShift == 0) {
+    general(band, sums);
+    return;
   }
+  SplitEights(first, band, sums, [&](const WORD* at, int blocks, ChannelSums* eightSums) {
+    SumEights16(at, band.pitch, band.rows, blocks, key, keyed, redShift, eightSums);
+  }, general);
 }
 
 void FillBand16(WORD* first, const MosaicBand& band, const WORD* colour, const std::uint8_t* drawn) {

@@ -29,3 +29,13 @@ void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, 
                ChannelSums* sums);
 // Each block k with drawn[k] set to colour[k].
 void FillBand16(WORD* first, const MosaicBand& band, const WORD* colour, const std::uint8_t* drawn);
+
+// The blocks' colours from their sums: each channel's sum divided by the count (truncated), at 16
+// bits brought back to its field as average * max / 255 (truncated); drawn[k] is clear for a block
+// that counted no pixel or, when keyed, whose colour equals the key (at 32 bits its colour bytes).
+// `mostCounted` bounds every count: up to kMosaicFloatCount the blocks divide several at a time.
+constexpr int kMosaicFloatCount = 256;
+void BandColours32(const ChannelSums* sums, int blocks, int mostCounted, DWORD key, bool keyed, DWORD* colours,
+                   std::uint8_t* drawn);
+void BandColours16(const ChannelSums* sums, int blocks, int mostCounted, const DDPixelLayout& layout, DWORD key,
+                   bool keyed, WORD* colours, std::uint8_t* drawn);

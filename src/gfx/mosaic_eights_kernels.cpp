@@ -1,0 +1,185 @@
+#include <immintrin.h>
+
+#include "gfx/mosaic_eights.h"
+#include "platform/video/field_scale.h"
+#include "platform/video/kernel_choice.h"
+
+namespace {
+
+// One pixel channel a 16-bit lane, at most 8 rows of 255 and then four lanes at a time.
+
+// Four vectors of lane sums (red, green, blue, count; lanes of at most 2^15) added up in each
+// 128-bit half into that half's {red, green, blue, count}: pairs by a multiply-add, then a
+// transpose of the pair sums.
+[[gnu::always_inline]] inline __m128i BlockTotals(__m128i red, __m128i green, __m128i blue, __m128i count) {
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i r = _mm_madd_epi16(red, ones), g = _mm_madd_epi16(green, ones), b = _mm_madd_epi16(blue, ones),
+                c = _mm_madd_epi16(count, ones);
+  const __m128i rg = _mm_add_epi32(_mm_unpacklo_epi32(r, g), _mm_unpackhi_epi32(r, g));
+  const __m128i bc = _mm_add_epi32(_mm_unpacklo_epi32(b, c), _mm_unpackhi_epi32(b, c));
+  return _mm_add_epi32(_mm_unpacklo_epi64(rg, bc), _mm_unpackhi_epi64(rg, bc));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BlockTotals(__m256i red, __m256i green, __m256i blue,
+                                                                       __m256i count) {
+  const __m256i ones = _mm256_set1_epi16(1);
+  const __m256i r = _mm256_madd_epi16(red, ones), g = _mm256_madd_epi16(green, ones),
+                b = _mm256_madd_epi16(blue, ones), c = _mm256_madd_epi16(count, ones);
+  const __m256i rg = _mm256_add_epi32(_mm256_unpacklo_epi32(r, g), _mm256_unpackhi_epi32(r, g));
+  const __m256i bc = _mm256_add_epi32(_mm256_unpacklo_epi32(b, c), _mm256_unpackhi_epi32(b, c));
+  return _mm256_add_epi32(_mm256_unpacklo_epi64(rg, bc), _mm256_unpackhi_epi64(rg, bc));
+}
+
+// 16-bit pixels: key pixels cleared and counted (-1 a lane), each field brought to bit 5 or 9,
+// where the high half of one multiply widens it exactly to 0..255 (field_scale.h).
+template <bool Keyed, int RedShift>
+[[gnu::always_inline]] inline void AddWidened(__m128i v, __m128i keys, __m128i* lanes) {
+  const __m128i at9 = _mm_set1_epi16(31 << 9), widen5 = _mm_set1_epi16(platform::kWiden5At9);
+  if constexpr (Keyed) {
+    const __m128i isKey = _mm_cmpeq_epi16(v, keys);
+    v = _mm_andnot_si128(isKey, v);
+    lanes[3] = _mm_add_epi16(lanes[3], isKey);
+  }
+  const __m128i green = _mm_mulhi_epu16(_mm_and_si128(v, _mm_set1_epi16(RedShift == 11 ? 0x07E0 : 0x03E0)),
+                                        _mm_set1_epi16(RedShift == 11 ? platform::kWiden6At5 : platform::kWiden5At5));
+  lanes[0] = _mm_add_epi16(lanes[0], _mm_mulhi_epu16(_mm_and_si128(_mm_srli_epi16(v, RedShift - 9), at9), widen5));
+  lanes[1] = _mm_add_epi16(lanes[1], green);
+  lanes[2] = _mm_add_epi16(lanes[2], _mm_mulhi_epu16(_mm_and_si128(_mm_slli_epi16(v, 9), at9), widen5));
+}
+template <bool Keyed, int RedShift>
+[[gnu::target("avx2"), gnu::always_inline]] inline void AddWidened(__m256i v, __m256i keys, __m256i* lanes) {
+  const __m256i at9 = _mm256_set1_epi16(31 << 9), widen5 = _mm256_set1_epi16(platform::kWiden5At9);
+  if constexpr (Keyed) {
+    const __m256i isKey = _mm256_cmpeq_epi16(v, keys);
+    v = _mm256_andnot_si256(isKey, v);
+    lanes[3] = _mm256_add_epi16(lanes[3], isKey);
+  }
+  const __m256i green =
+      _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi16(RedShift == 11 ? 0x07E0 : 0x03E0)),
+                         _mm256_set1_epi16(RedShift == 11 ? platform::kWiden6At5 : platform::kWiden5At5));
+  lanes[0] = _mm256_add_epi16(lanes[0],
+                              _mm256_mulhi_epu16(_mm256_and_si256(_mm256_srli_epi16(v, RedShift - 9), at9), widen5));
+  lanes[1] = _mm256_add_epi16(lanes[1], green);
+  lanes[2] = _mm256_add_epi16(lanes[2], _mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi16(v, 9), at9), widen5));
+}
+
+// One block of eight columns: its lanes start with the count at `rows` and lose one for each key.
+template <bool Keyed, int RedShift>
+[[gnu::always_inline]] inline void SumEight16(const WORD* column, long long pitch, int rows, __m128i keys,
+                                              ChannelSums* sums) {
+  __m128i lanes[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                      _mm_set1_epi16(static_cast<short>(rows))};
+  for (int j = 0; j < rows; ++j) {
+    AddWidened<Keyed, RedShift>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + j * pitch)), keys, lanes);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]));
+}
+
+template <bool Keyed, int RedShift>
+void SumEights16Baseline(const WORD* first, long long pitch, int rows, int blocks, WORD key, ChannelSums* sums) {
+  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+  for (int k = 0; k < blocks; ++k) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, keys, sums + k);
+}
+
+template <bool Keyed, int RedShift>
+[[gnu::target("avx2")]] void SumEights16Avx2(const WORD* first, long long pitch, int rows, int blocks, WORD key,
+                                             ChannelSums* sums) {
+  const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+  int k = 0;
+  for (; k + 2 <= blocks; k += 2) {
+    const WORD* column = first + 8 * k;
+    __m256i lanes[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                        _mm256_set1_epi16(static_cast<short>(rows))};
+    for (int j = 0; j < rows; ++j) {
+      AddWidened<Keyed, RedShift>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j * pitch)), keys,
+                                  lanes);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + k), BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]));
+  }
+  if (k < blocks) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, _mm256_castsi256_si128(keys), sums + k);
+}
+
+// 32-bit pixels: a counted pixel's fourth byte is set to 255 and a key pixel cleared whole, so
+// the fourth bytes add up to 255 times the count; the bytes are widened to 16-bit lanes.
+template <bool Keyed>
+[[gnu::always_inline]] inline __m128i Counted(__m128i v, __m128i keys) {
+  const __m128i marked = _mm_or_si128(v, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  return Keyed ? _mm_andnot_si128(_mm_cmpeq_epi32(v, keys), marked) : marked;
+}
+template <bool Keyed>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Counted(__m256i v, __m256i keys) {
+  const __m256i marked = _mm256_or_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+  return Keyed ? _mm256_andnot_si256(_mm256_cmpeq_epi32(v, keys), marked) : marked;
+}
+
+// Two pixels' {blue, green, red, 255 x counted} lanes added into one block's {red, green, blue,
+// count}; 255 c + 1 times 257 lies in [2^16 c, 2^16 (c + 1)) for c up to 257.
+[[gnu::always_inline]] inline void StoreByteTotals(__m128i pairs, ChannelSums* sums) {
+  const __m128i four = _mm_add_epi16(pairs, _mm_srli_si128(pairs, 8));
+  const __m128i count = _mm_mulhi_epu16(_mm_add_epi16(four, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+  const __m128i countLane = _mm_set_epi16(0, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i blended = _mm_or_si128(_mm_and_si128(countLane, count), _mm_andnot_si128(countLane, four));
+  const __m128i wide = _mm_unpacklo_epi16(blended, _mm_setzero_si128());
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), _mm_shuffle_epi32(wide, _MM_SHUFFLE(3, 0, 1, 2)));
+}
+
+template <bool Keyed>
+void SumEights32Baseline(const DWORD* first, long long pitch, int rows, int blocks, DWORD key, ChannelSums* sums) {
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key)), zero = _mm_setzero_si128();
+  for (int k = 0; k < blocks; ++k) {
+    const DWORD* column = first + 8 * k;
+    __m128i low = zero, high = zero;
+    for (int j = 0; j < rows; ++j) {
+      const __m128i* row = reinterpret_cast<const __m128i*>(column + j * pitch);
+      const __m128i left = Counted<Keyed>(_mm_loadu_si128(row), keys),
+                    right = Counted<Keyed>(_mm_loadu_si128(row + 1), keys);
+      low = _mm_add_epi16(low, _mm_add_epi16(_mm_unpacklo_epi8(left, zero), _mm_unpackhi_epi8(left, zero)));
+      high = _mm_add_epi16(high, _mm_add_epi16(_mm_unpacklo_epi8(right, zero), _mm_unpackhi_epi8(right, zero)));
+    }
+    StoreByteTotals(_mm_add_epi16(low, high), sums + k);
+  }
+}
+
+template <bool Keyed>
+[[gnu::target("avx2")]] void SumEights32Avx2(const DWORD* first, long long pitch, int rows, int blocks, DWORD key,
+                                             ChannelSums* sums) {
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key)), zero = _mm256_setzero_si256();
+  for (int k = 0; k < blocks; ++k) {
+    const DWORD* column = first + 8 * k;
+    __m256i low = zero, high = zero;
+    for (int j = 0; j < rows; ++j) {
+      const __m256i v = Counted<Keyed>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j * pitch)), keys);
+      low = _mm256_add_epi16(low, _mm256_unpacklo_epi8(v, zero));
+      high = _mm256_add_epi16(high, _mm256_unpackhi_epi8(v, zero));
+    }
+    const __m256i both = _mm256_add_epi16(low, high);
+    StoreByteTotals(_mm_add_epi16(_mm256_castsi256_si128(both), _mm256_extracti128_si256(both, 1)), sums + k);
+  }
+}
+
+}  // namespace
+
+void SumEights16(const WORD* first, long long pitch, int rows, int blocks, WORD key, bool keyed, int redShift,
+                 ChannelSums* sums) {
+  using Kernel = void (*)(const WORD*, long long, int, int, WORD, ChannelSums*);
+  const bool avx2 = platform::Avx2Kernels();
+  const bool six = redShift == 11;
+  Kernel kernel;
+  if (avx2) {
+    kernel = keyed ? (six ? &SumEights16Avx2<true, 11> : &SumEights16Avx2<true, 10>)
+                   : (six ? &SumEights16Avx2<false, 11> : &SumEights16Avx2<false, 10>);
+  } else {
+    kernel = keyed ? (six ? &SumEights16Baseline<true, 11> : &SumEights16Baseline<true, 10>)
+                   : (six ? &SumEights16Baseline<false, 11> : &SumEights16Baseline<false, 10>);
+  }
+  kernel(first, pitch, rows, blocks, key, sums);
+}
+
+void SumEights32(const DWORD* first, long long pitch, int rows, int blocks, DWORD key, bool keyed, ChannelSums* sums) {
+  if (platform::Avx2Kernels()) {
+    keyed ? SumEights32Avx2<true>(first, pitch, rows, blocks, key, sums)
+          : SumEights32Avx2<false>(first, pitch, rows, blocks, key, sums);
+  } else {
+    keyed ? SumEights32Baseline<true>(first, pitch, rows, blocks, key, sums)
+          : SumEights32Baseline<false>(first, pitch, rows, blocks, key, sums);
+  }
+}
