@@ -192,8 +192,7 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
   if (lo >= hi) return;
   const int firstBlock = lo / b, blocks = (hi - 1) / b - firstBlock + 1;
   std::vector<ChannelSums> sums(static_cast<std::size_t>(blocks));
-  std::vector<Pixel> colours(sums.size());
-  std::vector<std::uint8_t> drawn(sums.size());
+  std::vector<DWORD> colours(sums.size());
   const int mostCounted = static_cast<int>(std::min<long long>(static_cast<long long>(b) * b, kMaxEffectPixels));
   const auto key = static_cast<Pixel>(DDTransmitKey);
   for (long long bj = 0; bj < h; bj += b) {
@@ -210,9 +209,9 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
       }
     }
     if constexpr (sizeof(Pixel) == 4) {
-      BandColours32(sums.data(), blocks, mostCounted, DDTransmitKey, keyed, colours.data(), drawn.data());
+      BandColours32(sums.data(), blocks, mostCounted, DDTransmitKey, keyed, colours.data());
     } else {
-      BandColours16(sums.data(), blocks, mostCounted, f, DDTransmitKey, keyed, colours.data(), drawn.data());
+      BandColours16(sums.data(), blocks, mostCounted, f, DDTransmitKey, keyed, colours.data());
     }
     const int t0 = static_cast<int>(std::max<long long>(bj, targetRows.first));
     const int t1 = static_cast<int>(std::min<long long>(bj + b, targetRows.last));
@@ -220,9 +219,9 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
       const MosaicBand band{t1 - t0, b, firstBlock, blocks, targetColumns.first, targetColumns.last, l.dst.m_nPitch};
       Pixel* first = RowOf<Pixel>(l.dst, static_cast<long long>(y) + t0) + x;
       if constexpr (sizeof(Pixel) == 4) {
-        FillBand32(first, band, colours.data(), drawn.data());
+        FillBand32(first, band, colours.data());
       } else {
-        FillBand16(first, band, colours.data(), drawn.data());
+        FillBand16(first, band, colours.data());
       }
     }
   }

@@ -1,30 +1,24 @@
 #include <algorithm>
+#include <bit>
 
 #include "gfx/mosaic_kernels.h"
+#include "gfx/mosaic_quotient.h"
 #include "gfx/pixel_layouts.h"
 #include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
 
-// sum / count truncated, for counts of at most kMosaicFloatCount and sums of at most 255 a pixel:
-// both are exact as floats, and a quotient that is not whole lies at least 1 / count below the
-// next whole number, far more than half a float step at 255; so the rounded float quotient
-// truncates to the integer one (the tests try every pair). Lanes of a vector divide alike.
-[[gnu::always_inline]] inline unsigned FloatQuotient(unsigned sum, float count) {
-  return static_cast<unsigned>(static_cast<int>(static_cast<float>(static_cast<int>(sum)) / count));
-}
-
-// The averages of the blocks' sums as pixels, a loop the vectoriser takes several blocks a step.
-// `RedShift` 11 is 5-6-5, 10 is 1-5-5-5, 0 is the 32-bit layout (8-bit channels, red at 16).
-template <int RedShift, typename Pixel>
+// The blocks' colours, a loop the vectoriser takes several blocks a step. `RedShift` 11 is
+// 5-6-5, 10 is 1-5-5-5, 0 the 32-bit layout (8-bit channels, red at 16).
+template <int RedShift>
 [[gnu::always_inline]] inline void FloatColours(const ChannelSums* __restrict sums, int n, DWORD key, bool keyed,
-                                                Pixel* __restrict colours, std::uint8_t* __restrict drawn) {
+                                                DWORD* __restrict colours) {
   for (int k = 0; k < n; ++k) {
     const ChannelSums s = sums[k];
-    const float count = static_cast<float>(static_cast<int>(std::max(s.count, 1u)));
-    const unsigned red = FloatQuotient(s.red, count), green = FloatQuotient(s.green, count),
-                   blue = FloatQuotient(s.blue, count);
+    const float reciprocal = MosaicReciprocal(std::max(s.count, 1u));
+    const unsigned red = MosaicQuotient(s.red, reciprocal), green = MosaicQuotient(s.green, reciprocal),
+                   blue = MosaicQuotient(s.blue, reciprocal);
     DWORD colour;
     if constexpr (RedShift == 0) {
       colour = red << 16 | green << 8 | blue;
@@ -35,27 +29,26 @@ template <int RedShift, typename Pixel>
                    << 5 |
                platform::Narrow5(static_cast<std::uint16_t>(blue));
     }
-    colours[k] = static_cast<Pixel>(colour);
-    drawn[k] = static_cast<std::uint8_t>(s.count != 0 && !(keyed && colour == key));
+    const bool alone = (s.count == 0) | (keyed & (colour == key));
+    colours[k] = alone ? kLeftAlone : colour;
   }
 }
 
-template <int RedShift, typename Pixel>
-void FloatColoursBaseline(const ChannelSums* sums, int n, DWORD key, bool keyed, Pixel* colours, std::uint8_t* drawn) {
-  FloatColours<RedShift>(sums, n, key, keyed, colours, drawn);
+template <int RedShift>
+void FloatColoursBaseline(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours) {
+  FloatColours<RedShift>(sums, n, key, keyed, colours);
 }
-template <int RedShift, typename Pixel>
-[[gnu::target("avx2")]] void FloatColoursAvx2(const ChannelSums* sums, int n, DWORD key, bool keyed, Pixel* colours,
-                                              std::uint8_t* drawn) {
-  FloatColours<RedShift>(sums, n, key, keyed, colours, drawn);
+template <int RedShift>
+[[gnu::target("avx2")]] void FloatColoursAvx2(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours) {
+  FloatColours<RedShift>(sums, n, key, keyed, colours);
 }
 
-template <int RedShift, typename Pixel>
-void FloatColoursOnPath(const ChannelSums* sums, int n, DWORD key, bool keyed, Pixel* colours, std::uint8_t* drawn) {
+template <int RedShift>
+void FloatColoursOnPath(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours) {
   if (platform::Avx2Kernels()) {
-    FloatColoursAvx2<RedShift>(sums, n, key, keyed, colours, drawn);
+    FloatColoursAvx2<RedShift>(sums, n, key, keyed, colours);
   } else {
-    FloatColoursBaseline<RedShift>(sums, n, key, keyed, colours, drawn);
+    FloatColoursBaseline<RedShift>(sums, n, key, keyed, colours);
   }
 }
 
@@ -63,14 +56,13 @@ void FloatColoursOnPath(const ChannelSums* sums, int n, DWORD key, bool keyed, P
 // repeats the one before. Each sum is at most 255 counts and the count below 2^24, so the
 // product with the reciprocal is within 2^-44 of the quotient, which, when not whole, is at
 // least 2^-24 from the next whole number; the small lift truncates it as / does.
-template <typename Pixel, typename Compose>
-void ReciprocalColours(const ChannelSums* sums, int n, DWORD key, bool keyed, Pixel* colours, std::uint8_t* drawn,
-                       Compose&& compose) {
+template <typename Compose>
+void ReciprocalColours(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours, Compose&& compose) {
   double inverse = 0.0;
   unsigned inverseOf = 0;
   for (int k = 0; k < n; ++k) {
     const ChannelSums& s = sums[k];
-    drawn[k] = 0;
+    colours[k] = kLeftAlone;
     if (s.count == 0) continue;
     if (s.count != inverseOf) {
       inverse = 1.0 / s.count;
@@ -78,39 +70,37 @@ void ReciprocalColours(const ChannelSums* sums, int n, DWORD key, bool keyed, Pi
     }
     const auto quotient = [inverse](unsigned sum) { return static_cast<unsigned>(sum * inverse + 0x1p-40); };
     const DWORD colour = compose(quotient(s.red), quotient(s.green), quotient(s.blue));
-    colours[k] = static_cast<Pixel>(colour);
-    drawn[k] = static_cast<std::uint8_t>(!(keyed && colour == key));
+    if (!(keyed && colour == key)) colours[k] = colour;
   }
 }
 
 }  // namespace
 
-void BandColours32(const ChannelSums* sums, int blocks, int mostCounted, DWORD key, bool keyed, DWORD* colours,
-                   std::uint8_t* drawn) {
+void BandColours32(const ChannelSums* sums, int blocks, int mostCounted, DWORD key, bool keyed, DWORD* colours) {
   key &= 0xFFFFFFu;
   if (mostCounted <= kMosaicFloatCount) {
-    FloatColoursOnPath<0>(sums, blocks, key, keyed, colours, drawn);
+    FloatColoursOnPath<0>(sums, blocks, key, keyed, colours);
     return;
   }
-  ReciprocalColours(sums, blocks, key, keyed, colours, drawn,
+  ReciprocalColours(sums, blocks, key, keyed, colours,
                     [](unsigned red, unsigned green, unsigned blue) { return red << 16 | green << 8 | blue; });
 }
 
 void BandColours16(const ChannelSums* sums, int blocks, int mostCounted, const DDPixelLayout& layout, DWORD key,
-                   bool keyed, WORD* colours, std::uint8_t* drawn) {
+                   bool keyed, DWORD* colours) {
   if (mostCounted <= kMosaicFloatCount && IsLayout565(layout)) {
-    FloatColoursOnPath<11>(sums, blocks, key, keyed, colours, drawn);
+    FloatColoursOnPath<11>(sums, blocks, key, keyed, colours);
     return;
   }
   if (mostCounted <= kMosaicFloatCount && IsLayout555(layout)) {
-    FloatColoursOnPath<10>(sums, blocks, key, keyed, colours, drawn);
+    FloatColoursOnPath<10>(sums, blocks, key, keyed, colours);
     return;
   }
   const int shifts[3] = {layout.nRedShift, layout.nGreenShift, layout.nBlueShift};
   const unsigned maxes[3] = {static_cast<unsigned>(std::max(layout.nRedMax, 1)),
                              static_cast<unsigned>(std::max(layout.nGreenMax, 1)),
                              static_cast<unsigned>(std::max(layout.nBlueMax, 1))};
-  ReciprocalColours(sums, blocks, key, keyed, colours, drawn, [&](unsigned red, unsigned green, unsigned blue) {
+  ReciprocalColours(sums, blocks, key, keyed, colours, [&](unsigned red, unsigned green, unsigned blue) {
     return (red * maxes[0] / 255) << shifts[0] | (green * maxes[1] / 255) << shifts[1] |
            (blue * maxes[2] / 255) << shifts[2];
   });

@@ -80,20 +80,28 @@ void SumEights16Baseline(const WORD* first, long long pitch, int rows, int block
   for (int k = 0; k < blocks; ++k) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, keys, sums + k);
 }
 
+// Two blocks side by side; `Rows` is the band's row count where known at compile time (else 0).
+template <bool Keyed, int RedShift, int Rows>
+[[gnu::target("avx2"), gnu::always_inline]] inline void SumPair16(const WORD* column, long long pitch, int rows,
+                                                                  __m256i keys, ChannelSums* sums) {
+  __m256i lanes[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                      _mm256_set1_epi16(static_cast<short>(rows))};
+#pragma GCC unroll 8
+  for (int j = 0; j < (Rows ? Rows : rows); ++j) {
+    AddWidened<Keyed, RedShift>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j * pitch)), keys, lanes);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]));
+}
+
 template <bool Keyed, int RedShift>
 [[gnu::target("avx2")]] void SumEights16Avx2(const WORD* first, long long pitch, int rows, int blocks, WORD key,
                                              ChannelSums* sums) {
   const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
   int k = 0;
-  for (; k + 2 <= blocks; k += 2) {
-    const WORD* column = first + 8 * k;
-    __m256i lanes[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
-                        _mm256_set1_epi16(static_cast<short>(rows))};
-    for (int j = 0; j < rows; ++j) {
-      AddWidened<Keyed, RedShift>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j * pitch)), keys,
-                                  lanes);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + k), BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]));
+  if (rows == 8) {
+    for (; k + 2 <= blocks; k += 2) SumPair16<Keyed, RedShift, 8>(first + 8 * k, pitch, rows, keys, sums + k);
+  } else {
+    for (; k + 2 <= blocks; k += 2) SumPair16<Keyed, RedShift, 0>(first + 8 * k, pitch, rows, keys, sums + k);
   }
   if (k < blocks) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, _mm256_castsi256_si128(keys), sums + k);
 }

@@ -41,34 +41,81 @@ inline BlockColumns ColumnsOf(const MosaicBand& band, int k) {
   sums.count += count;
 }
 
-// Each row of the band is one run through two patterns made once a band: the bits each pixel
-// keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
-// every column is painted whole the rows are copies of the paint.
-template <typename Pixel>
-[[gnu::always_inline]] inline void FillBody(Pixel* first, const MosaicBand& band, const Pixel* colour,
-                                            const std::uint8_t* drawn, Pixel drawnKeeps, Pixel* __restrict keep,
-                                            Pixel* __restrict paint) {
-  const int n = band.hi - band.lo;
-  if (n <= 0) return;
-  bool painted = drawnKeeps == 0;
-  for (int k = 0; k < band.blocks; ++k) {
-    const BlockColumns c = ColumnsOf(band, k);
-    painted = painted && drawn[k] != 0;
-    const Pixel keeps = drawn[k] ? drawnKeeps : static_cast<Pixel>(~Pixel{0}), paints = drawn[k] ? colour[k] : 0;
-    Pixel* __restrict keepRun = keep + (c.begin - band.lo);
-    Pixel* __restrict paintRun = paint + (c.begin - band.lo);
-    for (int i = 0; i < c.end - c.begin; ++i) {
+// Blocks [begin, end) of a band lie whole within its columns; found for blocks eight wide only.
+struct WholeBlocks {
+  int begin, end;
+};
+WholeBlocks WholeEights(const MosaicBand& band) {
+  if (band.b != 8) return {0, 0};
+  const long long begin = std::max<long long>(0, (band.lo + 7LL) / 8 - band.firstBlock);
+  const long long end = std::min<long long>(band.blocks, band.hi / 8LL - band.firstBlock);
+  return begin < end ? WholeBlocks{static_cast<int>(begin), static_cast<int>(end)} : WholeBlocks{0, 0};
+}
+
+// The patterns' runs of the band's blocks [from, to) (cut by its columns), at `begin` columns
+// of `width` from the first (0: the block's own columns). Without `keep` only the paint is made.
+template <int Width, typename Pixel>
+[[gnu::always_inline]] inline void PatternRuns(const MosaicBand& band, int from, int to, const DWORD* colour,
+                                               Pixel drawnKeeps, Pixel* __restrict keep,
+                                               Pixel* __restrict paint) {
+  for (int k = from; k < to; ++k) {
+    const BlockColumns c = Width ? BlockColumns{static_cast<int>((band.firstBlock + k) * static_cast<long long>(Width)),
+                                                static_cast<int>((band.firstBlock + k + 1) * static_cast<long long>(Width))}
+                                 : ColumnsOf(band, k);
+    const int at = c.begin - band.lo, n = Width ? Width : c.end - c.begin;
+    Pixel* __restrict paintRun = paint + at;
+    if (keep == nullptr) {
+      for (int i = 0; i < n; ++i) paintRun[i] = static_cast<Pixel>(colour[k]);
+      continue;
+    }
+    const bool drawn = colour[k] != kLeftAlone;
+    const Pixel keeps = drawn ? drawnKeeps : static_cast<Pixel>(~Pixel{0}), paints = drawn ? static_cast<Pixel>(colour[k]) : 0;
+    Pixel* __restrict keepRun = keep + at;
+    for (int i = 0; i < n; ++i) {
       keepRun[i] = keeps;
       paintRun[i] = paints;
     }
   }
+}
+
+// Each row of the band is one run through two patterns made once a band: the bits each pixel
+// keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
+// drawn blocks cover the band's columns the keep pattern is `drawnKeeps` throughout and is not
+// made, and where that keeps nothing the rows are copies of the paint. Blocks eight wide and
+// whole take runs of a fixed length.
+template <typename Pixel>
+[[gnu::always_inline]] inline void FillBody(Pixel* first, const MosaicBand& band, const DWORD* colour,
+                                            Pixel drawnKeeps, Pixel* __restrict keep,
+                                            Pixel* __restrict paint) {
+  const int n = band.hi - band.lo;
+  if (n <= 0 || band.blocks <= 0) return;
   // The blocks' columns, from the first block's first to the last one's last.
   const BlockColumns covered{ColumnsOf(band, 0).begin, ColumnsOf(band, band.blocks - 1).end};
-  painted = painted && band.blocks > 0 && covered.begin <= band.lo && covered.end >= band.hi;
+  bool undrawn = false;
+  for (int k = 0; k < band.blocks; ++k) undrawn |= colour[k] == kLeftAlone;
+  const bool whole = !undrawn && covered.begin <= band.lo && covered.end >= band.hi;
+  if (!whole) {
+    // Columns outside every block keep all their bits.
+    const auto outside = [&](int begin, int end) {
+      for (int i = begin; i < end; ++i) {
+        keep[i] = static_cast<Pixel>(~Pixel{0});
+        paint[i] = 0;
+      }
+    };
+    outside(0, covered.begin - band.lo);
+    outside(covered.end - band.lo, n);
+  }
+  Pixel* patternKeep = whole ? nullptr : keep;
+  const WholeBlocks eights = WholeEights(band);
+  PatternRuns<0>(band, 0, eights.begin, colour, drawnKeeps, patternKeep, paint);
+  PatternRuns<8>(band, eights.begin, eights.end, colour, drawnKeeps, patternKeep, paint);
+  PatternRuns<0>(band, eights.end, band.blocks, colour, drawnKeeps, patternKeep, paint);
   for (int j = 0; j < band.rows; ++j) {
     Pixel* __restrict run = first + j * band.pitch + band.lo;
-    if (painted) {
+    if (whole && drawnKeeps == 0) {
       std::memcpy(run, paint, static_cast<std::size_t>(n) * sizeof(Pixel));
+    } else if (whole) {
+      for (int i = 0; i < n; ++i) run[i] = static_cast<Pixel>((run[i] & drawnKeeps) | paint[i]);
     } else {
       for (int i = 0; i < n; ++i) run[i] = static_cast<Pixel>((run[i] & keep[i]) | paint[i]);
     }
@@ -156,32 +203,30 @@ template <bool Keyed>
 }
 
 template <typename Pixel>
-void FillBaseline(Pixel* first, const MosaicBand& band, const Pixel* colour, const std::uint8_t* drawn,
-                  Pixel drawnKeeps, Pixel* keep, Pixel* paint) {
-  FillBody(first, band, colour, drawn, drawnKeeps, keep, paint);
+void FillBaseline(Pixel* first, const MosaicBand& band, const DWORD* colour, Pixel drawnKeeps, Pixel* keep,
+                  Pixel* paint) {
+  FillBody(first, band, colour, drawnKeeps, keep, paint);
 }
 template <typename Pixel>
-[[gnu::target("avx2")]] void FillAvx2(Pixel* first, const MosaicBand& band, const Pixel* colour,
-                                      const std::uint8_t* drawn, Pixel drawnKeeps, Pixel* keep, Pixel* paint) {
-  FillBody(first, band, colour, drawn, drawnKeeps, keep, paint);
+[[gnu::target("avx2")]] void FillAvx2(Pixel* first, const MosaicBand& band, const DWORD* colour,
+                                      Pixel drawnKeeps, Pixel* keep, Pixel* paint) {
+  FillBody(first, band, colour, drawnKeeps, keep, paint);
 }
 
 template <typename Pixel>
-void FillBand(Pixel* first, const MosaicBand& band, const Pixel* colour, const std::uint8_t* drawn, Pixel drawnKeeps) {
-  // The patterns are kept from band to band (their length bounded by the records' widths);
-  // columns outside the band's blocks keep all their bits.
+void FillBand(Pixel* first, const MosaicBand& band, const DWORD* colour, Pixel drawnKeeps) {
+  // The patterns' buffers are kept from band to band (their length bounded by the records'
+  // widths).
   thread_local std::vector<Pixel> keep, paint;
   const std::size_t n = static_cast<std::size_t>(std::max(band.hi - band.lo, 0));
   if (keep.size() < n) {
     keep.resize(n);
     paint.resize(n);
   }
-  std::fill_n(keep.begin(), n, static_cast<Pixel>(~Pixel{0}));
-  std::fill_n(paint.begin(), n, Pixel{0});
   if (platform::Avx2Kernels()) {
-    FillAvx2(first, band, colour, drawn, drawnKeeps, keep.data(), paint.data());
+    FillAvx2(first, band, colour, drawnKeeps, keep.data(), paint.data());
   } else {
-    FillBaseline(first, band, colour, drawn, drawnKeeps, keep.data(), paint.data());
+    FillBaseline(first, band, colour, drawnKeeps, keep.data(), paint.data());
   }
 }
 
@@ -301,16 +346,6 @@ template <bool Keyed, int RedShift>
   }
 }
 
-// Blocks [begin, end) of an eight-wide band lie whole within its columns.
-struct WholeBlocks {
-  int begin, end;
-};
-WholeBlocks WholeEights(const MosaicBand& band) {
-  const long long begin = std::max<long long>(0, (band.lo + 7LL) / 8 - band.firstBlock);
-  const long long end = std::min<long long>(band.blocks, band.hi / 8LL - band.firstBlock);
-  return begin < end ? WholeBlocks{static_cast<int>(begin), static_cast<int>(end)} : WholeBlocks{0, 0};
-}
-
 // Blocks [begin, end) of a band as a band of their own.
 MosaicBand Part(const MosaicBand& band, int begin, int end) {
   MosaicBand part = band;
@@ -352,8 +387,8 @@ void SumBand32(const DWORD* first, const MosaicBand& band, DWORD key, bool keyed
   }, general);
 }
 
-void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour, const std::uint8_t* drawn) {
-  FillBand<DWORD>(first, band, colour, drawn, 0xFF000000u);
+void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour) {
+  FillBand<DWORD>(first, band, colour, 0xFF000000u);
 }
 
 void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, const DDPixelLayout& layout,
@@ -382,6 +417,6 @@ void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, 
   }, general);
 }
 
-void FillBand16(WORD* first, const MosaicBand& band, const WORD* colour, const std::uint8_t* drawn) {
-  FillBand<WORD>(first, band, colour, drawn, 0);
+void FillBand16(WORD* first, const MosaicBand& band, const DWORD* colour) {
+  FillBand<WORD>(first, band, colour, 0);
 }
