@@ -1,10 +1,11 @@
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 
 #include "gfx/mosaic_kernels.h"
 #include "gfx/mosaic_quotient.h"
 #include "gfx/pixel_layouts.h"
-#include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
@@ -23,14 +24,12 @@ template <int RedShift>
     if constexpr (RedShift == 0) {
       colour = red << 16 | green << 8 | blue;
     } else {
-      colour = static_cast<DWORD>(platform::Narrow5(static_cast<std::uint16_t>(red))) << RedShift |
-               static_cast<DWORD>(RedShift == 11 ? platform::Narrow6(static_cast<std::uint16_t>(green))
-                                                 : platform::Narrow5(static_cast<std::uint16_t>(green)))
-                   << 5 |
-               platform::Narrow5(static_cast<std::uint16_t>(blue));
+      // Narrow5 and Narrow6 (field_scale.h) in 32-bit lanes: the products stay below 2^16.
+      constexpr unsigned kGreenScale = RedShift == 11 ? 253 : 249, kGreenShift = RedShift == 11 ? 10 : 11;
+      colour = (red * 249 >> 11) << RedShift | (green * kGreenScale >> kGreenShift) << 5 | blue * 249 >> 11;
     }
     const bool alone = (s.count == 0) | (keyed & (colour == key));
-    colours[k] = alone ? kLeftAlone : colour;
+    colours[k] = alone ? kLeftAlone : colour;  // kLeftAlone is all ones
   }
 }
 
@@ -38,9 +37,50 @@ template <int RedShift>
 void FloatColoursBaseline(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours) {
   FloatColours<RedShift>(sums, n, key, keyed, colours);
 }
+// MosaicQuotient lane by lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Quotients(__m256i sums, __m256 reciprocals) {
+  return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sums), reciprocals));
+}
+
+// Eight blocks a step: their sums loaded as four vectors of red, green, blue and count (a
+// transpose in each 128-bit half) and the loop's steps taken lane by lane alike; the blocks left
+// over go through the loop.
 template <int RedShift>
 [[gnu::target("avx2")]] void FloatColoursAvx2(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours) {
-  FloatColours<RedShift>(sums, n, key, keyed, colours);
+  const __m256i keys = _mm256_set1_epi32(static_cast<int>(key)), keyedLanes = _mm256_set1_epi32(keyed ? -1 : 0);
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+  const auto half = [sums](int k) { return reinterpret_cast<const __m128i*>(sums + k); };
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i q0 = _mm256_loadu2_m128i(half(k + 4), half(k)), q1 = _mm256_loadu2_m128i(half(k + 5), half(k + 1)),
+                  q2 = _mm256_loadu2_m128i(half(k + 6), half(k + 2)), q3 = _mm256_loadu2_m128i(half(k + 7), half(k + 3));
+    const __m256i rg01 = _mm256_unpacklo_epi32(q0, q1), bc01 = _mm256_unpackhi_epi32(q0, q1),
+                  rg23 = _mm256_unpacklo_epi32(q2, q3), bc23 = _mm256_unpackhi_epi32(q2, q3);
+    const __m256i red = _mm256_unpacklo_epi64(rg01, rg23), green = _mm256_unpackhi_epi64(rg01, rg23),
+                  blue = _mm256_unpacklo_epi64(bc01, bc23), count = _mm256_unpackhi_epi64(bc01, bc23);
+    const __m256i none = _mm256_cmpeq_epi32(count, zero);
+    // MosaicReciprocal of the count, or of 1 for none.
+    const __m256 divided = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(_mm256_sub_epi32(count, none)));
+    const __m256 reciprocal = _mm256_castsi256_ps(_mm256_add_epi32(_mm256_castps_si256(divided), one));
+    const __m256i r = Quotients(red, reciprocal), g = Quotients(green, reciprocal), b = Quotients(blue, reciprocal);
+    __m256i colour;
+    if constexpr (RedShift == 0) {
+      colour = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+    } else {
+      // The loop's narrowing by 16-bit multiplies: each lane's high half is zero and its
+      // product below 2^16.
+      const __m256i by249 = _mm256_set1_epi32(249);
+      const __m256i fieldR = _mm256_srli_epi32(_mm256_mullo_epi16(r, by249), 11);
+      const __m256i fieldG = RedShift == 11 ? _mm256_srli_epi32(_mm256_mullo_epi16(g, _mm256_set1_epi32(253)), 10)
+                                            : _mm256_srli_epi32(_mm256_mullo_epi16(g, by249), 11);
+      const __m256i fieldB = _mm256_srli_epi32(_mm256_mullo_epi16(b, by249), 11);
+      colour = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(fieldR, RedShift), _mm256_slli_epi32(fieldG, 5)),
+                               fieldB);
+    }
+    const __m256i alone = _mm256_or_si256(none, _mm256_and_si256(keyedLanes, _mm256_cmpeq_epi32(colour, keys)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + k), _mm256_or_si256(colour, alone));
+  }
+  FloatColours<RedShift>(sums + k, n - k, key, keyed, colours + k);
 }
 
 template <int RedShift>

@@ -91,9 +91,10 @@ template <typename Pixel>
   if (n <= 0 || band.blocks <= 0) return;
   // The blocks' columns, from the first block's first to the last one's last.
   const BlockColumns covered{ColumnsOf(band, 0).begin, ColumnsOf(band, band.blocks - 1).end};
-  bool undrawn = false;
-  for (int k = 0; k < band.blocks; ++k) undrawn |= colour[k] == kLeftAlone;
-  const bool whole = !undrawn && covered.begin <= band.lo && covered.end >= band.hi;
+  // A colour has its high byte clear, kLeftAlone set.
+  DWORD highBits = 0;
+  for (int k = 0; k < band.blocks; ++k) highBits |= colour[k];
+  const bool whole = highBits >> 24 == 0 && covered.begin <= band.lo && covered.end >= band.hi;
   if (!whole) {
     // Columns outside every block keep all their bits.
     const auto outside = [&](int begin, int end) {

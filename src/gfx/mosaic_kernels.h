@@ -34,7 +34,7 @@ void FillBand16(WORD* first, const MosaicBand& band, const DWORD* colour);
 // bits brought back to its field as average * max / 255 (truncated). A block that counted no
 // pixel or, when keyed, whose colour equals the key (at 32 bits its colour bytes) is left alone.
 // `mostCounted` bounds every count: up to kMosaicFloatCount the blocks divide several at a time.
-constexpr DWORD kLeftAlone = 0xFFFFFFFFu;
+constexpr DWORD kLeftAlone = 0xFFFFFFFFu;  // a colour's high byte is always clear
 constexpr int kMosaicFloatCount = 256;
 void BandColours32(const ChannelSums* sums, int blocks, int mostCounted, DWORD key, bool keyed, DWORD* colours);
 void BandColours16(const ChannelSums* sums, int blocks, int mostCounted, const DDPixelLayout& layout, DWORD key,
