@@ -10,7 +10,7 @@
 
 namespace {
 
-// The blocks' colours, a loop the vectoriser takes several blocks a step. `RedShift` 11 is
+// The blocks' colours one at a time (the vector steps below do as this does, lane by lane). `RedShift` 11 is
 // 5-6-5, 10 is 1-5-5-5, 0 the 32-bit layout (8-bit channels, red at 16).
 template <int RedShift>
 [[gnu::always_inline]] inline void FloatColours(const ChannelSums* __restrict sums, int n, DWORD key, bool keyed,
@@ -33,14 +33,50 @@ template <int RedShift>
   }
 }
 
-template <int RedShift>
-void FloatColoursBaseline(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours) {
-  FloatColours<RedShift>(sums, n, key, keyed, colours);
-}
 // MosaicQuotient lane by lane.
+[[gnu::always_inline]] inline __m128i Quotients(__m128i sums, __m128 reciprocals) {
+  return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(sums), reciprocals));
+}
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Quotients(__m256i sums, __m256 reciprocals) {
   return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sums), reciprocals));
 }
+
+// Four blocks a step, as FloatColoursAvx2 takes eight, in the baseline's instructions (no
+// 32-bit multiply or unsigned maximum).
+template <int RedShift>
+void FloatColoursBaseline(const ChannelSums* sums, int n, DWORD key, bool keyed, DWORD* colours) {
+  const __m128i keys = _mm_set1_epi32(static_cast<int>(key)), keyedLanes = _mm_set1_epi32(keyed ? -1 : 0);
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const auto* at = reinterpret_cast<const __m128i*>(sums + k);
+    const __m128i q0 = _mm_loadu_si128(at), q1 = _mm_loadu_si128(at + 1), q2 = _mm_loadu_si128(at + 2),
+                  q3 = _mm_loadu_si128(at + 3);
+    const __m128i rg01 = _mm_unpacklo_epi32(q0, q1), bc01 = _mm_unpackhi_epi32(q0, q1),
+                  rg23 = _mm_unpacklo_epi32(q2, q3), bc23 = _mm_unpackhi_epi32(q2, q3);
+    const __m128i red = _mm_unpacklo_epi64(rg01, rg23), green = _mm_unpackhi_epi64(rg01, rg23),
+                  blue = _mm_unpacklo_epi64(bc01, bc23), count = _mm_unpackhi_epi64(bc01, bc23);
+    const __m128i none = _mm_cmpeq_epi32(count, zero);
+    const __m128 divided = _mm_div_ps(_mm_set1_ps(1.0f), _mm_cvtepi32_ps(_mm_sub_epi32(count, none)));
+    const __m128 reciprocal = _mm_castsi128_ps(_mm_add_epi32(_mm_castps_si128(divided), one));
+    const __m128i r = Quotients(red, reciprocal), g = Quotients(green, reciprocal), b = Quotients(blue, reciprocal);
+    __m128i colour;
+    if constexpr (RedShift == 0) {
+      colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
+    } else {
+      const __m128i by249 = _mm_set1_epi32(249);
+      const __m128i fieldR = _mm_srli_epi32(_mm_mullo_epi16(r, by249), 11);
+      const __m128i fieldG = RedShift == 11 ? _mm_srli_epi32(_mm_mullo_epi16(g, _mm_set1_epi32(253)), 10)
+                                            : _mm_srli_epi32(_mm_mullo_epi16(g, by249), 11);
+      const __m128i fieldB = _mm_srli_epi32(_mm_mullo_epi16(b, by249), 11);
+      colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(fieldR, RedShift), _mm_slli_epi32(fieldG, 5)), fieldB);
+    }
+    const __m128i alone = _mm_or_si128(none, _mm_and_si128(keyedLanes, _mm_cmpeq_epi32(colour, keys)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + k), _mm_or_si128(colour, alone));
+  }
+  FloatColours<RedShift>(sums + k, n - k, key, keyed, colours + k);
+}
+
 
 // Eight blocks a step: their sums loaded as four vectors of red, green, blue and count (a
 // transpose in each 128-bit half) and the loop's steps taken lane by lane alike; the blocks left

@@ -29,16 +29,13 @@ namespace {
   return _mm256_add_epi32(_mm256_unpacklo_epi64(rg, bc), _mm256_unpackhi_epi64(rg, bc));
 }
 
-// 16-bit pixels: key pixels cleared and counted (-1 a lane), each field brought to bit 5 or 9,
-// where the high half of one multiply widens it exactly to 0..255 (field_scale.h).
+// 16-bit pixels: key pixels counted (-1 a lane) and added in like the others (KeysTakenOut
+// takes them out of the block's totals), each field brought to bit 5 or 9, where the high half
+// of one multiply widens it exactly to 0..255 (field_scale.h).
 template <bool Keyed, int RedShift>
 [[gnu::always_inline]] inline void AddWidened(__m128i v, __m128i keys, __m128i* lanes) {
   const __m128i at9 = _mm_set1_epi16(31 << 9), widen5 = _mm_set1_epi16(platform::kWiden5At9);
-  if constexpr (Keyed) {
-    const __m128i isKey = _mm_cmpeq_epi16(v, keys);
-    v = _mm_andnot_si128(isKey, v);
-    lanes[3] = _mm_add_epi16(lanes[3], isKey);
-  }
+  if constexpr (Keyed) lanes[3] = _mm_add_epi16(lanes[3], _mm_cmpeq_epi16(v, keys));
   const __m128i green = _mm_mulhi_epu16(_mm_and_si128(v, _mm_set1_epi16(RedShift == 11 ? 0x07E0 : 0x03E0)),
                                         _mm_set1_epi16(RedShift == 11 ? platform::kWiden6At5 : platform::kWiden5At5));
   lanes[0] = _mm_add_epi16(lanes[0], _mm_mulhi_epu16(_mm_and_si128(_mm_srli_epi16(v, RedShift - 9), at9), widen5));
@@ -48,11 +45,7 @@ template <bool Keyed, int RedShift>
 template <bool Keyed, int RedShift>
 [[gnu::target("avx2"), gnu::always_inline]] inline void AddWidened(__m256i v, __m256i keys, __m256i* lanes) {
   const __m256i at9 = _mm256_set1_epi16(31 << 9), widen5 = _mm256_set1_epi16(platform::kWiden5At9);
-  if constexpr (Keyed) {
-    const __m256i isKey = _mm256_cmpeq_epi16(v, keys);
-    v = _mm256_andnot_si256(isKey, v);
-    lanes[3] = _mm256_add_epi16(lanes[3], isKey);
-  }
+  if constexpr (Keyed) lanes[3] = _mm256_add_epi16(lanes[3], _mm256_cmpeq_epi16(v, keys));
   const __m256i green =
       _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi16(RedShift == 11 ? 0x07E0 : 0x03E0)),
                          _mm256_set1_epi16(RedShift == 11 ? platform::kWiden6At5 : platform::kWiden5At5));
@@ -62,48 +55,79 @@ template <bool Keyed, int RedShift>
   lanes[2] = _mm256_add_epi16(lanes[2], _mm256_mulhi_epu16(_mm256_and_si256(_mm256_slli_epi16(v, 9), at9), widen5));
 }
 
+// A block's {red, green, blue, count} totals less the key's widened channels ({red, green, blue,
+// 0}) once for each key pixel (8 x rows less the count); each product stays below 2^16, so a
+// 16-bit multiply makes it.
+[[gnu::always_inline]] inline __m128i KeysTakenOut(__m128i totals, int rows, __m128i keyChannels) {
+  const __m128i keys = _mm_sub_epi32(_mm_set1_epi32(8 * rows), _mm_shuffle_epi32(totals, _MM_SHUFFLE(3, 3, 3, 3)));
+  return _mm_sub_epi32(totals, _mm_mullo_epi16(keys, keyChannels));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i KeysTakenOut(__m256i totals, int rows,
+                                                                        __m256i keyChannels) {
+  const __m256i keys =
+      _mm256_sub_epi32(_mm256_set1_epi32(8 * rows), _mm256_shuffle_epi32(totals, _MM_SHUFFLE(3, 3, 3, 3)));
+  return _mm256_sub_epi32(totals, _mm256_mullo_epi16(keys, keyChannels));
+}
+
+// The key and its widened channels.
+struct Key16 {
+  WORD pixel;
+  __m128i channels;
+};
+
 // One block of eight columns: its lanes start with the count at `rows` and lose one for each key.
 template <bool Keyed, int RedShift>
-[[gnu::always_inline]] inline void SumEight16(const WORD* column, long long pitch, int rows, __m128i keys,
+[[gnu::always_inline]] inline void SumEight16(const WORD* column, long long pitch, int rows, const Key16& key,
                                               ChannelSums* sums) {
+  const __m128i keys = _mm_set1_epi16(static_cast<short>(key.pixel));
   __m128i lanes[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
                       _mm_set1_epi16(static_cast<short>(rows))};
   for (int j = 0; j < rows; ++j) {
     AddWidened<Keyed, RedShift>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + j * pitch)), keys, lanes);
   }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]));
+  __m128i totals = BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]);
+  if constexpr (Keyed) totals = KeysTakenOut(totals, rows, key.channels);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), totals);
 }
 
 template <bool Keyed, int RedShift>
-void SumEights16Baseline(const WORD* first, long long pitch, int rows, int blocks, WORD key, ChannelSums* sums) {
-  const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
-  for (int k = 0; k < blocks; ++k) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, keys, sums + k);
+void SumEights16Baseline(const WORD* first, long long pitch, int rows, int blocks, const Key16& key,
+                         ChannelSums* sums) {
+  for (int k = 0; k < blocks; ++k) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, key, sums + k);
 }
 
 // Two blocks side by side; `Rows` is the band's row count where known at compile time (else 0).
 template <bool Keyed, int RedShift, int Rows>
 [[gnu::target("avx2"), gnu::always_inline]] inline void SumPair16(const WORD* column, long long pitch, int rows,
-                                                                  __m256i keys, ChannelSums* sums) {
+                                                                  __m256i keys, __m256i keyChannels,
+                                                                  ChannelSums* sums) {
   __m256i lanes[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
                       _mm256_set1_epi16(static_cast<short>(rows))};
 #pragma GCC unroll 8
   for (int j = 0; j < (Rows ? Rows : rows); ++j) {
     AddWidened<Keyed, RedShift>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j * pitch)), keys, lanes);
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]));
+  __m256i totals = BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]);
+  if constexpr (Keyed) totals = KeysTakenOut(totals, rows, keyChannels);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), totals);
 }
 
 template <bool Keyed, int RedShift>
-[[gnu::target("avx2")]] void SumEights16Avx2(const WORD* first, long long pitch, int rows, int blocks, WORD key,
-                                             ChannelSums* sums) {
-  const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+[[gnu::target("avx2")]] void SumEights16Avx2(const WORD* first, long long pitch, int rows, int blocks,
+                                             const Key16& key, ChannelSums* sums) {
+  const __m256i keys = _mm256_set1_epi16(static_cast<short>(key.pixel));
+  const __m256i keyChannels = _mm256_broadcastsi128_si256(key.channels);
   int k = 0;
   if (rows == 8) {
-    for (; k + 2 <= blocks; k += 2) SumPair16<Keyed, RedShift, 8>(first + 8 * k, pitch, rows, keys, sums + k);
+    for (; k + 2 <= blocks; k += 2) {
+      SumPair16<Keyed, RedShift, 8>(first + 8 * k, pitch, rows, keys, keyChannels, sums + k);
+    }
   } else {
-    for (; k + 2 <= blocks; k += 2) SumPair16<Keyed, RedShift, 0>(first + 8 * k, pitch, rows, keys, sums + k);
+    for (; k + 2 <= blocks; k += 2) {
+      SumPair16<Keyed, RedShift, 0>(first + 8 * k, pitch, rows, keys, keyChannels, sums + k);
+    }
   }
-  if (k < blocks) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, _mm256_castsi256_si128(keys), sums + k);
+  if (k < blocks) SumEight16<Keyed, RedShift>(first + 8 * k, pitch, rows, key, sums + k);
 }
 
 // 32-bit pixels: a counted pixel's fourth byte is set to 255 and a key pixel cleared whole, so
@@ -168,9 +192,13 @@ template <bool Keyed>
 
 void SumEights16(const WORD* first, long long pitch, int rows, int blocks, WORD key, bool keyed, int redShift,
                  ChannelSums* sums) {
-  using Kernel = void (*)(const WORD*, long long, int, int, WORD, ChannelSums*);
+  using Kernel = void (*)(const WORD*, long long, int, int, const Key16&, ChannelSums*);
   const bool avx2 = platform::Avx2Kernels();
   const bool six = redShift == 11;
+  const auto field = [key](int shift, unsigned max) { return static_cast<std::uint16_t>((key >> shift) & max); };
+  const Key16 keyTerms{key, _mm_setr_epi32(platform::Widen5(field(redShift, 31)),
+                                           six ? platform::Widen6(field(5, 63)) : platform::Widen5(field(5, 31)),
+                                           platform::Widen5(field(0, 31)), 0)};
   Kernel kernel;
   if (avx2) {
     kernel = keyed ? (six ? &SumEights16Avx2<true, 11> : &SumEights16Avx2<true, 10>)
@@ -179,7 +207,7 @@ void SumEights16(const WORD* first, long long pitch, int rows, int blocks, WORD 
     kernel = keyed ? (six ? &SumEights16Baseline<true, 11> : &SumEights16Baseline<true, 10>)
                    : (six ? &SumEights16Baseline<false, 11> : &SumEights16Baseline<false, 10>);
   }
-  kernel(first, pitch, rows, blocks, key, sums);
+  kernel(first, pitch, rows, blocks, keyTerms, sums);
 }
 
 void SumEights32(const DWORD* first, long long pitch, int rows, int blocks, DWORD key, bool keyed, ChannelSums* sums) {
