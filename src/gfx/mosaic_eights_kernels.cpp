@@ -82,6 +82,7 @@ template <bool Keyed, int RedShift>
   const __m128i keys = _mm_set1_epi16(static_cast<short>(key.pixel));
   __m128i lanes[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
                       _mm_set1_epi16(static_cast<short>(rows))};
+#pragma GCC unroll 8
   for (int j = 0; j < rows; ++j) {
     AddWidened<Keyed, RedShift>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + j * pitch)), keys, lanes);
   }
@@ -160,6 +161,7 @@ void SumEights32Baseline(const DWORD* first, long long pitch, int rows, int bloc
   for (int k = 0; k < blocks; ++k) {
     const DWORD* column = first + 8 * k;
     __m128i low = zero, high = zero;
+#pragma GCC unroll 8
     for (int j = 0; j < rows; ++j) {
       const __m128i* row = reinterpret_cast<const __m128i*>(column + j * pitch);
       const __m128i left = Counted<Keyed>(_mm_loadu_si128(row), keys),
@@ -178,6 +180,7 @@ template <bool Keyed>
   for (int k = 0; k < blocks; ++k) {
     const DWORD* column = first + 8 * k;
     __m256i low = zero, high = zero;
+#pragma GCC unroll 8
     for (int j = 0; j < rows; ++j) {
       const __m256i v = Counted<Keyed>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j * pitch)), keys);
       low = _mm256_add_epi16(low, _mm256_unpacklo_epi8(v, zero));
