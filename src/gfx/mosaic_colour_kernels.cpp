@@ -1,7 +1,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <bit>
 
 #include "gfx/mosaic_kernels.h"
 #include "gfx/mosaic_quotient.h"
@@ -10,8 +9,8 @@
 
 namespace {
 
-// The blocks' colours one at a time (the vector steps below do as this does, lane by lane). `RedShift` 11 is
-// 5-6-5, 10 is 1-5-5-5, 0 the 32-bit layout (8-bit channels, red at 16).
+// The blocks' colours one at a time; the vector steps below do the same lane by lane. `RedShift`
+// 11 is 5-6-5, 10 is 1-5-5-5, 0 the 32-bit layout (8-bit channels, red at 16).
 template <int RedShift>
 [[gnu::always_inline]] inline void FloatColours(const ChannelSums* __restrict sums, int n, DWORD key, bool keyed,
                                                 DWORD* __restrict colours) {
@@ -88,8 +87,8 @@ template <int RedShift>
   const auto half = [sums](int k) { return reinterpret_cast<const __m128i*>(sums + k); };
   int k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m256i q0 = _mm256_loadu2_m128i(half(k + 4), half(k)), q1 = _mm256_loadu2_m128i(half(k + 5), half(k + 1)),
-                  q2 = _mm256_loadu2_m128i(half(k + 6), half(k + 2)), q3 = _mm256_loadu2_m128i(half(k + 7), half(k + 3));
+    const __m256i q0 = _mm256_loadu2_m128i(half(k + 4), half(k)), q1 = _mm256_loadu2_m128i(half(k + 5), half(k + 1));
+    const __m256i q2 = _mm256_loadu2_m128i(half(k + 6), half(k + 2)), q3 = _mm256_loadu2_m128i(half(k + 7), half(k + 3));
     const __m256i rg01 = _mm256_unpacklo_epi32(q0, q1), bc01 = _mm256_unpackhi_epi32(q0, q1),
                   rg23 = _mm256_unpacklo_epi32(q2, q3), bc23 = _mm256_unpackhi_epi32(q2, q3);
     const __m256i red = _mm256_unpacklo_epi64(rg01, rg23), green = _mm256_unpackhi_epi64(rg01, rg23),

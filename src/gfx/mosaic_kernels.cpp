@@ -52,15 +52,16 @@ WholeBlocks WholeEights(const MosaicBand& band) {
   return begin < end ? WholeBlocks{static_cast<int>(begin), static_cast<int>(end)} : WholeBlocks{0, 0};
 }
 
-// The patterns' runs of the band's blocks [from, to) (cut by its columns), at `begin` columns
-// of `width` from the first (0: the block's own columns). Without `keep` only the paint is made.
+// The patterns' runs of the band's blocks [from, to): `Width` 8 for whole eight-wide blocks,
+// whose runs then have a fixed length, 0 for any block (cut by the band's columns). Without
+// `keep` only the paint is made.
 template <int Width, typename Pixel>
 [[gnu::always_inline]] inline void PatternRuns(const MosaicBand& band, int from, int to, const DWORD* colour,
                                                Pixel drawnKeeps, Pixel* __restrict keep,
                                                Pixel* __restrict paint) {
   for (int k = from; k < to; ++k) {
-    const BlockColumns c = Width ? BlockColumns{static_cast<int>((band.firstBlock + k) * static_cast<long long>(Width)),
-                                                static_cast<int>((band.firstBlock + k + 1) * static_cast<long long>(Width))}
+    const long long start = (band.firstBlock + k) * static_cast<long long>(Width);
+    const BlockColumns c = Width ? BlockColumns{static_cast<int>(start), static_cast<int>(start + Width)}
                                  : ColumnsOf(band, k);
     const int at = c.begin - band.lo, n = Width ? Width : c.end - c.begin;
     Pixel* __restrict paintRun = paint + at;
@@ -69,7 +70,8 @@ template <int Width, typename Pixel>
       continue;
     }
     const bool drawn = colour[k] != kLeftAlone;
-    const Pixel keeps = drawn ? drawnKeeps : static_cast<Pixel>(~Pixel{0}), paints = drawn ? static_cast<Pixel>(colour[k]) : 0;
+    const Pixel keeps = drawn ? drawnKeeps : static_cast<Pixel>(~Pixel{0});
+    const Pixel paints = drawn ? static_cast<Pixel>(colour[k]) : Pixel{0};
     Pixel* __restrict keepRun = keep + at;
     for (int i = 0; i < n; ++i) {
       keepRun[i] = keeps;
@@ -355,8 +357,8 @@ MosaicBand Part(const MosaicBand& band, int begin, int end) {
   return part;
 }
 
-// The whole blocks of an eight-wide band by `eights` (the first of them at `at`), the blocks
-// cut by its columns on each side by `general`.
+// The whole blocks of an eight-wide band summed by `eights` (given the first one's first pixel
+// and their number), the blocks its columns cut on either side by `general`.
 template <typename Pixel, typename Eights, typename General>
 void SplitEights(const Pixel* first, const MosaicBand& band, ChannelSums* sums, Eights&& eights, General&& general) {
   const WholeBlocks whole = WholeEights(band);

@@ -27,10 +27,8 @@ TEST(MosaicQuotient, EveryBlockSumDividesExactly) {
 }
 
 TEST(MosaicQuotient, AReciprocalRoundedToTheNearestFloatMisses) {
-  // 1/3 rounded down: 3 x 85 comes out as 84.999...
-  int misses = 0;
-  for (unsigned count = 1; count <= kMosaicFloatCount; ++count) misses += Misses(count, 1.0f / static_cast<float>(count));
-  EXPECT_GT(misses, 0);
+  // 1/41 rounds down, and 41 x (1/41) comes out just below 1.
+  EXPECT_GT(Misses(41, 1.0f / 41.0f), 0);
 }
 
 // The colour the rule gives a block, or kLeftAlone.
