@@ -7,22 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/mosaic_eights.h"
+#include "gfx/mosaic_band_sums.h"
 #include "gfx/pixel_layouts.h"
 #include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
-
-// Columns [begin, end) of block k.
-struct BlockColumns {
-  int begin, end;
-};
-inline BlockColumns ColumnsOf(const MosaicBand& band, int k) {
-  const long long start = static_cast<long long>(band.firstBlock + k) * band.b;
-  return {static_cast<int>(std::max<long long>(start, band.lo)),
-          static_cast<int>(std::min<long long>(start + band.b, band.hi))};
-}
 
 [[gnu::always_inline]] inline void SumRun(const DWORD* __restrict run, int n, DWORD key, bool keyed,
                                           ChannelSums& sums) {
@@ -41,29 +31,23 @@ inline BlockColumns ColumnsOf(const MosaicBand& band, int k) {
   sums.count += count;
 }
 
-// Blocks [begin, end) of a band lie whole within its columns; found for blocks eight wide only.
-struct WholeBlocks {
-  int begin, end;
-};
-WholeBlocks WholeEights(const MosaicBand& band) {
-  if (band.b != 8) return {0, 0};
-  const long long begin = std::max<long long>(0, (band.lo + 7LL) / 8 - band.firstBlock);
-  const long long end = std::min<long long>(band.blocks, band.hi / 8LL - band.firstBlock);
-  return begin < end ? WholeBlocks{static_cast<int>(begin), static_cast<int>(end)} : WholeBlocks{0, 0};
-}
+// The whole blocks of a band of blocks eight wide (none for other widths).
+WholeBlocks WholeEights(const MosaicBand& band) { return band.b == 8 ? WholeBlocksOf(band) : WholeBlocks{0, 0}; }
 
 // The patterns' runs of the band's blocks [from, to): `Width` 8 for whole eight-wide blocks,
-// whose runs then have a fixed length, 0 for any block (cut by the band's columns). Without
-// `keep` only the paint is made.
+// whose runs then have a fixed length, -1 for whole blocks of any width, 0 for any block (cut by
+// the band's columns). Without `keep` only the paint is made.
 template <int Width, typename Pixel>
 [[gnu::always_inline]] inline void PatternRuns(const MosaicBand& band, int from, int to, const DWORD* colour,
                                                Pixel drawnKeeps, Pixel* __restrict keep,
                                                Pixel* __restrict paint) {
   for (int k = from; k < to; ++k) {
-    const long long start = (band.firstBlock + k) * static_cast<long long>(Width);
-    const BlockColumns c = Width ? BlockColumns{static_cast<int>(start), static_cast<int>(start + Width)}
-                                 : ColumnsOf(band, k);
-    const int at = c.begin - band.lo, n = Width ? Width : c.end - c.begin;
+    constexpr bool kWhole = Width != 0;
+    const int width = Width > 0 ? Width : band.b;
+    const long long start = (band.firstBlock + k) * static_cast<long long>(width);
+    const BlockColumns c = kWhole ? BlockColumns{static_cast<int>(start), static_cast<int>(start + width)}
+                                  : ColumnsOf(band, k);
+    const int at = c.begin - band.lo, n = Width > 0 ? Width : c.end - c.begin;
     Pixel* __restrict paintRun = paint + at;
     if (keep == nullptr) {
       for (int i = 0; i < n; ++i) paintRun[i] = static_cast<Pixel>(colour[k]);
@@ -83,8 +67,8 @@ template <int Width, typename Pixel>
 // Each row of the band is one run through two patterns made once a band: the bits each pixel
 // keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
 // drawn blocks cover the band's columns the keep pattern is `drawnKeeps` throughout and is not
-// made, and where that keeps nothing the rows are copies of the paint. Blocks eight wide and
-// whole take runs of a fixed length.
+// made, and where that keeps nothing the rows are copies of the paint. Whole blocks take runs of
+// the block's width (a fixed eight for blocks eight wide).
 template <typename Pixel>
 [[gnu::always_inline]] inline void FillBody(Pixel* first, const MosaicBand& band, const DWORD* colour,
                                             Pixel drawnKeeps, Pixel* __restrict keep,
@@ -109,10 +93,14 @@ template <typename Pixel>
     outside(covered.end - band.lo, n);
   }
   Pixel* patternKeep = whole ? nullptr : keep;
-  const WholeBlocks eights = WholeEights(band);
-  PatternRuns<0>(band, 0, eights.begin, colour, drawnKeeps, patternKeep, paint);
-  PatternRuns<8>(band, eights.begin, eights.end, colour, drawnKeeps, patternKeep, paint);
-  PatternRuns<0>(band, eights.end, band.blocks, colour, drawnKeeps, patternKeep, paint);
+  const WholeBlocks inside = WholeBlocksOf(band);
+  PatternRuns<0>(band, 0, inside.begin, colour, drawnKeeps, patternKeep, paint);
+  if (band.b == 8) {
+    PatternRuns<8>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint);
+  } else {
+    PatternRuns<-1>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint);
+  }
+  PatternRuns<0>(band, inside.end, band.blocks, colour, drawnKeeps, patternKeep, paint);
   for (int j = 0; j < band.rows; ++j) {
     Pixel* __restrict run = first + j * band.pitch + band.lo;
     if (whole && drawnKeeps == 0) {
@@ -382,7 +370,11 @@ void SumBand32(const DWORD* first, const MosaicBand& band, DWORD key, bool keyed
     }
   };
   if (band.b != 8) {
-    general(band, sums);
+    if (band.b <= kMostColumnBlock) {
+      SumColumns32(first, band, key, keyed, sums);
+    } else {
+      general(band, sums);
+    }
     return;
   }
   SplitEights(first, band, sums, [&](const DWORD* at, int blocks, ChannelSums* eightSums) {
@@ -412,7 +404,11 @@ void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, 
     }
   };
   if (band.b != 8 || redShift == 0) {
-    general(band, sums);
+    if (band.b <= kMostColumnBlock && redShift != 0) {
+      SumColumns16(first, band, key, keyed, redShift, widened, sums);
+    } else {
+      general(band, sums);
+    }
     return;
   }
   SplitEights(first, band, sums, [&](const WORD* at, int blocks, ChannelSums* eightSums) {

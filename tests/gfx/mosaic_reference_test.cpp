@@ -139,6 +139,26 @@ TEST_P(MosaicReference, EightWideBlocksInRunsOfEveryLengthAndCutAtEverySide) {
   ExpectBlockAverages(6, 101, 47, cases);
 }
 
+TEST_P(MosaicReference, BlocksUpToSixteenWideSumTheirColumns) {
+  // Every block size the column sums take, keyed and not, cut at either record's edges, with
+  // bands shorter than the blocks at the top and bottom.
+  std::vector<Case> cases;
+  for (int b = 1; b <= 16; ++b) {
+    cases.push_back({0, 0, 61, 33, b, 0, 0, b % 2});
+    cases.push_back({-b / 2, 3, 70, 40, b, 5 - b, -2, 1 - b % 2});
+    cases.push_back({7, -5, 60, 41, b, -3, 1, 1});
+  }
+  ExpectBlockAverages(9, 61, 37, cases);
+}
+
+TEST_P(MosaicReference, FullSixteenBySixteenBlocksOfWhiteStayWithinTheirSums) {
+  // 256 pixels of 255 in each channel: the largest sums a column word holds.
+  DDTransmitKey = 0;
+  const SourcePixel white = [](std::mt19937&, int, int) { return DDBpp == 32 ? 0x00FFFFFFu : 0xFFFFu; };
+  ExpectBlockAverages(10, 64, 48,
+                      {{0, 0, 64, 48, 16, 0, 0, 1}, {0, 0, 64, 48, 16, 0, 0, 0}, {3, 0, 61, 48, 15, 0, 0, 1}}, white);
+}
+
 TEST_P(MosaicReference, BlocksOfSixteenAndSeventeenDivideAlike) {
   // 256 pixels is the largest count the several-blocks division takes; 289 goes one by one.
   ExpectBlockAverages(7, 70, 40, {{0, 0, 70, 40, 16, 0, 0, 0}, {0, 0, 70, 40, 16, 0, 0, 1},
