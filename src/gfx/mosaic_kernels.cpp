@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "gfx/mosaic_band_sums.h"
@@ -34,9 +35,9 @@ namespace {
 // The whole blocks of a band of blocks eight wide (none for other widths).
 WholeBlocks WholeEights(const MosaicBand& band) { return band.b == 8 ? WholeBlocksOf(band) : WholeBlocks{0, 0}; }
 
-// The patterns' runs of the band's blocks [from, to): `Width` 8 for whole eight-wide blocks,
-// whose runs then have a fixed length, -1 for whole blocks of any width, 0 for any block (cut by
-// the band's columns). Without `keep` only the paint is made.
+// The patterns' runs of the band's blocks [from, to): `Width` (above 0) for whole blocks that
+// wide, whose runs then have a fixed length, -1 for whole blocks of any width, 0 for any block
+// (cut by the band's columns). Without `keep` only the paint is made.
 template <int Width, typename Pixel>
 [[gnu::always_inline]] inline void PatternRuns(const MosaicBand& band, int from, int to, const DWORD* colour,
                                                Pixel drawnKeeps, Pixel* __restrict keep,
@@ -68,7 +69,7 @@ template <int Width, typename Pixel>
 // keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
 // drawn blocks cover the band's columns the keep pattern is `drawnKeeps` throughout and is not
 // made, and where that keeps nothing the rows are copies of the paint. Whole blocks take runs of
-// the block's width (a fixed eight for blocks eight wide).
+// the block's width.
 template <typename Pixel>
 [[gnu::always_inline]] inline void FillBody(Pixel* first, const MosaicBand& band, const DWORD* colour,
                                             Pixel drawnKeeps, Pixel* __restrict keep,
@@ -95,11 +96,15 @@ template <typename Pixel>
   Pixel* patternKeep = whole ? nullptr : keep;
   const WholeBlocks inside = WholeBlocksOf(band);
   PatternRuns<0>(band, 0, inside.begin, colour, drawnKeeps, patternKeep, paint);
-  if (band.b == 8) {
-    PatternRuns<8>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint);
-  } else {
-    PatternRuns<-1>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint);
-  }
+  // Blocks up to eight wide take runs of a fixed length (one or two stores), wider ones a loop.
+  const auto wholeRuns = [&]<int... Widths>(std::integer_sequence<int, Widths...>) {
+    if (!((band.b == Widths + 1 &&
+           (PatternRuns<Widths + 1>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint), true)) ||
+          ...)) {
+      PatternRuns<-1>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint);
+    }
+  };
+  wholeRuns(std::make_integer_sequence<int, 8>());
   PatternRuns<0>(band, inside.end, band.blocks, colour, drawnKeeps, patternKeep, paint);
   for (int j = 0; j < band.rows; ++j) {
     Pixel* __restrict run = first + j * band.pitch + band.lo;
