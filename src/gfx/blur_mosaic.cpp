@@ -196,10 +196,11 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
   const int mostCounted = static_cast<int>(std::min<long long>(static_cast<long long>(b) * b, kMaxEffectPixels));
   const auto key = static_cast<Pixel>(DDTransmitKey);
   for (long long bj = 0; bj < h; bj += b) {
-    std::fill(sums.begin(), sums.end(), ChannelSums{});
     const int j0 = static_cast<int>(std::max<long long>(bj, sourceRows.first));
     const int j1 = static_cast<int>(std::min<long long>(bj + b, sourceRows.last));
-    if (j0 < j1) {
+    if (j0 >= j1) {
+      std::fill(sums.begin(), sums.end(), ChannelSums{});
+    } else {
       const MosaicBand band{j1 - j0, b, firstBlock, blocks, sourceColumns.first, sourceColumns.last, l.src.m_nPitch};
       const Pixel* first = RowOf<Pixel>(l.src, static_cast<long long>(sy) + j0) + sx;
       if constexpr (sizeof(Pixel) == 4) {

@@ -65,6 +65,19 @@ template <int Width, typename Pixel>
   }
 }
 
+// The runs of the band's whole blocks: at a fixed length (one or two stores a block) where they
+// are at most eight wide, by a loop where wider.
+template <typename Pixel, int... Widths>
+[[gnu::always_inline]] inline void WholeRuns(const MosaicBand& band, WholeBlocks inside, const DWORD* colour,
+                                             Pixel drawnKeeps, Pixel* keep, Pixel* paint,
+                                             std::integer_sequence<int, Widths...>) {
+  const bool fixed =
+      ((band.b == Widths + 1 &&
+        (PatternRuns<Widths + 1>(band, inside.begin, inside.end, colour, drawnKeeps, keep, paint), true)) ||
+       ...);
+  if (!fixed) PatternRuns<-1>(band, inside.begin, inside.end, colour, drawnKeeps, keep, paint);
+}
+
 // Each row of the band is one run through two patterns made once a band: the bits each pixel
 // keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
 // drawn blocks cover the band's columns the keep pattern is `drawnKeeps` throughout and is not
@@ -96,15 +109,7 @@ template <typename Pixel>
   Pixel* patternKeep = whole ? nullptr : keep;
   const WholeBlocks inside = WholeBlocksOf(band);
   PatternRuns<0>(band, 0, inside.begin, colour, drawnKeeps, patternKeep, paint);
-  // Blocks up to eight wide take runs of a fixed length (one or two stores), wider ones a loop.
-  const auto wholeRuns = [&]<int... Widths>(std::integer_sequence<int, Widths...>) {
-    if (!((band.b == Widths + 1 &&
-           (PatternRuns<Widths + 1>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint), true)) ||
-          ...)) {
-      PatternRuns<-1>(band, inside.begin, inside.end, colour, drawnKeeps, patternKeep, paint);
-    }
-  };
-  wholeRuns(std::make_integer_sequence<int, 8>());
+  WholeRuns(band, inside, colour, drawnKeeps, patternKeep, paint, std::make_integer_sequence<int, 8>());
   PatternRuns<0>(band, inside.end, band.blocks, colour, drawnKeeps, patternKeep, paint);
   for (int j = 0; j < band.rows; ++j) {
     Pixel* __restrict run = first + j * band.pitch + band.lo;
@@ -368,6 +373,7 @@ void SplitEights(const Pixel* first, const MosaicBand& band, ChannelSums* sums, 
 
 void SumBand32(const DWORD* first, const MosaicBand& band, DWORD key, bool keyed, ChannelSums* sums) {
   const auto general = [&](const MosaicBand& part, ChannelSums* partSums) {
+    std::fill_n(partSums, part.blocks, ChannelSums{});
     if (platform::Avx2Kernels()) {
       SumAvx2(first, part, key, keyed, partSums);
     } else {
@@ -398,6 +404,7 @@ void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, 
   const int redShift = IsLayout565(layout) ? 11 : IsLayout555(layout) ? 10 : 0;
   const int vector = platform::Avx2Kernels() ? redShift : 0;
   const auto general = [&](const MosaicBand& part, ChannelSums* partSums) {
+    std::fill_n(partSums, part.blocks, ChannelSums{});
     if (vector == 11) {
       keyed ? Sum16Avx2<true, 11>(first, part, key, widened, partSums)
             : Sum16Avx2<false, 11>(first, part, key, widened, partSums);

@@ -17,15 +17,14 @@ struct MosaicBand {
 struct ChannelSums {
   unsigned red = 0, green = 0, blue = 0, count = 0;
 };
-// Each block's colour bytes summed and its pixels counted into sums[k] (zero before), leaving out
-// pixels equal to the key when keyed.
+// sums[k] set to block k's colour bytes summed and its pixels counted, leaving out pixels equal
+// to the key when keyed.
 void SumBand32(const DWORD* first, const MosaicBand& band, DWORD key, bool keyed, ChannelSums* sums);
 // Each block k not kLeftAlone set to colour[k]'s colour bytes, every pixel keeping its fourth byte.
 void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour);
 
-// Each block's channels, widened to 0..255 (field * 255 / max, a maximum below 1 taken as 1),
-// summed into sums[k] (zero before) with its pixels counted, leaving out pixels equal to the key
-// when keyed.
+// sums[k] set to block k's channels, widened to 0..255 (field * 255 / max, a maximum below 1
+// taken as 1), summed, and its pixels counted, leaving out pixels equal to the key when keyed.
 void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, const DDPixelLayout& layout,
                ChannelSums* sums);
 // Each block k not kLeftAlone set to colour[k].
