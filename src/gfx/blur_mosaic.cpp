@@ -183,8 +183,6 @@ void MosaicTopLeft(const Locks& l, int x, int y, int w, int h, int b, int sx, in
 template <typename Pixel>
 void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, int sy, bool keyed) {
   const DDPixelLayout& f = DDPixelFormat;
-  const int shifts[3] = {f.nRedShift, f.nGreenShift, f.nBlueShift};
-  const int maxes[3] = {std::max(f.nRedMax, 1), std::max(f.nGreenMax, 1), std::max(f.nBlueMax, 1)};
   const Span targetColumns = Inside(x, w, l.dst.m_lpSD->nWidth), targetRows = Inside(y, h, l.dst.m_lpSD->nHeight);
   const Span sourceColumns = Inside(sx, w, l.src.m_lpSD->nWidth), sourceRows = Inside(sy, h, l.src.m_lpSD->nHeight);
   // Only blocks that meet both the source's and the target's columns are walked: the others have
@@ -194,14 +192,15 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
   if (lo >= hi) return;
   const int firstBlock = lo / b, blocks = (hi - 1) / b - firstBlock + 1;
   std::vector<ChannelSums> sums(static_cast<std::size_t>(blocks));
-  std::vector<Pixel> colours(sums.size());
-  std::vector<std::uint8_t> drawn(sums.size());
+  std::vector<DWORD> colours(sums.size());
+  const int mostCounted = static_cast<int>(std::min<long long>(static_cast<long long>(b) * b, kMaxEffectPixels));
   const auto key = static_cast<Pixel>(DDTransmitKey);
   for (long long bj = 0; bj < h; bj += b) {
-    std::fill(sums.begin(), sums.end(), ChannelSums{});
     const int j0 = static_cast<int>(std::max<long long>(bj, sourceRows.first));
     const int j1 = static_cast<int>(std::min<long long>(bj + b, sourceRows.last));
-    if (j0 < j1) {
+    if (j0 >= j1) {
+      std::fill(sums.begin(), sums.end(), ChannelSums{});
+    } else {
       const MosaicBand band{j1 - j0, b, firstBlock, blocks, sourceColumns.first, sourceColumns.last, l.src.m_nPitch};
       const Pixel* first = RowOf<Pixel>(l.src, static_cast<long long>(sy) + j0) + sx;
       if constexpr (sizeof(Pixel) == 4) {
@@ -210,30 +209,10 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
         SumBand16(first, band, key, keyed, f, sums.data());
       }
     }
-    double inverse = 0.0;
-    unsigned inverseOf = 0;
-    for (std::size_t k = 0; k < sums.size(); ++k) {
-      const ChannelSums& s = sums[k];
-      drawn[k] = 0;
-      if (s.count == 0) continue;
-      // One division a block, or none where it counts as many pixels as the one before: each
-      // sum is at most 255 counts and the count below 2^24, so the product with the reciprocal
-      // is within 2^-44 of the quotient, which, when not whole, is at least 2^-24 from the next
-      // whole number. The small lift truncates it as / does.
-      if (s.count != inverseOf) {
-        inverse = 1.0 / s.count;
-        inverseOf = s.count;
-      }
-      const auto quotient = [inverse](unsigned sum) { return static_cast<unsigned>(sum * inverse + 0x1p-40); };
-      const unsigned average[3] = {quotient(s.red), quotient(s.green), quotient(s.blue)};
-      DWORD colour = 0;
-      for (int c = 0; c < 3; ++c) {
-        colour |= sizeof(Pixel) == 4 ? average[c] << (16 - 8 * c)
-                                     : (average[c] * static_cast<unsigned>(maxes[c]) / 255) << shifts[c];
-      }
-      if (keyed && colour == (sizeof(Pixel) == 4 ? (DDTransmitKey & 0xFFFFFFu) : DDTransmitKey)) continue;
-      colours[k] = static_cast<Pixel>(colour);
-      drawn[k] = 1;
+    if constexpr (sizeof(Pixel) == 4) {
+      BandColours32(sums.data(), blocks, mostCounted, DDTransmitKey, keyed, colours.data());
+    } else {
+      BandColours16(sums.data(), blocks, mostCounted, f, DDTransmitKey, keyed, colours.data());
     }
     const int t0 = static_cast<int>(std::max<long long>(bj, targetRows.first));
     const int t1 = static_cast<int>(std::min<long long>(bj + b, targetRows.last));
@@ -241,9 +220,9 @@ void MosaicAverage(const Locks& l, int x, int y, int w, int h, int b, int sx, in
       const MosaicBand band{t1 - t0, b, firstBlock, blocks, targetColumns.first, targetColumns.last, l.dst.m_nPitch};
       Pixel* first = RowOf<Pixel>(l.dst, static_cast<long long>(y) + t0) + x;
       if constexpr (sizeof(Pixel) == 4) {
-        FillBand32(first, band, colours.data(), drawn.data());
+        FillBand32(first, band, colours.data());
       } else {
-        FillBand16(first, band, colours.data(), drawn.data());
+        FillBand16(first, band, colours.data());
       }
     }
   }

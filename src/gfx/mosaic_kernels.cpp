@@ -5,23 +5,15 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "gfx/mosaic_band_sums.h"
 #include "gfx/pixel_layouts.h"
 #include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
-
-// Columns [begin, end) of block k.
-struct BlockColumns {
-  int begin, end;
-};
-inline BlockColumns ColumnsOf(const MosaicBand& band, int k) {
-  const long long start = static_cast<long long>(band.firstBlock + k) * band.b;
-  return {static_cast<int>(std::max<long long>(start, band.lo)),
-          static_cast<int>(std::min<long long>(start + band.b, band.hi))};
-}
 
 [[gnu::always_inline]] inline void SumRun(const DWORD* __restrict run, int n, DWORD key, bool keyed,
                                           ChannelSums& sums) {
@@ -40,34 +32,91 @@ inline BlockColumns ColumnsOf(const MosaicBand& band, int k) {
   sums.count += count;
 }
 
-// Each row of the band is one run through two patterns made once a band: the bits each pixel
-// keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
-// every column is painted whole the rows are copies of the paint.
-template <typename Pixel>
-[[gnu::always_inline]] inline void FillBody(Pixel* first, const MosaicBand& band, const Pixel* colour,
-                                            const std::uint8_t* drawn, Pixel drawnKeeps, Pixel* __restrict keep,
-                                            Pixel* __restrict paint) {
-  const int n = band.hi - band.lo;
-  if (n <= 0) return;
-  bool painted = drawnKeeps == 0;
-  for (int k = 0; k < band.blocks; ++k) {
-    const BlockColumns c = ColumnsOf(band, k);
-    painted = painted && drawn[k] != 0;
-    const Pixel keeps = drawn[k] ? drawnKeeps : static_cast<Pixel>(~Pixel{0}), paints = drawn[k] ? colour[k] : 0;
-    Pixel* __restrict keepRun = keep + (c.begin - band.lo);
-    Pixel* __restrict paintRun = paint + (c.begin - band.lo);
-    for (int i = 0; i < c.end - c.begin; ++i) {
+// The whole blocks of a band of blocks eight wide (none for other widths).
+WholeBlocks WholeEights(const MosaicBand& band) { return band.b == 8 ? WholeBlocksOf(band) : WholeBlocks{0, 0}; }
+
+// The patterns' runs of the band's blocks [from, to): `Width` (above 0) for whole blocks that
+// wide, whose runs then have a fixed length, -1 for whole blocks of any width, 0 for any block
+// (cut by the band's columns). Without `keep` only the paint is made.
+template <int Width, typename Pixel>
+[[gnu::always_inline]] inline void PatternRuns(const MosaicBand& band, int from, int to, const DWORD* colour,
+                                               Pixel drawnKeeps, Pixel* __restrict keep,
+                                               Pixel* __restrict paint) {
+  for (int k = from; k < to; ++k) {
+    constexpr bool kWhole = Width != 0;
+    const int width = Width > 0 ? Width : band.b;
+    const long long start = (band.firstBlock + k) * static_cast<long long>(width);
+    const BlockColumns c = kWhole ? BlockColumns{static_cast<int>(start), static_cast<int>(start + width)}
+                                  : ColumnsOf(band, k);
+    const int at = c.begin - band.lo, n = Width > 0 ? Width : c.end - c.begin;
+    Pixel* __restrict paintRun = paint + at;
+    if (keep == nullptr) {
+      for (int i = 0; i < n; ++i) paintRun[i] = static_cast<Pixel>(colour[k]);
+      continue;
+    }
+    const bool drawn = colour[k] != kLeftAlone;
+    const Pixel keeps = drawn ? drawnKeeps : static_cast<Pixel>(~Pixel{0});
+    const Pixel paints = drawn ? static_cast<Pixel>(colour[k]) : Pixel{0};
+    Pixel* __restrict keepRun = keep + at;
+    for (int i = 0; i < n; ++i) {
       keepRun[i] = keeps;
       paintRun[i] = paints;
     }
   }
+}
+
+// The runs of the band's whole blocks: at a fixed length (one or two stores a block) where they
+// are at most eight wide, by a loop where wider.
+template <typename Pixel, int... Widths>
+[[gnu::always_inline]] inline void WholeRuns(const MosaicBand& band, WholeBlocks inside, const DWORD* colour,
+                                             Pixel drawnKeeps, Pixel* keep, Pixel* paint,
+                                             std::integer_sequence<int, Widths...>) {
+  const bool fixed =
+      ((band.b == Widths + 1 &&
+        (PatternRuns<Widths + 1>(band, inside.begin, inside.end, colour, drawnKeeps, keep, paint), true)) ||
+       ...);
+  if (!fixed) PatternRuns<-1>(band, inside.begin, inside.end, colour, drawnKeeps, keep, paint);
+}
+
+// Each row of the band is one run through two patterns made once a band: the bits each pixel
+// keeps (all of them outside drawn blocks, `drawnKeeps` inside) and the colour it takes. Where
+// drawn blocks cover the band's columns the keep pattern is `drawnKeeps` throughout and is not
+// made, and where that keeps nothing the rows are copies of the paint. Whole blocks take runs of
+// the block's width.
+template <typename Pixel>
+[[gnu::always_inline]] inline void FillBody(Pixel* first, const MosaicBand& band, const DWORD* colour,
+                                            Pixel drawnKeeps, Pixel* __restrict keep,
+                                            Pixel* __restrict paint) {
+  const int n = band.hi - band.lo;
+  if (n <= 0 || band.blocks <= 0) return;
   // The blocks' columns, from the first block's first to the last one's last.
   const BlockColumns covered{ColumnsOf(band, 0).begin, ColumnsOf(band, band.blocks - 1).end};
-  painted = painted && band.blocks > 0 && covered.begin <= band.lo && covered.end >= band.hi;
+  // A colour has its high byte clear, kLeftAlone set.
+  DWORD highBits = 0;
+  for (int k = 0; k < band.blocks; ++k) highBits |= colour[k];
+  const bool whole = highBits >> 24 == 0 && covered.begin <= band.lo && covered.end >= band.hi;
+  if (!whole) {
+    // Columns outside every block keep all their bits.
+    const auto outside = [&](int begin, int end) {
+      for (int i = begin; i < end; ++i) {
+        keep[i] = static_cast<Pixel>(~Pixel{0});
+        paint[i] = 0;
+      }
+    };
+    outside(0, covered.begin - band.lo);
+    outside(covered.end - band.lo, n);
+  }
+  Pixel* patternKeep = whole ? nullptr : keep;
+  const WholeBlocks inside = WholeBlocksOf(band);
+  PatternRuns<0>(band, 0, inside.begin, colour, drawnKeeps, patternKeep, paint);
+  WholeRuns(band, inside, colour, drawnKeeps, patternKeep, paint, std::make_integer_sequence<int, 8>());
+  PatternRuns<0>(band, inside.end, band.blocks, colour, drawnKeeps, patternKeep, paint);
   for (int j = 0; j < band.rows; ++j) {
     Pixel* __restrict run = first + j * band.pitch + band.lo;
-    if (painted) {
+    if (whole && drawnKeeps == 0) {
       std::memcpy(run, paint, static_cast<std::size_t>(n) * sizeof(Pixel));
+    } else if (whole) {
+      for (int i = 0; i < n; ++i) run[i] = static_cast<Pixel>((run[i] & drawnKeeps) | paint[i]);
     } else {
       for (int i = 0; i < n; ++i) run[i] = static_cast<Pixel>((run[i] & keep[i]) | paint[i]);
     }
@@ -155,32 +204,30 @@ template <bool Keyed>
 }
 
 template <typename Pixel>
-void FillBaseline(Pixel* first, const MosaicBand& band, const Pixel* colour, const std::uint8_t* drawn,
-                  Pixel drawnKeeps, Pixel* keep, Pixel* paint) {
-  FillBody(first, band, colour, drawn, drawnKeeps, keep, paint);
+void FillBaseline(Pixel* first, const MosaicBand& band, const DWORD* colour, Pixel drawnKeeps, Pixel* keep,
+                  Pixel* paint) {
+  FillBody(first, band, colour, drawnKeeps, keep, paint);
 }
 template <typename Pixel>
-[[gnu::target("avx2")]] void FillAvx2(Pixel* first, const MosaicBand& band, const Pixel* colour,
-                                      const std::uint8_t* drawn, Pixel drawnKeeps, Pixel* keep, Pixel* paint) {
-  FillBody(first, band, colour, drawn, drawnKeeps, keep, paint);
+[[gnu::target("avx2")]] void FillAvx2(Pixel* first, const MosaicBand& band, const DWORD* colour,
+                                      Pixel drawnKeeps, Pixel* keep, Pixel* paint) {
+  FillBody(first, band, colour, drawnKeeps, keep, paint);
 }
 
 template <typename Pixel>
-void FillBand(Pixel* first, const MosaicBand& band, const Pixel* colour, const std::uint8_t* drawn, Pixel drawnKeeps) {
-  // The patterns are kept from band to band (their length bounded by the records' widths);
-  // columns outside the band's blocks keep all their bits.
+void FillBand(Pixel* first, const MosaicBand& band, const DWORD* colour, Pixel drawnKeeps) {
+  // The patterns' buffers are kept from band to band (their length bounded by the records'
+  // widths).
   thread_local std::vector<Pixel> keep, paint;
   const std::size_t n = static_cast<std::size_t>(std::max(band.hi - band.lo, 0));
   if (keep.size() < n) {
     keep.resize(n);
     paint.resize(n);
   }
-  std::fill_n(keep.begin(), n, static_cast<Pixel>(~Pixel{0}));
-  std::fill_n(paint.begin(), n, Pixel{0});
   if (platform::Avx2Kernels()) {
-    FillAvx2(first, band, colour, drawn, drawnKeeps, keep.data(), paint.data());
+    FillAvx2(first, band, colour, drawnKeeps, keep.data(), paint.data());
   } else {
-    FillBaseline(first, band, colour, drawn, drawnKeeps, keep.data(), paint.data());
+    FillBaseline(first, band, colour, drawnKeeps, keep.data(), paint.data());
   }
 }
 
@@ -300,36 +347,87 @@ template <bool Keyed, int RedShift>
   }
 }
 
+// Blocks [begin, end) of a band as a band of their own.
+MosaicBand Part(const MosaicBand& band, int begin, int end) {
+  MosaicBand part = band;
+  part.firstBlock += begin;
+  part.blocks = end - begin;
+  return part;
+}
+
+// The whole blocks of an eight-wide band summed by `eights` (given the first one's first pixel
+// and their number), the blocks its columns cut on either side by `general`.
+template <typename Pixel, typename Eights, typename General>
+void SplitEights(const Pixel* first, const MosaicBand& band, ChannelSums* sums, Eights&& eights, General&& general) {
+  const WholeBlocks whole = WholeEights(band);
+  if (whole.begin == whole.end) {
+    general(band, sums);
+    return;
+  }
+  if (whole.begin > 0) general(Part(band, 0, whole.begin), sums);
+  eights(first + (band.firstBlock + whole.begin) * 8LL, whole.end - whole.begin, sums + whole.begin);
+  if (whole.end < band.blocks) general(Part(band, whole.end, band.blocks), sums + whole.end);
+}
+
 }  // namespace
 
 void SumBand32(const DWORD* first, const MosaicBand& band, DWORD key, bool keyed, ChannelSums* sums) {
-  if (platform::Avx2Kernels()) {
-    SumAvx2(first, band, key, keyed, sums);
-  } else {
-    SumBaseline(first, band, key, keyed, sums);
+  const auto general = [&](const MosaicBand& part, ChannelSums* partSums) {
+    std::fill_n(partSums, part.blocks, ChannelSums{});
+    if (platform::Avx2Kernels()) {
+      SumAvx2(first, part, key, keyed, partSums);
+    } else {
+      SumBaseline(first, part, key, keyed, partSums);
+    }
+  };
+  if (band.b != 8) {
+    if (band.b <= kMostColumnBlock) {
+      SumColumns32(first, band, key, keyed, sums);
+    } else {
+      general(band, sums);
+    }
+    return;
   }
+  SplitEights(first, band, sums, [&](const DWORD* at, int blocks, ChannelSums* eightSums) {
+    SumEights32(at, band.pitch, band.rows, blocks, key, keyed, eightSums);
+  }, general);
 }
 
-void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour, const std::uint8_t* drawn) {
-  FillBand<DWORD>(first, band, colour, drawn, 0xFF000000u);
+void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour) {
+  FillBand<DWORD>(first, band, colour, 0xFF000000u);
 }
 
 void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, const DDPixelLayout& layout,
                ChannelSums* sums) {
   const std::uint64_t* widened = WidenedPixels(layout);
   // The vector sums take 5-6-5 (red at 11) and 1-5-5-5 (red at 10).
-  const int vector = !platform::Avx2Kernels() ? 0 : IsLayout565(layout) ? 11 : IsLayout555(layout) ? 10 : 0;
-  if (vector == 11) {
-    keyed ? Sum16Avx2<true, 11>(first, band, key, widened, sums)
-          : Sum16Avx2<false, 11>(first, band, key, widened, sums);
-  } else if (vector == 10) {
-    keyed ? Sum16Avx2<true, 10>(first, band, key, widened, sums)
-          : Sum16Avx2<false, 10>(first, band, key, widened, sums);
-  } else {
-    Sum16Baseline(first, band, key, keyed, widened, sums);
+  const int redShift = IsLayout565(layout) ? 11 : IsLayout555(layout) ? 10 : 0;
+  const int vector = platform::Avx2Kernels() ? redShift : 0;
+  const auto general = [&](const MosaicBand& part, ChannelSums* partSums) {
+    std::fill_n(partSums, part.blocks, ChannelSums{});
+    if (vector == 11) {
+      keyed ? Sum16Avx2<true, 11>(first, part, key, widened, partSums)
+            : Sum16Avx2<false, 11>(first, part, key, widened, partSums);
+    } else if (vector == 10) {
+      keyed ? Sum16Avx2<true, 10>(first, part, key, widened, partSums)
+            : Sum16Avx2<false, 10>(first, part, key, widened, partSums);
+    } else {
+      Sum16Baseline(first, part, key, keyed, widened, partSums);
+    }
+  };
+  if (band.b != 8 || redShift == 0) {
+    if (band.b <= kMostColumnBlock && redShift != 0) {
+      SumColumns16(first, band, key, keyed, redShift, widened, sums);
+    } else {
+      general(band, sums);
+    }
+    return;
   }
+  SplitEights(first, band, sums, [&](const WORD* at, int blocks, ChannelSums* eightSums) {
+    SumEights16(at, band.pitch, band.rows, blocks, key, keyed, redShift, eightSums);
+  }, general);
 }
 
-void FillBand16(WORD* first, const MosaicBand& band, const WORD* colour, const std::uint8_t* drawn) {
-  FillBand<WORD>(first, band, colour, drawn, 0);
+void FillBand16(WORD* first, const MosaicBand& band, const DWORD* colour) {
+  FillBand<WORD>(first, band, colour, 0);
 }

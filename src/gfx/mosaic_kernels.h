@@ -17,15 +17,25 @@ struct MosaicBand {
 struct ChannelSums {
   unsigned red = 0, green = 0, blue = 0, count = 0;
 };
-// Each block's colour bytes summed and its pixels counted into sums[k], leaving out pixels equal
+// sums[k] set to block k's colour bytes summed and its pixels counted, leaving out pixels equal
 // to the key when keyed.
 void SumBand32(const DWORD* first, const MosaicBand& band, DWORD key, bool keyed, ChannelSums* sums);
-// Each block k with drawn[k] set to colour[k]'s colour bytes, every pixel keeping its fourth byte.
-void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour, const std::uint8_t* drawn);
+// Each block k not kLeftAlone set to colour[k]'s colour bytes, every pixel keeping its fourth byte.
+void FillBand32(DWORD* first, const MosaicBand& band, const DWORD* colour);
 
-// Each block's channels, widened to 0..255 (field * 255 / max, a maximum below 1 taken as 1),
-// summed into sums[k] with its pixels counted, leaving out pixels equal to the key when keyed.
+// sums[k] set to block k's channels, widened to 0..255 (field * 255 / max, a maximum below 1
+// taken as 1), summed, and its pixels counted, leaving out pixels equal to the key when keyed.
 void SumBand16(const WORD* first, const MosaicBand& band, WORD key, bool keyed, const DDPixelLayout& layout,
                ChannelSums* sums);
-// Each block k with drawn[k] set to colour[k].
-void FillBand16(WORD* first, const MosaicBand& band, const WORD* colour, const std::uint8_t* drawn);
+// Each block k not kLeftAlone set to colour[k].
+void FillBand16(WORD* first, const MosaicBand& band, const DWORD* colour);
+
+// The blocks' colours from their sums: each channel's sum divided by the count (truncated), at 16
+// bits brought back to its field as average * max / 255 (truncated). A block that counted no
+// pixel or, when keyed, whose colour equals the key (at 32 bits its colour bytes) is left alone.
+// `mostCounted` bounds every count: up to kMosaicFloatCount the blocks divide several at a time.
+constexpr DWORD kLeftAlone = 0xFFFFFFFFu;  // a colour's high byte is always clear
+constexpr int kMosaicFloatCount = 256;
+void BandColours32(const ChannelSums* sums, int blocks, int mostCounted, DWORD key, bool keyed, DWORD* colours);
+void BandColours16(const ChannelSums* sums, int blocks, int mostCounted, const DDPixelLayout& layout, DWORD key,
+                   bool keyed, DWORD* colours);
