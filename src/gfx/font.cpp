@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <optional>
 
 #include "core/close_request.h"
 #include "core/report_log.h"
@@ -96,6 +97,33 @@ class RecordContext {
 };
 
 }  // namespace
+
+// The work surface of a DirectDraw draw: cleared and lent out for the first glyph that no sheet
+// holds. Text whose glyphs all come from the sheets then costs neither the clear nor the keyed
+// copy of an empty rectangle, where the clear is the key (WorkFillIsKey) and the copy would
+// leave the target as it was.
+class Font::WorkContext {
+ public:
+  WorkContext(DDSURFACEDATA* lpWork, int w, int h, DWORD colorRef) : work_(lpWork), w_(w), h_(h), colour_(colorRef) {}
+  platform::DeviceContext* Get() {
+    if (!opened_) {
+      opened_ = true;
+      DDFillRect(work_, 0, 0, w_, h_, 0);
+      dc_.emplace(work_, colour_);
+    }
+    return dc_->Get();
+  }
+  bool Opened() const { return opened_; }
+  // Gives the surface back, so that it can be copied from.
+  void Close() { dc_.reset(); }
+
+ private:
+  DDSURFACEDATA* work_;
+  int w_, h_;
+  DWORD colour_;
+  bool opened_ = false;
+  std::optional<RecordContext> dc_;
+};
 
 Font::~Font() { Release(); }
 
@@ -327,13 +355,23 @@ void Font::Draw(DDSURFACEDATA* lpDst, int x, int y, const char* szText, int bPla
   if (DDCtx == nullptr) return;
   int w = 0, h = 0;
   MeasureText(szText, &w, &h);
-  DDFillRect(&m_SDWork, 0, 0, w, h, 0);
-  {
-    RecordContext dc(&m_SDWork, m_dwColor);
-    if (dc.Get() != nullptr) GlyphPass(&m_SDWork, dc.Get(), 0, 0, lpDst, x, y, szText, picture);
-  }
-  DDBlt(lpDst, x, y, w, h, &m_SDWork, 0, 0, DDBLT_KEYED);
+  WorkContext work(&m_SDWork, w, h, m_dwColor);
+  // A clear that is not the key shows through the copy: it is made whatever the glyphs.
+  const bool clearShows = !WorkFillIsKey();
+  if (!clearShows || work.Get() != nullptr) GlyphPass(&m_SDWork, &work, 0, 0, lpDst, x, y, szText, picture);
+  work.Close();
+  if (work.Opened()) DDBlt(lpDst, x, y, w, h, &m_SDWork, 0, 0, DDBLT_KEYED);
   PicturePass(lpDst, x, y, szText);
+}
+
+bool Font::WorkFillIsKey() {
+  if (m_SDWork.lpDDraw == nullptr || m_SDWork.lpDDraw->lpSurface == nullptr) return false;
+  const platform::DrawSurface& surface = *m_SDWork.lpDDraw->lpSurface;
+  const std::optional<std::uint32_t> key = surface.ColorKey();
+  if (!key.has_value()) return false;
+  const int bits = 8 * platform::BytesPerPixel(surface.Format());
+  const std::uint32_t mask = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+  return ((PalNumToRGB(0) ^ *key) & mask) == 0;
 }
 
 void Font::DrawLineDirect(DDSURFACEDATA* lpDst, platform::DeviceContext* lpDC, int x, int y, const char* szLine,
@@ -348,14 +386,15 @@ void Font::DrawLineDirect(DDSURFACEDATA* lpDst, platform::DeviceContext* lpDC, i
   if (m_hFont != nullptr && lpDC != nullptr) m_hFont->TextOut(*lpDC, x, y, szLine, nCount);
 }
 
-void Font::GlyphPass(DDSURFACEDATA* lpDirect, platform::DeviceContext* lpDC, int x, int y, DDSURFACEDATA* lpFinal,
-                     int fx, int fy, const char* szText, int bPicture) {
+void Font::GlyphPass(DDSURFACEDATA* lpDirect, WorkContext* lpWork, int x, int y, DDSURFACEDATA* lpFinal, int fx, int fy,
+                     const char* szText, int bPicture) {
+  const auto context = [lpWork] { return lpWork != nullptr ? lpWork->Get() : nullptr; };
   DDBeginBatch(1);
   if (m_nSpacing == 0) {
     int lineOffset = 0;
     for (std::string_view line : Lines(szText)) {
       if (!line.empty()) {
-        DrawLineDirect(lpDirect, lpDC, x, y + lineOffset, line.data(), static_cast<int>(line.size()));
+        DrawLineDirect(lpDirect, context(), x, y + lineOffset, line.data(), static_cast<int>(line.size()));
       }
       lineOffset += m_nLine;
     }
@@ -370,10 +409,10 @@ void Font::GlyphPass(DDSURFACEDATA* lpDirect, platform::DeviceContext* lpDC, int
     if (IsDoubleAt(p)) {
       if (!(p[0] == "　"[0] && p[1] == "　"[1])) {
         if (!cached) {
-          DirectGlyph(lpDirect, lpDC, x + column, y + line, p, 2);
+          DirectGlyph(lpDirect, context(), x + column, y + line, p, 2);
         } else if (m_lpFastFont_FullAdd->DrawChar(lpFinal, fx + column, fy + line, p, DDBLT_KEYED) == 0) {
           if (m_lpFastFont_FullAdd->AddChar(p) == 0) {
-            DirectGlyph(lpDirect, lpDC, x + column, y + line, p, 2);
+            DirectGlyph(lpDirect, context(), x + column, y + line, p, 2);
           } else {
             DrawNewCell(lpFinal, m_lpFastFont_FullAdd->m_nCount - 1, p);
             m_lpFastFont_FullAdd->DrawCell(lpFinal, fx + column, fy + line, m_lpFastFont_FullAdd->m_nCount - 1,
@@ -395,7 +434,7 @@ void Font::GlyphPass(DDSURFACEDATA* lpDirect, platform::DeviceContext* lpDC, int
       if (cached) {
         m_lpFastFont_Half->DrawCell(lpFinal, fx + column, fy + line, c, DDBLT_KEYED);
       } else {
-        DirectGlyph(lpDirect, lpDC, x + column, y + line, p, 1);
+        DirectGlyph(lpDirect, context(), x + column, y + line, p, 1);
       }
       column += m_nSpacing;
     }

@@ -70,9 +70,11 @@ class Font {
   void FillSheet(FastFont* lpSheet, const std::string& text);
   void FillHalfSheet();
   void FillFullSheet(bool bRebuild);
-  struct GlyphTarget;
-  void GlyphPass(DDSURFACEDATA* lpDirect, platform::DeviceContext* lpDC, int x, int y, DDSURFACEDATA* lpFinal, int fx,
-                 int fy, const char* szText, int bPicture);
+  class WorkContext;
+  // lpWork: where DirectDraw draws the glyphs no sheet holds (null under Direct3D).
+  void GlyphPass(DDSURFACEDATA* lpDirect, WorkContext* lpWork, int x, int y, DDSURFACEDATA* lpFinal, int fx, int fy,
+                 const char* szText, int bPicture);
+  bool WorkFillIsKey();
   void DirectGlyph(DDSURFACEDATA* lpDst, platform::DeviceContext* lpDC, int x, int y, const char* szBytes, int nCount);
   void DrawNewCell(DDSURFACEDATA* lpFinal, int nIndex, const char* szBytes);
   void PicturePass(DDSURFACEDATA* lpDst, int x, int y, const char* szText);

@@ -168,6 +168,18 @@ TEST_P(Fonts, FullSheetDrawsNewCharactersDirectlyAndStaysUnchanged) {
   EXPECT_TRUE(Pixels(&sheet.m_SD) == before);
 }
 
+// DirectDraw composes text on its work record, cleared to colour 0 and copied over keyed. With
+// every glyph from the sheets nothing need be cleared or copied, unless the clear is not the
+// transparent colour: then it shows over the text's whole extent, and still must.
+TEST_P(Fonts, AClearThatIsNotTheKeyShowsOverTheTextsExtent) {
+  if (Direct3D()) GTEST_SKIP() << "DirectDraw's work record";
+  DDTransmitKey = PalNumToRGB(7);
+  ASSERT_TRUE(Make(cached_, 1));
+  cached_.Draw(&SDBackBuffer, 100, 100, "A\n", 0);
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 105, 100 + kCell + 8), Shown(0)) << "the second line is the clear alone";
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 105, 100 + 2 * kCell), Shown(kBackground));
+}
+
 TEST_P(Fonts, PictureFlagDrawsLowercaseAsPicturesAndOffShowsTheLetters) {
   DDSURFACEDATA* pictures = Record(26 * kCell, kCell, 0);
   for (int k = 0; k < 26; ++k) DDFillRect(pictures, k * kCell, 0, kCell, kCell, static_cast<DWORD>(100 + k));
