@@ -425,6 +425,30 @@ struct Putter<uint32_t, Whole> {
   }
 };
 
+// Adds columns D to Span - 1 of the window that starts at v (a, mid and b: its first 32 bytes,
+// the 32 from 16 on and the 32 from 32 on). Each column is its own instance because the byte
+// shift is an immediate, which an unrolled loop gives only when the optimiser runs.
+template <typename Pixel, int D, int Span>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i AddColumns(__m256i sum, const UnitOf<Pixel>* v, __m256i a,
+                                                                      __m256i mid, __m256i b) {
+  if constexpr (D >= Span) {
+    return sum;
+  } else {
+    constexpr int s = D * static_cast<int>(sizeof(UnitOf<Pixel>));
+    __m256i shifted;
+    if constexpr ((D - 1) % Layout<Pixel>::kLoadedShiftStep == 0) {
+      shifted = Load(v + D);
+    } else if constexpr (s < 16) {
+      shifted = _mm256_alignr_epi8(mid, a, s);
+    } else if constexpr (s == 16) {
+      shifted = mid;
+    } else {
+      shifted = _mm256_alignr_epi8(b, mid, s - 16);
+    }
+    return AddColumns<Pixel, D + 1, Span>(_mm256_add_epi16(sum, shifted), v, a, mid, b);
+  }
+}
+
 template <typename Pixel, int Span, bool Keyed, bool Whole>
 [[gnu::target("avx2")]] void WriteAvx2(const Fields& f, const Planes<Pixel>& sumsOf, const Pixel* centre, Pixel* to,
                                        int n) {
@@ -438,16 +462,7 @@ template <typename Pixel, int Span, bool Keyed, bool Whole>
     for (int r = 0; r < kRegistersOf<Pixel>; ++r) {
       const auto* v = RegisterAt(sums, r, t);
       const __m256i a = Load(v), b = Load(v + 32 / kUnit), mid = _mm256_permute2x128_si256(a, b, 0x21);
-      w[r] = a;
-#pragma GCC unroll 16
-      for (int d = 1; d < Span; ++d) {
-        const int s = d * kUnit;
-        const __m256i shifted = (d - 1) % Layout<Pixel>::kLoadedShiftStep == 0 ? Load(v + d)
-                                : s < 16                                         ? _mm256_alignr_epi8(mid, a, s & 15)
-                                : s == 16                                        ? mid
-                                                                                 : _mm256_alignr_epi8(b, mid, s & 15);
-        w[r] = _mm256_add_epi16(w[r], shifted);
-      }
+      w[r] = AddColumns<Pixel, 1, Span>(a, v, a, mid, b);
     }
     put.template Put<Keyed>(w, Keyed ? centre + t : nullptr, to + t);
   }
