@@ -11,6 +11,7 @@
 #include "gfx/core_blit.h"
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
+#include "gfx/floor_sqrt.h"
 #include "gfx/lens_bends.h"
 #include "gfx/lens_kernels.h"
 #include "gfx/render_target.h"
@@ -23,9 +24,7 @@ namespace {
 int HalfWidth(long long radius, long long i) {
   const long long left = radius * radius - i * i;
   if (left < 0) return 0;
-  long long hw = static_cast<long long>(std::sqrt(static_cast<double>(left)));
-  while (hw * hw > left) --hw;
-  while ((hw + 1) * (hw + 1) <= left) ++hw;
+  long long hw = FloorSqrt(left);
   if (hw == radius) hw = radius - 1;
   return static_cast<int>(hw);
 }

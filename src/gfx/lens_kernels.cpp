@@ -3,11 +3,11 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "gfx/back_pixel16_lanes.h"
+#include "gfx/floor_sqrt.h"
 #include "gfx/lens_bends.h"
 #include "platform/video/kernel_choice.h"
 
@@ -187,9 +187,7 @@ template <typename Pixel, LensKind Kind, bool Checked>
 bool DiscColumns(const LensJob& lens, long long dy, long long& first, long long& last) {
   const long long left = lens.r2 - dy * dy;
   if (left < 0) return false;
-  long long hw = static_cast<long long>(std::sqrt(static_cast<double>(left)));
-  while (hw * hw > left) --hw;
-  while ((hw + 1) * (hw + 1) <= left) ++hw;
+  const long long hw = FloorSqrt(left);
   first = std::max(lens.dxFirst, -hw);
   last = std::min(lens.dxLast, hw);
   return first <= last;

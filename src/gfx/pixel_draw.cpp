@@ -1,17 +1,17 @@
 #include "gfx/pixel_draw.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/report_log.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
-#include "gfx/dd_surface.h"
-#include "gfx/fill_batch.h"
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
+#include "gfx/dd_surface.h"
+#include "gfx/fill_batch.h"
+#include "gfx/floor_sqrt.h"
 #include "gfx/render_target.h"
 #include "gfx/sprite_batch.h"
 #include "platform/video/display.h"
@@ -46,13 +46,6 @@ void DDDrawCircle(DDSURFACEDATA* lpDst, int cx, int cy, int r, DWORD dwPalNum) {
 }
 
 namespace {
-
-std::int64_t FloorSqrt(std::int64_t v) {
-  auto s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(v)));
-  while (s * s > v) --s;
-  while ((s + 1) * (s + 1) <= v) ++s;
-  return s;
-}
 
 // One fill per row of the disc that lies on the record's rows.
 void FillDiscRows(DDSURFACEDATA* lpDst, int cx, int cy, int r, DWORD dwPalNum) {
