@@ -59,16 +59,16 @@ template <bool Keyed, int RedShift>
 }
 
 // A block's {red, green, blue, count} totals less the key's widened channels ({red, green, blue,
-// 0}) once for each key pixel (8 x rows less the count); each product stays below 2^16, so a
-// 16-bit multiply makes it.
-[[gnu::always_inline]] inline __m128i KeysTakenOut(__m128i totals, int rows, __m128i keyChannels) {
-  const __m128i keys = _mm_sub_epi32(_mm_set1_epi32(8 * rows), _mm_shuffle_epi32(totals, _MM_SHUFFLE(3, 3, 3, 3)));
+// 0}) once for each key pixel (the block's pixels less the count); each product stays below
+// 2^16, so a 16-bit multiply makes it.
+[[gnu::always_inline]] inline __m128i KeysTakenOut(__m128i totals, int pixels, __m128i keyChannels) {
+  const __m128i keys = _mm_sub_epi32(_mm_set1_epi32(pixels), _mm_shuffle_epi32(totals, _MM_SHUFFLE(3, 3, 3, 3)));
   return _mm_sub_epi32(totals, _mm_mullo_epi16(keys, keyChannels));
 }
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i KeysTakenOut(__m256i totals, int rows,
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i KeysTakenOut(__m256i totals, int pixels,
                                                                         __m256i keyChannels) {
   const __m256i keys =
-      _mm256_sub_epi32(_mm256_set1_epi32(8 * rows), _mm256_shuffle_epi32(totals, _MM_SHUFFLE(3, 3, 3, 3)));
+      _mm256_sub_epi32(_mm256_set1_epi32(pixels), _mm256_shuffle_epi32(totals, _MM_SHUFFLE(3, 3, 3, 3)));
   return _mm256_sub_epi32(totals, _mm256_mullo_epi16(keys, keyChannels));
 }
 
@@ -101,7 +101,7 @@ template <bool Keyed, int RedShift>
     AddWidened<Keyed, RedShift>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + j * pitch)), keys, lanes);
   }
   __m128i totals = BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]);
-  if constexpr (Keyed) totals = KeysTakenOut(totals, rows, key.channels);
+  if constexpr (Keyed) totals = KeysTakenOut(totals, 8 * rows, key.channels);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), totals);
 }
 
@@ -123,7 +123,7 @@ template <bool Keyed, int RedShift, int Rows>
     AddWidened<Keyed, RedShift>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j * pitch)), keys, lanes);
   }
   __m256i totals = BlockTotals(lanes[0], lanes[1], lanes[2], lanes[3]);
-  if constexpr (Keyed) totals = KeysTakenOut(totals, rows, keyChannels);
+  if constexpr (Keyed) totals = KeysTakenOut(totals, 8 * rows, keyChannels);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), totals);
 }
 
@@ -336,7 +336,7 @@ void ColumnBlockSums(const MosaicBand& band, const ColumnRun& run, ChannelSums* 
   cut(0, whole.begin);
   const int b = band.b;
   const std::uint64_t* words = run.words + ((band.firstBlock + whole.begin) * static_cast<long long>(b) - run.begin);
-  const __m128i pixels = _mm_set1_epi32(b * band.rows);
+  const int pixels = b * band.rows;
   for (int k = whole.begin; k < whole.end; ++k, words += b) {
     std::uint64_t word = 0;
     for (int i = 0; i < b; ++i) word += words[i];
@@ -410,10 +410,8 @@ void SumColumns16(const WORD* first, const MosaicBand& band, WORD key, bool keye
                                              static_cast<int>(keyed ? channels.green : 0),
                                              static_cast<int>(keyed ? channels.blue : 0), 0);
   const unsigned rows = static_cast<unsigned>(band.rows);
-  const auto finish = [keyChannels](__m128i word, __m128i pixels) {
-    const __m128i totals = _mm_unpacklo_epi16(word, _mm_setzero_si128());
-    const __m128i keys = _mm_sub_epi32(pixels, _mm_shuffle_epi32(totals, _MM_SHUFFLE(3, 3, 3, 3)));
-    return _mm_sub_epi32(totals, _mm_mullo_epi16(keys, keyChannels));
+  const auto finish = [keyChannels](__m128i word, int pixels) {
+    return KeysTakenOut(_mm_unpacklo_epi16(word, _mm_setzero_si128()), pixels, keyChannels);
   };
   ColumnBlockSums(band, run, sums, finish, [&](unsigned red, unsigned green, unsigned blue, unsigned count, int width) {
     const unsigned keys = keyed ? rows * static_cast<unsigned>(width) - count : 0;
@@ -445,7 +443,7 @@ void SumColumns32(const DWORD* first, const MosaicBand& band, DWORD key, bool ke
     }
     run.words[i] = word;
   }
-  const auto finish = [](__m128i word, __m128i) { return ByteTotals(word); };
+  const auto finish = [](__m128i word, int) { return ByteTotals(word); };
   ColumnBlockSums(band, run, sums, finish, [](unsigned blue, unsigned green, unsigned red, unsigned counted255, int) {
     return ChannelSums{red, green, blue, (counted255 + 1) * 257 >> 16};  // as in ByteTotals
   });
