@@ -50,10 +50,6 @@ class Drawing : public gfxtest::LibraryTest, public testing::WithParamInterface<
     DDFillRect(r, 0, 0, 4, 4, static_cast<DWORD>(n));
     return r;
   }
-  DWORD Shown(int n) {
-    DDFillRect(&SDBackBuffer, 639, 479, 1, 1, static_cast<DWORD>(n));
-    return PixelOf(&SDBackBuffer, 639, 479);
-  }
   DDSurfaceVector records_;
 };
 
@@ -80,7 +76,7 @@ TEST_P(Direct3DDrawing, LayerModeDrawsUnregisteredFirstThenLayersInRegistrationO
     EXPECT_EQ(DDSpriteBatch.Queue.size(), 3u);
     DDFlushBatch();
     EXPECT_EQ(DDSpriteBatch.bOpen, 0);
-    EXPECT_EQ(PixelOf(&SDBackBuffer, 11, 11), Shown(c.top)) << "mode " << c.mode;
+    EXPECT_EQ(PixelOf(&SDBackBuffer, 11, 11), gfxtest::ShownEntry(c.top)) << "mode " << c.mode;
   }
 }
 
@@ -147,7 +143,7 @@ TEST_P(Direct3DDrawing, BeginningAgainDropsQueuedSpritesAndSoftwareTargetsAreNev
   EXPECT_TRUE(DDSpriteBatch.Queue.empty());
   EXPECT_EQ(PixelOf(plain, 1, 1), PixelOf(a, 1, 1));
   DDFlushBatch();
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 1, 1), Shown(1));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 1, 1), gfxtest::ShownEntry(1));
 }
 
 TEST_P(Direct3DDrawing, SoftwarePathCopiesAMirroredSourceRightToLeftAndSkipsWhatLiesOutside) {
@@ -179,13 +175,13 @@ TEST_P(Direct3DDrawing, VirtualBackBufferSwitchedOffMidFrameMovesTheHalfFrame) {
   EXPECT_EQ(device.PixelAt(20, 20), before) << "drawn into the virtual back buffer only";
   DDSetVirtualBackBuffer(0);
   EXPECT_EQ(lpDTCon->lpRestRT, &SDVirBackBuffer);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 21, 21), Shown(50));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 21, 21), gfxtest::ShownEntry(50));
 }
 
 TEST_P(Direct3DDrawing, FlipWithTheVirtualBackBufferOnShowsItsFrame) {
   DDSURFACEDATA* red = Painted(50);
   DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 1);
-  const DWORD shown = Shown(50);
+  const DWORD shown = gfxtest::ShownEntry(50);
   DDSetVirtualBackBuffer(1);
   DDBlt(&SDBackBuffer, 20, 20, 4, 4, red, 0, 0, 0);
   ASSERT_EQ(DDFlip(0, 0, 0), 1);

@@ -35,12 +35,6 @@ class Blits : public gfxtest::LibraryTest, public testing::WithParamInterface<Mo
     EXPECT_TRUE(DDCreateSurface(&r, w, h, keyed, 0, memoryType, 0, 0));
     return &r;
   }
-  // What palette entry n looks like on the back buffer: a fill of the bottom-right pixel read
-  // back (drawing is done by then, so the pixel is free).
-  DWORD Shown(int n) {
-    DDFillRect(&SDBackBuffer, 639, 479, 1, 1, static_cast<DWORD>(n));
-    return PixelOf(&SDBackBuffer, 639, 479);
-  }
   // The transparent colour as the back buffer holds it after an opaque draw of a keyed source.
   DWORD BackKey() const {
     if (!Direct3D()) return DDTransmitKey;
@@ -61,7 +55,7 @@ TEST_P(Blits, KeyedBlitShowsTheBackgroundThroughTransparentPixelsAndOpaqueLeaves
   DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
   DDBlt(&SDBackBuffer, 100, 100, 32, 8, sprite, 0, 0, 1);
   DDBlt(&SDBackBuffer, 100, 200, 32, 8, sprite, 0, 0, 0);
-  const DWORD background = Shown(40), seven = Shown(7);
+  const DWORD background = gfxtest::ShownEntry(40), seven = gfxtest::ShownEntry(7);
   EXPECT_EQ(PixelOf(&SDBackBuffer, 105, 104), background);
   EXPECT_EQ(PixelOf(&SDBackBuffer, 120, 104), seven);
   EXPECT_EQ(PixelOf(&SDBackBuffer, 132, 104), background);
@@ -79,19 +73,19 @@ TEST_P(Blits, WideSourceLeftOfTheScreenAndSourceLeftOfZeroClipAsStoredGamesExpec
   DDBlt(&SDBackBuffer, -10, 0, 700, 2, wide, 0, 0, 1);
   // Cut at source column 0 without moving the destination.
   DDBlt(&SDBackBuffer, 50, 10, 20, 1, wide, -5, 0, 1);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 0, 0), Shown(5));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 639, 1), Shown(9));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 49, 10), Shown(40));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 50, 10), Shown(3));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 64, 10), Shown(9));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 65, 10), Shown(40));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 0, 0), gfxtest::ShownEntry(5));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 639, 1), gfxtest::ShownEntry(9));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 49, 10), gfxtest::ShownEntry(40));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 50, 10), gfxtest::ShownEntry(3));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 64, 10), gfxtest::ShownEntry(9));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 65, 10), gfxtest::ShownEntry(40));
 }
 
 TEST_P(Blits, StretchDoublesEachSourcePixel) {
   DDSURFACEDATA* cells = Record(4, 1);
   for (int i = 0; i < 4; ++i) DDFillRect(cells, i, 0, 1, 1, static_cast<DWORD>(20 + i));
   DDBltStretch(&SDBackBuffer, 10, 0, 8, 2, cells, 0, 0, 4, 1, 0);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + i, 1), Shown(20 + i / 2)) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + i, 1), gfxtest::ShownEntry(20 + i / 2)) << i;
 }
 
 TEST_P(Blits, SheetTextBreaksLinesAndFindsHalfWidthKatakana) {
@@ -105,13 +99,13 @@ TEST_P(Blits, SheetTextBreaksLinesAndFindsHalfWidthKatakana) {
     int x, y, row, col;
   };
   const Cell cells[] = {{16, 8, 4, 1}, {24, 8, 4, 2}, {16, 16, 4, 3}, {16, 24, 1, 1}, {24, 24, 9, 13}};
-  for (const Cell& c : cells) EXPECT_EQ(PixelOf(&SDBackBuffer, c.x + 3, c.y + 3), Shown(20 + c.row * 16 + c.col));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 32, 8), Shown(1));
+  for (const Cell& c : cells) EXPECT_EQ(PixelOf(&SDBackBuffer, c.x + 3, c.y + 3), gfxtest::ShownEntry(20 + c.row * 16 + c.col));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 32, 8), gfxtest::ShownEntry(1));
   // A line whose offset reaches the screen width goes on at x one cell lower.
   DDDrawSheetText(&SDBackBuffer, 0, 200, 8, 8, sheet, std::string(81, 'A').c_str());
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 636, 203), Shown(20 + 4 * 16 + 1));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 3, 211), Shown(20 + 4 * 16 + 1));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 11, 211), Shown(1));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 636, 203), gfxtest::ShownEntry(20 + 4 * 16 + 1));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 3, 211), gfxtest::ShownEntry(20 + 4 * 16 + 1));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 11, 211), gfxtest::ShownEntry(1));
 }
 
 TEST_P(Blits, FormattedSheetTextLongerThanItsLimitIsCut) {
@@ -121,9 +115,9 @@ TEST_P(Blits, FormattedSheetTextLongerThanItsLimitIsCut) {
   const std::string longText(400, 'x');
   DDDrawSheetTextF(&SDBackBuffer, 0, 0, 2, 2, sheet, "%s", longText.c_str());
   // 255 cells of 2 pixels end at x = 510, short of the line width.
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 508, 0), Shown(30));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 510, 0), Shown(1));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 0, 2), Shown(1));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 508, 0), gfxtest::ShownEntry(30));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 510, 0), gfxtest::ShownEntry(1));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 0, 2), gfxtest::ShownEntry(1));
 }
 
 TEST_P(Blits, PixelsAndCirclesStayInsideTheRecord) {
@@ -133,7 +127,7 @@ TEST_P(Blits, PixelsAndCirclesStayInsideTheRecord) {
   DDDrawCircle(&SDBackBuffer, 50, 50, 0, 9);
   DDDrawCircle(&SDBackBuffer, 100, 100, 1, 9);
   DDDrawCircle(&SDBackBuffer, 0, 0, 3, 9);
-  const DWORD bg = Shown(1), nine = Shown(9);
+  const DWORD bg = gfxtest::ShownEntry(1), nine = gfxtest::ShownEntry(9);
   EXPECT_EQ(PixelOf(&SDBackBuffer, 639, 0), bg);
   EXPECT_EQ(PixelOf(&SDBackBuffer, 50, 50), bg);
   int lit = 0;

@@ -47,11 +47,6 @@ class DrawingRules : public gfxtest::LibraryTest, public testing::WithParamInter
     EXPECT_EQ(DDCreateSurfaceFromFile(&r, name, 0, DDBpp, 0, 0, 0, 0, mirrorWidth, 0, 0), 0);
     return &r;
   }
-  // Palette entry n as the back buffer shows it.
-  DWORD Shown(int n) {
-    DDFillRect(&SDBackBuffer, 639, 479, 1, 1, static_cast<DWORD>(n));
-    return PixelOf(&SDBackBuffer, 639, 479);
-  }
   // The transparent colour an opaque draw of a keyed source leaves on the back buffer.
   DWORD BackKey() const { return DDBpp == 32 ? lpDTCon->dwBackKey & 0xFFFFFF : lpDTCon->wBackKey16; }
   DWORD Back(int x, int y) const {
@@ -75,9 +70,9 @@ TEST_P(Direct3DRules, EverySpriteOfABatchRunGetsItsOwnKeyClear) {
   DDFlushBatch();
   for (int x : {100, 200, 300}) {
     EXPECT_EQ(Back(x + 1, 101), BackKey()) << x;
-    EXPECT_EQ(PixelOf(&SDBackBuffer, x + 5, 101), Shown(7)) << x;
+    EXPECT_EQ(PixelOf(&SDBackBuffer, x + 5, 101), gfxtest::ShownEntry(7)) << x;
   }
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 150, 101), Shown(40));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 150, 101), gfxtest::ShownEntry(40));
 }
 
 TEST_P(Direct3DRules, AChangeOfDiffuseColourStartsANewRun) {
@@ -106,8 +101,8 @@ TEST_P(Direct3DRules, AChangeOfDiffuseColourStartsANewRun) {
     EXPECT_EQ(lpDevice->Counts().vertexBuffers, c.runs) << c.name;
   }
   // The vertices carry each sprite's own colour.
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 11, 11), Shown(7));
-  EXPECT_NE(PixelOf(&SDBackBuffer, 21, 11), Shown(7));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 11, 11), gfxtest::ShownEntry(7));
+  EXPECT_NE(PixelOf(&SDBackBuffer, 21, 11), gfxtest::ShownEntry(7));
 }
 
 TEST_P(Direct3DRules, FillsForTargetsABAAreDrawnToTheTargetsInThatOrder) {
@@ -146,11 +141,11 @@ TEST_P(Direct3DRules, OneToOneBlitsAreCutAtTheirSourcesEdges) {
     const int firstColumn = std::max(c.sx, 0);
     for (int x = 0; x < 10; ++x) {
       const bool drawn = x < c.drawnWide;
-      const DWORD expected = drawn ? Shown(20 + firstColumn + x) : Shown(40);
+      const DWORD expected = drawn ? gfxtest::ShownEntry(20 + firstColumn + x) : gfxtest::ShownEntry(40);
       EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + x, 10), expected) << c.sx << "," << c.sy << " column " << x;
     }
-    EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 10 + c.drawnHigh - 1), Shown(20 + firstColumn)) << c.sx << "," << c.sy;
-    EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 10 + c.drawnHigh), Shown(40)) << c.sx << "," << c.sy;
+    EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 10 + c.drawnHigh - 1), gfxtest::ShownEntry(20 + firstColumn)) << c.sx << "," << c.sy;
+    EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 10 + c.drawnHigh), gfxtest::ShownEntry(40)) << c.sx << "," << c.sy;
   }
 }
 
@@ -164,10 +159,10 @@ TEST_P(Direct3DRules, ATextureRoundedUpToAPowerOfTwoIsSampledAtItsOwnPixels) {
   DDFillRect(strip, 0, 5, 20, 1, 60);
   DDBlt(&SDBackBuffer, 10, 10, 14, 6, strip, 3, 0, 0);
   DDBltStretch(&SDBackBuffer, 10, 30, 40, 12, strip, 0, 0, 20, 6, 0);
-  for (int i = 0; i < 14; ++i) EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + i, 12), Shown(23 + i)) << i;
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 15), Shown(60));
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + i, 31), Shown(20 + i / 2)) << i;
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 41), Shown(60));
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + i, 12), gfxtest::ShownEntry(23 + i)) << i;
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 15), gfxtest::ShownEntry(60));
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(PixelOf(&SDBackBuffer, 10 + i, 31), gfxtest::ShownEntry(20 + i / 2)) << i;
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 10, 41), gfxtest::ShownEntry(60));
 }
 
 // The software path onto a full-screen 16-bit back buffer turns the 1-5-5-5 texels into its

@@ -23,13 +23,8 @@ class FillCircleTest : public gfxtest::LibraryTest, public testing::WithParamInt
   void SetUp() override {
     LibraryTest::SetUp();
     ASSERT_TRUE(InitWithPalette(GetParam()));
-    field_ = Shown(kField);
-    disc_ = Shown(kDisc);
-  }
-  // Palette entry n as the back buffer holds it.
-  DWORD Shown(int n) {
-    DDFillRect(&SDBackBuffer, 0, 0, 1, 1, static_cast<DWORD>(n));
-    return PixelOf(&SDBackBuffer, 0, 0);
+    field_ = gfxtest::ShownEntry(kField);
+    disc_ = gfxtest::ShownEntry(kDisc);
   }
   static bool Direct3D() { return lpDTCon != nullptr; }
   static std::int64_t Distance2(int x, int y, int cx, int cy) {
@@ -121,10 +116,10 @@ TEST_P(StretchedCircleTest, ADiscStretchedInsideAFillBatchKeepsItsPlaceAndColour
   DDFlushFillBatch();
   EXPECT_EQ(DDFillBatch.bOpen, 0);
   EXPECT_EQ(PixelOf(&SDBackBuffer, 152, 152), disc_);  // the earlier fill is covered
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 170, 170), Shown(kAfter));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 170, 170), gfxtest::ShownEntry(kAfter));
   EXPECT_EQ(PixelOf(&SDBackBuffer, 100, 170), disc_);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 480, 240), Shown(kOther));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 480, 100), Shown(kField));  // beyond its radius of 90
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 480, 240), gfxtest::ShownEntry(kOther));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 480, 100), gfxtest::ShownEntry(kField));  // beyond its radius of 90
 }
 
 const Mode kDirect3DModes[] = {{"D3D32", 1, 32, 1}, {"D3D16", 1, 16, 0}};

@@ -45,10 +45,6 @@ class Fonts : public gfxtest::LibraryTest, public testing::WithParamInterface<Mo
     DDFillRect(&r, 0, 0, w, h, static_cast<DWORD>(fill));
     return &r;
   }
-  DWORD Shown(int n) {
-    DDFillRect(&SDBackBuffer, 639, 479, 1, 1, static_cast<DWORD>(n));
-    return PixelOf(&SDBackBuffer, 639, 479);
-  }
   static std::vector<DWORD> Pixels(DDSURFACEDATA* record) {
     std::vector<DWORD> pixels;
     cSurfaceLock lock(record);
@@ -176,8 +172,8 @@ TEST_P(Fonts, AClearThatIsNotTheKeyShowsOverTheTextsExtent) {
   DDTransmitKey = PalNumToRGB(7);
   ASSERT_TRUE(Make(cached_, 1));
   cached_.Draw(&SDBackBuffer, 100, 100, "A\n", 0);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 105, 100 + kCell + 8), Shown(0)) << "the second line is the clear alone";
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 105, 100 + 2 * kCell), Shown(kBackground));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 105, 100 + kCell + 8), gfxtest::ShownEntry(0)) << "the second line is the clear alone";
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 105, 100 + 2 * kCell), gfxtest::ShownEntry(kBackground));
 }
 
 TEST_P(Fonts, PictureFlagDrawsLowercaseAsPicturesAndOffShowsTheLetters) {
@@ -185,7 +181,7 @@ TEST_P(Fonts, PictureFlagDrawsLowercaseAsPicturesAndOffShowsTheLetters) {
   for (int k = 0; k < 26; ++k) DDFillRect(pictures, k * kCell, 0, kCell, kCell, static_cast<DWORD>(100 + k));
   ASSERT_TRUE(Make(cached_, 1, nullptr, pictures));
   cached_.Draw(&SDBackBuffer, 40, 300, "abc", 0);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(PixelOf(&SDBackBuffer, 40 + k * kCell + 5, 305), Shown(100 + k)) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(PixelOf(&SDBackBuffer, 40 + k * kCell + 5, 305), gfxtest::ShownEntry(100 + k)) << k;
   cached_.m_bPicture = 0;
   cached_.Draw(&SDBackBuffer, 40, 340, "abc", 0);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(CodeAt(&SDBackBuffer, 42 + k * kCell, 340), 'a' + k) << k;
@@ -195,17 +191,17 @@ TEST_P(Fonts, CentredFrameAndTextSizedBox) {
   DDSURFACEDATA* frame = Record(640, 480, 30);
   ASSERT_TRUE(Make(cached_, 1, frame));
   cached_.DrawFrame(&SDBackBuffer, 10000, 100, 200, 50);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 220, 120), Shown(30));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 219, 120), Shown(40)) << "the frame lies outside the box";
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 217, 120), Shown(kBackground));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 419, 120), Shown(30));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 420, 120), Shown(40));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 220, 120), gfxtest::ShownEntry(30));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 219, 120), gfxtest::ShownEntry(40)) << "the frame lies outside the box";
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 217, 120), gfxtest::ShownEntry(kBackground));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 419, 120), gfxtest::ShownEntry(30));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 420, 120), gfxtest::ShownEntry(40));
 
   // Indent 8 plus the widest line, four characters.
   cached_.DrawBox(&SDBackBuffer, 100, 300, 0, 0, "AB\nABCD", 8);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 100 + 8 + 4 * kCell - 1, 300 + 2 * kCell - 1), Shown(30));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 100 + 8 + 4 * kCell, 310), Shown(40));
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 110, 300 + 2 * kCell), Shown(40));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 100 + 8 + 4 * kCell - 1, 300 + 2 * kCell - 1), gfxtest::ShownEntry(30));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 100 + 8 + 4 * kCell, 310), gfxtest::ShownEntry(40));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, 110, 300 + 2 * kCell), gfxtest::ShownEntry(40));
   EXPECT_EQ(CodeAt(&SDBackBuffer, 100 + 8 + 2, 300 + kCell), 'A');
 }
 

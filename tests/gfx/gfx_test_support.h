@@ -10,6 +10,7 @@
 
 #include "core/close_request.h"
 #include "core/report_log.h"
+#include "gfx/dd_fill.h"
 #include "gfx/dd_init.h"
 #include "gfx/dd_palette.h"
 #include "gfx/dd_present.h"
@@ -134,6 +135,13 @@ inline DWORD PixelOf(DDSURFACEDATA* record, int x, int y) {
   std::memcpy(&value, lock.m_lpBits + (static_cast<std::ptrdiff_t>(y) * lock.m_nPitch + x) * lock.m_nBytes,
               static_cast<std::size_t>(lock.m_nBytes));
   return value;
+}
+
+// What palette entry n looks like on the back buffer: a fill of its bottom-right pixel, read
+// back. Tests ask once their drawing is done, or draw nothing they read there.
+inline DWORD ShownEntry(int n) {
+  DDFillRect(&SDBackBuffer, 639, 479, 1, 1, static_cast<DWORD>(n));
+  return PixelOf(&SDBackBuffer, 639, 479);
 }
 
 // A whole record's pixels, row by row, each in the record's own pixel size.

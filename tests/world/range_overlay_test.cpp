@@ -62,13 +62,8 @@ class RangeOverlayTest : public gfxtest::LibraryTest {
   }
   cScenePlay& Scene() { return world_->Scene(); }
   void Clear() { DDFillRect(&SDBackBuffer, 0, 0, 640, 480, kField); }
-  // Palette entry n as the back buffer holds it, tried out on a pixel no range crosses here.
-  DWORD Shown(int n) {
-    DDFillRect(&SDBackBuffer, 639, 479, 1, 1, static_cast<DWORD>(n));
-    return gfxtest::PixelOf(&SDBackBuffer, 639, 479);
-  }
   bool Marked(int x, int y) {
-    if (!field_) field_ = Shown(kField);
+    if (!field_) field_ = gfxtest::ShownEntry(kField);
     return gfxtest::PixelOf(&SDBackBuffer, x, y) != *field_;
   }
   // The marked columns of a row, or rows of a column.
@@ -272,14 +267,14 @@ TEST_F(RangeOverlayTest, ThePhaseStepsTheShadeUnlessTheEightBitPaletteBandCycles
       const int phase = k.steps ? (20 + call) % 32 : 20;
       ASSERT_EQ(Scene().nRangePhase, phase) << call;
       const int colour = k.steps ? 216 + phase / 8 : 216;
-      ASSERT_EQ(gfxtest::PixelOf(&SDBackBuffer, kLeft - kDots, 100), Shown(colour)) << call;
+      ASSERT_EQ(gfxtest::PixelOf(&SDBackBuffer, kLeft - kDots, 100), gfxtest::ShownEntry(colour)) << call;
     }
     // A colour number beyond the eight takes the first group.
     walker_->Def.conditions[0].nLeftScope = 9;
     Clear();
     Scene().DrawRangeOverlay(&SDBackBuffer);
     const int phase = Scene().nRangePhase;
-    EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, kLeft - kDots, 100), Shown(k.steps ? 208 + phase / 8 : 208));
+    EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, kLeft - kDots, 100), gfxtest::ShownEntry(k.steps ? 208 + phase / 8 : 208));
     world_.reset();
     field_.reset();
     DDUnInit();
