@@ -1,5 +1,8 @@
 #include "world/world_demo.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "world/volley.h"
 
 #include "core/rand_range.h"
@@ -155,9 +158,13 @@ void cDemoFlowLink::Chaos(cCharaBase& c) {
   cScenePlay& s = *PlaySceneGlobal;
   const int roll = RandRange(0, 999);
   if (roll < 2 && s.CharaList.size() < 400) {
-    // Summon a copy of this walker beside it; it is visited when the pass reaches it.
+    // Summon a copy of this walker beside it; it is visited when the pass reaches it. The
+    // placement makes one character for each of its copies, or none outside the stage, so only
+    // those it added are grouped.
+    const std::size_t before = s.CharaList.size();
     s.SpawnCharas((TruncToInt(c.x) >> 5) - 10, (TruncToInt(c.y) >> 5) - 11, c.Def);
-    s.AddToGroup(s.CharaList.back());
+    const auto added = static_cast<std::ptrdiff_t>(s.CharaList.size() - before);
+    for (auto it = std::prev(s.CharaList.end(), added); it != s.CharaList.end(); ++it) s.AddToGroup(*it);
   } else if (roll < 4) {
     // Warp a character chosen by number, possibly one the pass has not reached.
     if (cCharaBase* other = s.FindCharaByNumber(RandRange(1, s.nCharaNumber))) {
