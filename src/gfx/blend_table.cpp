@@ -16,10 +16,10 @@ bool DDLoadBlendTable(BYTE* lpTable, const char* szFileName) {
   if (hostPath.empty()) return false;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"), &std::fclose);
   if (file == nullptr) return false;
-  // One byte more than a table is read, so that a longer file is told apart; a short or long
-  // file would leave a table of mixed entries.
-  auto bytes = std::make_unique<BYTE[]>(kBlendTableSize + 1);
-  const std::size_t read = std::fread(bytes.get(), 1, kBlendTableSize + 1, file.get());
+  // A table's worth is read and whatever follows it is left unread. A short file is refused
+  // rather than laid over the front of the old table, which would leave one of mixed entries.
+  auto bytes = std::make_unique<BYTE[]>(kBlendTableSize);
+  const std::size_t read = std::fread(bytes.get(), 1, kBlendTableSize, file.get());
   if (read != static_cast<std::size_t>(kBlendTableSize)) return false;
   std::memcpy(lpTable, bytes.get(), kBlendTableSize);
   return true;

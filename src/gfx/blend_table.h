@@ -7,8 +7,8 @@
 constexpr int kBlendTableSize = 65536;
 extern BYTE DDBlendTable[kBlendTableSize];
 
-// Under Direct3D true without reading. False when the file cannot be read or is not exactly
-// 65536 bytes long; the table is then left as it was.
+// Under Direct3D true without reading. Reads the file's first 65536 bytes; false when it cannot
+// be read or is shorter than that, the table then left as it was.
 bool DDLoadBlendTable(BYTE* lpTable, const char* szFileName);
 
 // 1 when the record is "BackBuffer" and the display is full screen.

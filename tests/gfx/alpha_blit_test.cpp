@@ -132,17 +132,21 @@ TEST_P(AlphaBlits, Direct3DQuadHonoursTheTransparency) {
   EXPECT_EQ(drawn(300), background) << "beyond 255 is clamped, not wrapped to opaque";
 }
 
-TEST_P(AlphaBlits, BlendTableLoadsOnlyAWholeTableAndNeverUnderDirect3D) {
+TEST_P(AlphaBlits, BlendTableTakesTheFirst65536BytesRefusesAShortFileAndNeverLoadsUnderDirect3D) {
   std::fill(std::begin(DDBlendTable), std::end(DDBlendTable), BYTE{0});
   WriteFile("bmp/hbt/hbt01.dat", std::string(kBlendTableSize, '\x05'));
   WriteFile("bmp/hbt/hbt02.dat", std::string(kBlendTableSize - 1, '\x06'));
-  WriteFile("bmp/hbt/hbt03.dat", std::string(kBlendTableSize + 1, '\x07'));
+  std::string longer(70000, '\x07');
+  longer[kBlendTableSize - 1] = '\x08';
+  WriteFile("bmp/hbt/hbt03.dat", longer);
   EXPECT_TRUE(DDLoadBlendTable(DDBlendTable, "bmp\\hbt\\hbt01.dat"));
   EXPECT_EQ(DDBlendTable[65535], Direct3D() ? 0 : 5);
   EXPECT_EQ(DDLoadBlendTable(DDBlendTable, "bmp\\hbt\\hbt02.dat"), Direct3D());
-  EXPECT_EQ(DDLoadBlendTable(DDBlendTable, "bmp\\hbt\\hbt03.dat"), Direct3D());
   EXPECT_EQ(DDLoadBlendTable(DDBlendTable, "bmp\\hbt\\missing.dat"), Direct3D());
   EXPECT_EQ(DDBlendTable[0], Direct3D() ? 0 : 5) << "a refused file leaves the table";
+  EXPECT_TRUE(DDLoadBlendTable(DDBlendTable, "bmp\\hbt\\hbt03.dat")) << "a 70,000-byte table";
+  EXPECT_EQ(DDBlendTable[0], Direct3D() ? 0 : 7);
+  EXPECT_EQ(DDBlendTable[65535], Direct3D() ? 0 : 8) << "its first 65536 bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AlphaBlits, testing::ValuesIn(gfxtest::kModes), gfxtest::PrintMode);
