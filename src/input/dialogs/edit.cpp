@@ -38,6 +38,18 @@ std::size_t Utf8Width(unsigned char lead) {
   return 1;
 }
 
+// The CP932 form of each character in turn; one the code page lacks (an emoji) is left out:
+// the game could not keep it.
+template <typename Each>
+void ForEachCharacter(std::string_view utf8, Each each) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t width = std::min(Utf8Width(static_cast<unsigned char>(utf8[pos])), utf8.size() - pos);
+    std::string character;
+    if (platform::Utf8ToCp932(utf8.substr(pos, width), character) && !character.empty()) each(character);
+    pos += width;
+  }
+}
+
 }  // namespace
 
 void EditBinding::Set(std::uint16_t itemId, std::string* target, int max, int count) {
@@ -120,16 +132,16 @@ void cEdit::Replace(const std::string& text, bool backspace) {
 }
 
 void cEdit::OnText(std::string_view utf8) {
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::size_t width = std::min(Utf8Width(static_cast<unsigned char>(utf8[pos])), utf8.size() - pos);
-    std::string character;
-    // No form in the game's code page (an emoji): the game could not keep it, so it is refused.
-    if (platform::Utf8ToCp932(utf8.substr(pos, width), character) && !character.empty() && character != "\n" &&
-        character != "\r") {
-      Replace(character, false);
-    }
-    pos += width;
-  }
+  ForEachCharacter(utf8, [this](const std::string& character) {
+    if (character != "\n" && character != "\r") Replace(character, false);
+  });
+}
+
+void cEdit::Paste(std::string_view utf8) {
+  std::string text;
+  ForEachCharacter(utf8.substr(0, utf8.find_first_of("\r\n")),
+                   [&text](const std::string& character) { text += character; });
+  if (!text.empty()) Replace(text, false);
 }
 
 void cEdit::SelectAll() { selection_ = EditSelection{0, static_cast<int>(Shown().size())}; }
@@ -157,7 +169,7 @@ void cEdit::OnKeyDown(int key, std::intptr_t /*lParam*/, bool control) {
       if (control) SelectAll();
       break;
     case 'V':
-      if (control) OnText(platform::ClipboardText());
+      if (control) Paste(platform::ClipboardText());
       break;
     default: break;
   }

@@ -33,6 +33,9 @@ class cEdit : public cBoundCtrl {
   // Text committed by the keyboard or the input method (UTF-8); a character without a CP932
   // form is refused. Each character is one change, as typing makes it.
   void OnText(std::string_view utf8);
+  // Clipboard text put in as one change: its first line, without the characters the game's
+  // code page lacks; all of it or, when it does not fit, none of it.
+  void Paste(std::string_view utf8);
   // The composition being typed (UTF-8), shown at the caret but not yet text; "" ends it.
   void OnComposition(std::string_view utf8) { composition_ = std::string(utf8); }
   bool Composing() const { return !composition_.empty(); }

@@ -10,6 +10,7 @@
 #include "core/system_ini.h"
 #include "input/dialogs/dialog_script.h"
 #include "input/input_settings.h"
+#include "platform/clipboard.h"
 #include "platform/input/virtual_keys.h"
 #include "support/utf8.h"
 
@@ -22,6 +23,11 @@ using Batch = std::vector<platform::DialogEvent>;
 platform::DialogEvent Key(int key) {
   platform::DialogEvent event(Kind::KeyDown);
   event.virtualKey = key;
+  return event;
+}
+platform::DialogEvent CtrlV() {
+  platform::DialogEvent event = Key('V');
+  event.control = true;
   return event;
 }
 platform::DialogEvent Typed(Kind kind, const char8_t* utf8) {
@@ -103,6 +109,33 @@ TEST_F(NameDialogTest, TypingReplacesTheSelectedNameAndBackspaceAndTheCaretEdit)
             1);
   EXPECT_EQ(dialog.shown, (std::vector<std::string>{"ab", "aあb", "aあb", "ab", "b"}));
   EXPECT_EQ(names_.fixed, "b");
+}
+
+// A paste is one change: one that does not fit is refused whole, as a fourth typed character is.
+TEST_F(NameDialogTest, APasteGoesInWholeOrNotAtAll) {
+  struct Case {
+    const char8_t* name;
+    const char8_t* clipboard;
+    std::string after;  // the field after the paste, and the name OK stores
+  };
+  const Case cases[] = {
+      {u8"", u8"abcde", ""},
+      {u8"", u8"ab", "ab"},
+      {u8"", u8"a😀b\nc", "ab"},  // the first line, without what the code page lacks
+      {u8"x", u8"yz", "xyz"},      // after the name: End undid the selection
+      {u8"x", u8"yzw", "x"},
+      {u8"", u8"山田太郎", ""},
+  };
+  for (const Case& c : cases) {
+    names_.fixed = testsupport::Utf8(c.name);
+    platform::SetClipboardText(testsupport::Utf8(c.clipboard));
+    DrivenName dialog;
+    EXPECT_EQ(Run(dialog, {{Key(vk::kEnd)}, {CtrlV()}, {Key(vk::kReturn)}}), 1);
+    EXPECT_EQ(dialog.shown, (std::vector<std::string>{testsupport::Utf8(c.name), c.after}))
+        << testsupport::Utf8(c.clipboard);
+    EXPECT_EQ(names_.fixed, c.after) << testsupport::Utf8(c.clipboard);
+  }
+  platform::SetClipboardText("");
 }
 
 TEST_F(NameDialogTest, TheCloseButtonKeepsTheName) {
