@@ -245,6 +245,10 @@ bool DDBlurBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry,
   if (DDBpp == 8) {
     ErrLogf("8ビットぼかしは不可能！");
   } else if (DDBpp == 16) {
+    // The kit's Direct3D 16-bit blur kept its channel sums and pixel count in 16 bits, which
+    // wrap once a window holds more than 2114 full-channel pixels, and the average came out
+    // wrong. The sums here are exact at every depth and in both backends, so a large window
+    // averages as a small one does.
     RunBlur(MakeBlurJob(l, x, y, w, h, rx, ry, sx, sy, keyed, ch));
   } else if (DDBpp == 32) {
     RunBlur(MakeBlurJob(l, x, y, w, h, rx, ry, sx, sy, keyed, ch));

@@ -8,6 +8,10 @@ struct MessageName {
   std::uint32_t message;
   const char* name;
 };
+// Only the messages this program's windows and dialogs are sent are named: the message log is
+// switched on by no window (it was a debugging aid of the kit's), so a full table of every
+// message of the Windows headers would be a copy nothing shows; any other message is logged
+// by its number, as an unnamed one always was.
 constexpr MessageName kNames[] = {
     {wm::WM_CREATE, "WM_CREATE"},         {wm::WM_DESTROY, "WM_DESTROY"},
     {wm::WM_MOVE, "WM_MOVE"},             {wm::WM_SIZE, "WM_SIZE"},
