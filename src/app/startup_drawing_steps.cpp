@@ -53,6 +53,8 @@ bool ScreenMode(StartupContext& /*context*/) {
   }
   SystemIni.Bpp = mode.bpp;
   SystemIni.VSync = mode.vsync;
+  // The presenter scales the picture to whatever client area the player gives the window.
+  if (mode.sizingBorder) MainWindow.Window().AddSizingBorder();
   return true;
 }
 
@@ -95,6 +97,15 @@ bool WindowPlacement(StartupContext& context) {
   // In a window, the placement saved at the last close puts the window back where it was.
   if (SystemIni.WindowMode == 0 || WindowPlace.Load(ProjectPaths[kPathWindowPlace]) == 0) return true;
   MainWindow.Window().Move(WindowPlace.x, WindowPlace.y);
+  if (SystemIni.Direct3D != 0 && SystemIni.WindowMode == 2 && WindowPlace.width > 0 && WindowPlace.height > 0) {
+    // A size kept from a larger screen is cut to this one.
+    const platform::WindowLayout layout;
+    const platform::ScreenRect screen = MainWindow.Window().FullScreenClientArea();
+    const int maxWidth = std::max(layout.minClientWidth, screen.right - screen.left);
+    const int maxHeight = std::max(layout.minClientHeight, screen.bottom - screen.top);
+    MainWindow.Window().SetClientSize(std::clamp(WindowPlace.width, layout.minClientWidth, maxWidth),
+                                      std::clamp(WindowPlace.height, layout.minClientHeight, maxHeight));
+  }
   if (WindowPlace.maximized != 0) context.showCommand = platform::SW_MAXIMIZE;
   return true;
 }
@@ -123,12 +134,18 @@ bool PaletteAndTransparentColour(StartupContext& /*context*/) {
     return false;
   }
   std::copy(std::begin(DDPalette), std::end(DDPalette), std::begin(DDPaletteSaved));
-  if (SystemData.bFixedKeyColor != 0) {
+  // At 16 bits the key pixel value comes from the palette bitmap as ever; the project's colour
+  // only says which 24-bit colour of a bitmap becomes it.
+  const bool fixed = SystemData.bFixedKeyColor != 0;
+  if (fixed && DDBpp != 16) {
     DDSetTransmit(SystemData.cKeyRed, SystemData.cKeyGreen, SystemData.cKeyBlue);
-  } else if (DDSetTransmit(SurfaceDefs[0].fileName) == 0) {
+    return true;
+  }
+  if (DDSetTransmit(SurfaceDefs[0].fileName) == 0) {
     ErrLog("DDSetTransmit失敗");
     return false;
   }
+  if (fixed) DDSetKeyColor16(SystemData.cKeyRed, SystemData.cKeyGreen, SystemData.cKeyBlue);
   return true;
 }
 

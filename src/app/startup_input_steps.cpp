@@ -6,7 +6,6 @@
 #include "data/project_paths.h"
 #include "input/input.h"
 #include "input/input_link.h"
-#include "input/input_settings.h"
 #include "input/key_config.h"
 
 namespace startup {
@@ -18,7 +17,7 @@ bool KeyRepeat(StartupContext& /*context*/) {
 
 bool KeyConfiguration(StartupContext& /*context*/) {
   for (cInput& input : PlayerInputs) input.InitButtonMasks();
-  PlayerKeyConfig = InputSettings().KeyConfiguration();
+  if (LoadKeyConfig(ProjectPaths[kPathKeyConfig], &PlayerKeyConfig) == 0) DefaultKeyConfig(&PlayerKeyConfig);
   InstallInputLink();
   return true;
 }

@@ -65,7 +65,12 @@ bool EffectCopiesAndFrameTables(StartupContext& /*context*/) {
 }
 
 bool SystemDataFile(StartupContext& /*context*/) {
-  if (SystemData.Load(ProjectPaths[kPathSystemData]) != 0) return true;
+  if (SystemData.Load(ProjectPaths[kPathSystemData]) != 0) {
+    // The first-start question and the start-up dialog come before the window is set up, and
+    // a window manager shows the window from the first of them on: named for the game then.
+    MainWindow.Window().SetTitle(SystemData.strTitle);
+    return true;
+  }
   LogError("%s の読み込みに失敗…", ProjectPaths[kPathSystemData]);
   return false;
 }

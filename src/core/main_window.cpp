@@ -21,7 +21,7 @@ constexpr std::uintptr_t kEscapeKey = 27;
 
 bool cMainWindow::Create() {
   const platform::WindowLayout layout;  // client 640 x 480, at least 100 x 100
-  if (!m_Window.Create(kMainWindowClass, "", layout, 100, 100, platform::MainQueue())) return false;
+  if (!m_Window.Create(kMainWindowClass, kProgramName, layout, 100, 100, platform::MainQueue())) return false;
   const platform::ScreenRect limits = m_Window.FullScreenClientArea();
   cWindowPlace::SetDesktopLimits(limits.right - limits.left, limits.bottom - limits.top);
   m_hWnd = m_Window.Handle();

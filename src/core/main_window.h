@@ -10,6 +10,8 @@
 #include "platform/window_messages.h"
 
 inline constexpr const char* kMainWindowClass = "Kestrel4";
+// The window's title until the project's own is read.
+inline constexpr const char* kProgramName = "Kestrel";
 
 // The program's one top-level window. Its procedure runs on the main thread and does all the
 // work that must happen there: the game side's requests, activation, and the ordered close

@@ -139,6 +139,13 @@ int DDSetTransmit(const char* szFileName) {
   return 1;
 }
 
+void DDSetKeyColor16(BYTE cbRed, BYTE cbGreen, BYTE cbBlue) {
+  if (DDBpp != 16) return;
+  const RGBTRIPLE key{cbBlue, cbGreen, cbRed};
+  if (lpDTCon != nullptr) lpDTCon->rgbKey16 = key;
+  if (DDCtx != nullptr) DDCtx->rgbKey16 = key;
+}
+
 void DDSetTransmit(BYTE cbRed, BYTE cbGreen, BYTE cbBlue) {
   if (lpDTCon != nullptr) {
     lpDTCon->rgbTransmit = RGBTRIPLE{cbBlue, cbGreen, cbRed};

@@ -14,6 +14,9 @@ inline bool DDLoadPaletteFromFile(PALETTEENTRY* lpPalette, const char* szFileNam
 }
 int DDSetTransmit(const char* szFileName);
 void DDSetTransmit(BYTE cbRed, BYTE cbGreen, BYTE cbBlue);
+// The 24-bit colour that 16-bit bitmap loads turn transparent, in the running backend's
+// context (a project's fixed transparent colour); nothing at other depths.
+void DDSetKeyColor16(BYTE cbRed, BYTE cbGreen, BYTE cbBlue);
 DWORD PalNumToRGB(DWORD dwPalNum);
 WORD DDPalToRGB16(const PALETTEENTRY* lpEntry);
 // Fills the table from the 16 x 16 colour block of a hi-colour record holding the palette bitmap.

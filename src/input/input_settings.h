@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "input/key_config.h"
-
-// What the input and its dialogs read of the player's saved settings, which the menus own
-// (the key configuration file, the options' fixed ranking name, the name being entered). The
-// menus register their own; until then the defaults stand: the built-in map and no names.
+// What the dialogs edit of the player's saved settings, which the menus own (the options'
+// fixed ranking name, the name being entered). The program's registration supplies its own;
+// until then there are no names, and the name dialog shows no field.
 class cInputSettings {
  public:
   virtual ~cInputSettings() = default;
-  virtual KeyConfig KeyConfiguration();
   // The strings the name dialog edits in place (CP932, at most three characters): the
   // options' fixed ranking name while the options scene runs, else the play scene's ranking
   // entry. None (nullptr) until their owners register.

@@ -1,6 +1,13 @@
 #include "input/key_config.h"
 
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/host_path.h"
+#include "core/report_log.h"
 
 KeyConfig PlayerKeyConfig{};
 
@@ -14,4 +21,25 @@ void DefaultKeyConfig(KeyConfig* config) {
   config->bindingCount = kKeyBindingCount;
   config->joystickCount = 1;
   config->inUse = 0;
+}
+
+int LoadKeyConfig(const char* path, KeyConfig* config) {
+  if (path == nullptr || config == nullptr) return 0;
+  const std::string hostPath = HostPathForRead(path);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb"), &std::fclose);
+  if (file == nullptr) {
+    Log("%s: none to read; the built-in keys are played", path);
+    return 0;
+  }
+  // One byte more than a record is asked for, so that a longer file is told apart.
+  unsigned char bytes[sizeof(KeyConfig) + 1];
+  const std::size_t read = std::fread(bytes, 1, sizeof bytes, file.get());
+  if (read != sizeof(KeyConfig)) {
+    Log("%s: %zu%s bytes where a key configuration has %zu; the built-in keys are played", path, read,
+        read > sizeof(KeyConfig) ? " or more" : "", sizeof(KeyConfig));
+    return 0;
+  }
+  std::memcpy(config, bytes, sizeof(KeyConfig));
+  return 1;
 }

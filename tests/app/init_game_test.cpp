@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,13 +28,17 @@
 #include "gfx/surface_lock.h"
 #include "gfx/surface_records.h"
 #include "input/input.h"
-#include "input/input_settings.h"
 #include "input/key_config.h"
 #include "make_sample_game/sample_game.h"
 #include "data/database.h"
 #include "data/option_data.h"
 #include "platform/sound/sound_mixer.h"
 #include "support/byte_builder.h"
+#include "data/system_data.h"
+#include "gfx/dd_fill.h"
+#include "gfx/dd_surface.h"
+#include "gfx/core_blit.h"
+#include "support/bmp_fixture.h"
 #include "platform/clock.h"
 #include "platform/files/path_resolver.h"
 #include "platform/input/key_flags.h"
@@ -214,6 +219,24 @@ TEST_F(StartupRunTest, AStartUpStoppedAfterAnyStepShutsDownCleanly) {
   }
 }
 
+// A window manager shows the window from the first question on: the program's name names it
+// until the project's title is read, the project's title from then on.
+TEST_F(StartupRunTest, TheWindowIsNamedForTheProgramUntilTheProjectsTitleIsRead) {
+  const auto title = [] {
+    const std::optional<platform::RegisteredWindow> window = platform::FindRegisteredWindow("Kestrel4");
+    return window ? window->title : std::string("(none)");
+  };
+  EXPECT_EQ(title(), "Kestrel");
+  std::size_t systemData = 0;
+  while (std::string(StartupSteps()[systemData].name) != "system data") ++systemData;
+  StartupContext context{"", 1};
+  ASSERT_TRUE(RunStartupSteps(context, systemData));
+  EXPECT_EQ(title(), "Kestrel");
+  UnInitGame();
+  ASSERT_TRUE(RunStartupSteps(context, systemData + 1));
+  EXPECT_EQ(title(), "Kestrel Quest");
+}
+
 TEST_F(StartupRunTest, TheWholeStartUpBringsTheSampleGameUpWithDirect3D) {
   ASSERT_TRUE(InitGame("", 1));
   EXPECT_EQ(MainHwnd.load(), MainWindow.Handle());
@@ -266,6 +289,85 @@ TEST_F(StartupRunTest, TheOptionsFileChoosesTheMusicAndTheEffectsVolume) {
   platform::GameFolder().Forget();
 }
 
+// A project with a transparent colour of its own, started at 16 bits in either backend: that
+// colour of a 24-bit bitmap is drawn as transparent, and its black as black.
+TEST_F(StartupRunTest, AProjectsOwnTransparentColourKeysTheBitmapsOfASixteenBitStart) {
+  ASSERT_TRUE(InitGame("", 1));  // the data folder, made from the default one
+  UnInitGame();
+  const std::string systemDat = testsupport::ReadFileBytes("data/System.dat");
+  cSystemData fixed = SystemData;
+  fixed.bFixedKeyColor = 1;
+  fixed.cKeyRed = 0;
+  fixed.cKeyGreen = 128;
+  fixed.cKeyBlue = 128;
+  ASSERT_EQ(fixed.Save("data\\System.dat"), 1);
+  testsupport::BmpPicture picture{2, 1, 24, false, {}, {0x008080u, 0x000000u}};
+  std::ofstream("bmp/KeyTest.bmp", std::ios::binary) << testsupport::MakeBmp(picture);
+  platform::GameFolder().Forget();
+  for (const char* ini : {"Direct3D=1\nWindowMode=0\nBpp=16\nExit\n", "Direct3D=0\nWindowMode=0\nBpp=16\nExit\n"}) {
+    SCOPED_TRACE(ini);
+    std::ofstream(SampleGameFolder() / "System.ini", std::ios::binary) << ini;
+    ASSERT_TRUE(InitGame("", 1));
+    ASSERT_EQ(DDBpp, 16);
+    ASSERT_EQ(lpDTCon != nullptr, ini[9] == '1');
+    DDSURFACEDATA sprite;
+    ASSERT_EQ(DDCreateSurfaceFromFile(&sprite, "bmp\\KeyTest.bmp", 1, 16, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0), 0);
+    const auto pixel = [](int x) {
+      cSurfaceLock lock(&SDBackBuffer);
+      return lock.m_lpBits == nullptr ? 0xDEADu : reinterpret_cast<const WORD*>(lock.m_lpBits)[x];
+    };
+    DDFillRect(&SDBackBuffer, 0, 0, 2, 1, 1);
+    const WORD background = pixel(0);
+    ASSERT_NE(background, 0);
+    DDBlt(&SDBackBuffer, 0, 0, 2, 1, &sprite, 0, 0, 1);
+    EXPECT_EQ(pixel(0), background) << "the project's colour is transparent";
+    EXPECT_EQ(pixel(1), 0) << "black is drawn";
+    DDReleaseSurface(&sprite);
+    UnInitGame();
+    ExpectNothingLeftUp();
+  }
+  std::ofstream("data/System.dat", std::ios::binary) << systemDat;
+  std::filesystem::remove("bmp/KeyTest.bmp");
+  platform::GameFolder().Forget();
+}
+
+// WindowMode=2 with Direct3D: a window the player can size, reopened at the size it was closed
+// at (within the screen); the other modes keep the fixed 640 x 480 window.
+TEST_F(StartupRunTest, ASizableWindowReopensAtItsSavedSize) {
+  const fs::path placement = SampleGameFolder() / "user_data" / "Window.dat";
+  fs::create_directories(placement.parent_path());
+  struct Case {
+    const char* ini;
+    int width, height;  // saved
+    bool resizable;
+    int openWidth, openHeight;
+  };
+  const Case cases[] = {
+      {"Direct3D=1\nWindowMode=2\nExit\n", 960, 720, true, 960, 720},
+      {"Direct3D=1\nWindowMode=2\nExit\n", 50, 20000, true, 100, 1080},
+      {"Direct3D=1\nWindowMode=1\nExit\n", 960, 720, false, 640, 480},
+      {"Direct3D=0\nWindowMode=2\nExit\n", 960, 720, false, 640, 480},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    std::ofstream(SampleGameFolder() / "System.ini", std::ios::binary) << c.ini;
+    std::ofstream(placement, std::ios::binary) << testsupport::ByteBuilder().u32(750).fields(5).i32(10).i32(20)
+        .i32(c.width).i32(c.height).i32(0).strings(0).bytes();
+    platform::GameFolder().Forget();
+    MainWindow.Destroy();
+    ASSERT_TRUE(MainWindow.Create());
+    ASSERT_TRUE(InitGame("", 1));
+    const platform::WindowPlacement placed = MainWindow.Window().Placement();
+    EXPECT_EQ(MainWindow.Window().Resizable(), c.resizable);
+    EXPECT_EQ(placed.clientWidth, c.openWidth);
+    EXPECT_EQ(placed.clientHeight, c.openHeight);
+    EXPECT_EQ(placed.x, 10);
+    UnInitGame();
+  }
+  fs::remove(placement);
+  platform::GameFolder().Forget();
+}
+
 TEST_F(StartupRunTest, ADirectDrawStartInAWindowCopiesItsFrames) {
   std::ofstream(SampleGameFolder() / "System.ini", std::ios::binary) << "Direct3D=0\nWindowMode=1\nExit\n";
   SceneMgr.NoFlip = 0;
@@ -308,24 +410,21 @@ TEST_F(StartupRunTest, TheFrameRateReadOutShowsInTheFontColourInEveryBackend) {
 }
 
 TEST_F(StartupRunTest, TheInputStepsSetTheRepeatMasksAndConfigurationAndConnectTheFrameStep) {
-  class Settings : public cInputSettings {
-   public:
-    KeyConfig KeyConfiguration() override {
-      KeyConfig config;
-      DefaultKeyConfig(&config);
-      config.inUse = 1;
-      config.bindings[0].code = 'J';  // left
-      return config;
-    }
-  } settings;
-  SetInputSettings(&settings);
+  const fs::path file = SampleGameFolder() / "user_data" / "KeyConfig.dat";
+  fs::create_directories(file.parent_path());
+  KeyConfig config;
+  DefaultKeyConfig(&config);
+  config.inUse = 1;
+  config.bindings[0].code = 'J';  // left
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(&config), sizeof config);
+  platform::GameFolder().Forget();
   PlayerInputs[0] = cInput();
   ASSERT_TRUE(InitGame("", 1));
-  SetInputSettings(nullptr);
   EXPECT_EQ(PlayerInputs[0].m_nRepeatDelay, 18u);
   EXPECT_EQ(PlayerInputs[0].m_nRepeatInterval, 6u);
   EXPECT_EQ(PlayerInputs[0].m_wJoyButtonMask[7], 128);
   EXPECT_EQ(PlayerKeyConfig.inUse, 1);
+  EXPECT_EQ(log_.Read("Report_Game.txt").find("KeyConfig.dat"), std::string::npos) << "a good file is not reported";
   platform::SetKeyDown('J', true);
   InputLink().UpdateInput();
   platform::ReleaseAllKeys();
@@ -334,8 +433,38 @@ TEST_F(StartupRunTest, TheInputStepsSetTheRepeatMasksAndConfigurationAndConnectT
   PlayerInputs[0].m_wDir = 0;
   InputLink().UpdateInput();  // the frame step's tie is gone with the shut-down
   EXPECT_EQ(PlayerInputs[0].m_wDir, 0);
-  PlayerKeyConfig = KeyConfig{};
   ExpectNothingLeftUp();
+
+  // A file of another length, or none: the built-in map, one line each, and the file kept.
+  struct Case {
+    std::optional<std::string> bytes;
+    const char* line;
+  };
+  const std::string whole(reinterpret_cast<const char*>(&config), sizeof config);
+  const Case cases[] = {{whole.substr(0, 107), "user_data\\KeyConfig.dat: 107 bytes where a key configuration has 108"},
+                        {whole + "x", "user_data\\KeyConfig.dat: 109 or more bytes where a key configuration has 108"},
+                        {std::nullopt, "user_data\\KeyConfig.dat: none to read"}};
+  for (const Case& c : cases) {
+    fs::remove(file);
+    if (c.bytes) std::ofstream(file, std::ios::binary) << *c.bytes;
+    platform::GameFolder().Forget();
+    ASSERT_TRUE(LogInit((log_.path() / "Report_Game.txt").string()));
+    PlayerKeyConfig = config;
+    ASSERT_TRUE(InitGame("", 1));
+    EXPECT_EQ(PlayerKeyConfig.inUse, 0) << c.line;
+    EXPECT_EQ(PlayerKeyConfig.bindings[0].code, 37) << c.line;
+    const std::string log = log_.Read("Report_Game.txt");
+    const std::size_t at = log.find(c.line);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("KeyConfig.dat", at + std::strlen(c.line)), std::string::npos) << "one line";
+    if (c.bytes) {
+      EXPECT_EQ(testsupport::ReadFileBytes(file), *c.bytes);
+    }
+    UnInitGame();
+  }
+  fs::remove(file);
+  platform::GameFolder().Forget();
+  PlayerKeyConfig = KeyConfig{};
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ void Window::AddSizingBorder() {
   if (backend_) backend_->AddSizingBorder();
 }
 
+bool Window::Resizable() const { return backend_ && backend_->Resizable(); }
+
 WindowPlacement Window::Placement() const { return backend_ ? backend_->Placement() : WindowPlacement{}; }
 ScreenRect Window::ClientRectOnScreen() const { return backend_ ? backend_->ClientRectOnScreen() : ScreenRect{}; }
 ScreenRect Window::DesktopArea() const { return backend_ ? backend_->DesktopArea() : ScreenRect{}; }

@@ -84,6 +84,8 @@ class Window {
   void Move(int x, int y);
   void SetClientSize(int width, int height);
   void AddSizingBorder();
+  // True once the window has its sizing border.
+  bool Resizable() const;
   WindowPlacement Placement() const;
   ScreenRect ClientRectOnScreen() const;
   // The whole desktop, on which the window is centred.

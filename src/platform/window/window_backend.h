@@ -23,6 +23,7 @@ class WindowBackendImpl {
   virtual void Move(int x, int y) = 0;
   virtual void SetClientSize(int width, int height) = 0;
   virtual void AddSizingBorder() = 0;
+  virtual bool Resizable() const = 0;
   virtual WindowPlacement Placement() const = 0;
   virtual ScreenRect ClientRectOnScreen() const = 0;
   virtual ScreenRect DesktopArea() const = 0;

@@ -18,6 +18,7 @@ class NullWindow final : public WindowBackendImpl {
   bool Create(const std::string& /*title*/, const WindowLayout& layout, int x, int y, MessageQueue& queue) override {
     queue_ = &queue;
     placement_ = WindowPlacement{x, y, layout.clientWidth, layout.clientHeight, false, false};
+    resizable_ = false;
     exists_ = true;
     const char* firstFrame = std::getenv("KESTREL_FIRST_FRAME");
     firstFramePath_ = firstFrame != nullptr ? firstFrame : "";
@@ -50,7 +51,8 @@ class NullWindow final : public WindowBackendImpl {
     placement_.clientHeight = height;
     Post(WM_SIZE);
   }
-  void AddSizingBorder() override {}
+  void AddSizingBorder() override { resizable_ = true; }
+  bool Resizable() const override { return resizable_; }
   WindowPlacement Placement() const override { return placement_; }
   ScreenRect ClientRectOnScreen() const override {
     return ScreenRect{placement_.x, placement_.y, placement_.x + placement_.clientWidth,
@@ -107,6 +109,7 @@ class NullWindow final : public WindowBackendImpl {
   WindowPlacement placement_;
   bool exists_ = false;
   bool active_ = false;
+  bool resizable_ = false;
   std::string firstFramePath_;
   CapturePresenter capture_;  // a host path; empty once written, or when not asked for
 };

@@ -116,6 +116,7 @@ class SdlWindow final : public WindowBackendImpl {
   }
   void SetClientSize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
   void AddSizingBorder() override { SDL_SetWindowResizable(window_, SDL_TRUE); }
+  bool Resizable() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0; }
 
   WindowPlacement Placement() const override {
     WindowPlacement placement;
