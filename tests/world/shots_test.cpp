@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/database.h"
+#include "data/system_data.h"
 #include "support/world_fixture.h"
 #include "world/shot_obj.h"
 
@@ -323,6 +324,35 @@ TEST_F(ShotsTest, SwordPartsFollowTheOwnerAndEndWithIt) {
     }
   }
   EXPECT_EQ(s2.Update(), 1);
+  Database.SwordTypes = saved;
+}
+
+// A defeated character stays in the list for its death display when the defeat sound is on;
+// its sword goes at once all the same.
+TEST_F(ShotsTest, ASwordEndsWithItsOwnersDefeat) {
+  cEdSwordType type;
+  type.Parts.resize(1);
+  type.Parts[0].nRectWidth = 20;
+  type.Parts[0].nRectHeight = 10;
+  type.Parts[0].nDuration = 50;
+  const cVector<cEdSwordType> saved = Database.SwordTypes;
+  Database.SwordTypes = cVector<cEdSwordType>{type};
+  const int defeatSound = SystemData.bDefeatSound;
+  for (int sound = 0; sound < 2; ++sound) {
+    SystemData.bDefeatSound = sound;
+    world.Build();
+    rec.nTrajectory = 0;
+    cChara& w = Walker();
+    w.nFacing = 1;
+    w.MakeSword(rec, 20, 10);
+    ASSERT_EQ(world.Scene().ShotList.size(), 1u);
+    world.Step(1);
+    ASSERT_EQ(world.Scene().ShotList.size(), 1u) << sound;  // still swinging
+    w.nHp = 0;
+    world.Step(1);
+    EXPECT_TRUE(world.Scene().ShotList.empty()) << sound;
+  }
+  SystemData.bDefeatSound = defeatSound;
   Database.SwordTypes = saved;
 }
 
