@@ -12,6 +12,15 @@ namespace {
 
 using worldtest::WorldFixture;
 
+// A 20 x 10 part of a sword type, shown for `duration` tenths of a second.
+cEdSwordPart SwordPart(int duration) {
+  cEdSwordPart part;
+  part.nRectWidth = 20;
+  part.nRectHeight = 10;
+  part.nDuration = duration;
+  return part;
+}
+
 // The hero on the left, a walker (1) further right, an open field above a floor.
 class ShotsTest : public testing::Test {
  protected:
@@ -285,13 +294,8 @@ TEST_F(ShotsTest, AHomingShotWhoseTargetIsRemovedMidFrameFliesOnStraight) {
 
 TEST_F(ShotsTest, SwordPartsFollowTheOwnerAndEndWithIt) {
   cEdSwordType type;
-  type.Parts.resize(2);
-  type.Parts[0].nRectWidth = 20;
-  type.Parts[0].nRectHeight = 10;
-  type.Parts[0].nDuration = 0;
-  type.Parts[1] = type.Parts[0];
+  type.Parts = cVector<cEdSwordPart>{SwordPart(0), SwordPart(1)};
   type.Parts[1].nAttach = 2;
-  type.Parts[1].nDuration = 1;
   const cVector<cEdSwordType> saved = Database.SwordTypes;
   Database.SwordTypes = cVector<cEdSwordType>{type};
   world.Build();
@@ -331,10 +335,7 @@ TEST_F(ShotsTest, SwordPartsFollowTheOwnerAndEndWithIt) {
 // its sword goes at once all the same.
 TEST_F(ShotsTest, ASwordEndsWithItsOwnersDefeat) {
   cEdSwordType type;
-  type.Parts.resize(1);
-  type.Parts[0].nRectWidth = 20;
-  type.Parts[0].nRectHeight = 10;
-  type.Parts[0].nDuration = 50;
+  type.Parts = cVector<cEdSwordPart>{SwordPart(50)};
   const cVector<cEdSwordType> saved = Database.SwordTypes;
   Database.SwordTypes = cVector<cEdSwordType>{type};
   const int defeatSound = SystemData.bDefeatSound;
@@ -358,10 +359,7 @@ TEST_F(ShotsTest, ASwordEndsWithItsOwnersDefeat) {
 
 TEST_F(ShotsTest, SwordsAttachInFourPlacesByFacing) {
   cEdSwordType type;
-  type.Parts.resize(1);
-  type.Parts[0].nRectWidth = 20;
-  type.Parts[0].nRectHeight = 10;
-  type.Parts[0].nDuration = 5;
+  type.Parts = cVector<cEdSwordPart>{SwordPart(5)};
   type.Parts[0].nOffsetX = 3;
   type.Parts[0].bMirrorX = 1;
   const cVector<cEdSwordType> saved = Database.SwordTypes;
