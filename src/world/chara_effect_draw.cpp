@@ -252,6 +252,8 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         DDBltTint(target, L, T, pw, ph, s.surface, s.sx, s.sy, kKeyed, DDPalette, DDBlendTable, p4, TruncToInt(v));
         break;
       case 14:
+        // The blink alternates the half-transparent picture with the whole one; with the
+        // default interval of 9999 frames it stays half-transparent for the whole effect.
         if (run.bBlink == 0) {
           DDBltHalf(target, L, T, pw, ph, s.surface, s.sx, s.sy, kKeyed, DDBlendTable);
         } else {

@@ -58,7 +58,8 @@ void cEffectObj::InitAtOverlap(int index, const WorldBox& a, const WorldBox& b, 
     x = l + (TruncToInt(rt - l + 1) >> 1) - nWidth / 2;
     y = t + (TruncToInt(bt - t + 1) >> 1) - nHeight / 2;
   } else {
-    // No overlap: centred on the origin.
+    // No overlap: the centring runs on an empty overlap at the origin, so the effect sits at
+    // (-width / 2, -height / 2) before its jitter.
     x = -(nWidth / 2);
     y = -(nHeight / 2);
   }

@@ -25,10 +25,14 @@ int RunItemCommand(cPlayer& hero, cEdCommand& command) {
     case kItemStageClear:
       FlowLink().ExecItemCommand(hero, command);
       return 1;
-    case kItemMessage:
+    case kItemMessage: {
+      cScenePlay& s = Scene();
+      s.nItemMessageChain = s.bItemMessage;
       FlowLink().ExecItemCommand(hero, command);
-      Scene().bItemMessage = 1;
+      s.nItemMessageChain = -1;
+      s.bItemMessage = 1;
       return 0;
+    }
     default:
       FlowLink().ExecItemCommand(hero, command);
       return 0;

@@ -62,38 +62,15 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   FlowLink().InstallFlows(*this);
 }
 
-namespace {
-
-void UpdateBox(HitBox& box, double pos, bool horizontal) {
-  if (horizontal) {
-    box.left = TruncToInt(pos) + box.offX;
-    box.right = box.left + box.width - 1;
-  } else {
-    box.top = TruncToInt(pos) + box.offY;
-    box.bottom = box.top + box.height - 1;
-  }
-}
-
-}  // namespace
-
 int cPlayer::OnMovedX() {
   Follow(Scene().ScrollX, x, nWidth);
-  const int code = ClampX(Flies() ? 0 : 1);
-  UpdateBox(Body, x, true);
-  UpdateBox(Attack, x, true);
-  UpdateBox(ItemBox, x, true);
-  if (Slots.Any()) NotifyObjectMoved(*this);
-  return code;
+  // The clamp places the three boxes.
+  return ClampX(Flies() ? 0 : 1);
 }
 
 int cPlayer::OnMovedY() {
   Follow(Scene().ScrollY, y, nHeight);
-  const int code = ClampY(Flies() ? 0 : 1);
-  UpdateBox(Body, y, false);
-  UpdateBox(Attack, y, false);
-  UpdateBox(ItemBox, y, false);
-  if (Slots.Any()) NotifyObjectMoved(*this);
-  return code;
+  return ClampY(Flies() ? 0 : 1);
 }
 
 int cPlayer::StepX() {

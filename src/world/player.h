@@ -32,6 +32,10 @@ class cPlayer : public cCharaBase {
   int Act(int dyingOnly) override;
   void JumpStep(JumpCommandState& command) override;
   int UpdateScreenRect() override;
+  // The body, attack and item boxes grow with the giant scale and follow the hero.
+  void ScaleBoxes(int scale) override;
+  void UpdateBoxX() override;
+  void UpdateBoxY() override;
 
   void Init(int number, const cEdChara& def, double startX, double startY);
   void RememberRide() { nPrevLandCell = nLandCell; }

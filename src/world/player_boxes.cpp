@@ -74,6 +74,29 @@ void cPlayer::SetFlightMode(int mode, int scaleToo) {
   BuildHitBoxList();
 }
 
+void cPlayer::ScaleBoxes(int scale) {
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) {
+    box->offX = scale * box->baseOffX;
+    box->offY = scale * box->baseOffY;
+    box->width = scale * box->baseWidth;
+    box->height = scale * box->baseHeight;
+  }
+}
+
+void cPlayer::UpdateBoxX() {
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) {
+    box->left = TruncToInt(x) + box->offX;
+    box->right = box->left + box->width - 1;
+  }
+}
+
+void cPlayer::UpdateBoxY() {
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) {
+    box->top = TruncToInt(y) + box->offY;
+    box->bottom = box->top + box->height - 1;
+  }
+}
+
 void cPlayer::BuildHitBoxList() {
   static constexpr int kBaseColours[8] = {208, 212, 216, 220, 224, 228, 232, 236};
   const cStageData& st = Scene().Stage;

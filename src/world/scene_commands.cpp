@@ -99,7 +99,6 @@ MessageParams ParamsOf(const FlowMessage& m, int owner) {
   p.time = m.frames;
   p.countWhenPaused = m.modal;
   p.owner = owner;
-  p.noOpening = m.chained;
   p.expand = m.expand;
   p.refresh = m.refresh;
   p.refreshInterval = m.refreshInterval;
@@ -121,7 +120,11 @@ void cScenePlay::ShowMessage(const FlowMessage& m, const cCharaBase* executing) 
   int owner = -1;
   if (m.follow == 1 && executing != nullptr) owner = executing->nNumber;
   if (m.follow == 2) owner = Player[0].nNumber;
+  // An item's second message follows on from its first as a flow's chained one does: no
+  // opening and no opening sound.
+  const int chained = nItemMessageChain >= 0 ? nItemMessageChain : m.chained;
   MessageParams params = ParamsOf(m, owner);
+  params.noOpening = chained;
   auto shown = MessageList.end();
   if (m.hasId == 0) {
     if (m.close != 0) return;
@@ -159,10 +162,10 @@ void cScenePlay::ShowMessage(const FlowMessage& m, const cCharaBase* executing) 
   if (m.modal == 0) return;
   // The game stands still while the message is shown, and the message goes with the display.
   if (m.displayMode == 0) {
-    SetModalDisplay(1, 1, 0, m.chained);
-    if (m.chained == 0) WorldSound().PlaySE(kSoundMessageOpen);
+    SetModalDisplay(1, 1, 0, chained);
+    if (chained == 0) WorldSound().PlaySE(kSoundMessageOpen);
   } else if (m.displayMode == 2) {
-    SetModalDisplay(1, 0, m.frames, m.chained);
+    SetModalDisplay(1, 0, m.frames, chained);
   }
   const cMessageObj* message = &*shown;
   RunModalDisplay();

@@ -390,7 +390,9 @@ bool cShotObj::TouchesTerrain() const {
 int cShotObj::SwordStep() {
   cScenePlay& s = Scene();
   cCharaBase* owner = s.FindCharaByNumber(nOwner);
-  if (owner == nullptr) return 1;
+  // A defeated owner lying in its death display swings no more: the sword ends with the
+  // defeat, not with the removal that follows it.
+  if (owner == nullptr || owner->bDead != 0) return 1;
   owner->UpdateScreenRect();
   nFacing = owner->nFacing;
   cEdSwordType& type = Database.SwordTypes[Rec.nTrajectory];

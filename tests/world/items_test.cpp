@@ -110,6 +110,38 @@ TEST_F(ItemsTest, AScaledItemKeepsItsFootOnItsRow) {
   EXPECT_EQ(big.bottom, plain.bottom);
 }
 
+TEST_F(ItemsTest, AHeroGrownByTheGiantStatusTakesItemsWithItsGrownBoxes) {
+  world.stage.nHeroTerrainBox[0] = world.stage.nHeroTerrainBox[1] = 32;
+  world.stage.nHeroBodyWalk[0] = world.stage.nHeroBodyWalk[1] = 16;
+  world.stage.nHeroShotBox[0] = world.stage.nHeroShotBox[1] = 8;
+  cEdItem item;
+  item.nPicture = 1;
+  item.nSound = 7;
+  item.x = 3;  // the next cell to the right: out of reach at normal size
+  item.y = 2;
+  world.stage.Items = cVector<cEdItem>{item};
+  world.Build();
+  world.Step(3);
+  ASSERT_TRUE(world.sounds.userSounds.empty());
+
+  cPlayer& hero = world.Hero();
+  hero.SetStatusFlag(5, 2);  // the status operation's giant scale
+  world.Step(1);
+  EXPECT_EQ(world.sounds.userSounds, std::vector<int>{7});
+  const double left = hero.x - hero.Rect.offX;  // the picture's left, 64 wide
+  struct Box {
+    const char* name;
+    const HitBox& box;
+    int size;
+  };
+  const Box boxes[] = {{"body", hero.Body, 32}, {"attack", hero.Attack, 16}, {"item", hero.ItemBox, 64}};
+  for (const Box& b : boxes) {
+    EXPECT_EQ(b.box.width, b.size) << b.name;
+    EXPECT_EQ(b.box.height, b.size) << b.name;
+    EXPECT_EQ(b.box.left, left + 32 - b.size / 2) << b.name;  // still centred on the picture
+  }
+}
+
 TEST_F(ItemsTest, TakeModesOnceAgainAndNever) {
   for (int mode = 0; mode < 3; ++mode) {
     cEdItem item;

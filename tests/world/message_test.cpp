@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -285,6 +286,34 @@ TEST_F(MessageSurfaceTest, AMessageWithAnIdIsUpdatedInPlaceReplacedOrClosed) {
   follow.follow = 2;
   s.ShowMessage(follow, nullptr);
   EXPECT_EQ(s.MessageList.back().nOwner, s.Hero().nNumber);
+}
+
+// An item's messages chain within its own command list: the first opens its window, the
+// ones after it in the same list show at once, as a flow's chained messages do.
+TEST_F(MessageSurfaceTest, AnItemsLaterMessagesOpenWithoutTheOpening) {
+  cScenePlay& s = world_->Scene();
+  cPlayer& hero = s.Hero();
+  // The message command's worker as the item runs it outside any flow.
+  world_->flows.itemWorker = [&s](cPlayer& h, cEdCommand& c) {
+    if (c.nKind != 4) return;
+    FlowMessage m;
+    m.text = "ITEM";
+    s.ShowMessage(m, &h);
+  };
+  const auto command = [](int kind) {
+    cEdCommand c;
+    c.nSet = 1;
+    c.nKind = static_cast<std::uint8_t>(kind);
+    return c;
+  };
+  const cVector<cEdCommand> list{command(4), command(20), command(4)};
+  hero.RunItemCommands(list);
+  ASSERT_EQ(s.MessageList.size(), 2u);
+  EXPECT_EQ(s.MessageList.front().bOpening, 1);
+  EXPECT_EQ(s.MessageList.back().bOpening, 0);
+  hero.RunItemCommands(list);  // a new list opens again
+  ASSERT_EQ(s.MessageList.size(), 4u);
+  EXPECT_EQ(std::next(s.MessageList.begin(), 2)->bOpening, 1);
 }
 
 }  // namespace

@@ -4,12 +4,22 @@
 #include <cmath>
 
 #include "data/database.h"
+#include "data/system_data.h"
 #include "support/world_fixture.h"
 #include "world/shot_obj.h"
 
 namespace {
 
 using worldtest::WorldFixture;
+
+// A 20 x 10 part of a sword type, shown for `duration` tenths of a second.
+cEdSwordPart SwordPart(int duration) {
+  cEdSwordPart part;
+  part.nRectWidth = 20;
+  part.nRectHeight = 10;
+  part.nDuration = duration;
+  return part;
+}
 
 // The hero on the left, a walker (1) further right, an open field above a floor.
 class ShotsTest : public testing::Test {
@@ -284,13 +294,8 @@ TEST_F(ShotsTest, AHomingShotWhoseTargetIsRemovedMidFrameFliesOnStraight) {
 
 TEST_F(ShotsTest, SwordPartsFollowTheOwnerAndEndWithIt) {
   cEdSwordType type;
-  type.Parts.resize(2);
-  type.Parts[0].nRectWidth = 20;
-  type.Parts[0].nRectHeight = 10;
-  type.Parts[0].nDuration = 0;
-  type.Parts[1] = type.Parts[0];
+  type.Parts = cVector<cEdSwordPart>{SwordPart(0), SwordPart(1)};
   type.Parts[1].nAttach = 2;
-  type.Parts[1].nDuration = 1;
   const cVector<cEdSwordType> saved = Database.SwordTypes;
   Database.SwordTypes = cVector<cEdSwordType>{type};
   world.Build();
@@ -326,12 +331,35 @@ TEST_F(ShotsTest, SwordPartsFollowTheOwnerAndEndWithIt) {
   Database.SwordTypes = saved;
 }
 
+// A defeated character stays in the list for its death display when the defeat sound is on;
+// its sword goes at once all the same.
+TEST_F(ShotsTest, ASwordEndsWithItsOwnersDefeat) {
+  cEdSwordType type;
+  type.Parts = cVector<cEdSwordPart>{SwordPart(50)};
+  const cVector<cEdSwordType> saved = Database.SwordTypes;
+  Database.SwordTypes = cVector<cEdSwordType>{type};
+  const int defeatSound = SystemData.bDefeatSound;
+  for (int sound = 0; sound < 2; ++sound) {
+    SystemData.bDefeatSound = sound;
+    world.Build();
+    rec.nTrajectory = 0;
+    cChara& w = Walker();
+    w.nFacing = 1;
+    w.MakeSword(rec, 20, 10);
+    ASSERT_EQ(world.Scene().ShotList.size(), 1u);
+    world.Step(1);
+    ASSERT_EQ(world.Scene().ShotList.size(), 1u) << sound;  // still swinging
+    w.nHp = 0;
+    world.Step(1);
+    EXPECT_TRUE(world.Scene().ShotList.empty()) << sound;
+  }
+  SystemData.bDefeatSound = defeatSound;
+  Database.SwordTypes = saved;
+}
+
 TEST_F(ShotsTest, SwordsAttachInFourPlacesByFacing) {
   cEdSwordType type;
-  type.Parts.resize(1);
-  type.Parts[0].nRectWidth = 20;
-  type.Parts[0].nRectHeight = 10;
-  type.Parts[0].nDuration = 5;
+  type.Parts = cVector<cEdSwordPart>{SwordPart(5)};
   type.Parts[0].nOffsetX = 3;
   type.Parts[0].bMirrorX = 1;
   const cVector<cEdSwordType> saved = Database.SwordTypes;
