@@ -124,7 +124,8 @@ TEST_F(ProgramRunTest, TheFirstStartMakesTheDataFolderFromTheDefaultOneAndShowsT
   std::optional<platform::RegisteredWindow> window;
   WaitUntil([&] {
     window = platform::FindRegisteredWindow("Kestrel4");
-    return window && !window->title.empty();
+    // The program's own name stands until the project's title is read.
+    return window && window->title == "Kestrel Quest";
   });
   ASSERT_TRUE(window.has_value());
   EXPECT_EQ(window->title, "Kestrel Quest");
