@@ -291,7 +291,7 @@ void cDialog::Paint(DialogCanvas& canvas) const {
         }
         break;
       }
-      case ItemKind::Static: text.Draw(canvas, r.x, r.y, item.text, ink); break;
+      case ItemKind::Static: text.DrawWithin(canvas, r.x, r.y, r.width, item.text, ink); break;
       case ItemKind::Edit: {
         canvas.Fill(r, kWindow);
         canvas.Bevel(r, false);
