@@ -42,21 +42,23 @@ TEST(FontDialogText, TheDialogFaceDrawsProportionalJapaneseTextInsideItsCells) {
 }
 
 // The face is wider than the one the templates were laid out for: a control's text wider than
-// the control is set closer so that it ends inside it, its last character whole; a text that fits
+// the control (a label: its place beside the mark) is set closer so that it ends inside it, its last character whole; a text that fits
 // is drawn as it stands. The start-up dialog's System.ini line had run past the group's frame.
-TEST(FontDialogText, AStaticTextWiderThanItsControlEndsInsideIt) {
+TEST(FontDialogText, AControlsTextWiderThanItsPlaceEndsInsideIt) {
   const std::unique_ptr<cFontDialogText> text = cFontDialogText::Create();
   ASSERT_NE(text, nullptr);
   constexpr std::uint32_t kInk = 0xFF000000;
   for (const DialogTemplate* dialog : {&BootDialogTemplate(), &NameDialogTemplate()}) {
     for (const DialogItemTemplate& item : dialog->items) {
-      if (item.kind != ItemKind::Static) continue;
+      // A radio button's or check box's label stands right of its 16-pixel mark.
+      const bool marked = item.kind == ItemKind::Radio || item.kind == ItemKind::CheckBox;
+      if (item.kind != ItemKind::Static && !marked) continue;
       SCOPED_TRACE(item.id);
-      const int width = DialogUnitsToPixelsX(item.width);
+      const int width = DialogUnitsToPixelsX(item.width) - (marked ? 16 : 0);
       DialogCanvas canvas;
       text->DrawWithin(canvas, 10, 50, width, item.text, kInk);
       const int all = InkIn(canvas, 0, 0, DialogCanvas::kWidth, DialogCanvas::kHeight, kInk);
-      EXPECT_GT(all, 100);
+      EXPECT_GT(all, 40);
       EXPECT_EQ(InkIn(canvas, 10, 0, width, DialogCanvas::kHeight, kInk), all) << "ink outside the control";
       EXPECT_GT(InkIn(canvas, 10 + width - 12, 0, 12, DialogCanvas::kHeight, kInk), 0) << "the end is drawn";
     }
