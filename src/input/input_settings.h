@@ -4,7 +4,7 @@
 
 // What the dialogs edit of the player's saved settings, which the menus own (the options'
 // fixed ranking name, the name being entered). The program's registration supplies its own;
-// until then there are no names, and the name dialog shows no field.
+// until then there are no names, and the name dialog's field is bound to none.
 class cInputSettings {
  public:
   virtual ~cInputSettings() = default;

@@ -121,10 +121,12 @@ TEST_F(ProgramRunTest, TheFirstStartMakesTheDataFolderFromTheDefaultOneAndShowsT
   platform::ChildProcess program;
   Start(program, game_);
   ASSERT_TRUE(WaitForWindow(program));
-  std::optional<platform::RegisteredWindow> window;
+  // Named for the program until the project's system data is read, for the project from then.
+  std::optional<platform::RegisteredWindow> window = platform::FindRegisteredWindow("Kestrel4");
+  ASSERT_TRUE(window.has_value());
+  EXPECT_TRUE(window->title == "Kestrel" || window->title == "Kestrel Quest") << window->title;
   WaitUntil([&] {
     window = platform::FindRegisteredWindow("Kestrel4");
-    // The program's own name stands until the project's title is read.
     return window && window->title == "Kestrel Quest";
   });
   ASSERT_TRUE(window.has_value());

@@ -285,13 +285,14 @@ void cDialog::Paint(DialogCanvas& canvas) const {
           for (int k = 0; k < 3; ++k) canvas.Fill(DialogRect{box.x + 3 + k, box.y + 5 + k, 1, 3}, ink);
           for (int k = 0; k < 4; ++k) canvas.Fill(DialogRect{box.x + 6 + k, box.y + 6 - k, 1, 3}, ink);
         }
-        text.Draw(canvas, r.x + 16, middle, item.text, ink);
+        text.DrawWithin(canvas, r.x + 16, middle, r.width - 16, item.text, ink);
         if (focused) {
-          canvas.Outline(DialogRect{r.x + 14, middle - 1, text.Measure(item.text) + 4, textHeight + 2}, kText, true);
+          const int width = std::min(text.Measure(item.text), std::max(0, r.width - 16));
+          canvas.Outline(DialogRect{r.x + 14, middle - 1, width + 4, textHeight + 2}, kText, true);
         }
         break;
       }
-      case ItemKind::Static: text.Draw(canvas, r.x, r.y, item.text, ink); break;
+      case ItemKind::Static: text.DrawWithin(canvas, r.x, r.y, r.width, item.text, ink); break;
       case ItemKind::Edit: {
         canvas.Fill(r, kWindow);
         canvas.Bevel(r, false);

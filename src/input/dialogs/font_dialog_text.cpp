@@ -31,8 +31,10 @@ int cFontDialogText::Measure(std::string_view text) const {
   return font_->GetTextExtent(text.data(), Count(text)).cx;
 }
 
-void cFontDialogText::Draw(DialogCanvas& canvas, int x, int y, std::string_view text, std::uint32_t argb) const {
-  font_->ForEachGlyph(text.data(), Count(text), [&](std::uint16_t, const platform::GlyphBitmap& glyph, int pen) {
+void cFontDialogText::DrawSpaced(DialogCanvas& canvas, int x, int y, std::string_view text, std::uint32_t argb,
+                                 int num, int den) const {
+  font_->ForEachGlyph(text.data(), Count(text), [&](std::uint16_t, const platform::GlyphBitmap& glyph, int place) {
+    const int pen = place * num / den;
     for (int row = 0; row < glyph.height; ++row) {
       for (int column = 0; column < glyph.width; ++column) {
         if (glyph.bits[static_cast<std::size_t>(row) * glyph.width + column] != 0) {

@@ -22,7 +22,10 @@ class cFontDialogText : public cDialogText {
 
   int Height() const override;
   int Measure(std::string_view text) const override;
-  void Draw(DialogCanvas& canvas, int x, int y, std::string_view text, std::uint32_t argb) const override;
+
+ protected:
+  void DrawSpaced(DialogCanvas& canvas, int x, int y, std::string_view text, std::uint32_t argb, int num,
+                  int den) const override;
 
  private:
   // Glyphs are rendered once and kept: the font's cache changes under const calls.

@@ -90,7 +90,7 @@ TEST_P(DialogGolden, TheNameDialogComposing) {
   dialog.events = {typed, composing};
   SetDialogScript(std::string("name look"));
   dialog.DoModal(0);
-  Check(Composed(dialog.canvas), "name", 0xc4e264f39144bdb4ull);
+  Check(Composed(dialog.canvas), "name", 0x2935edf6a775b2dcull);
 }
 
 const Mode kGoldenModes[] = {gfxtest::kModes[0], gfxtest::kModes[2]};  // Direct3D 32, DirectDraw 8

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "input/dialogs/dialog_canvas.h"
+#include "input/dialogs/dialog_template.h"
 
 namespace {
 
@@ -38,6 +39,37 @@ TEST(FontDialogText, TheDialogFaceDrawsProportionalJapaneseTextInsideItsCells) {
   DialogCanvas boxed;
   boxes.Draw(boxed, 100, 50, "データ", kInk);
   EXPECT_NE(canvas.Pixels(), boxed.Pixels());
+}
+
+// The face is wider than the one the templates were laid out for: a control's text wider than
+// the control (a label: its place beside the mark) is set closer so that it ends inside it, its last character whole; a text that fits
+// is drawn as it stands. The start-up dialog's System.ini line had run past the group's frame.
+TEST(FontDialogText, AControlsTextWiderThanItsPlaceEndsInsideIt) {
+  const std::unique_ptr<cFontDialogText> text = cFontDialogText::Create();
+  ASSERT_NE(text, nullptr);
+  constexpr std::uint32_t kInk = 0xFF000000;
+  for (const DialogTemplate* dialog : {&BootDialogTemplate(), &NameDialogTemplate()}) {
+    for (const DialogItemTemplate& item : dialog->items) {
+      // A radio button's or check box's label stands right of its 16-pixel mark.
+      const bool marked = item.kind == ItemKind::Radio || item.kind == ItemKind::CheckBox;
+      if (item.kind != ItemKind::Static && !marked) continue;
+      SCOPED_TRACE(item.id);
+      const int width = DialogUnitsToPixelsX(item.width) - (marked ? 16 : 0);
+      DialogCanvas canvas;
+      text->DrawWithin(canvas, 10, 50, width, item.text, kInk);
+      const int all = InkIn(canvas, 0, 0, DialogCanvas::kWidth, DialogCanvas::kHeight, kInk);
+      EXPECT_GT(all, 40);
+      EXPECT_EQ(InkIn(canvas, 10, 0, width, DialogCanvas::kHeight, kInk), all) << "ink outside the control";
+      EXPECT_GT(InkIn(canvas, 10 + width - 12, 0, 12, DialogCanvas::kHeight, kInk), 0) << "the end is drawn";
+    }
+  }
+  DialogCanvas within;
+  DialogCanvas plain;
+  text->DrawWithin(within, 10, 50, 200, "データ", kInk);
+  text->Draw(plain, 10, 50, "データ", kInk);
+  EXPECT_EQ(within.Pixels(), plain.Pixels());
+  EXPECT_GT(text->Measure(BootDialogTemplate().items[6].text), DialogUnitsToPixelsX(BootDialogTemplate().items[6].width))
+      << "the case the fit is for";
 }
 
 }  // namespace
