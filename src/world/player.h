@@ -25,6 +25,9 @@ class cPlayer : public cCharaBase {
   cPlayer(const cPlayer&) = default;
   cPlayer& operator=(const cPlayer&) = default;
 
+  void ScaleBoxes(int scale) override;
+  void UpdateBoxX() override;
+  void UpdateBoxY() override;
   int OnMovedX() override;
   int OnMovedY() override;
   int StepX() override;

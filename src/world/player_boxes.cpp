@@ -74,6 +74,10 @@ void cPlayer::SetFlightMode(int mode, int scaleToo) {
   BuildHitBoxList();
 }
 
+void cPlayer::ScaleBoxes(int scale) {
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) box->ScaleFromBase(scale);
+}
+
 void cPlayer::BuildHitBoxList() {
   static constexpr int kBaseColours[8] = {208, 212, 216, 220, 224, 228, 232, 236};
   const cStageData& st = Scene().Stage;
