@@ -14,6 +14,9 @@ void cEdParamEffect::RegisterFields(std::int32_t /*version*/) {
 }
 
 // Old files give the coarseness of the wave and circle kinds the default of its parameter row.
+// The parameter rows of the effect kinds (labels, ranges, defaults) are the authoring tool's
+// vocabulary; these six defaults are all the program reads of them, so they stand in for the
+// tables, which are not built.
 
 bool cEdCharaEffect::Read(RecordReader& in) {
   static constexpr ParamFixUp kFixUps[] = {{4, 4, 2}, {5, 4, 2}, {10, 3, 2}};

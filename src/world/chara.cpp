@@ -19,12 +19,7 @@ void cChara::ScaleBoxes(int scale) {
     Body.height = Attack.height = nHeight;
     return;
   }
-  for (HitBox* box : {&Body, &Attack}) {
-    box->offX = scale * box->baseOffX;
-    box->offY = scale * box->baseOffY;
-    box->width = scale * box->baseWidth;
-    box->height = scale * box->baseHeight;
-  }
+  for (HitBox* box : {&Body, &Attack}) box->ScaleFromBase(scale);
 }
 
 void cChara::UpdateBoxX() {

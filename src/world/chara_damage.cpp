@@ -145,6 +145,9 @@ int cCharaBase::CurrentAnimeValue(bool doNotStep) {
           v = f;
         }
       } else if (chosen == nullptr) {
+        // Of several plain entries the first in the list wins: a plain entry is taken only
+        // while nothing is chosen, and taking it counts as a choice even though it leaves the
+        // running frame count untouched.
         chosen = &e;
       }
     } else if (f <= 0 && f > v) {

@@ -35,6 +35,9 @@ constexpr int kSystemWorkRow = 70;
 
 DDSURFACEDATA* Row(int row) { return row >= 0 && row < kSurfaceRowCount ? &SurfaceRecords[row] : nullptr; }
 
+// The extras are read from the forward record even while the effect runs backwards: the
+// backwards copy swaps parameters 2 and 3, which for the blinking kinds would put the blink
+// interval's neighbour (unused, 0) in its place and make the character blink every frame.
 int Param(const cCharaBase& c, int n) {
   const int index = c.Effect.entry.nIndex;
   if (index <= 0 || index >= static_cast<int>(Database.CharaEffects.size())) return 0;
@@ -210,10 +213,17 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         DDBltRotate(target, L + pw / 2, T + ph / 2, pw, ph, pw / 2, ph / 2, TruncToInt(v), s.surface, s.sx, s.sy,
                     kKeyed);
         break;
-      case 9:
-        DDFlipBlt(target, L, T, pw, ph, s.surface, s.sx, s.sy, s.second != nullptr ? s.second : s.surface, s.sx, s.sy,
-                  pw, ph, kKeyed, TruncToInt(v), 0);
+      case 9: {
+        // Both faces come from the character's own cell of their sheets, stretched from the
+        // cell to the drawn size, so a scaled character turns over its own back face.
+        DDSURFACEDATA* front = s.sheet != nullptr ? s.sheet : s.surface;
+        const int fx = s.sheet != nullptr ? s.cellX : s.sx;
+        const int fy = s.sheet != nullptr ? s.cellY : s.sy;
+        const int size = s.sheet != nullptr ? s.cellSize : pw;
+        DDFlipBlt(target, L, T, pw, ph, front, fx, fy, s.second != nullptr ? s.second : front, fx, fy, size, size, kKeyed,
+                  TruncToInt(v), 0);
         break;
+      }
       case 10:
         DDBltCircle(target, L + pw / 2, T + ph / 2, pw / 2, ph / 2, TruncToInt(k * v), k * p4, s.surface,
                     s.sx + pw / 2, s.sy + ph / 2, kKeyed);

@@ -59,6 +59,8 @@ void cCharaBase::StatusChanged(int index) {
     dDecel = PercentToAccel(static_cast<std::int16_t>(Def.nStopEase), b2);
   } else if (index == kStatusSight) {
     nSightDots = HblToDot(static_cast<std::int8_t>(Def.nSight));
+    // The hole is cut at the light's size, so the overlay is made again for the new one.
+    if (bHeroFlag != 0 && PlaySceneGlobal != nullptr) PlaySceneGlobal->RebuildDarkness();
   }
 }
 

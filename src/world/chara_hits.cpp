@@ -11,6 +11,9 @@ namespace {
 bool TakesPartInHits(const cScenePlay& s, const cCharaBase& c) {
   if (s.Stage.bOnScreenHitsOnly != 0 && c.bOnScreen == 0) return false;
   if (c.Def.bBlockChara != 0 || c.bPresent == 0 || c.bDead != 0) return false;
+  // A character that does not take part in this sub-step (inactive, waiting off screen) is
+  // out of the hits too, whether or not the stage limits hits to the screen: it neither moves
+  // nor acts, so it is not yet in play.
   if (c.bHeroFlag == 0 && static_cast<const cChara&>(c).bTakesPart == 0) return false;
   return true;
 }

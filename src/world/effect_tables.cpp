@@ -142,18 +142,19 @@ void cEffectRun<Entry>::Restart() {
 
 template <typename Entry>
 bool cEffectRun<Entry>::Step() {
+  const auto compared = [](double v) { return Entry::kWholeCompare ? std::trunc(v) : v; };
   bool goesOn = false;
   if (entry.nRunTime <= 0) {
     entry.dValue = entry.nEnd;
   } else if (entry.bTimeMode) {
     entry.dProgress += entry.dStep;
-    goesOn = entry.dProgress <= entry.nRunTime;
+    goesOn = compared(entry.dProgress) <= entry.nRunTime;
   } else if (entry.nEnd < entry.nStart) {
     entry.dValue -= entry.dStep;
-    goesOn = entry.dValue >= entry.nEnd;
+    goesOn = compared(entry.dValue) >= entry.nEnd;
   } else {
     entry.dValue += entry.dStep;
-    goesOn = entry.dValue <= entry.nEnd;
+    goesOn = compared(entry.dValue) <= entry.nEnd;
   }
   ++nFrame;
   if (goesOn) return false;

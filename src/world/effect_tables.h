@@ -20,6 +20,7 @@ struct cCharaEffect {
   std::int32_t nRunTime = 0;  // tenths of a second
   std::int32_t nWavePhase = 0;
   bool bTimeMode = false;  // start equals end: the run only counts its time
+  static constexpr bool kWholeCompare = false;
 
   void Prepare(int index, bool backwards);
 };
@@ -36,6 +37,9 @@ struct cScrEffect {
   double dProgress = 0;
   std::int32_t nPointX = 0, nPointY = 0;
   std::int32_t nRunTime = 0;
+  // The step compares its value cut to a whole number, so the last unit of the run is shown
+  // for its whole length: a shake of ten tenths lasts eleven, a mosaic of 1 to 8 reaches 8.
+  static constexpr bool kWholeCompare = true;
 
   void Prepare(int index, bool backwards);
 };

@@ -39,15 +39,24 @@ void GraphicRef::Set(int type, int kind, int p, int pose, int facing, int extra)
       }
       nSrcY = (p % kPerSheet) * 32;
       nSrcX = cellPose * 32;
-      // A picture beyond the sheets draws the first character instead of reading past them.
-      if (p < 0 || sheet >= kCharaSheets || cellPose < 0) {
+      const auto rows = [&] {
+        const int normal = 4 + 2 * sheet + twin;
+        const int other = 5 + 2 * sheet + twin;
+        nRow = mirrored ? other : normal;
+        nOtherRow = mirrored ? normal : other;
+      };
+      const bool known = p >= 0 && sheet < kCharaSheets && cellPose >= 0;
+      if (known) rows();
+      // A picture or pose beyond its loaded sheet draws the first character of the first sheet
+      // rather than nothing; an empty row (a sheet not loaded) is left to draw nothing.
+      const DDSURFACEDATA* drawn = known ? Surface() : nullptr;
+      const bool outside = drawn == nullptr || (drawn->nWidth > 0 && drawn->nHeight > 0 &&
+                                                (nSrcX >= drawn->nWidth || nSrcY >= drawn->nHeight));
+      if (outside) {
         sheet = 0;
         nSrcX = nSrcY = 0;
+        rows();
       }
-      const int normal = 4 + 2 * sheet + twin;
-      const int other = 5 + 2 * sheet + twin;
-      nRow = mirrored ? other : normal;
-      nOtherRow = mirrored ? normal : other;
       break;
     }
     case 2:

@@ -15,6 +15,13 @@ struct HitBox {
     width = baseWidth = w;
     height = baseHeight = h;
   }
+  // Current offsets and size = the base ones times k (the giant scale).
+  void ScaleFromBase(int k) {
+    offX = k * baseOffX;
+    offY = k * baseOffY;
+    width = k * baseWidth;
+    height = k * baseHeight;
+  }
 };
 
 // A box in map pixels, edges included.

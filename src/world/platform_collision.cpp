@@ -315,7 +315,7 @@ int cScenePlay::ResolveTerrain(cCharaBase& c) {
         if (x.vy < 0) c.bContactD = 1;
         offerLanding();
       } else if ((dx - dy > 0.4 / b && c.bottom > xb.bottom) ||
-                 (p.Overlaps(xs) && saved.top > xs.top && !saved.Overlaps(xs))) {
+                 (p.Overlaps(xs) && saved.top > xs.top && !saved.Overlaps(xb))) {
         if (x.vy > 0) c.bContactU = 1;
         head.TakeIf(xb.bottom + 1 > head.value, xb.bottom + 1, x);
         if (c.bRiding != 0 && c.vy < 0) c.bContactD = 1;

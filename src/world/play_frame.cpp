@@ -42,7 +42,9 @@ namespace {
 
 // A deadly contact, a fall or a defeat of one character in passes a and c. Returns true
 // when the frame ends; it is set to the node after the character when that was removed.
-bool Defeat(cScenePlay& s, cList<cChara>::iterator& it, int& result) {
+// A deadly contact has played the defeat sound already: the kept character does not play it
+// a second time.
+bool Defeat(cScenePlay& s, cList<cChara>::iterator& it, int& result, bool soundPlayed = false) {
   const int r = s.DefeatChara(*it);
   if (SystemData.bDefeatSound != 0) {
     if (r == 1) {
@@ -50,7 +52,7 @@ bool Defeat(cScenePlay& s, cList<cChara>::iterator& it, int& result) {
       result = kCleared;
       return true;
     }
-    WorldSound().PlaySE(kSoundCharaDown);
+    if (!soundPlayed) WorldSound().PlaySE(kSoundCharaDown);
     ++it;
     if (r != 0) result = kCleared;
     return r != 0;
@@ -150,7 +152,7 @@ int cScenePlay::StepPlayFrame() {
         }
         if (deadly) {
           WorldSound().PlaySE(kSoundCharaDown);
-          if (Defeat(*this, it, result)) return result;
+          if (Defeat(*this, it, result, true)) return result;
           continue;
         }
         if (leave) {
@@ -249,7 +251,7 @@ int cScenePlay::StepPlayFrame() {
         const bool squeezed = (c.bContactL != 0 && c.bContactR != 0) || (c.bContactU != 0 && c.bContactD != 0);
         if (!leave && (deadly || squeezed)) {
           WorldSound().PlaySE(kSoundCharaDown);
-          if (Defeat(*this, it, result)) return result;
+          if (Defeat(*this, it, result, true)) return result;
           continue;
         }
         if (leave) {

@@ -5,6 +5,7 @@
 
 #include "data/system_data.h"
 #include "world/flow_link.h"
+#include "world/motion_helpers.h"
 #include "world/scene_play.h"
 #include "core/world_math.h"
 #include "world/world_sound.h"
@@ -26,45 +27,65 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   const cStageData& st = Scene().Stage;
   nNumber = number;
   ResetForStage(&def, startX, startY, 0);
-  const int flying = def.nFlight != 0 ? 1 : 0;
-  const int w = st.nHeroTerrainBox[flying * 2];
-  const int h = st.nHeroTerrainBox[flying * 2 + 1];
+  if (Def.nGiant == 0) Def.nGiant = 1;
+  // Set up walking at scale 1; the flight mode and the giant scale then change it as a flow
+  // would, so a hero that starts in flight or big has the same boxes as one that becomes so.
+  const int w = st.nHeroTerrainBox[0];
+  const int h = st.nHeroTerrainBox[1];
   const int offX = (32 - w) >> 1;
-  const int offY = st.bHeroTerrainAlign[flying] != 0 ? 32 - h : (32 - h) >> 1;
-  Setup(number, def.nOperator, def.nPlayer, def.nGroup, def.nPicture, nullptr, 0, offX, offY, w, h, 32, 32,
-        def.nFacing, def.nFlight, 0);
+  const int offY = st.bHeroTerrainAlign[0] != 0 ? 32 - h : (32 - h) >> 1;
+  Setup(number, def.nOperator, def.nPlayer, def.nGroup, def.nPicture, nullptr, 0, offX, offY, w, h, 32, 32, 1, 0, 0);
   x = startX - 16 + offX;
   y = startY - 16 + offY;
-  right = x + nWidth - 1;
-  bottom = y + nHeight - 1;
-  const std::int32_t* body = flying != 0 ? st.nHeroBodyFly : st.nHeroBodyWalk;
-  SetBodyBoxCentered(st.bHeroBodyAlign[flying] != 0, body[0], body[1]);
-  Attack.SetBoth(16 - (st.nHeroShotBox[0] >> 1) - offX, 16 - (st.nHeroShotBox[1] >> 1) - offY, st.nHeroShotBox[0],
-                 st.nHeroShotBox[1]);
-  ItemBox.SetBoth(16 - (st.nHeroItemBox[0] >> 1) - offX, 16 - (st.nHeroItemBox[1] >> 1) - offY, st.nHeroItemBox[0],
-                  st.nHeroItemBox[1]);
+  nInput = def.nPlayer;
+  SetFlightMode(Def.nFlight, 0);
+  SetScale(Def.nGiant, 1);
+  nFacing = Def.nFacing;
+  nPrevFacing = nFacing;
   TouchedItems.clear();
   QueuedFlowChanges.clear();
   ItemArrange.clear();
-  nInput = def.nPlayer;
-  nPrevFacing = nFacing;
   dFactorStep = 4.0 / Scene().Units.dSubSteps;
   bHeroFlag = 1;
   bJumpReady = 1;
   nJumpHold = 0;
   bJumpCut = 0;
   nBlockEffect = 0;
+  dBlockFactor = 0;
   nBlockEffectLeft = 0;
   nBlockEventCooldown = 0;
   RecomputeCellsX();
   RecomputeCellsY();
+  UpdateBoxX();
+  UpdateBoxY();
   BuildHitBoxList();
   FlowLink().InstallFlows(*this);
 }
 
+namespace {
+
+void UpdateBox(HitBox& box, double pos, bool horizontal) {
+  if (horizontal) {
+    box.left = TruncToInt(pos) + box.offX;
+    box.right = box.left + box.width - 1;
+  } else {
+    box.top = TruncToInt(pos) + box.offY;
+    box.bottom = box.top + box.height - 1;
+  }
+}
+
+}  // namespace
+
+void cPlayer::UpdateBoxX() {
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) UpdateBox(*box, x, true);
+}
+
+void cPlayer::UpdateBoxY() {
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) UpdateBox(*box, y, false);
+}
+
 int cPlayer::OnMovedX() {
   Follow(Scene().ScrollX, x, nWidth);
-  // The clamp places the three boxes.
   return ClampX(Flies() ? 0 : 1);
 }
 
@@ -78,6 +99,12 @@ int cPlayer::StepX() {
     vx = dImpX;
   } else if (ax != 0) {
     Decelerate(ax, bDecelAx);
+    if (nBlockEffectLeft != 0 && nBlockEffect == 3) {
+      // The block multiplies the speed before the own speed is added, so a hero walking by its
+      // own speed is sped up (or slowed) here, a little in every sub-step the block acts.
+      const double k = PerSecondToPerStep(dFactorStep, Scene().Units.dSubSteps) * (dBlockFactor - 1);
+      ax = ax > 0 ? std::max(0.0, ax + k) : std::min(0.0, ax - k);
+    }
     vx += ax;
   }
   const double limit = Scene().Units.dSpeedLimitPerStep;

@@ -75,26 +75,7 @@ void cPlayer::SetFlightMode(int mode, int scaleToo) {
 }
 
 void cPlayer::ScaleBoxes(int scale) {
-  for (HitBox* box : {&Body, &Attack, &ItemBox}) {
-    box->offX = scale * box->baseOffX;
-    box->offY = scale * box->baseOffY;
-    box->width = scale * box->baseWidth;
-    box->height = scale * box->baseHeight;
-  }
-}
-
-void cPlayer::UpdateBoxX() {
-  for (HitBox* box : {&Body, &Attack, &ItemBox}) {
-    box->left = TruncToInt(x) + box->offX;
-    box->right = box->left + box->width - 1;
-  }
-}
-
-void cPlayer::UpdateBoxY() {
-  for (HitBox* box : {&Body, &Attack, &ItemBox}) {
-    box->top = TruncToInt(y) + box->offY;
-    box->bottom = box->top + box->height - 1;
-  }
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) box->ScaleFromBase(scale);
 }
 
 void cPlayer::BuildHitBoxList() {

@@ -30,6 +30,7 @@ class WalkGuard {
 bool TakesPartInShotHits(const cScenePlay& s, const cCharaBase& c) {
   if (s.Stage.bOnScreenHitsOnly != 0 && c.bOnScreen == 0) return false;
   if (c.bPresent == 0 || c.bDead != 0 || c.Def.nInvincible == 2) return false;
+  // Inactive characters are out of shot hits as they are out of body hits (chara_hits.cpp).
   if (c.bHeroFlag == 0 && static_cast<const cChara&>(c).bTakesPart == 0) return false;
   return true;
 }
@@ -207,7 +208,8 @@ int cScenePlay::CheckShotCharaHits() {
       bool erase = false;
       HitStep step = HitStep::kGoOn;
       if (!bUseIndex) {
-        for (int cg = 0; cg < charaGroups && step == HitStep::kGoOn; ++cg) {
+        // A shot due for erasing still meets the rest of the list it hit, but no later list.
+        for (int cg = 0; cg < charaGroups && step == HitStep::kGoOn && !erase; ++cg) {
           if (cg == sg) continue;
           for (auto ci = CharaGroups[cg].begin(); ci != CharaGroups[cg].end() && step == HitStep::kGoOn; ++ci) {
             if (*ci != nullptr) step = hit(*fi, **ci, erase);
@@ -224,6 +226,7 @@ int cScenePlay::CheckShotCharaHits() {
           const std::uint64_t generation = nFieldChanges;
           for (const auto& [key, c] : near) {
             if (key < next || static_cast<int>(key >> 32) == sg) continue;
+            if (erase && static_cast<int>(key >> 32) != static_cast<int>((next - 1) >> 32)) break;
             next = key + 1;
             step = hit(*fi, *c, erase);
             if (step != HitStep::kGoOn) break;

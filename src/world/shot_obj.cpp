@@ -37,12 +37,7 @@ cShotObj::cShotObj() {
   Rec.nScale = 1;
 }
 
-void cShotObj::ScaleBoxes(int scale) {
-  Box.offX = Box.baseOffX * scale;
-  Box.offY = Box.baseOffY * scale;
-  Box.width = Box.baseWidth * scale;
-  Box.height = Box.baseHeight * scale;
-}
+void cShotObj::ScaleBoxes(int scale) { Box.ScaleFromBase(scale); }
 
 void cShotObj::KeepFootOnScale(int newScale, int oldScale) {
   if (newScale == oldScale) return;
@@ -189,8 +184,10 @@ int cShotObj::Update() {
   }
   if (vx != 0) nFacing = vx > 0 ? 1 : 0;
   if (Rec.bRangeLimited != 0) {
-    if (nRangeTimer > 0) --nRangeTimer;
-    if (nRangeTimer == 0) {
+    // The sub-step that counts the last unit still moves: the range ends at the next one.
+    if (nRangeTimer > 0) {
+      --nRangeTimer;
+    } else {
       if (Rec.nRangeEnd == 0) return 1;
       if (Rec.nRangeEnd == 1) {
         dBaseVx = dBaseVy = 0;

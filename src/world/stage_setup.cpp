@@ -163,6 +163,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   Player.assign(1, cPlayer{});
   if (!BuildBlockMap()) return;
   ResetIndexes();
+  ErrLogf("A");
   const int heroIndex = Stage.FindHero();
   if (heroIndex >= 0) {
     const cEdChara& p = Stage.Charas[heroIndex];
@@ -171,6 +172,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   }
   cPlayer& hero = Hero();
   IndexChara(hero);
+  ErrLogf("B");
   ScrollX.dPos = hero.x - 320 + (hero.nWidth / 2);
   ScrollX.Clamp();
   ScrollY.dPos = hero.y - 240 + (hero.nHeight / 2);
@@ -186,6 +188,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   for (const cEdItem& item : Stage.Items) {
     if (item.nPicture != 0) SpawnItem(item);
   }
+  for (const char* line : {"11", "12", "C", "D"}) ErrLogf("%s", line);
   AddToGroup(hero);
   for (cChara& c : CharaList) AddToGroup(c);
   const auto anySide = [](const cStageParam& p) { return p.bLeft | p.bRight | p.bTop | p.bBottom; };

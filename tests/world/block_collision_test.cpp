@@ -196,6 +196,7 @@ TEST(DefeatedCharaTest, WithTheKeepSwitchAFallenCharacterStaysUntilItAsksToGo) {
   cChara* walker = world.Chara(1);
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->bDead, 1);
+  EXPECT_EQ(world.sounds.Count(kSoundCharaDown), 1);  // the fall's sound, once
   walker->bKillRequest = 1;
   EXPECT_EQ(world.Scene().CheckHeroHp(), 0);
   EXPECT_EQ(world.Chara(1), nullptr);

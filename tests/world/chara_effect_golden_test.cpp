@@ -2,8 +2,10 @@
 // looked at (write them as PNG files with KESTREL_GOLDEN_DIR=<folder>).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/system_ini.h"
 #include "data/database.h"
@@ -195,6 +197,36 @@ TEST_P(CharaEffectFrame, RotationAOfAGiantCoversWhatRotationBCovers) {
     EXPECT_NEAR(a.right, b.right, 2) << "angle " << angle;
     EXPECT_NEAR(a.bottom, b.bottom, 2) << "angle " << angle;
   }
+}
+
+// A giant turned half way round by the card turn shows its back face whole: the character's
+// own cell of the other sheet, stretched as the front is, so the same as the giant drawn plain
+// when both sheets hold the same picture. Only the hero's row of the sheet is painted.
+TEST_P(CharaEffectFrame, TheCardTurnOfAGiantShowsItsOwnCellOnTheBack) {
+  WriteFile("bmp/Character2.bmp", Sheet(1));
+  for (int row : {6, 7, 24, 25}) {
+    DDReleaseSurface(&SurfaceRecords[row]);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&SurfaceRecords[row], "bmp\\Character2.bmp", 1, DDBpp, 0, 0, 0, 0, 0, 0, 0), 0);
+  }
+  cPlayer& hero = PinnedHero(200, 200);
+  hero.Def.nGiant = 2;
+  hero.Rect.width = hero.Rect.height = 64;
+  const auto drawn = [&](int kind, double value) {
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+    hero.Effect = cCharaEffectRun{};
+    hero.Effect.entry.nIndex = 1;
+    hero.Effect.entry.nKind = kind;
+    hero.Effect.entry.dValue = value;
+    DrawCharaPicture(hero, &SDBackBuffer, true);
+    std::vector<DWORD> area;
+    for (int y = 190; y < 274; ++y)
+      for (int x = 190; x < 274; ++x) area.push_back(gfxtest::PixelOf(&SDBackBuffer, x, y));
+    return area;
+  };
+  const std::vector<DWORD> plain = drawn(0, 0);
+  const DWORD background = plain.front();
+  ASSERT_TRUE(std::any_of(plain.begin(), plain.end(), [&](DWORD p) { return p != background; }));
+  EXPECT_TRUE(drawn(9, 64) == plain);  // 64 of a 128 turn: the back, at full width
 }
 
 // The lens reaches past the picture (its offset moves it down and right); what it shows there

@@ -3,6 +3,7 @@
 
 #include "core/system_ini.h"
 #include "gfx/dd_state.h"
+#include "gfx/surface_records.h"
 #include "support/world_fixture.h"
 #include "world/chara_search.h"
 #include "world/graphic_ref.h"
@@ -83,6 +84,26 @@ TEST(GraphicRefTest, CharacterSheetCells) {
   ref.Set(0, 1, 15 * 8, 0, 0, 0);  // beyond the eight sheets: the first character
   EXPECT_EQ(ref.nRow, 4);
   EXPECT_EQ(ref.nSrcY, 0);
+  {
+    // A loaded sheet 10 poses wide: a pose past its edge draws the first character of the
+    // first sheet, in the facing asked for.
+    const int savedW = SurfaceRecords[6].nWidth;
+    const int savedH = SurfaceRecords[6].nHeight;
+    SurfaceRecords[6].nWidth = SurfaceRecords[7].nWidth = 320;
+    SurfaceRecords[6].nHeight = SurfaceRecords[7].nHeight = 480;
+    ref.Set(1, 1, 17, 9, 1, 0);
+    EXPECT_EQ(ref.nRow, 7);
+    EXPECT_EQ(ref.nSrcX, 288);
+    ref.Set(1, 1, 17, 9, 1, 1);  // one pose on: outside
+    EXPECT_EQ(ref.nRow, 5);
+    EXPECT_EQ(ref.nSrcX, 0);
+    EXPECT_EQ(ref.nSrcY, 0);
+    ref.Set(0, 1, 17, 10, 0, 0);
+    EXPECT_EQ(ref.nRow, 4);
+    EXPECT_EQ(ref.nSrcX, 0);
+    SurfaceRecords[6].nWidth = SurfaceRecords[7].nWidth = savedW;
+    SurfaceRecords[6].nHeight = SurfaceRecords[7].nHeight = savedH;
+  }
   SystemIni.DD_VideoStretch = 0;
   ref.Set(0, 1, 17, 3, 0, 0);
   EXPECT_EQ(ref.nRow, 24);  // the twin

@@ -33,6 +33,16 @@ class HeroDeathTest : public testing::Test {
   std::optional<testsupport::ScopedCurrentFolder> current_;
 };
 
+// The set-up of the field writes its progress to the same log.
+using SetUpLogTest = HeroDeathTest;
+
+TEST_F(SetUpLogTest, TheFieldSetUpWritesItsProgressLinesInOrder) {
+  WorldFixture world({"H.e.", "####"});
+  world.Build();
+  EXPECT_NE(ErrorLog().find("In SetStage\nA\nB\n11\n12\nC\nD\nOut SetStage\n"), std::string::npos)
+      << ErrorLog();
+}
+
 TEST_F(HeroDeathTest, RunningIntoADeadlyWall) {
   WorldFixture world({"H..X", "H..X", "####"});
   world.Build();

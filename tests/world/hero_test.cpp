@@ -1,6 +1,9 @@
 // The hero's jump, flight modes, box list and camera.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/world_math.h"
 #include "data/system_data.h"
 #include "support/world_fixture.h"
 #include "world/player.h"
@@ -239,6 +242,81 @@ TEST_F(HeroTest, ACameraRangeShorterThanTheViewPinsTheCameraAtItsMinimum) {
   hero.x += 100;
   hero.OnMovedX();
   EXPECT_EQ(s.ScrollX.dPos, 352);
+}
+
+// A hero defined big and with a body box of another basis is so from the stage start, as if a
+// flow had made it so; a giant status of the same value then changes nothing.
+TEST(HeroSetUpTest, AGiantHeroHasItsSizeAndBodyBoxAtTheStageStart) {
+  struct Case {
+    int giant, basis, flight;
+    int width, height;  // the collision size
+    int bodyW, bodyH;
+  };
+  // Stage defaults: walking 16 x 24, flying 16 x 16, body 16 x 24, against shots 12 x 8.
+  const Case cases[] = {{2, 0, 0, 32, 48, 32, 48}, {2, 1, 0, 32, 48, 24, 16}, {1, 3, 0, 16, 24, 32, 32},
+                        {3, 0, 1, 48, 48, 48, 48}};
+  for (const Case& c : cases) {
+    WorldFixture plain({"..........", "...H......", "##########"});
+    plain.Build();
+    WorldFixture world({"..........", "...H......", "##########"});
+    world.charas['H'].nGiant = static_cast<std::uint8_t>(c.giant);
+    world.charas['H'].nBodyBox = static_cast<std::uint8_t>(c.basis);
+    world.charas['H'].nFlight = static_cast<std::uint8_t>(c.flight);
+    world.Build();
+    cPlayer& hero = world.Hero();
+    const std::string label = std::to_string(c.giant) + "/" + std::to_string(c.basis);
+    EXPECT_EQ(hero.nWidth, c.width) << label;
+    EXPECT_EQ(hero.nHeight, c.height) << label;
+    EXPECT_EQ(hero.Rect.width, 32 * c.giant) << label;
+    EXPECT_EQ(hero.Body.width, c.bodyW) << label;
+    EXPECT_EQ(hero.Body.height, c.bodyH) << label;
+    EXPECT_EQ(hero.Body.offX, c.giant * hero.Body.baseOffX) << label;
+    EXPECT_EQ(hero.Body.left, TruncToInt(hero.x) + hero.Body.offX) << label;
+    EXPECT_EQ(hero.Body.top, TruncToInt(hero.y) + hero.Body.offY) << label;
+    EXPECT_EQ(hero.Attack.width, 12 * c.giant) << label;
+    EXPECT_EQ(hero.ItemBox.width, 16 * c.giant) << label;
+    // The centre stays where a hero of scale 1 would stand.
+    EXPECT_DOUBLE_EQ(hero.x, plain.Hero().x - (c.giant - 1) * (plain.Hero().nWidth >> 1)) << label;
+    EXPECT_EQ(hero.nSqueezeGrace, c.flight != 0 ? 2 : 0) << label;
+    // A giant status of the same value keeps the size.
+    hero.SetStatusFlag(5, c.giant);
+    EXPECT_EQ(hero.nWidth, c.width) << label;
+    EXPECT_EQ(hero.Body.width, c.bodyW) << label;
+  }
+}
+
+TEST(HeroSetUpTest, AGiantHeroKeepsItsScaleThroughAFlightChange) {
+  WorldFixture world({"..........", "...H......", "##########"});
+  world.charas['H'].nGiant = 2;
+  world.Build();
+  cPlayer& hero = world.Hero();
+  EXPECT_EQ(hero.nWidth, 32);
+  hero.SetStatusFlag(3, 1);  // flying: 16 x 16
+  EXPECT_EQ(hero.nWidth, 32);
+  EXPECT_EQ(hero.nHeight, 32);
+  hero.SetStatusFlag(3, 0);
+  EXPECT_EQ(hero.nWidth, 32);
+  EXPECT_EQ(hero.nHeight, 48);
+}
+
+// A hero walking by its own speed over a 150 % block: the block cannot multiply a speed that
+// is added after it, so it raises the own speed a little in every sub-step it acts.
+TEST(HeroBlockTest, ASpeedBlockSpeedsUpAHeroWalkingByItsOwnSpeed) {
+  const auto covered = [](char floor) {
+    WorldFixture world({"..........", "H.........", std::string(10, floor)}, 2);
+    world.Build();
+    EXPECT_EQ(world.Scene().Units.subSteps, 2);
+    world.Step(5);  // settle on the floor
+    cPlayer& hero = world.Hero();
+    hero.ax = 1.0;  // an inertia move: the speed it set goes on by itself
+    const double from = hero.x;
+    world.Step(10);
+    return hero.x - from;
+  };
+  const double plain = covered('#');
+  const double fast = covered('F');
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(fast, plain + 0.5);
 }
 
 }  // namespace

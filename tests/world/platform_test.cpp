@@ -198,4 +198,25 @@ TEST_F(PlatformTest, HeadContactUnderAPlatformAbove) {
   EXPECT_EQ(walker->vy, p1->vy);
 }
 
+TEST_F(PlatformTest, RisingIntoTheCornerOfASinkingPlatformIsASideContact) {
+  Put(*p2, 900, 900);
+  // The platform was clear of the walker at the start of the sub-step and has come down onto
+  // its upper corner; the walker rose into the room the platform had left.
+  Put(*p1, 500, 490);
+  p1->y = 498;
+  p1->OnMovedY();
+  p1->vy = 8;
+  Put(*walker, 528, 526);
+  walker->y = 520;
+  walker->OnMovedY();
+  walker->vy = -6;
+  walker->ClearContacts();
+  ASSERT_TRUE(walker->Saved.Overlaps(p1->Box()));
+  EXPECT_EQ(s->ResolveTerrain(*walker), 0);
+  EXPECT_EQ(walker->bContactU, 0);
+  EXPECT_EQ(walker->bContactL, 1);
+  EXPECT_EQ(walker->y, 520);
+  EXPECT_DOUBLE_EQ(walker->x, p1->right + 1.5);
+}
+
 }  // namespace

@@ -81,12 +81,27 @@ TEST_P(ScreenEffectTest, AShakeSwingsBetweenItsAmplitudesAndEndsAfterItsSteps) {
   }
   EXPECT_EQ(highest, 8);
   EXPECT_EQ(lowest, -8);
-  EXPECT_EQ(frames, 61);  // ten tenths of a second, and the frame that finds it over
+  // Ten tenths run until the count, cut to whole tenths, passes 10: 66 frames and the one that
+  // finds it over.
+  EXPECT_EQ(frames, 67);
   // Frozen, the effect neither moves nor ends.
   s.StartScreenEffect(1, 0, 0);
   for (int i = 0; i < 100; ++i) s.RunScreenEffect(true);
   EXPECT_EQ(s.EffectWork.offset, 0);
   EXPECT_EQ(s.ScreenEffect.entry.nIndex, 1);
+}
+
+TEST_P(ScreenEffectTest, AMosaicShowsItsLastBlockSizeForItsWholeStep) {
+  UseEffect(13, {10, 1, 8});  // 7 / 60 a frame
+  cScenePlay& s = world_->Scene();
+  s.StartScreenEffect(1, 0, 0);
+  int frames = 0;
+  while (s.ScreenEffect.entry.nIndex != 0 && frames < 200) {
+    DrawPattern();
+    s.RunScreenEffect(false);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 69);  // the size passes 9 in the 69th frame
 }
 
 TEST_P(ScreenEffectTest, AZoomOf640ShowsThePictureUnscaled) {

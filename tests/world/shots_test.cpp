@@ -116,20 +116,44 @@ TEST_F(ShotsTest, WaveComponentsNeverCrossZeroInOneStep) {
 TEST_F(ShotsTest, ARangeShorterThanAFrameEndsInExactlyBSubStepsAndStopStays) {
   world.Build();
   const int b = world.Scene().Units.subSteps;
-  ASSERT_GT(b, 1);
+  ASSERT_EQ(b, 2);
   rec.bRangeLimited = 1;
   range = 2;  // 32 pixels less the width: 16
   cChara& w = Walker();
-  cShotObj& vanishing = Fire(w, w.x - 100, w.y - 64, -40, 0);
-  EXPECT_EQ(vanishing.nRangeTimer, b);
-  EXPECT_NEAR(vanishing.dBaseVx * b, -16, 1e-9);
+  // Faster than the range in a frame: the whole range in b sub-steps at the reduced speed.
+  cShotObj& fast = Fire(w, w.x - 100, w.y - 64, -40, 0);
+  EXPECT_EQ(fast.nRangeTimer, b);
+  EXPECT_NEAR(fast.dBaseVx * b, -16, 1e-9);
   int steps = 0;
-  while (vanishing.Update() == 0 && steps < 100) ++steps;
-  EXPECT_EQ(steps, b - 1);  // removed in sub-step b
+  while (fast.Update() == 0 && steps < 100) ++steps;
+  EXPECT_EQ(steps, b);  // moved in b sub-steps, removed in the next
 
+  // 8 pixels a frame: the timer counts 4 sub-steps, and all four move.
+  const auto covered = [&](cShotObj& shot) {
+    const double start = shot.x;
+    int moves = 0;
+    while (shot.Update() == 0 && moves < 100) {
+      shot.MoveX();
+      ++moves;
+    }
+    return start - shot.x;
+  };
+  cShotObj& slow = Fire(w, w.x - 100, w.y - 64, -8, 0);
+  EXPECT_EQ(slow.nRangeTimer, 4);
+  EXPECT_NEAR(covered(slow), 16, 1e-9);
+
+  // One that stops stays at the end of its whole range, in play.
+  world.Scene().ShotList.clear();
+  for (auto& group : world.Scene().ShotGroups) group.clear();
   rec.nRangeEnd = 1;
-  cShotObj& stopping = Fire(w, w.x - 100, w.y - 64, -40, 0);
-  for (int i = 0; i < 5 * b; ++i) ASSERT_EQ(stopping.Update(), 0);
+  const int number = world.Scene().nShotNumber;
+  Fire(w, w.x - 100, w.y - 64, -8, 0);
+  const double from = world.Scene().ShotList.back().x;
+  world.Step(5);
+  ASSERT_EQ(world.Scene().ShotList.size(), 1u);
+  const cShotObj& stopping = world.Scene().ShotList.back();
+  ASSERT_EQ(stopping.nNumber, number);
+  EXPECT_NEAR(from - stopping.x, 16, 1e-9);
   EXPECT_EQ(stopping.vx, 0);
   EXPECT_EQ(stopping.dBaseVx, 0);
 }
@@ -247,6 +271,40 @@ TEST_F(ShotsTest, APiercingShotHitsEachCharacterOnceAndAPlainOneIsErased) {
   world.Scene().CheckGroupHits();
   EXPECT_EQ(hero.nHp, 6);
   EXPECT_EQ(world.Scene().ShotList.size(), 1u);
+}
+
+// Two walkers of groups 1 and 2 in one place and a plain shot over both: it hurts the one of
+// the first group's list and is gone before the second list, with and without the index.
+TEST_F(ShotsTest, APlainShotOverTwoGroupsHurtsOnlyTheFirstGroupsCharacter) {
+  cEdChara second = worldtest::WalkerTemplate();
+  second.nGroup = 2;
+  world.charas['g'] = second;
+  world.rows[2] = "H.....e.g.";
+  for (const bool index : {false, true}) {
+    world.Build();
+    world.Scene().bUseIndex = index;
+    cChara& first = Walker();  // group 1
+    cChara& other = *world.Chara(2);
+    ASSERT_EQ(first.nGroup, 1);
+    ASSERT_EQ(other.nGroup, 2);
+    other.x = first.x;
+    other.y = first.y;
+    other.OnMovedX();
+    other.OnMovedY();
+    rec.nGroup = 5;
+    rec.nPower = 3;
+    rec.bPierceChara = 0;
+    cShotObj& shot = Fire(world.Hero(), first.x, first.y, 0, 0);
+    shot.Box.left = first.Attack.left;
+    shot.Box.top = first.Attack.top;
+    shot.Box.right = first.Attack.right;
+    shot.Box.bottom = first.Attack.bottom;
+    ASSERT_TRUE(other.AttackBox().Overlaps(shot.HitBoxOf()));
+    world.Scene().CheckGroupHits();
+    EXPECT_EQ(first.nHp, 7) << index;
+    EXPECT_EQ(other.nHp, 10) << index;
+    EXPECT_TRUE(world.Scene().ShotList.empty()) << index;
+  }
 }
 
 TEST_F(ShotsTest, AShotNeverHitsItsOwnGroupsCharacters) {

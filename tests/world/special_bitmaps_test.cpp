@@ -141,6 +141,30 @@ TEST_P(SpecialBitmapsTest, TheDarknessHasAHoleOfTheHerosLightAtItsCentre) {
   DDReleaseSurface(&SurfaceRecords[66]);
 }
 
+// The sight status of a hero in darkness: the overlay is made again with a hole of the new
+// light, wide enough to stay centred on the hero.
+TEST_P(SpecialBitmapsTest, AChangeOfSightResizesTheHole) {
+  worldtest::WorldFixture world({"    ", " H  ", "####"});
+  world.charas['H'].nDarkness = 2;
+  world.charas['H'].nSight = 4;  // 64 dots
+  world.Build();
+  DDSURFACEDATA* darkness = &SurfaceRecords[65];
+  ASSERT_EQ(darkness->nWidth, 1280 + 128);
+  cPlayer& hero = world.Hero();
+  hero.Def.nSight = 8;  // what the status operation writes before it reports the change
+  hero.StatusChanged(kStatusSight);
+  EXPECT_EQ(hero.nSightDots, 128);
+  ASSERT_EQ(darkness->nWidth, 1280 + 256);
+  EXPECT_EQ(darkness->nHeight, 960 + 256);
+  const int cx = darkness->nWidth / 2;
+  const int cy = darkness->nHeight / 2;
+  const DWORD dark = gfxtest::PixelOf(darkness, 0, 0);
+  EXPECT_NE(gfxtest::PixelOf(darkness, cx - 120, cy), dark);  // inside the new light only
+  EXPECT_EQ(gfxtest::PixelOf(darkness, cx - 136, cy), dark);
+  DDReleaseSurface(&SurfaceRecords[65]);
+  DDReleaseSurface(&SurfaceRecords[66]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SpecialBitmapsTest, testing::ValuesIn(gfxtest::kModes), gfxtest::PrintMode);
 
 }  // namespace
