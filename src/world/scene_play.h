@@ -306,9 +306,9 @@ class cScenePlay : public cScene {
   cCharaBase* pCurChara = nullptr;
   void* pCurFlow = nullptr;
   void* pCurCommand = nullptr;
+  // What the stage-clear and get-item commands asked for: 1 the clear, 2 the hero's defeat.
   std::int32_t nStageEnd = 0;
   std::int32_t bItemMessage = 0;  // an item's message command ran in the current list
-  std::int32_t nClearRequest = 0;
   std::int32_t nSavedState = 0, nSavedSubState = 0;
   cStateTimer Modal;
   std::int32_t nTimeLeft = 999;
