@@ -29,6 +29,7 @@ constexpr int kBlockSheet = 43;  // items and blocks
 constexpr int kStatusBar = 46;
 constexpr int kAccessory = 49;   // status icons, gauges and the menu cursor
 constexpr int kWord = 51;        // banners and digits
+constexpr int kShotCells = 63;  // the composed shot cells; 64 those of the mirrored sheet
 constexpr int kDarkness = 65;
 constexpr int kLight = 66;
 constexpr int kWork = 67;        // screen-sized work surfaces

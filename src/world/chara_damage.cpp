@@ -76,7 +76,9 @@ int cCharaBase::OnDefeated() {
       std::clamp<std::int64_t>(static_cast<std::int64_t>(s.nScore) + Def.nScore, 0, 999999));
   int itemResult = 0;
   if (cItemObj* item = GetHeldItem()) itemResult = s.TouchItem(*item);
-  if (s.nClearRequest != 0 || itemResult == 1) return 1;
+  // A death flow that cleared the stage (the stage-clear command's request), or the held item's
+  // effect, makes this defeat the clear: the character keeps its references and stays alive.
+  if (s.nStageEnd == 1 || itemResult == 1) return 1;
   for (std::int32_t number : TargetedBy) {
     if (cCharaBase* other = s.FindCharaByNumber(number); other != nullptr && other->nTarget == nNumber) {
       other->nTarget = -1;

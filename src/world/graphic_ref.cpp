@@ -77,8 +77,10 @@ void GraphicRef::Set(int type, int kind, int p, int pose, int facing, int extra)
       const int k = (type == 1 && facing == 1) ? 1 : 0;
       nRow = 4 * (p - 1) + k + (UsesFirstPair() ? 0 : 2);
       nOtherRow = 4 * (p - 1) + (1 - k) + (UsesFirstPair() ? 0 : 2);
-      if (p >= 1 && p - 1 < static_cast<int>(Database.CharaBitmaps.size())) {
-        const cEdBmpCharaExc& exc = Database.CharaBitmaps[p - 1];
+      // Picture p is record p of the list, whose surfaces start at 4 (p - 1): record 0 is the
+      // default entry and has none.
+      if (p >= 1 && p < static_cast<int>(Database.CharaBitmaps.size())) {
+        const cEdBmpCharaExc& exc = Database.CharaBitmaps[p];
         exc.CellOrigin(cellPose, nSrcX, nSrcY);
         bLargeCell = exc.bLargeCell;
         nMultiplier = exc.bLargeCell != 0 ? exc.nCellSize : 1;

@@ -17,11 +17,13 @@
 #include "gfx/surface_records.h"
 #include "world/chara_draw.h"
 #include "world/scene_play.h"
+#include "world/special_bitmaps.h"
 
 namespace {
 
 constexpr int kBlockSheetRow = play_rows::kBlockSheet;
 constexpr int kDarknessRow = play_rows::kDarkness;
+constexpr int kShotCellsRow = play_rows::kShotCells;
 constexpr int kTextDirectPlayCaption = 26;
 constexpr int kTextEditorCaption = 25;
 constexpr int kFieldColour = 16;
@@ -47,6 +49,14 @@ double WrapDouble(double a, double m) {
 void cScenePlay::Draw(int playFrame, int freeze, int showStatus, int showCaption) {
   if (DDInitialised == 0) return;
   const bool frozen = freeze != 0;
+  // The composed shot cells have no file to reload from: a restored device leaves them blank
+  // until they are composed again.
+  DDSURFACEDATA& cells = SurfaceRecords[kShotCellsRow];
+  DDSURFACEDATA& mirroredCells = SurfaceRecords[kShotCellsRow + 1];
+  if (cells.bLost != 0 || mirroredCells.bLost != 0) {
+    ComposeShotCells();
+    cells.bLost = mirroredCells.bLost = 0;
+  }
   if (ScreenEffect.entry.nIndex != 0) DDSetVirtualBackBuffer(1);
   StepBackgrounds();
   DrawBackgrounds(BackBuffer(), 0);

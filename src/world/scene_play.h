@@ -308,12 +308,12 @@ class cScenePlay : public cScene {
   cCharaBase* pCurChara = nullptr;
   void* pCurFlow = nullptr;
   void* pCurCommand = nullptr;
+  // What the stage-clear and get-item commands asked for: 1 the clear, 2 the hero's defeat.
   std::int32_t nStageEnd = 0;
   std::int32_t bItemMessage = 0;  // an item's message command ran in the current list
   // While an item's message command runs: the chain it opens with (that list's earlier
   // message), in place of a flow's; -1 otherwise.
   std::int32_t nItemMessageChain = -1;
-  std::int32_t nClearRequest = 0;
   std::int32_t nSavedState = 0, nSavedSubState = 0;
   cStateTimer Modal;
   std::int32_t nTimeLeft = 999;

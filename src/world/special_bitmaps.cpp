@@ -122,7 +122,7 @@ void ReleaseSpecialBitmaps() {
 void ComposeShotCells() {
   if (DDInitialised == 0) return;
   for (int pair = 0; pair < 2; ++pair) {
-    DDSURFACEDATA* target = &SurfaceRecords[63 + pair];
+    DDSURFACEDATA* target = &SurfaceRecords[play_rows::kShotCells + pair];
     DDSURFACEDATA* sheet = &SurfaceRecords[20 + pair];
     DDFillRect(target, 0, 0, target->nWidth, target->nHeight, 0);
     for (int r = 0; r < 30; ++r) {

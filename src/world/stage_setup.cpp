@@ -195,7 +195,6 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   bEraseCharas = anySide(Stage.Ranges[kRangeEraseCharas]) != 0;
   bEraseBlockCharas = anySide(Stage.Ranges[kRangeEraseBlockCharas]) != 0;
   bEraseItems = anySide(Stage.Ranges[kRangeEraseItems]) != 0;
-  nClearRequest = 0;
   PrepareStageStart();
   // Stage start: the hero, then the characters, each removed at once when its flows asked.
   const bool everyone = SystemData.bLegacy697 != 0;

@@ -88,6 +88,25 @@ TEST_F(CharaHitsTest, ADefeatedWalkerLeavesItsTargetsAndLists) {
   EXPECT_TRUE(world.Scene().CharaGroups[1].empty());
 }
 
+TEST_F(CharaHitsTest, ADefeatWhoseDeathFlowClearsTheStageIsTheClearAtOnce) {
+  // The walker and the hero fell each other in one touch; the walker's pair is settled first,
+  // and its death flow asks for the clear, as the stage-clear command does.
+  world.charas['H'].nPower = 20;
+  world.charas['H'].nGroup = 2;
+  world.charas['e'].nPower = 20;
+  world.rows[0][3] = '.';
+  Build();
+  world.flows.scripts[1] = [this](cCharaBase&, int dyingOnly) {
+    if (dyingOnly != 0) world.Scene().nStageEnd = 1;
+    return 0;
+  };
+  EXPECT_EQ(world.Step(1), 1);
+  EXPECT_EQ(world.Scene().m_nState, kPlayClear);
+  EXPECT_EQ(world.Hero().bDead, 0);     // the walker's blow no longer counts
+  EXPECT_EQ(world.Chara(1)->bDead, 0);  // the clearing defeat keeps the walker as it was
+  EXPECT_EQ(world.flows.Count(1, 3), 1);
+}
+
 class HitTimesTest : public CharaHitsTest {
  protected:
   HitTimesTest() : CharaHitsTest(2) {}

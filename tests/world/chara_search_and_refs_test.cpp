@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/system_ini.h"
+#include "data/database.h"
 #include "gfx/dd_state.h"
 #include "gfx/surface_records.h"
 #include "support/world_fixture.h"
@@ -112,6 +113,24 @@ TEST(GraphicRefTest, CharacterSheetCells) {
   EXPECT_EQ(ref.nSrcY, 32);
   DDBackend = backend;
   SystemIni.DD_VideoStretch = stretch;
+}
+
+TEST(GraphicRefTest, AnExceptionPictureTakesItsCellsFromItsOwnRecord) {
+  const cVector<cEdBmpCharaExc> saved = Database.CharaBitmaps;
+  // Record 0 is the default entry; picture p draws from record p and the surfaces built for it.
+  Database.CharaBitmaps.assign(3, cEdBmpCharaExc{});
+  Database.CharaBitmaps[1].bLargeCell = 1;
+  Database.CharaBitmaps[1].nCellSize = 2;
+  GraphicRef ref;
+  ref.Set(0, 4, 1, 9, 0, 0);  // 64-dot cells, eight a row: cell 9 is the second of the second row
+  EXPECT_EQ(ref.nSrcX, 64);
+  EXPECT_EQ(ref.nSrcY, 64);
+  EXPECT_EQ(ref.nMultiplier, 2);
+  ref.Set(0, 4, 2, 9, 0, 0);  // record 2 keeps 32-dot cells, sixteen a row
+  EXPECT_EQ(ref.nSrcX, 288);
+  EXPECT_EQ(ref.nSrcY, 0);
+  EXPECT_EQ(ref.nMultiplier, 1);
+  Database.CharaBitmaps = saved;
 }
 
 TEST(RemovedTargetTest, ATargetRemovedMidFrameReadsAsNone) {

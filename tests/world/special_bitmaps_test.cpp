@@ -70,6 +70,26 @@ TEST_P(SpecialBitmapsTest, EveryShotCellIsCentredInACellTwiceItsSize) {
   EXPECT_EQ(gfxtest::PixelOf(&SurfaceRecords[64], 8 + 64 * 2, 8 + 32 * 5), empty);
 }
 
+TEST_P(SpecialBitmapsTest, TheFieldComposesLostShotCellsAgainBeforeItDraws) {
+  for (int row : {20, 21}) ASSERT_TRUE(DDCreateSurface(&SurfaceRecords[row], 128, 480, 1, 0, 0, 0, 0));
+  for (int row : {63, 64}) ASSERT_TRUE(DDCreateSurface(&SurfaceRecords[row], 256, 960, 1, 0, 0, 0, 0));
+  for (int row : {20, 21}) DDFillRect(&SurfaceRecords[row], 0, 0, 128, 480, 0);
+  DDFillRect(&SurfaceRecords[20], 64, 80, 16, 16, 77);
+  ComposeShotCells();
+  DDSURFACEDATA* cells = &SurfaceRecords[63];
+  const DWORD composed = gfxtest::PixelOf(cells, 8 + 64 * 2, 8 + 32 * 5);
+  // A restored device hands the surface back blank and flagged as lost.
+  DDFillRect(cells, 0, 0, 256, 960, 0);
+  ASSERT_NE(gfxtest::PixelOf(cells, 8 + 64 * 2, 8 + 32 * 5), composed);
+  cells->bLost = 1;
+  worldtest::WorldFixture world({"    ", " H  ", "####"});
+  world.Build();
+  world.Scene().Draw(0, 1, 0, 1);
+  EXPECT_EQ(gfxtest::PixelOf(cells, 8 + 64 * 2, 8 + 32 * 5), composed);
+  EXPECT_EQ(cells->bLost, 0);
+  EXPECT_EQ(SurfaceRecords[64].bLost, 0);
+}
+
 TEST_P(SpecialBitmapsTest, FamiliesHaveSurfacesPerRecordAndSkipTheDefaultEntries) {
   UsePictures({"bmp\\Special.bmp", "bmp\\Missing.bmp"});
   const cVector<cEdEffect> savedEffects = Database.Effects;
