@@ -6,21 +6,28 @@
 #include <vector>
 
 #include "app/flow_engine_link.h"
+#include "core/program_state.h"
+#include "core/scene_manager.h"
 #include "data/command_tables.h"
 #include "data/ed_background.h"
+#include "data/ed_condition.h"
 #include "data/ed_flow.h"
 #include "data/ed_key_condition.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
 #include "flow/command_workers.h"
-#include "flow/warp_target_commands.h"
 #include "flow/flow_world_seam.h"
+#include "flow/message_command.h"
+#include "flow/stage_commands.h"
+#include "flow/warp_target_commands.h"
 #include "input/input.h"
+#include "support/engine_world.h"
 #include "support/flow_commands.h"
 #include "support/world_fixture.h"
 #include "world/chara.h"
-#include "world/player.h"
 #include "world/flow_link.h"
+#include "world/message_obj.h"
+#include "world/player.h"
 
 namespace {
 
@@ -50,15 +57,8 @@ cEdCommand TurnBack(int tenthsPerFrame) {
   return c;
 }
 
-// A stage of the given rows with the flow engine serving its characters.
-struct EngineWorld {
-  explicit EngineWorld(std::vector<std::string> rows) : world(std::move(rows)) {
-    SetFlowLink(&FlowEngineLink());
-    SetFlowWorld(&PlaySceneFlowWorld());
-  }
-  ~EngineWorld() { SetFlowWorld(nullptr); }
-  worldtest::WorldFixture world;
-};
+using testsupport::EngineWorld;
+using testsupport::Worker;
 
 TEST(FlowCommandsWorldTest, AWalkerTurnsAtAWallAndAtTheEdgeOfItsLedge) {
   struct Case {
@@ -159,13 +159,6 @@ TEST(FlowCommandsWorldTest, AShotCommandFiresEveryTenthOfASecondWhileItRuns) {
 }  // namespace
 
 namespace {
-
-cEdCommand Worker(int kind, std::vector<std::int32_t> params) {
-  cEdCommand c;
-  c.nKind = static_cast<std::uint8_t>(kind);
-  for (std::int32_t p : params) c.params.push_back(p);
-  return c;
-}
 
 TEST(FlowCommandsWorldTest, VanishTakesTheGroupsCharactersOnScreenAndBackgroundsToggle) {
   EngineWorld w({"..............................", "H...e....................e....", "##############################"});
