@@ -50,7 +50,10 @@ class FakeActor : public cFlowActor {
   int AnimeSet() const override { return animeSet; }
   void StoreAnimeSet(int set) override { animeSet = set; }
   cAnimePlayer& MotionPlayer() override { return motions; }
-  void RunDeferredFlowChanges() override { ++deferredRuns; }
+  void RunDeferredFlowChanges() override {
+    ++deferredRuns;
+    if (deferredChanges) deferredChanges();
+  }
   FieldRef StatusField(int index, int variable) override;
   void StatusChanged(int index) override { changed.push_back(index); }
   cFlowActor* Target() override { return target; }
@@ -150,6 +153,7 @@ class FakeActor : public cFlowActor {
   std::vector<int> removedKeys, pausedKeys, resumedKeys;
   bool animesCleared = false;
   int deferredRuns = 0;
+  std::function<void()> deferredChanges;  // what the deferred flow changes do, when set
   int animeSet = 0;
   cAnimePlayer motions;
   // Motion.
