@@ -37,10 +37,11 @@ int RunItemCommand(cPlayer& hero, cEdCommand& command) {
 
 }  // namespace
 
-int cPlayer::RunItemCommands(const cVector<cEdCommand>& commands) {
+int cPlayer::RunItemCommands(cVector<cEdCommand>& commands) {
   Scene().bItemMessage = 0;
-  for (const cEdCommand& listed : commands) {
-    cEdCommand command = listed;
+  // The item's own list keeps what arrangements change: taken again, it starts from there.
+  for (int i = 0; i < static_cast<int>(commands.size()); ++i) {
+    cEdCommand& command = commands[i];
     if (command.nKind != kItemArrange) {
       if (!ItemArrange.empty()) FlowLink().ApplyArrangeList(ItemArrange, command);
       ItemArrange.clear();

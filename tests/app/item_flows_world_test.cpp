@@ -86,4 +86,30 @@ TEST(ItemFlowsWorldTest, AStageStartFlowThatTakesAnAbilityItemGivesTheHeroItsFlo
   }
 }
 
+// An item whose list starts with arrangements of its status operation (both bounds of a random
+// operand raised by 5): the item's own list keeps each raise, so every take adds to the last.
+TEST(ItemFlowsWorldTest, AnItemTakenAgainSeesItsArrangementsAgain) {
+  EngineWorld w({"..........", "H.........", "##########"});
+  w.world.Build();
+  std::vector<std::int32_t> toStageVar1(18, 0);
+  toStageVar1[0] = 1;  // a variable
+  toStageVar1[1] = 1;  // of the stage
+  toStageVar1[2] = 1;
+  toStageVar1[6] = 1;  // "=" a random number between parameters 8 and 9
+  cEdItem item;
+  item.commands.push_back(ItemCommand(23, {kCmdStatusOp, 0, 1, 9, 5}));  // a constant 5 added
+  item.commands.push_back(ItemCommand(23, {kCmdStatusOp, 1, 1, 9, 5}));
+  item.commands.push_back(ItemCommand(7, toStageVar1));
+  cVector<cEdItem>& palette = w.world.Scene().Stage.PalItems;
+  palette.assign(1, cEdItem());
+  palette.push_back(item);
+  cEdCommand take = Worker(kCmdTakeItem, {1, 1});
+  for (int times = 1; times <= 3; ++times) {
+    CmdGetItem(w.world.Hero(), take);
+    EXPECT_EQ(w.world.Scene().StageVars[1], 5 * times) << times;
+    EXPECT_EQ(palette[1].commands[2].params[8], 5 * times) << times;
+  }
+  EXPECT_TRUE(w.world.Hero().ItemArrange.empty());
+}
+
 }  // namespace
