@@ -252,13 +252,15 @@ class FakeWorld : public cFlowWorld {
     return found;
   }
   int PictureCount() const override { return static_cast<int>(pictures.size()); }
-  // The modal display's states set and its runs, in order: "set k v d f", "run", "wait n".
+  // The modal display's states set and its runs, in order: "set k v d f", "run", "wait n",
+  // "erase wait".
   void SetModalDisplay(int kind, int value, int duration, int flag) override {
     modal.push_back("set " + std::to_string(kind) + " " + std::to_string(value) + " " + std::to_string(duration) + " " +
                     std::to_string(flag));
   }
   void RunModalDisplay() override { modal.push_back("run"); }
   void AddWaitMessage(int frames) override { modal.push_back("wait " + std::to_string(frames)); }
+  void EraseWaitMessage() override { modal.push_back("erase wait"); }
   void RequestBgm(int number, int loop) override { music.push_back({number, loop}); }
   void SetNextStage(int number, const std::string& file) override {
     nextStage = number;
