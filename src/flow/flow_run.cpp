@@ -184,7 +184,9 @@ void ResetFlowFrameFlags(cFlowActor& chara) {
 
 void StartLeadInAnimes(cFlowActor& chara) {
   for (cFlow& flow : chara.FlowState().Flows) {
-    if (flow.bRunning == 0 || flow.bPaused != 0) continue;
+    // A halted flow keeps its running mark but never steps on, so its count of steps would
+    // start the same lead-in again at every sub-step.
+    if (flow.bRunning == 0 || flow.bPaused != 0 || flow.bHalted != 0) continue;
     for (const FlowLeadIn& leadIn : flow.vLeadIns) {
       if (leadIn.nStart == flow.nFramesRun) chara.StartLeadIn(leadIn, flow.nAnimeKey);
     }
