@@ -1,11 +1,15 @@
 // A character whose flows come from arbitrary bytes (every trigger, start condition, key
 // sequence and command kind, with movement and shot records of any values, loops and code),
 // installed and run for 60 frames (3 for lists unrolled past 4096 commands) at 1 to 4 sub-steps while every trigger fires and the keys
-// change. Whatever the bytes, the run ends without a crash, a hang or undefined behaviour.
+// change. An item taken by command changes the character's own flows as an item's flow change
+// does (the nested flows of a command of the bytes added, put in place of an ID's, or the ID's
+// removed), at once when none of its flows is under way, else when the last start or step of
+// them ends. Whatever the bytes, the run ends without a crash, a hang or undefined behaviour.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 
@@ -130,6 +134,25 @@ cEdCommand CommandOf(Bytes& in, int depth) {
   return c;
 }
 
+// The commands of the character's flows that carry flows: the flow changes its items make.
+void CollectFlowChanges(const cVector<cEdFlow>& flows, std::vector<cEdCommand>& changes) {
+  for (const cEdFlow& flow : flows) {
+    for (const cEdCommand& c : flow.commands) {
+      if (!c.flows.empty()) changes.push_back(c);
+    }
+  }
+}
+
+void ChangeFlows(cFlowActor& chara, const cEdCommand& change) {
+  cVector<cEdFlow> flows = change.flows;
+  const int id = change.params.size() > 1 ? change.params[1] : 0;
+  switch (change.params.empty() ? 0 : (change.params[0] & 0x7fffffff) % 3) {
+    case 0: InstallFlows(chara, flows, 1, -1); break;
+    case 1: InstallFlows(chara, flows, 1, RemoveFlowsById(chara, id)); break;
+    default: RemoveFlowsById(chara, id); break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -154,6 +177,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   self.wallSide = (setup >> 3) % 3 - 1;
   for (int n = in.Next() % 5; n > 0 && !in.Empty(); --n) self.defs.push_back(FlowOf(in, 0));
   InstallFlows(self, self.defs, 0, 0);
+  std::vector<cEdCommand> changes;
+  CollectFlowChanges(self.defs, changes);
+  std::vector<cEdCommand> waiting;
+  world.itemRunner = [&](int, int index) {
+    if (changes.empty() || index < 0) return 0;
+    const cEdCommand& change = changes[static_cast<std::size_t>(index) % changes.size()];
+    if (self.FlowState().Busy.n != 0) {
+      waiting.push_back(change);
+    } else {
+      ChangeFlows(self, change);
+    }
+    return 0;
+  };
+  self.deferredChanges = [&] {
+    std::vector<cEdCommand> now;
+    now.swap(waiting);
+    for (const cEdCommand& change : now) ChangeFlows(self, change);
+  };
   // Loops may unroll a list to tens of thousands of commands, all running at once when they do
   // not wait: a few frames of those tell as much as sixty.
   std::size_t commands = 0;

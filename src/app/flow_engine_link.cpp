@@ -1,5 +1,8 @@
 #include "app/flow_engine_link.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "data/ed_condition.h"
 #include "data/ed_flow.h"
 #include "flow/anime_set.h"
@@ -16,9 +19,9 @@
 #include "input/input.h"
 #include "world/chara_base.h"
 #include "world/flow_link.h"
+#include "world/message_obj.h"
 #include "world/player.h"
 #include "world/scene_play.h"
-#include "world/world_sound.h"
 #include "world/world_sound.h"
 
 namespace {
@@ -91,7 +94,7 @@ class cSceneWorld : public cFlowWorld {
   int AutoScrollSwitch(int axis) const override {
     const cScenePlay* s = PlaySceneGlobal;
     if (s == nullptr) return 0;
-    return (axis == 0 ? s->Stage.nScrollModeX : s->Stage.nScrollModeY) == 1 ? 1 : 0;
+    return axis == 0 ? s->Stage.nScrollModeX : s->Stage.nScrollModeY;
   }
   cVector<std::int32_t>& CommonVars() override { return PlaySceneGlobal != nullptr ? PlaySceneGlobal->CommonVars : empty_; }
   cVector<std::int32_t>& StageVars() override { return PlaySceneGlobal != nullptr ? PlaySceneGlobal->StageVars : empty_; }
@@ -99,9 +102,9 @@ class cSceneWorld : public cFlowWorld {
     cScenePlay* s = PlaySceneGlobal;
     if (s == nullptr) return;
     if (axis == 0) {
-      s->ScrollX.SetAutoScroll(s->Stage.nScrollModeX == 1 ? 1 : 0, s->Stage.nAutoScrollX, s->Units.dSubSteps);
+      s->ScrollX.SetAutoScroll(s->Stage.nScrollModeX, s->Stage.nAutoScrollX, s->Units.dSubSteps);
     } else {
-      s->ScrollY.SetAutoScroll(s->Stage.nScrollModeY == 1 ? 1 : 0, s->Stage.nAutoScrollY, s->Units.dSubSteps);
+      s->ScrollY.SetAutoScroll(s->Stage.nScrollModeY, s->Stage.nAutoScrollY, s->Units.dSubSteps);
     }
   }
   void RequestDefeatCheck() override {
@@ -172,7 +175,16 @@ class cSceneWorld : public cFlowWorld {
     if (PlaySceneGlobal != nullptr) PlaySceneGlobal->RunModalDisplay();
   }
   void AddWaitMessage(int frames) override {
-    if (PlaySceneGlobal != nullptr) PlaySceneGlobal->AddWaitMessage(frames);
+    if (PlaySceneGlobal == nullptr) return;
+    PlaySceneGlobal->AddWaitMessage(frames);
+    waitMessage_ = &PlaySceneGlobal->MessageList.back();
+  }
+  void EraseWaitMessage() override {
+    const cMessageObj* wait = std::exchange(waitMessage_, nullptr);
+    if (PlaySceneGlobal == nullptr || wait == nullptr) return;
+    cList<cMessageObj>& list = PlaySceneGlobal->MessageList;
+    const auto it = std::find_if(list.begin(), list.end(), [wait](const cMessageObj& m) { return &m == wait; });
+    if (it != list.end()) list.erase(it);
   }
   void RequestBgm(int number, int loop) override {
     if (PlaySceneGlobal != nullptr) PlaySceneGlobal->RequestBgm(number, loop);
@@ -195,6 +207,7 @@ class cSceneWorld : public cFlowWorld {
 
  private:
   cVector<std::int32_t> empty_;
+  const cMessageObj* waitMessage_ = nullptr;
 };
 
 }  // namespace

@@ -30,8 +30,9 @@ int CmdScreenColor(cFlowActor& chara, cEdCommand& def);
 int CmdBackground(cFlowActor& chara, cEdCommand& def);
 int CmdSoundEffect(cFlowActor& chara, cEdCommand& def);
 
-// The worker of a character command kind; null for the kinds without one (those run by an
-// executor with state, and those not built yet).
+// The worker of a character command kind; null for the kinds without one: those whose executor
+// keeps state in the running command (movements, jump, shot, sword, summons, the flow
+// operation) and those that do nothing (none, wait, loop).
 CommandWorker WorkerOf(int kind);
 
 // An item command on the hero: the worker of its character twin; 0 for a kind without one.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/message_boxes.h"
+#include "core/report_log.h"
 #include "core/rand_range.h"
 #include "data/ed_command.h"
 #include "flow/field_access.h"
@@ -101,9 +102,16 @@ int IndexOf(const char* const (&names)[N], const std::string& word) {
 
 std::int32_t Wrapped(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
+// Beyond the texts the language was made for: the run ends as after an error, noted in the
+// report log rather than in a box of the game's own texts.
+int FailQuietly(const char* why, const std::string& text) {
+  Log("code: %s; not run: %.60s", why, text.c_str());
+  return Fail();
+}
+
 bool TooLong(const std::string& text) {
   if (text.size() <= kMaxCodeText) return false;
-  Fail("コードが長すぎます！");
+  FailQuietly("text longer than 5119 bytes", text);
   return true;
 }
 
@@ -119,16 +127,20 @@ class FlatEvaluator {
         const auto it = std::find_if(tokens_.begin(), tokens_.end(),
                                      [level](const ExprToken& t) { return t.kind == 4 && kOperatorLevel[t.op] == level; });
         if (it == tokens_.end()) break;
-        const std::size_t i = static_cast<std::size_t>(it - tokens_.begin());
-        if (i == 0 || i + 1 >= tokens_.size() || tokens_[i - 1].kind == 4 || tokens_[i + 1].kind == 4) {
-          return Fail("式が不正です！(" + text_ + ")");
-        }
-        const std::optional<std::int32_t> result = Operate(tokens_[i - 1], tokens_[i].op, tokens_[i + 1]);
+        const int i = static_cast<int>(it - tokens_.begin());
+        // The neighbours are the operands whatever they are: an operator beside another takes
+        // it as a number 0 (it has no value of its own), and an operand missing at an end is
+        // an index error of the list, with element 0 standing in for it.
+        const ExprToken left = tokens_[i - 1];
+        const ExprToken right = tokens_[i + 1];
+        const std::optional<std::int32_t> result = Operate(left, tokens_[i].op, right);
         if (!result) return 0;
-        // The three tokens become one result.
-        tokens_[i - 1] = ExprToken{};
-        tokens_[i - 1].value = *result;
-        tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(i), tokens_.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        // The operator and the operands there are become one result.
+        const int first = std::max(i - 1, 0);
+        const int lastOperand = std::min(i + 1, static_cast<int>(tokens_.size()) - 1);
+        tokens_[first] = ExprToken{};
+        tokens_[first].value = *result;
+        tokens_.erase(tokens_.begin() + first + 1, tokens_.begin() + lastOperand + 1);
         last = *result;
       }
     }
@@ -193,23 +205,25 @@ class FlatEvaluator {
     }
     if (world != nullptr && (word[0] == 'C' || word[0] == 'S')) {
       cVector<std::int32_t>& vars = word[0] == 'C' ? world->CommonVars() : world->StageVars();
+      // A number outside the list is an index error (reported, and the program closes in
+      // order), not an error of the language.
       const std::int32_t n = Decimal(word, 1);
-      if (n < 0 || n >= static_cast<std::int32_t>(vars.size())) return Fail("変数 " + word + " は範囲外です！") != 0;
       t.kind = 1;
-      t.target = {&vars[n], 32};
-      t.value = vars[n];
+      std::int32_t& var = vars[n];
+      t.target = {&var, 32};
+      t.value = var;
       return Push(t);
     }
     for (int i = 0; i < static_cast<int>(std::size(kCharaStatuses)); ++i) {
       const CodeStatus& s = kCharaStatuses[i];
       if (word != s.name) continue;
-      if (who == nullptr) return Fail("オブジェクト \"sys.\" にはキャラのステータスがありません！") != 0;
+      // "sys" has no character: like a target that is not there, the run ends unreported.
+      if (who == nullptr) return Fail() != 0;
       t.kind = 2;
       t.status = i;
       t.object = who;
       t.target = who->StatusField(s.status, s.variable);
-      if (t.target.address == nullptr) return Fail("式が不正です！(" + text_ + ")") != 0;
-      t.value = ReadField(t.target);
+      t.value = t.target.address != nullptr ? ReadField(t.target) : 0;
       t.min = s.min;
       t.max = s.max;
       if (s.status == kStatusHp) t.max = ReadField(who->StatusField(kStatusMaxHp, 0));
@@ -260,8 +274,10 @@ class FlatEvaluator {
         return op == kDiv ? Wrapped(a / b) : static_cast<std::int32_t>(a % b);
       default: break;
     }
+    // Nothing to store into (a number, a misspelt name, an earlier result): the run ends
+    // unreported, like a missing target.
     if (left.target.address == nullptr) {
-      Fail("式が不正です！(" + text_ + ")");
+      Fail();
       return std::nullopt;
     }
     const std::int32_t v = std::clamp<std::int32_t>(right.value, left.min, std::max(left.min, left.max));
@@ -296,7 +312,7 @@ class FlatEvaluator {
 
   const std::string& text_;
   cFlowActor& chara_;
-  std::vector<ExprToken> tokens_;
+  cVector<ExprToken> tokens_;
   int object_ = kMy;
   std::int32_t lastRead_ = 0;
 };
@@ -344,7 +360,7 @@ std::optional<std::pair<std::int32_t, std::size_t>> Call(const std::string& s, c
 }
 
 int EvalExprAt(const std::string& text, cFlowActor& chara, int depth) {
-  if (depth > kMaxCodeNesting) return Fail("括弧が深すぎます！");
+  if (depth > kMaxCodeNesting) return FailQuietly("parentheses nested too deep", text);
   if (TooLong(text)) return 0;
   std::string s = text;
   std::size_t p = 0;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/report_log.h"
 #include "core/trunc_to_int.h"
 #include "data/command_tables.h"
 #include "data/database.h"
@@ -159,6 +160,14 @@ int InstallFlows(cFlowActor& chara, cVector<cEdFlow>& flows, int runTime, int po
     set.Flows.clear();
     set.Flows.resize(static_cast<std::size_t>(n));
   } else {
+    std::int64_t commands = 0;
+    for (const cFlow& flow : set.Flows) commands += static_cast<std::int64_t>(flow.vCmds.size());
+    for (const cEdFlow& flow : flows) commands += static_cast<std::int64_t>(flow.commands.size());
+    if (static_cast<std::int64_t>(set.Flows.size()) + n > kMaxRunTimeFlows || commands > kMaxRunTimeCommands) {
+      Log("flow: %d flows not added: a character holds at most %d flows of %lld commands in all", n, kMaxRunTimeFlows,
+          static_cast<long long>(kMaxRunTimeCommands));
+      return 0;
+    }
     const int count = static_cast<int>(defs.size());
     f = position >= 0 && position < count ? position : count;
     const std::vector<cEdFlow> added(flows.begin(), flows.end());

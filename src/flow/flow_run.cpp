@@ -41,6 +41,13 @@ void EndRun(cFlowActor& owner, cFlow& flow) {
 
 }  // namespace
 
+FlowsBusyScope::FlowsBusyScope(cFlowActor& chara) : chara_(chara) { ++chara_.FlowState().Busy.n; }
+FlowsBusyScope::~FlowsBusyScope() { --chara_.FlowState().Busy.n; }
+
+void RunDeferredFlowChangesWhenIdle(cFlowActor& chara) {
+  if (chara.FlowState().Busy.n == 0) chara.RunDeferredFlowChanges();
+}
+
 void cFlow::Start() {
   cFlowActor* owner = CurrentFlow().chara;
   if (owner == nullptr) return;
@@ -67,6 +74,7 @@ void cFlow::Start() {
   }
   ++g_stageStartDepth;
   {
+    const FlowsBusyScope busy(*owner);
     const FlowCursorScope scope;
     CurrentFlow().flow = this;
     bAbort = 0;
@@ -81,6 +89,8 @@ void cFlow::Start() {
   }
   --g_stageStartDepth;
   Stop(*owner);
+  // Flow changes its commands asked for are made only now: this flow is no longer in use.
+  RunDeferredFlowChangesWhenIdle(*owner);
 }
 
 int cFlow::Step() {
@@ -174,7 +184,9 @@ void ResetFlowFrameFlags(cFlowActor& chara) {
 
 void StartLeadInAnimes(cFlowActor& chara) {
   for (cFlow& flow : chara.FlowState().Flows) {
-    if (flow.bRunning == 0 || flow.bPaused != 0) continue;
+    // A halted flow keeps its running mark but never steps on, so its count of steps would
+    // start the same lead-in again at every sub-step.
+    if (flow.bRunning == 0 || flow.bPaused != 0 || flow.bHalted != 0) continue;
     for (const FlowLeadIn& leadIn : flow.vLeadIns) {
       if (leadIn.nStart == flow.nFramesRun) chara.StartLeadIn(leadIn, flow.nAnimeKey);
     }
@@ -186,22 +198,25 @@ int RunFlowFrameStep(cFlowActor& chara, int deathOnly) {
   StartLeadInAnimes(chara);
   cFlowSet& set = chara.FlowState();
   CurrentFlow().chara = &chara;
-  for (int i = 0; i < static_cast<int>(set.Flows.size()); ++i) {
-    cFlow& flow = set.Flows[i];
-    if (flow.bRunning == 0) continue;
-    if (flow.vCmds.empty()) {
-      flow.Stop(chara);
-      continue;
+  {
+    const FlowsBusyScope busy(chara);
+    for (int i = 0; i < static_cast<int>(set.Flows.size()); ++i) {
+      cFlow& flow = set.Flows[i];
+      if (flow.bRunning == 0) continue;
+      if (flow.vCmds.empty()) {
+        flow.Stop(chara);
+        continue;
+      }
+      if (flow.bPaused != 0 || flow.bHalted != 0) continue;
+      const int trigger = DefOf(chara, flow).nTrigger;
+      if (deathOnly != 0 && trigger != kTriggerDeath) continue;
+      if (flow.Step() == 1) set.Flows[i].Stop(chara);
+      if (!chara.IsHero() && chara.Vanished()) return 1;
+      if (deathOnly == 0 && trigger != kTriggerDeath && chara.Hp() <= 0) return 1;
     }
-    if (flow.bPaused != 0 || flow.bHalted != 0) continue;
-    const int trigger = DefOf(chara, flow).nTrigger;
-    if (deathOnly != 0 && trigger != kTriggerDeath) continue;
-    if (flow.Step() == 1) set.Flows[i].Stop(chara);
-    if (!chara.IsHero() && chara.Vanished()) return 1;
-    if (deathOnly == 0 && trigger != kTriggerDeath && chara.Hp() <= 0) return 1;
   }
   CurrentFlow() = FlowCursor{};
-  chara.RunDeferredFlowChanges();
+  RunDeferredFlowChangesWhenIdle(chara);
   if (set.bDeletePending != 0) {
     for (int i = 0; i < static_cast<int>(set.Flows.size()); ++i) {
       if (set.Flows[i].bDeletePending == 0) continue;

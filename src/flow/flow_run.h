@@ -12,3 +12,19 @@ int RunFlowFrameStep(cFlowActor& chara, int deathOnly);
 // Starts of trigger-18 flows nested inside each other's starts: beyond this many the next one
 // is stopped unrun.
 inline constexpr int kMaxNestedStageStarts = 8;
+
+// Held while flows of a character are started or stepped: its flow list keeps its elements in
+// place meanwhile, and a change to it waits (the character's deferred flow changes).
+class FlowsBusyScope {
+ public:
+  explicit FlowsBusyScope(cFlowActor& chara);
+  ~FlowsBusyScope();
+  FlowsBusyScope(const FlowsBusyScope&) = delete;
+  FlowsBusyScope& operator=(const FlowsBusyScope&) = delete;
+
+ private:
+  cFlowActor& chara_;
+};
+// The flow changes that waited, made once no start or step of the character's flows is under
+// way any more.
+void RunDeferredFlowChangesWhenIdle(cFlowActor& chara);

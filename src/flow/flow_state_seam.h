@@ -97,6 +97,16 @@ struct cFlow {
 // Flow IDs a character's switches cover: 0 none, 1 to 26 for "A" to "Z".
 constexpr int kFlowIdCount = 27;
 
+// How many starts and steps of a character's flows are under way. While any is, its flow list
+// must keep its elements where they are: a change waits for the last of them to end. A copy of
+// a character is not being stepped, so the count is never copied.
+struct cFlowBusyCount {
+  std::int32_t n = 0;
+  cFlowBusyCount() = default;
+  cFlowBusyCount(const cFlowBusyCount&) {}
+  cFlowBusyCount& operator=(const cFlowBusyCount&) { return *this; }
+};
+
 struct cFlowSet {
   cVector<cFlow> Flows;  // parallel to the character's flow definitions
   cVector<std::uint8_t> Running;
@@ -105,6 +115,7 @@ struct cFlowSet {
   std::int32_t bSwitchesChanged = 0;
   std::int32_t bDeletePending = 0;
   std::int32_t nAnimeKey = 0;  // the next key of a flow's lead-in animations
+  cFlowBusyCount Busy;
 
   // Every switch cleared, exactly kFlowIdCount of each.
   void ResetSwitches() {

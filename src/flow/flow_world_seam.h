@@ -61,7 +61,8 @@ class cFlowWorld {
   // The hero (element 0 of the player list); none while there is none.
   virtual cFlowActor* Hero() = 0;
   virtual bool UnlimitedLives() const = 0;
-  // The stage's auto-scroll switch of an axis (0 horizontal, 1 vertical).
+  // The stage's auto-scroll switch of an axis (0 horizontal, 1 vertical), as stored: any value
+  // but 0 is on, and conditions compare the value itself.
   virtual int AutoScrollSwitch(int axis) const = 0;
   virtual cVector<std::int32_t>& CommonVars() = 0;
   virtual cVector<std::int32_t>& StageVars() = 0;
@@ -112,6 +113,8 @@ class cFlowWorld {
   virtual void RunModalDisplay() = 0;
   // An empty message fixed on the screen for `frames` frames, counted while the game stands.
   virtual void AddWaitMessage(int frames) = 0;
+  // The wait's own message goes, unless its display has already ended it by its time.
+  virtual void EraseWaitMessage() = 0;
   // The stage's music, as the stage set-up asks for it.
   virtual void RequestBgm(int number, int loop) = 0;
   // Where the clear leads: the next part's number (0 none) and file (empty none).

@@ -213,12 +213,13 @@ void CmdTurn(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   chara.ClearStepMoves();
   if (chara.StatusFlag(2) == 0) return;
   const int mode = def.params.size() > 0 ? def.params[0] : 0;
-  cFlowActor* target = chara.Target();
-  // Without a target to face the command waits, silent, until one is set.
-  if ((mode == 2 || mode == 3) && target == nullptr) return;
   if (command.nCounter == 0) {
     if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
   }
+  // Without a target to face the command waits, its count held, so its sound comes again at
+  // the next sub-step.
+  cFlowActor* target = chara.Target();
+  if ((mode == 2 || mode == 3) && target == nullptr) return;
   switch (mode) {
     case 0: chara.Turn(0); break;
     case 1: chara.Turn(1); break;

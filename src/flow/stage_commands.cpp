@@ -73,6 +73,7 @@ int CmdGameWait(cFlowActor&, cEdCommand& def) {
   world->AddWaitMessage(frames);
   world->SetModalDisplay(0, 0, frames, 0);
   world->RunModalDisplay();
+  world->EraseWaitMessage();
   return 0;
 }
 

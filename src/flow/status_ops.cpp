@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "data/ed_command.h"
 #include "data/ed_condition.h"
+#include "flow/command_workers.h"
 #include "flow/field_access.h"
 #include "flow/flow_world_seam.h"
 #include "flow/status_arith.h"
@@ -147,7 +148,7 @@ bool CheckStatusCondition(const cEdCondition& c, cFlowActor& chara) {
 void CmdStatusOp(cFlowActor& chara, const cEdCommand& command) {
   cFlowWorld* world = FlowWorld();
   if (world == nullptr) return;
-  const auto p = [&command](int n) { return n < static_cast<int>(command.params.size()) ? command.params[n] : 0; };
+  const auto p = [&command](int n) { return CommandParam(command, n); };
   const int op = p(5);
   const bool percent = p(14) != 0;
   std::int32_t b = 0;

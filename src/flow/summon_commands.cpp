@@ -3,8 +3,10 @@
 #include "data/command_tables.h"
 #include "data/ed_command.h"
 #include "data/ed_flow.h"
+#include "flow/command_workers.h"
 #include "flow/flow_actor_seam.h"
 #include "flow/flow_cursor.h"
+#include "flow/flow_run.h"
 #include "flow/flow_world_seam.h"
 #include "flow/move_commands.h"
 
@@ -57,18 +59,7 @@ void Operate(cFlowActor& chara, cFlow& flow, int operation) {
   flow.bAbort = 1;
 }
 
-}  // namespace
-
-void CmdSummonBlock(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) { Summon(chara, command, def); }
-void CmdSummonChara(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) { Summon(chara, command, def); }
-void CmdSummonItem(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) { Summon(chara, command, def); }
-
-void CmdFlowOperation(cFlowActor& chara, cFlowCmd&, cEdCommand& def) {
-  const auto param = [&def](int n) { return n < static_cast<int>(def.params.size()) ? def.params[n] : 0; };
-  const int operation = param(0);
-  const int selection = param(1);
-  const int id = param(2);
-  if (operation < kOpStart || operation > kOpHalt) return;
+void OperateOnSelection(cFlowActor& chara, int operation, int selection, int id) {
   cFlow* current = CurrentFlow().flow;
   cVector<cFlow>& flows = chara.FlowState().Flows;
   cVector<cEdFlow>& defs = chara.FlowDefs();
@@ -89,4 +80,24 @@ void CmdFlowOperation(cFlowActor& chara, cFlowCmd&, cEdCommand& def) {
       break;
     default: break;
   }
+}
+
+}  // namespace
+
+void CmdSummonBlock(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) { Summon(chara, command, def); }
+void CmdSummonChara(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) { Summon(chara, command, def); }
+void CmdSummonItem(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) { Summon(chara, command, def); }
+
+void CmdFlowOperation(cFlowActor& chara, cFlowCmd&, cEdCommand& def) {
+  const int operation = CommandParam(def, 0);
+  const int selection = CommandParam(def, 1);
+  const int id = CommandParam(def, 2);
+  if (operation < kOpStart || operation > kOpHalt) return;
+  {
+    // A flow started here may run commands at once; whatever they change in the flow list
+    // waits until the walk over it has ended.
+    const FlowsBusyScope busy(chara);
+    OperateOnSelection(chara, operation, selection, id);
+  }
+  RunDeferredFlowChangesWhenIdle(chara);
 }

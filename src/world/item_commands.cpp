@@ -41,10 +41,11 @@ int RunItemCommand(cPlayer& hero, cEdCommand& command) {
 
 }  // namespace
 
-int cPlayer::RunItemCommands(const cVector<cEdCommand>& commands) {
+int cPlayer::RunItemCommands(cVector<cEdCommand>& commands) {
   Scene().bItemMessage = 0;
-  for (const cEdCommand& listed : commands) {
-    cEdCommand command = listed;
+  // The item's own list keeps what arrangements change: taken again, it starts from there.
+  for (int i = 0; i < static_cast<int>(commands.size()); ++i) {
+    cEdCommand& command = commands[i];
     if (command.nKind != kItemArrange) {
       if (!ItemArrange.empty()) FlowLink().ApplyArrangeList(ItemArrange, command);
       ItemArrange.clear();
@@ -58,7 +59,10 @@ int cPlayer::RunItemCommands(const cVector<cEdCommand>& commands) {
 
 void ItemFlowChange(cCharaBase& chara, const cEdCommand& command, bool queued) {
   cScenePlay& s = Scene();
-  if (!queued && s.pCurChara == &s.Hero() && &chara == &s.Hero()) {
+  // The hero's flow list stays as it is while its flows are stepped, or while one of them is
+  // being started (a stage-start flow runs commands then): the change waits for the end.
+  const bool heroBusy = s.pCurChara == &s.Hero() || s.Hero().Flows.Busy.n != 0;
+  if (!queued && heroBusy && &chara == &s.Hero()) {
     s.Hero().QueuedFlowChanges.push_back(command);
     return;
   }

@@ -54,7 +54,7 @@ class cPlayer : public cCharaBase {
 
   // Items: the command list run on the hero (0 ran to its end, 2 HP gone, else the first
   // stopping handler's result), and the touched list of the items taken again and again.
-  int RunItemCommands(const cVector<cEdCommand>& commands);
+  int RunItemCommands(cVector<cEdCommand>& commands);
   int IsItemTouched(int number) const { return TouchedItems.Contains(number) ? 0 : 1; }
   void ForgetTouchedItem(int number) { TouchedItems.RemoveValue(number); }
   // The picture of a taken item rising over the hero.

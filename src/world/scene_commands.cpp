@@ -45,8 +45,8 @@ void cScenePlay::VanishShots(int group, bool all) {
 }
 
 int cScenePlay::RunItem(int palette, int index) {
-  const cVector<cEdItem>& items = palette == 0 ? CommonPalette.Items : Stage.PalItems;
-  const cEdItem& item = items[index];
+  cVector<cEdItem>& items = palette == 0 ? CommonPalette.Items : Stage.PalItems;
+  cEdItem& item = items[index];
   return Hero().RunItemCommands(item.commands);
 }
 

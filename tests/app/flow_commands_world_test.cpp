@@ -6,21 +6,28 @@
 #include <vector>
 
 #include "app/flow_engine_link.h"
+#include "core/program_state.h"
+#include "core/scene_manager.h"
 #include "data/command_tables.h"
 #include "data/ed_background.h"
+#include "data/ed_condition.h"
 #include "data/ed_flow.h"
 #include "data/ed_key_condition.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
 #include "flow/command_workers.h"
-#include "flow/warp_target_commands.h"
 #include "flow/flow_world_seam.h"
+#include "flow/message_command.h"
+#include "flow/stage_commands.h"
+#include "flow/warp_target_commands.h"
 #include "input/input.h"
+#include "support/engine_world.h"
 #include "support/flow_commands.h"
 #include "support/world_fixture.h"
 #include "world/chara.h"
-#include "world/player.h"
 #include "world/flow_link.h"
+#include "world/message_obj.h"
+#include "world/player.h"
 
 namespace {
 
@@ -50,15 +57,8 @@ cEdCommand TurnBack(int tenthsPerFrame) {
   return c;
 }
 
-// A stage of the given rows with the flow engine serving its characters.
-struct EngineWorld {
-  explicit EngineWorld(std::vector<std::string> rows) : world(std::move(rows)) {
-    SetFlowLink(&FlowEngineLink());
-    SetFlowWorld(&PlaySceneFlowWorld());
-  }
-  ~EngineWorld() { SetFlowWorld(nullptr); }
-  worldtest::WorldFixture world;
-};
+using testsupport::EngineWorld;
+using testsupport::Worker;
 
 TEST(FlowCommandsWorldTest, AWalkerTurnsAtAWallAndAtTheEdgeOfItsLedge) {
   struct Case {
@@ -159,13 +159,6 @@ TEST(FlowCommandsWorldTest, AShotCommandFiresEveryTenthOfASecondWhileItRuns) {
 }  // namespace
 
 namespace {
-
-cEdCommand Worker(int kind, std::vector<std::int32_t> params) {
-  cEdCommand c;
-  c.nKind = static_cast<std::uint8_t>(kind);
-  for (std::int32_t p : params) c.params.push_back(p);
-  return c;
-}
 
 TEST(FlowCommandsWorldTest, VanishTakesTheGroupsCharactersOnScreenAndBackgroundsToggle) {
   EngineWorld w({"..............................", "H...e....................e....", "##############################"});
@@ -344,6 +337,57 @@ TEST(FlowCommandsWorldTest, ACharacterSummonedIntoAWallIsTakenOutAgain) {
   w.world.Step(3);
   EXPECT_EQ(w.world.Scene().CharaList.size(), 1u);
   EXPECT_EQ(w.world.Scene().nCharaNumber, numbers);  // no number used
+}
+
+// A switch set to a value other than 0 and 1 is on, as the stage's own set-up reads it; the
+// condition compares the value itself, and a later speed change keeps the axis going.
+TEST(FlowCommandsWorldTest, AnAutoScrollSwitchOfAnyValueButZeroIsOnEverywhere) {
+  EngineWorld w({"..............................", "H.............................", "##############################"});
+  w.world.Build();
+  cPlayer& hero = w.world.Hero();
+  cScenePlay& s = w.world.Scene();
+  cEdCommand on = Worker(kCmdStatusOp2, {2, 0, 2});
+  CmdStatusOp2(hero, on);
+  EXPECT_EQ(s.ScrollX.nAutoOn, 1);
+  cEdCondition isTwo;
+  isTwo.nKind = 5;
+  isTwo.nLeftTarget = 2;
+  isTwo.nLeftStatus = 0;
+  isTwo.nVarIndex = 2;
+  isTwo.nOp = 0;  // ==
+  EXPECT_TRUE(FlowLink().CheckFlowCondition(isTwo, &hero));
+  std::vector<std::int32_t> speed(18, 0);
+  speed[3] = 2;  // the system
+  speed[4] = 1;  // horizontal auto-scroll speed
+  speed[7] = 20;
+  cEdCommand faster = Worker(kCmdStatusOp, speed);
+  RunItemWorker(hero, faster);
+  EXPECT_EQ(s.Stage.nAutoScrollX, 20);
+  EXPECT_EQ(s.ScrollX.nAutoOn, 1);
+  EXPECT_GT(s.ScrollX.dAutoSpeed, 0.0);
+}
+
+// The wait's own empty message goes with its display; the messages shown before it stay.
+TEST(FlowCommandsWorldTest, TheGameWaitLeavesTheMessageListAsItFoundIt) {
+  EngineWorld w({"..........", "H.........", "##########"});
+  w.world.Build();
+  ActiveFlag.store(1);
+  const int savedRate = SceneMgr.FrameRate;
+  SceneMgr.FrameRate = 0;
+  cScenePlay& s = w.world.Scene();
+  std::vector<std::int32_t> params(18, 0);
+  params[6] = 1;  // until the stage ends
+  cEdCommand shown = Worker(kCmdMessage, params);
+  shown.strText = "a";
+  CmdMessage(w.world.Hero(), shown);
+  ASSERT_EQ(s.MessageList.size(), 1u);
+  const cMessageObj* before = &s.MessageList.front();
+  cEdCommand wait = Worker(kCmdGameWait, {10});
+  CmdGameWait(w.world.Hero(), wait);
+  ASSERT_EQ(s.MessageList.size(), 1u);
+  EXPECT_EQ(&s.MessageList.front(), before);
+  SceneMgr.FrameRate = savedRate;
+  ActiveFlag.store(0);
 }
 
 }  // namespace

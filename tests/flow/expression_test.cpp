@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/close_request.h"
 #include "core/game_random.h"
 #include "fake_actor.h"
 #include "flow/expression.h"
@@ -20,11 +21,16 @@ void Record(const std::string& text) { g_reports.push_back(text); }
 struct Scene {
   Scene() {
     SetExprErrorReporter(Record);
+    SetCloseRequestSink([this] { ++closeRequests; });
     g_reports.clear();
     self.maxHp = 50;
     self.hp = 30;
   }
-  ~Scene() { SetExprErrorReporter(nullptr); }
+  ~Scene() {
+    SetExprErrorReporter(nullptr);
+    SetCloseRequestSink(nullptr);
+  }
+  int closeRequests = 0;
   FakeWorld world;
   FakeActor self;
   FakeActor other;
@@ -40,6 +46,7 @@ TEST(ExpressionTest, TextsLeaveTheirStateAndReportTheirErrors) {
     std::string expected;
     int ok;              // what ExecCode returns
     std::string report;  // the one error text, or none
+    int closes = 0;      // index errors: each asks the program to close
   };
   const auto none = [](Scene&) {};
   const auto v1 = [](Scene& t) { return N(t.self.vars[1]); };
@@ -81,10 +88,18 @@ TEST(ExpressionTest, TextsLeaveTheirStateAndReportTheirErrors) {
       {"my.v1 = ( 5 / 0 )", [](Scene& t) { t.self.vars[1] = 9; }, v1, "0", 0, "0除算が行われました！( 5 / 0 )"},
       {"( 1 + 2", none, v1, "0", 0, "\")\"が見つかりません！"},
       {"my.v1 = rand(1,", none, v1, "0", 0, "関数 rand で\")\"が見つかりません！"},
-      {"my.v1 =", none, v1, "0", 0, "式が不正です！(my.v1 =)"},
-      {"5 = 3", none, v1, "0", 0, "式が不正です！(5 = 3)"},
-      {"sys.hp = 1", none, [](Scene& t) { return N(t.self.hp); }, "30", 0, "オブジェクト \"sys.\" にはキャラのステータスがありません！"},
-      {"C99 = 1", none, v1, "0", 0, "変数 C99 は範囲外です！"},
+      // An operator beside another takes it as a 0; one at an end is short of an operand, an
+      // index error (element 0 stands in: here v1 itself, so it keeps its value).
+      {"my.v1 = my.v2 * - 1", [](Scene& t) { t.self.vars[1] = 9; t.self.vars[2] = 4; }, v1, "0", 1, ""},
+      {"my.v1 = - 5", [](Scene& t) { t.self.vars[1] = 9; }, v1, "9", 1, ""},
+      {"my.v1 = 2 + * 3", none, v1, "2", 1, ""},
+      {"my.v1 =", [](Scene& t) { t.self.vars[1] = 9; }, v1, "9", 1, "", 1},
+      // Nothing to store into, or no character to read: the run fails without a box.
+      {"5 = 3", none, v1, "0", 0, ""},
+      {"my.hpp = 3", none, [](Scene& t) { return N(t.self.hp); }, "30", 0, ""},
+      {"sys.hp = 1", none, [](Scene& t) { return N(t.self.hp); }, "30", 0, ""},
+      // A variable outside its list is an index error, not the language's: element 0 is used.
+      {"C99 = 1", none, [](Scene& t) { return N(t.world.common[0]); }, "1", 1, "", 1},
   };
   for (const Case& c : cases) {
     Scene t;
@@ -92,6 +107,7 @@ TEST(ExpressionTest, TextsLeaveTheirStateAndReportTheirErrors) {
     EXPECT_EQ(ExecCode(c.text, t.self), c.ok) << c.text;
     EXPECT_EQ(c.state(t), c.expected) << c.text;
     EXPECT_EQ(g_reports, c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report}) << c.text;
+    EXPECT_EQ(t.closeRequests, c.closes) << c.text;
   }
 }
 
@@ -112,13 +128,11 @@ TEST(ExpressionTest, ValuesOfWholeTextsCallsAndLimits) {
     }
   }
   EXPECT_TRUE(g_reports.empty());
-  // Too long, too deep.
+  // Too long, too deep: the run fails, with a line in the report log and no box.
   EXPECT_EQ(ExecCode(std::string(kMaxCodeText + 1, '1'), t.self), 0);
-  EXPECT_EQ(g_reports.back(), "コードが長すぎます！");
   const std::string deep = std::string(kMaxCodeNesting + 1, '(') + "1" + std::string(kMaxCodeNesting + 1, ')');
   EXPECT_EQ(ExecCode(deep, t.self), 0);
-  EXPECT_EQ(g_reports.back(), "括弧が深すぎます！");
-  g_reports.clear();
+  EXPECT_TRUE(g_reports.empty());
   const std::string deepEnough = std::string(kMaxCodeNesting, '(') + "1" + std::string(kMaxCodeNesting, ')');
   EXPECT_EQ(EvalExpr(deepEnough, t.self), 1);
   EXPECT_TRUE(g_reports.empty());

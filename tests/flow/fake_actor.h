@@ -50,7 +50,10 @@ class FakeActor : public cFlowActor {
   int AnimeSet() const override { return animeSet; }
   void StoreAnimeSet(int set) override { animeSet = set; }
   cAnimePlayer& MotionPlayer() override { return motions; }
-  void RunDeferredFlowChanges() override { ++deferredRuns; }
+  void RunDeferredFlowChanges() override {
+    ++deferredRuns;
+    if (deferredChanges) deferredChanges();
+  }
   FieldRef StatusField(int index, int variable) override;
   void StatusChanged(int index) override { changed.push_back(index); }
   cFlowActor* Target() override { return target; }
@@ -150,6 +153,7 @@ class FakeActor : public cFlowActor {
   std::vector<int> removedKeys, pausedKeys, resumedKeys;
   bool animesCleared = false;
   int deferredRuns = 0;
+  std::function<void()> deferredChanges;  // what the deferred flow changes do, when set
   int animeSet = 0;
   cAnimePlayer motions;
   // Motion.
@@ -248,13 +252,15 @@ class FakeWorld : public cFlowWorld {
     return found;
   }
   int PictureCount() const override { return static_cast<int>(pictures.size()); }
-  // The modal display's states set and its runs, in order: "set k v d f", "run", "wait n".
+  // The modal display's states set and its runs, in order: "set k v d f", "run", "wait n",
+  // "erase wait".
   void SetModalDisplay(int kind, int value, int duration, int flag) override {
     modal.push_back("set " + std::to_string(kind) + " " + std::to_string(value) + " " + std::to_string(duration) + " " +
                     std::to_string(flag));
   }
   void RunModalDisplay() override { modal.push_back("run"); }
   void AddWaitMessage(int frames) override { modal.push_back("wait " + std::to_string(frames)); }
+  void EraseWaitMessage() override { modal.push_back("erase wait"); }
   void RequestBgm(int number, int loop) override { music.push_back({number, loop}); }
   void SetNextStage(int number, const std::string& file) override {
     nextStage = number;

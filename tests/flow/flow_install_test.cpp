@@ -267,6 +267,17 @@ TEST_F(InstallTest, FlowsJoinAtAPlaceAndLeaveByOperationId) {
   EXPECT_TRUE(actor.animesCleared);
 }
 
+// Items that hand out flows which take items again must not grow a character without end.
+TEST_F(InstallTest, FlowsAddedWhileRunningStopAtTheCharactersLimits) {
+  InstallFlows(actor, actor.defs, 0, 0);
+  cVector<cEdFlow> one = {FlowOf(1, {L(1)})};
+  for (int i = 0; i < kMaxRunTimeFlows; ++i) ASSERT_EQ(InstallFlows(actor, one, 1, -1), 1) << i;
+  EXPECT_EQ(InstallFlows(actor, one, 1, -1), 0);
+  EXPECT_EQ(actor.FlowState().Flows.size(), static_cast<std::size_t>(kMaxRunTimeFlows));
+  EXPECT_EQ(actor.defs.size(), static_cast<std::size_t>(kMaxRunTimeFlows));
+
+}
+
 TEST_F(InstallTest, AnotherCharactersRunningFlowsAreTakenOverAndRenumbered) {
   FakeActor other;
   other.defs = {FlowOf(1, {L(1), L(2)}), FlowOf(1, {L(3)})};

@@ -222,6 +222,14 @@ TEST_F(FlowRunTest, LeadInsStartWhenTheFlowHasRunTheirSteps) {
   Run(1);
   ASSERT_EQ(actor.leadIns.size(), 2u);
   EXPECT_EQ(actor.leadIns[1].leadIn.nAnime, 6);
+  // A halted flow stands for good, still marked running: the lead-in of the step it stands at
+  // does not start again at every sub-step.
+  Flow(0).Stop(actor);
+  StartFlow(0);
+  Flow(0).Halt(actor);
+  actor.leadIns.clear();
+  Run(3);
+  EXPECT_TRUE(actor.leadIns.empty());
 }
 
 }  // namespace

@@ -320,7 +320,7 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth)
       {"face left", 0, true, false, -1, 0, 2},
       {"face the target on the left", 2, true, true, -1, 0, 2},
       {"face away from it", 3, true, true, -1, 1, 2},
-      {"no target: waits silently", 2, true, false, -1, 1, 0},
+      {"no target: waits, sounding at every sub-step", 2, true, false, -1, 1, 13},
       {"face the wall last hit", 4, true, false, 0, 0, 2},
       {"face away from it", 5, true, false, 0, 1, 2},
   };

@@ -88,10 +88,10 @@ TEST_F(StageCommandsTest, TheStageClearSetsTheMapCellAndTheNextStart) {
 TEST_F(StageCommandsTest, TheGameWaitHoldsTheGameForItsTenthsAndTheMusicCommandAsks) {
   cEdCommand wait = Command(kCmdGameWait, {15});
   CmdGameWait(self, wait);
-  EXPECT_EQ(world.modal, (std::vector<std::string>{"wait 90", "set 0 0 90 0", "run"}));
+  EXPECT_EQ(world.modal, (std::vector<std::string>{"wait 90", "set 0 0 90 0", "run", "erase wait"}));
   world.quitting = true;
   CmdGameWait(self, wait);
-  EXPECT_EQ(world.modal.size(), 3u) << "a closing program waits no more";
+  EXPECT_EQ(world.modal.size(), 4u) << "a closing program waits no more";
   cEdCommand music = Command(kCmdPlayBgm, {4, 1});
   CmdBgm(self, music);
   EXPECT_EQ(world.music, (std::vector<std::pair<int, int>>{{4, 1}}));

@@ -56,18 +56,22 @@ TEST_F(ItemsTest, CommandListsStopAtAClearOrAtNoHpAndArrangesFeedTheNextCommandO
   for (const auto& c : cases) {
     world.flows.itemCommands.clear();
     hero.nHp = 10;
-    EXPECT_EQ(hero.RunItemCommands(c.list), c.result);
+    cVector<cEdCommand> list = c.list;
+    EXPECT_EQ(hero.RunItemCommands(list), c.result);
     EXPECT_EQ(world.flows.itemCommands, c.ran);
   }
   world.flows.arranged.clear();
   hero.nHp = 10;
-  EXPECT_EQ(hero.RunItemCommands(List({Command(23, 1), Command(23, 2), Command(20), Command(20)})), 0);
+  cVector<cEdCommand> arranged = List({Command(23, 1), Command(23, 2), Command(20), Command(20)});
+  EXPECT_EQ(hero.RunItemCommands(arranged), 0);
   ASSERT_EQ(world.flows.arranged.size(), 1u);
   EXPECT_EQ(world.flows.arranged[0], std::make_pair(20, 2));
   EXPECT_TRUE(hero.ItemArrange.empty());
-  hero.RunItemCommands(List({Command(4)}));
+  cVector<cEdCommand> message = List({Command(4)});
+  hero.RunItemCommands(message);
   EXPECT_EQ(world.Scene().bItemMessage, 1);
-  hero.RunItemCommands(List({Command(20)}));
+  cVector<cEdCommand> other = List({Command(20)});
+  hero.RunItemCommands(other);
   EXPECT_EQ(world.Scene().bItemMessage, 0);
 }
 
