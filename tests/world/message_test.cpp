@@ -306,7 +306,7 @@ TEST_F(MessageSurfaceTest, AnItemsLaterMessagesOpenWithoutTheOpening) {
     c.nKind = static_cast<std::uint8_t>(kind);
     return c;
   };
-  const cVector<cEdCommand> list{command(4), command(20), command(4)};
+  cVector<cEdCommand> list{command(4), command(20), command(4)};
   hero.RunItemCommands(list);
   ASSERT_EQ(s.MessageList.size(), 2u);
   EXPECT_EQ(s.MessageList.front().bOpening, 1);
