@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.Blocks.push_back(b);
   }
   cEdChara hero;
+  hero.nHeldItem = kNoHeldItem;
   hero.nPicture = 1;
   hero.nOperator = 0;
   hero.nGroup = 0;
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int charas = in.Next() % 40;
   for (int i = 0; i < charas && !in.Empty(); ++i) {
     cEdChara c;
+    c.nHeldItem = kNoHeldItem;
     c.nPicture = 2;
     const int flags = in.Next();
     c.nOperator = static_cast<std::uint8_t>(flags & 1);

@@ -10,6 +10,9 @@
 
 struct DataReadContext;
 
+// The held-item index of a character that carries nothing.
+constexpr std::int32_t kNoHeldItem = -1;
+
 // One character: a palette entry or a placed character, with its graphic, physical and combat
 // settings, appearance conditions and its behaviour as flows.
 class cEdChara : public cData {
@@ -93,7 +96,7 @@ class cEdChara : public cData {
 
   std::int16_t x = 0;
   std::int16_t y = 0;
-  std::int32_t nHeldItem = 0;  // index into the stage's item placements; -1 none
+  std::int32_t nHeldItem = 0;  // index into the stage's item placements; kNoHeldItem none
   cVector<std::uint8_t> inheritFlags;
   cVector<cEdCondition> conditions;
   cVector<cEdFlow> flows;

@@ -57,7 +57,9 @@ int CmdStageClear(cFlowActor& chara, cEdCommand& def) {
     save.m_bNextStart = 1;
     save.m_nNextX = p(6);
     save.m_nNextY = p(7);
-    save.m_nNextDir = p(8) == 2 ? chara.Facing() : p(8);
+    // "As at the clear" is the hero's facing, whoever runs the command (a door, a goal).
+    const cFlowActor* hero = world != nullptr && world->Hero() != nullptr ? world->Hero() : &chara;
+    save.m_nNextDir = p(8) == 2 ? hero->Facing() : p(8);
   } else {
     save.m_bNextStart = 0;
   }

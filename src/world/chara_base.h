@@ -61,7 +61,8 @@ class cCharaBase : public cGameObj, public cFlowActor {
   cFlowSet& FlowState() override { return Flows; }
   cVector<cEdFlow>& FlowDefs() override;
   int SubSteps() const override;
-  int Clone() const override { return 0; }  // no copy of a multiple placement counts yet
+  // The copy of a multiple placement or summon this character is, 0 for the first.
+  int Clone() const override { return nGroupIndex; }
   int PlacedFacing() const override;
   int Facing() const override { return nFacing; }
   int InputIndex() const override { return 0; }

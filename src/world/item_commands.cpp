@@ -153,6 +153,15 @@ void cScenePlay::SpawnItem(const cEdItem& placement) {
   cItemObj item;
   item.Init(nItemNumber, placement, 0);
   item.PlaceAtCell(placement.x, placement.y);
+  // The pixels the author nudged the item by from its cell.
+  item.x += placement.nOffsetX;
+  item.right += placement.nOffsetX;
+  item.y += placement.nOffsetY;
+  item.bottom += placement.nOffsetY;
+  if (!item.IsInStage(true)) return;
+  item.ClampX(2);
+  item.ClampY(2);
   ItemList.push_back(item);
+  ItemList.back().UpdateScreenRect();
   ++nItemNumber;
 }

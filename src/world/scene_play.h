@@ -118,7 +118,7 @@ class cScenePlay : public cScene {
   // covered one gets two sub-steps of grace from being squeezed.
   int BlockCoversObject(int index, int cx, int cy, const cEdShot& record);
   void SpawnCharaByCommand(const cEdChara& def, int px, int py, int facing, int group, const cEdShot& record);
-  void SpawnItemByCommand(const cEdItem& def, int px, int py);
+  void SpawnItemByCommand(const cEdItem& def, int px, int py, const cEdShot& record);
 
   // Block collision.
   int HitKind(int cell, int group);
@@ -252,7 +252,11 @@ class cScenePlay : public cScene {
   // The darkness around a hero that carries it: a sheet twice the view with a hole of the
   // hero's light (a disc, or a square for the other kinds) at its centre.
   void BuildDarkness(DDSURFACEDATA* darkness, DDSURFACEDATA* light);
-  void SpawnCharas(int blockX, int blockY, const cEdChara& placement);
+  // The copies of a character placement, each holding heldItem when one is given.
+  void SpawnCharas(int blockX, int blockY, const cEdChara& placement, const cItemObj* heldItem = nullptr);
+  // The hero from its placement: at the start cell and facing a clear gave (written into the
+  // placement), with the placement's first copy offset.
+  void PlaceHero(cEdChara& placement);
   // The physics of one play frame: b sub-steps of the passes over block characters, the
   // hero, the other characters and the hero's interactions. 0 goes on, 1 the stage was
   // cleared, 2 the hero died; either ends the frame at once.

@@ -160,9 +160,11 @@ int cScenePlay::IsLastStage(int next) {
 bool cScenePlay::LoadNextPart() {
   cSaveData& save = SaveDataCur;
   if (save.m_bMultiPart == 0 || nNextStageNumber == 0) return false;
-  save.m_nStage = nNextStageNumber;
   std::string name;
   if (NextStageFileName(name, nNextStageNumber) != 1 || LoadStageThreaded(name, 1, &StageStart) != 1) return false;
+  // The part advances; the stage number stays the event's clear flag or the challenge entry,
+  // which the series' last clear marks.
+  save.m_nPart = nNextStageNumber;
   // The replays are of the part that ended.
   Replay0.Clear();
   Replay1.Clear();
@@ -178,7 +180,6 @@ int cScenePlay::NextStage() {
                                              hero.Effect.nPlayType, static_cast<std::uint8_t>(hero.Effect.nRepeat),
                                              nTimeLeft, save.m_nLives, save.m_nBgm});
   }
-  const std::int32_t saved = save.m_nStage;
   switch (SceneMgr.TitleChoice) {
     case 0:
     case 1: {
@@ -193,7 +194,6 @@ int cScenePlay::NextStage() {
         return kSceneTitle;
       }
       if (ending == 1) save.NewLap(WorldMap.nStartX, WorldMap.nStartY);
-      save.m_nStage = saved;
       return kSceneWorldMap;
     }
     case 2: {
@@ -211,13 +211,11 @@ int cScenePlay::NextStage() {
         save.m_nChallengeOpen = std::min(save.m_nStage + 1, SystemData.nChallengeStages);
       }
       save.SaveChallenge();
-      save.m_nStage = saved;
       return kSceneStageSelect;
     }
     case kFreePlay:
       if (save.m_bMultiPart != 0 && DirectPlayFlag.load() == 0) {
         if (LoadNextPart()) return kScenePlay;
-        save.m_nStage = saved;
         return kSceneTitle;
       }
       save.m_bNextStart = 0;

@@ -1,5 +1,6 @@
 // The field of a stage as play begins.
 #include <cstdlib>
+#include <vector>
 
 #include "core/game_random.h"
 #include "core/close_request.h"
@@ -126,11 +127,11 @@ void cScenePlay::PrepareStageStart() {
   if (Stage.nFrameRate > 0) SceneMgr.FrameRate = Stage.nFrameRate;
 }
 
-void cScenePlay::SpawnCharas(int blockX, int blockY, const cEdChara& placement) {
+void cScenePlay::SpawnCharas(int blockX, int blockY, const cEdChara& placement, const cItemObj* heldItem) {
   cEdChara d = placement;
   for (int i = 0; i <= d.nCopies; ++i) {
     cChara c;
-    c.Init(nCharaNumber, d, nullptr, (blockX + 10) * 32 + 16, (blockY + 10) * 32 + 16, i);
+    c.Init(nCharaNumber, d, heldItem, (blockX + 10) * 32 + 16, (blockY + 10) * 32 + 16, i);
     c.SetCell(blockX, blockY);
     const int ox = d.CopyOffsetX(i, d.nFacing);
     const int oy = d.CopyOffsetY(i, d.nFacing);
@@ -146,6 +147,30 @@ void cScenePlay::SpawnCharas(int blockX, int blockY, const cEdChara& placement) 
     IndexChara(CharaList.back());
     ++nCharaNumber;
   }
+}
+
+void cScenePlay::PlaceHero(cEdChara& p) {
+  cSaveData& save = SaveDataCur;
+  // The start a clear gave for this stage is written into the placement, as the retries of the
+  // stage then find it.
+  const bool nextStart = save.m_bNextStart != 0;
+  if (nextStart) p.nFacing = static_cast<std::uint8_t>(save.m_nNextDir);
+  cPlayer& hero = Hero();
+  hero.Init(nCharaNumber++, p, (p.x + 10) * 32 + 16, (p.y + 10) * 32 + 16);
+  if (nextStart) {
+    const std::uint16_t column = static_cast<std::uint16_t>(save.m_nNextX);
+    const std::uint16_t row = static_cast<std::uint16_t>(save.m_nNextY);
+    p.x = static_cast<std::int16_t>(column);
+    p.y = static_cast<std::int16_t>(row);
+    hero.SetCell(column, row);
+  }
+  const int ox = p.CopyOffsetX(0, p.nFacing);
+  const int oy = p.CopyOffsetY(0, p.nFacing);
+  hero.x += ox;
+  hero.right += ox;
+  hero.y += oy;
+  hero.bottom += oy;
+  if (Stage.bApplyHeroStatus != 0) save.GetHeroValues(0, &hero.nHp, &hero.nSp);
 }
 
 void cScenePlay::SetupField(std::uint32_t seed) {
@@ -164,11 +189,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   if (!BuildBlockMap()) return;
   ResetIndexes();
   const int heroIndex = Stage.FindHero();
-  if (heroIndex >= 0) {
-    const cEdChara& p = Stage.Charas[heroIndex];
-    Hero().Init(nCharaNumber++, p, (p.x + 10) * 32 + 16, (p.y + 10) * 32 + 16);
-    if (Stage.bApplyHeroStatus != 0) SaveDataCur.GetHeroValues(0, &Hero().nHp, &Hero().nSp);
-  }
+  if (heroIndex >= 0) PlaceHero(Stage.Charas[heroIndex]);
   cPlayer& hero = Hero();
   IndexChara(hero);
   ScrollX.dPos = hero.x - 320 + (hero.nWidth / 2);
@@ -178,13 +199,23 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   hero.UpdateScreenRect();
   if (hero.Def.nDarkness != 0) BuildDarkness(&SurfaceRecords[kDarknessRow], &SurfaceRecords[kLightRow]);
   StageVars.assign(255, 0);
+  // An item a character holds comes with it and is not placed again on its own.
+  std::vector<char> held(Stage.Items.size(), 0);
   for (int i = 0; i < static_cast<int>(Stage.Charas.size()); ++i) {
     const cEdChara& c = Stage.Charas[i];
     if (i == heroIndex || c.nPicture == 0) continue;
-    SpawnCharas(c.x, c.y, c);
+    if (c.nHeldItem == kNoHeldItem) {
+      SpawnCharas(c.x, c.y, c);
+      continue;
+    }
+    cItemObj item;
+    item.Init(nItemNumber++, Stage.Items[c.nHeldItem], 1);
+    SpawnCharas(c.x, c.y, c, &item);
+    if (c.nHeldItem >= 0 && c.nHeldItem < static_cast<int>(held.size())) held[c.nHeldItem] = 1;
   }
-  for (const cEdItem& item : Stage.Items) {
-    if (item.nPicture != 0) SpawnItem(item);
+  for (int i = 0; i < static_cast<int>(Stage.Items.size()); ++i) {
+    const cEdItem& item = Stage.Items[i];
+    if (held[i] == 0 && item.nPicture != 0) SpawnItem(item);
   }
   AddToGroup(hero);
   for (cChara& c : CharaList) AddToGroup(c);

@@ -76,45 +76,61 @@ int cScenePlay::BlockCoversObject(int index, int cx, int cy, const cEdShot& reco
   return 0;
 }
 
+namespace {
+
+// A summon record's lifetime in sub-steps, or none when its switch is off.
+std::int32_t SummonLifetime(const cEdShot& record, int subSteps) {
+  if (record.bLifeLimited == 0) return kLifetimeUnlimited;
+  return static_cast<std::int32_t>(record.nLife) * subSteps * 6;
+}
+
+}  // namespace
+
 void cScenePlay::SpawnCharaByCommand(const cEdChara& def, int px, int py, int facing, int group,
                                      const cEdShot& record) {
   cEdChara d = def;
   d.nFacing = static_cast<std::uint8_t>(facing);
   d.nGroup = static_cast<std::uint8_t>(group);
   if (record.bNoScore != 0) d.nScore = 0;
-  cChara c;
-  // The start position counts the margin once more, as the placements' do; the box goes to the
-  // formation point, which is the top-left corner of the new character's picture.
-  c.Init(nCharaNumber, d, nullptr, px + ScrollX.nMargin * 32 + 16, py + ScrollY.nMargin * 32 + 16, 0);
-  c.x = px + c.Rect.offX;
-  c.y = py + c.Rect.offY;
-  c.right = c.x + c.nWidth - 1;
-  c.bottom = c.y + c.nHeight - 1;
-  if (!c.IsInStage(true)) return;
-  c.OnMovedX();
-  c.OnMovedY();
-  CharaList.push_back(c);
-  cChara& added = CharaList.back();
-  added.UpdateScreenRect();
-  // One summoned into a wall or a solid character is taken out again.
-  if (IsBlocked(added)) {
-    CharaList.pop_back();
-    return;
+  for (int i = 0; i <= d.nCopies; ++i) {
+    cChara c;
+    // The start position counts the margin once more, as the placements' do; the box goes to
+    // the formation point, which is the top-left corner of the new character's picture.
+    c.Init(nCharaNumber, d, nullptr, px + ScrollX.nMargin * 32 + 16, py + ScrollY.nMargin * 32 + 16, i);
+    c.x = px + c.Rect.offX + d.CopyOffsetX(i, d.nFacing);
+    c.y = py + c.Rect.offY + d.CopyOffsetY(i, d.nFacing);
+    c.right = c.x + c.nWidth - 1;
+    c.bottom = c.y + c.nHeight - 1;
+    if (!c.IsInStage(true)) continue;
+    c.OnMovedX();
+    c.OnMovedY();
+    CharaList.push_back(c);
+    cChara& added = CharaList.back();
+    added.UpdateScreenRect();
+    // One summoned into a wall or a solid character is taken out again.
+    if (IsBlocked(added)) {
+      CharaList.pop_back();
+      continue;
+    }
+    added.nLifetime = SummonLifetime(record, Units.subSteps);
+    IndexChara(added);
+    AddToGroup(added);
+    ++nCharaNumber;
   }
-  IndexChara(added);
-  AddToGroup(added);
-  ++nCharaNumber;
 }
 
-void cScenePlay::SpawnItemByCommand(const cEdItem& def, int px, int py) {
+void cScenePlay::SpawnItemByCommand(const cEdItem& def, int px, int py, const cEdShot& record) {
   cItemObj item;
-  item.Def = def;
-  const int scale = def.nScale != 0 ? def.nScale : 1;
-  item.Setup(nItemNumber, 1, 0, 0, 0, nullptr, 0, 0, 0, 32 * scale, 32 * scale, 32 * scale, 32 * scale, 0, 1, 0);
-  item.x = px;
-  item.y = py;
+  item.Init(nItemNumber, def, 0);
+  // The formation point is the picture's top-left corner; the template's own nudge follows.
+  item.x = px + item.Rect.offX + def.nOffsetX;
+  item.y = py + item.Rect.offY + def.nOffsetY;
+  item.right = item.x + item.nWidth - 1;
+  item.bottom = item.y + item.nHeight - 1;
+  if (!item.IsInStage(true)) return;
   item.ClampX(2);
   item.ClampY(2);
+  item.nLifetime = SummonLifetime(record, Units.subSteps);
   ItemList.push_back(item);
   ++nItemNumber;
 }

@@ -603,7 +603,7 @@ void SpawnOne(const ShotSpawn& point, cCharaBase& shooter, const VolleyCommand& 
     }
     case kMakeItem: {
       const cEdItem& def = ItemPalette(record.nSummonPalette)[record.nSummonIndex];
-      s.SpawnItemByCommand(def, point.x, point.y);
+      s.SpawnItemByCommand(def, point.x, point.y, record);
       break;
     }
     default:

@@ -58,6 +58,7 @@ void BuildDemoStage(cStageData& st, const DemoSpec& spec) {
     for (int k = 0; k < len; ++k) st.Blocks.push_back(Solid(x + k, y));
   }
   cEdChara hero;
+  hero.nHeldItem = kNoHeldItem;
   hero.nPicture = 1;
   hero.nOperator = 0;
   hero.nGroup = 0;
@@ -68,6 +69,7 @@ void BuildDemoStage(cStageData& st, const DemoSpec& spec) {
   st.Charas.push_back(hero);
   for (int i = 0; i < spec.walkers + spec.blockCharas; ++i) {
     cEdChara c;
+    c.nHeldItem = kNoHeldItem;
     c.nPicture = static_cast<std::uint16_t>(2 + i % 10);
     c.nOperator = 1;
     c.nGroup = static_cast<std::uint8_t>(1 + i % std::max(spec.groups, 1));

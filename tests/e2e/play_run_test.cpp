@@ -198,7 +198,7 @@ TEST_F(PlayRunTest, MeadowIsClearedPlayedAgainAndQuitTheSameWayTwice) {
   EXPECT_EQ(StateRuns(lines), (std::vector<int>{0, 1, 2, 4, 7, -1, 0, 1, 2, 1, 2, 3, 7})) << firstLog.substr(0, 2000);
   const auto clear = std::find_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.state == 4; });
   ASSERT_NE(clear, lines.end());
-  EXPECT_EQ(clear->score, 620);  // the coins, and the beetles the fireballs beat
+  EXPECT_EQ(clear->score, 640);  // the coins (two from the chest's ring), and the beetles the fireballs beat
   EXPECT_EQ(clear->lives, 999999);  // a stage named at start-up has lives without end
   EXPECT_LT(clear->time, 300);
   EXPECT_GT(clear->time, 250);

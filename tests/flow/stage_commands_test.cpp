@@ -66,6 +66,9 @@ TEST_F(StageCommandsTest, TheStageClearNamesWhereItLeadsAndEndsTheStage) {
 }
 
 TEST_F(StageCommandsTest, TheStageClearSetsTheMapCellAndTheNextStart) {
+  flowtest::FakeActor hero;
+  hero.facingNow = 0;
+  world.hero = &hero;
   self.facingNow = 1;
   cEdCommand clear = Command(kCmdStageClear, {0, 0, 1, 25, 4, 1, 7, 8, 2});
   SaveDataCur.m_nMapDir = 3;
@@ -76,7 +79,7 @@ TEST_F(StageCommandsTest, TheStageClearSetsTheMapCellAndTheNextStart) {
   EXPECT_EQ(SaveDataCur.m_bNextStart, 1);
   EXPECT_EQ(SaveDataCur.m_nNextX, 7);
   EXPECT_EQ(SaveDataCur.m_nNextY, 8);
-  EXPECT_EQ(SaveDataCur.m_nNextDir, 1);  // "as at the clear": the hero faced right
+  EXPECT_EQ(SaveDataCur.m_nNextDir, 0);  // "as at the clear": the hero faced left, the door right
   cEdCommand plain = Command(kCmdStageClear, {0, 0, 0, 0, 0, 0, 0, 0, 0});
   CmdStageClear(self, plain);
   EXPECT_EQ(SaveDataCur.m_bNextStart, 0);

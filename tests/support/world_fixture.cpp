@@ -48,6 +48,7 @@ int RecordingSound::Count(int id) const { return static_cast<int>(std::count(sou
 
 cEdChara HeroTemplate() {
   cEdChara c;
+  c.nHeldItem = kNoHeldItem;
   c.nPicture = 1;
   c.nOperator = 0;
   c.nGroup = 0;
@@ -57,6 +58,7 @@ cEdChara HeroTemplate() {
 
 cEdChara WalkerTemplate() {
   cEdChara c;
+  c.nHeldItem = kNoHeldItem;
   c.nPicture = 2;
   c.nOperator = 1;
   c.nGroup = 1;
@@ -120,6 +122,12 @@ WorldFixture::~WorldFixture() {
 }
 
 void WorldFixture::Build(std::uint32_t seed) {
+  BuildStage();
+  scene = std::make_unique<cScenePlay>(stage);
+  scene->SetupField(seed);
+}
+
+void WorldFixture::BuildStage() {
   int width = 0;
   for (const std::string& r : rows) width = std::max(width, static_cast<int>(r.size()));
   stage.nWidth = width;
@@ -153,8 +161,6 @@ void WorldFixture::Build(std::uint32_t seed) {
       }
     }
   }
-  scene = std::make_unique<cScenePlay>(stage);
-  scene->SetupField(seed);
 }
 
 int WorldFixture::Step(int frames) {

@@ -76,6 +76,8 @@ class WorldFixture {
 
   // Builds the stage record from the rows and sets the field up.
   void Build(std::uint32_t seed = 1);
+  // Only the stage record from the rows, for a test that saves or plays it otherwise.
+  void BuildStage();
   // Frames of play; stops at the first frame that clears or kills, and returns its result.
   int Step(int frames = 1);
 
