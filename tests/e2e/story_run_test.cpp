@@ -207,21 +207,23 @@ TEST_F(StoryRunTest, TheStoryIsPlayedFromNewGameThroughTheCastlesTwoPartsToItsEn
   for (int play = 0; play < 4; ++play) expected.insert(expected.end(), {0, 1, 2, 4, 7, -1});
   EXPECT_EQ(StateRuns(log), expected) << log.substr(0, 3000);
 
-  // Saved on the map after Meadow: its flag, and the hero on its point.
+  // Saved on the map after Meadow and after Dusk: the flags of the stages cleared so far (the
+  // castle's wall gives way on Dusk's), and the hero on the point of the stage it came from.
+  struct Saved {
+    const char* file;
+    std::vector<std::int32_t> flags;  // Meadow, Dusk, the castle
+    int mapX, mapY;
+  };
+  const Saved saves[] = {{"Story01.dat", {1, 0, 0}, 7, 8}, {"Story02.dat", {1, 1, 0}, 11, 7}};
   const fs::path story = game_.path() / "user_data" / "story";
-  const cSaveData afterMeadow = ReadSlot(story / "Story01.dat");
-  EXPECT_EQ(afterMeadow.m_StageCleared[1], 1);
-  EXPECT_EQ(afterMeadow.m_StageCleared[2], 0);
-  EXPECT_EQ(afterMeadow.m_StageCleared[3], 0);
-  EXPECT_EQ(afterMeadow.m_nMapX, 7);
-  EXPECT_EQ(afterMeadow.m_nMapY, 8);
-  // After Dusk: both flags, the hero on Dusk; the castle opens on the flag of Dusk.
-  const cSaveData afterDusk = ReadSlot(story / "Story02.dat");
-  EXPECT_EQ(afterDusk.m_StageCleared[1], 1);
-  EXPECT_EQ(afterDusk.m_StageCleared[2], 1);
-  EXPECT_EQ(afterDusk.m_StageCleared[3], 0);
-  EXPECT_EQ(afterDusk.m_nMapX, 11);
-  EXPECT_EQ(afterDusk.m_nMapY, 7);
+  for (const Saved& expect : saves) {
+    const cSaveData save = ReadSlot(story / expect.file);
+    ASSERT_GE(save.m_StageCleared.size(), 4u) << expect.file;
+    EXPECT_EQ(std::vector<std::int32_t>(save.m_StageCleared.begin() + 1, save.m_StageCleared.begin() + 4), expect.flags)
+        << expect.file;
+    EXPECT_EQ(save.m_nMapX, expect.mapX) << expect.file;
+    EXPECT_EQ(save.m_nMapY, expect.mapY) << expect.file;
+  }
   // The castle's clear ends the story at the title, where nothing is saved; its ranking,
   // reckoned only after a series' last part, holds the name.
   EXPECT_NE(ReadFileBytes(story / "c01.rkg").find("KES"), std::string::npos);
