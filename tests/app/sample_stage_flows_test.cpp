@@ -220,4 +220,45 @@ TEST_F(SampleStageFlowsTest, TheCastlesVolleySentryFiresOneTwoAndThreeInTurn) {
   });
 }
 
+// The keep's embers: the one placement of three copies rises as a fan, each copy turned by its
+// own share of the angle; the brazier's summons come three at a time and are gone two seconds
+// later.
+TEST_F(SampleStageFlowsTest, TheKeepsEmbersFanOutAndTheBraziersLastTwoSeconds) {
+  WithStage("c01-2.stg4_000", 1, [](cScenePlay& scene) {
+    const auto embers = [&] {
+      std::vector<const cChara*> found;
+      for (const cChara& c : scene.CharaList) {
+        if (c.bDead == 0 && c.Def.nPicture == sample::charapic::kSpark) found.push_back(&c);
+      }
+      return found;
+    };
+    const std::vector<const cChara*> placed = embers();
+    ASSERT_EQ(placed.size(), 3u);
+    const double startY = placed[0]->y;
+    std::vector<std::size_t> counts;
+    for (int frame = 0; frame < 300; ++frame) {
+      scene.Hero().nHp = scene.Hero().Def.nMaxHp;
+      if (scene.StepPlayFrame() != 0) break;
+      if (frame == 50) {
+        // Near the top of the rise: apart across, all above where they began.
+        std::vector<int> xs;
+        for (const cChara* c : placed) {
+          xs.push_back(TruncToInt(c->x));
+          EXPECT_LT(c->y, startY - 64);
+        }
+        std::sort(xs.begin(), xs.end());
+        EXPECT_GT(xs[1] - xs[0], 16);
+        EXPECT_GT(xs[2] - xs[1], 16);
+      }
+      counts.push_back(embers().size());
+    }
+    // Three placed embers always; three more from each summon, which the next one, a second
+    // after they have gone, finds gone.
+    EXPECT_EQ(*std::min_element(counts.begin(), counts.end()), 3u);
+    EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), 6u);
+    const auto six = std::find(counts.begin(), counts.end(), 6u);
+    EXPECT_NE(std::find(six, counts.end(), 3u), counts.end()) << "the summoned embers outlived their two seconds";
+  });
+}
+
 }  // namespace

@@ -309,7 +309,8 @@ TEST_F(PlayRunTest, TheHintTheStarTheFeatherAndTheOrbEachDoWhatTheyShowAndTwoRun
 
 // Meadow at its start, hint and banner shown, as looked at (KESTREL_GOLDEN_DIR=<folder> writes
 // the PNGs): alike in Direct3D at 32 bits and DirectDraw at 8, whose palette holds every
-// colour of the frame. Leaving leaves no surface behind in either.
+// colour of the frame. Every bitmap the surface table names is found, and leaving leaves no
+// surface behind in either.
 TEST_F(PlayRunTest, MeadowsFirstFramesLookAsLookedAtInDirect3DAndEightBitDirectDraw) {
   struct Mode {
     const char* name;
@@ -327,6 +328,8 @@ TEST_F(PlayRunTest, MeadowsFirstFramesLookAsLookedAtInDirect3DAndEightBitDirectD
     ASSERT_TRUE(testsupport::ReadPng(runs[i].game.path() / "shot.png", frame)) << modes[i].name;
     testsupport::ExpectGoldenFrame(frame, std::string("meadow_") + modes[i].name, 0xf91d32ce75dc9d63ull);
     EXPECT_EQ(ReadFileBytes(runs[i].game.path() / "stderr.txt").find("解放漏れ"), std::string::npos) << modes[i].name;
+    const std::string report = ReportLog(runs[i].game);
+    EXPECT_EQ(report.find("LoadImage Err"), std::string::npos) << modes[i].name << "\n" << report;
   }
 }
 

@@ -32,7 +32,9 @@ class SampleArtReferencesTest : public GameFolderTest {
     Database.FillReadContext(ProjectDataContext());
     ASSERT_EQ(LoadCommonPalette(), 1);
     blocks_ = Load("bmp\\Block.bmp");
-    charas_ = Load("bmp\\Character1.bmp");
+    for (int sheet = 0; sheet < kSheets; ++sheet) {
+      charas_[sheet] = Load("bmp\\Character" + std::to_string(sheet + 1) + ".bmp");
+    }
     items_ = Load("bmp\\Item.bmp");
     minis_ = Load("bmp\\Item_Mini.bmp");
     shots_ = Load("bmp\\Shot.bmp");
@@ -60,7 +62,7 @@ class SampleArtReferencesTest : public GameFolderTest {
   void CheckChara(const cEdChara& chara) {
     if (chara.nPicture == 0) return;
     ASSERT_EQ(chara.nGraphicKind, 1) << chara.strName;
-    ASSERT_LT(chara.nPicture, 15) << chara.strName << " is not on the first sheet";
+    ASSERT_LT(chara.nPicture / 15, kSheets) << chara.strName << " is on no sheet";
     // The widest column: the base, the largest cell of its motions and of the animations its
     // commands run, and the offsets its flight, block and invincible settings add.
     const cEdAnimeSet& set = Database.AnimeSets[chara.nAnimeSet];
@@ -76,7 +78,7 @@ class SampleArtReferencesTest : public GameFolderTest {
     }
     const int offset = (chara.nFlight != 0 ? set.nFlyingOffset : 0) + (chara.bBlockChara != 0 ? set.nBlockOffset : 0) +
                        (chara.nInvincible != 0 ? set.nInvincibleOffset : 0);
-    EXPECT_TRUE(Inside(charas_, (chara.nBaseColumn + cell + offset) * 32, chara.nPicture % 15 * 32, 32, 32))
+    EXPECT_TRUE(Inside(charas_[chara.nPicture / 15], (chara.nBaseColumn + cell + offset) * 32, chara.nPicture % 15 * 32, 32, 32))
         << chara.strName;
   }
   template <typename Lists>
@@ -86,7 +88,9 @@ class SampleArtReferencesTest : public GameFolderTest {
     for (const cEdItem& item : lists.Items) CheckItem(item);
   }
 
-  platform::BmpImage palette_, blocks_, charas_, items_, minis_, shots_;
+  static constexpr int kSheets = 8;
+  platform::BmpImage palette_, blocks_, items_, minis_, shots_;
+  platform::BmpImage charas_[kSheets];
 };
 
 TEST_F(SampleArtReferencesTest, PalettesAndStagesDrawFromInsideTheirSheets) {

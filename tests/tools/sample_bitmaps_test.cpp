@@ -34,8 +34,9 @@ TEST_F(SampleBitmapsTest, PaletteBitmapHoldsTheKeyAndTheColourBlock) {
   for (int n = 0; n < 256; ++n) EXPECT_EQ(palette_.Row(8 + n / 16)[n % 16], n) << "entry " << n;
 }
 
-// Every bitmap of the surface table that is not optional is there, and every one there is 8
-// bits deep in the palette's colours and whole cells wide where the row mirrors cells.
+// Every bitmap of the surface table is there, the optional ones too (a start logs each one it
+// misses), 8 bits deep in the palette's colours and whole cells wide where the row mirrors
+// cells.
 TEST_F(SampleBitmapsTest, SurfaceTableBitmapsShareThePaletteAndFitTheirRows) {
   int loaded = 0;
   for (int row = 1; row < kSurfaceRowCount; ++row) {
@@ -45,7 +46,7 @@ TEST_F(SampleBitmapsTest, SurfaceTableBitmapsShareThePaletteAndFitTheirRows) {
     platform::BmpImage image;
     const bool found = DDLoadBitmapFile(def.fileName, image);
     if (!found) {
-      EXPECT_EQ(def.optional, 1) << def.fileName << " (row " << row << ") is missing";
+      ADD_FAILURE() << def.fileName << " (row " << row << ") is missing";
       continue;
     }
     ++loaded;
@@ -55,7 +56,7 @@ TEST_F(SampleBitmapsTest, SurfaceTableBitmapsShareThePaletteAndFitTheirRows) {
       EXPECT_EQ(image.width % def.mirrorCellWidth, 0) << def.fileName;
     }
   }
-  EXPECT_GE(loaded, 19);
+  EXPECT_EQ(loaded, 54);  // rows 1 to 54
 }
 
 // Sizes fixed by how the game cuts each sheet.

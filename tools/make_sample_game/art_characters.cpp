@@ -293,6 +293,35 @@ void PaintLift(Canvas& c, int x, int y) {
   c.FillRect(x + 12, y + 29, 8, 2, Shade(kTeal, 5));
 }
 
+const Legend& SparkLegend() {
+  static const Legend legend{
+      {'o', Shade(kRed, 4)}, {'R', Shade(kRed, 10)}, {'O', Shade(kOrange, 11)}, {'Y', Shade(kGold, 14)}, {'W', ink::kWhite},
+  };
+  return legend;
+}
+
+constexpr const char* kSparkA[] = {
+    "................", "................", "................", "......o.........", ".....oRo........", ".....oROo.......", "....oROYOo......", "....ROYWYRo.....", "...oROYWYOo.....", "....oOYYORo.....", ".....oROOo......", "......ooo.......", "................", "................", "................", "................",
+};
+constexpr const char* kSparkB[] = {
+    "................", "................", "................", "................", "......o.........", ".....oRo........", ".....ROYo.......", "....oOYWOo......", "....ROWWYRo.....", "....oOYYOo......", ".....oROOo......", "......oo........", "................", "................", "................", "................",
+};
+
+const Legend& BrazierLegend() {
+  static const Legend legend{
+      {'o', ink::kOutline}, {'I', Shade(kGrey, 6)}, {'i', Shade(kGrey, 10)}, {'R', Shade(kRed, 10)},
+      {'O', Shade(kOrange, 11)}, {'Y', Shade(kGold, 14)},
+  };
+  return legend;
+}
+
+constexpr const char* kBrazierLit[] = {
+    "................", "......R...R.....", ".....RO..ROR....", "....ROYR.ROYR...", "...RROYOROYYR...", "...ROYYYOYYYOR..", "..ooooooooooooo.", "..oiiiiiiiiiiio.", "..oIIIIIIIIIIIo.", "...oIIIIIIIIIo..", "....oIIIIIIIo...", ".....ooIIIoo....", "......oIIIo.....", ".....oIIIIIo....", "....ooooooooo...", "................",
+};
+constexpr const char* kBrazierFlare[] = {
+    ".....R....R.....", "....ROR..ROR....", "...ROYOR.ROYR...", "...ROYYRROYYR...", "..RROYYOOYYYOR..", "..ROYYYYYYYYOR..", "..ooooooooooooo.", "..oiiiiiiiiiiio.", "..oIIIIIIIIIIIo.", "...oIIIIIIIIIo..", "....oIIIIIIIo...", ".....ooIIIoo....", "......oIIIo.....", ".....oIIIIIo....", "....ooooooooo...", "................",
+};
+
 struct Pose {
   int column;
   PixelRows rows;
@@ -369,5 +398,20 @@ Canvas PaintCharacters() {
   for (int column = 0; column < layout::kCharaColumns; ++column) PaintLift(sheet, column * S, kLift * S);
   return sheet;
 }
+
+Canvas PaintSecondCharacters() {
+  using namespace charapic;
+  Canvas sheet(layout::kCharaWidth, layout::kCharaHeight);
+  const CharaArt characters[] = {
+      {kSpark % layout::kCharaRows, SparkLegend,
+       {{kPoseMoveA, kSparkA}, {kPoseMoveB, kSparkB}, {kPoseAction, kSparkA}, {kPoseOuch, kSparkB}}},
+      {kBrazier % layout::kCharaRows, BrazierLegend,
+       {{kPoseMoveA, kBrazierLit}, {kPoseMoveB, kBrazierFlare}, {kPoseAction, kBrazierFlare}, {kPoseOuch, kBrazierLit}}},
+  };
+  for (const CharaArt& art : characters) PaintCharacter(sheet, art);
+  return sheet;
+}
+
+Canvas PaintSpareCharacters() { return Canvas(layout::kCharaWidth, layout::kCharaHeight); }
 
 }  // namespace sample

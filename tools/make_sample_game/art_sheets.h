@@ -10,6 +10,11 @@ Canvas PaintPalette();
 Canvas PaintDebugSheet();
 Canvas PaintBlocks();
 Canvas PaintCharacters();
+// The second character sheet: the castle's embers and brazier.
+Canvas PaintSecondCharacters();
+// Sheets three to eight, which the surface table loads but no picture of this game uses:
+// empty, all colour key.
+Canvas PaintSpareCharacters();
 Canvas PaintShots();
 Canvas PaintItems();
 Canvas PaintMiniItems();

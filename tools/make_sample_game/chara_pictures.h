@@ -1,7 +1,7 @@
 #pragma once
 
-// Picture numbers of the characters (sheet p / 15, row p mod 15 of Character1.bmp) and their
-// pose columns.
+// Picture numbers of the characters (sheet p / 15, row p mod 15: Character1.bmp holds 0 to 14,
+// Character2.bmp 15 to 29) and their pose columns.
 namespace sample::charapic {
 
 enum : int {
@@ -18,6 +18,9 @@ enum : int {
   kWisp = 10,
   kHive = 11,
   kCount = 12,
+  // The second sheet.
+  kSpark = 15,
+  kBrazier = 16,
 };
 
 // Hero poses.

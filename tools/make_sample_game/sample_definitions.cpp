@@ -206,14 +206,21 @@ cEdChara Bat() {
   return bat;
 }
 
-// A floating stone the hero rides: a block character that nothing harms.
+// A thing of the scenery that harms no one and nothing harms, and that keeps moving off screen,
+// so its timing holds.
+cEdChara Prop(const char* name, int picture, int animeSet) {
+  cEdChara prop = Character(name, picture, animeSet, 999);
+  prop.nGroup = 2;
+  prop.nInvincible = 2;
+  prop.nActivityRange = 3;
+  return prop;
+}
+
+// A floating stone the hero rides: a block character.
 cEdChara Lift(const char* name, int there, int back, int speed) {
-  cEdChara lift = Character(name, charapic::kLift, animeset::kStill, 999);
-  lift.nGroup = 2;
+  cEdChara lift = Prop(name, charapic::kLift, animeset::kStill);
   lift.nFlight = 1;
   lift.bBlockChara = 1;
-  lift.nInvincible = 2;
-  lift.nActivityRange = 3;  // keeps moving off screen, so its timing holds
   lift.flows.push_back(Flow(kTriggerAlways, {}, {Move(there, speed, 30), Wait(5), Move(back, speed, 30), Wait(5)}));
   return lift;
 }
@@ -284,6 +291,23 @@ cEdChara Wisp() {
   return wisp;
 }
 
+// An ember of the castle's fires: three copies of one placement rise in a fan, each turned by
+// its copy's share of the angle, and fall back the way they came. Light, not harm.
+cEdChara Spark() {
+  cEdChara spark = Prop("Ember", charapic::kSpark, animeset::kFlyer);
+  spark.nFlight = 1;
+  spark.nCopies = 2;  // all three from the same point
+  spark.flows.push_back(Flow(kTriggerAlways, {}, {FanMove(kUp, 30, 10, 345, 15), FanMove(kDown, 30, 10, 345, 15)}));
+  return spark;
+}
+
+// A brazier that throws up a fan of embers every three seconds; each lasts two.
+cEdChara Brazier() {
+  cEdChara brazier = Prop("Brazier", charapic::kBrazier, animeset::kStill);
+  brazier.flows.push_back(Flow(kTriggerAlways, {}, {SummonCharaFor(charadef::kSpark, 20), Wait(30)}));
+  return brazier;
+}
+
 cEdItem Item(const char* name, int picture, int sound, std::initializer_list<cEdCommand> commands) {
   cEdItem item;
   item.strName = name;
@@ -321,6 +345,8 @@ void BuildCommonPalette(cCommonPalette& palette) {
   palette.Charas.push_back(Wisp());
   palette.Charas.push_back(VolleySentry());
   palette.Charas.push_back(Hive());
+  palette.Charas.push_back(Spark());
+  palette.Charas.push_back(Brazier());
 
   palette.Items.assign(1, cEdItem());
   // Stage variable 1 counts the coins; the signpost shows it.
@@ -350,6 +376,11 @@ void BuildCommonPalette(cCommonPalette& palette) {
                                 GiveFlow(starTime)}));
   // A feather that carries the hero up onto the high ground further on.
   palette.Items.push_back(Item("Feather of passage", itempic::kFeather, sfx::kPowerUp, {WarpToCell(67, 9)}));
+  // The castle's gate: the first part cleared, on into the keep.
+  cEdItem door = Item("Keep door", itempic::kGoalOrb, sfx::kGoal,
+                      {ShowEffect(effect::kBurst), ClearToNextPart(itemdef::kKeepStartColumn, itemdef::kKeepStartRow, 1)});
+  door.bPopUp = 0;
+  palette.Items.push_back(door);
 }
 
 }  // namespace sample

@@ -66,13 +66,19 @@ enum : int {
   kWisp,
   kVolleySentry,
   kHive,
+  kSpark,
+  kBrazier,
   kCount
 };
 }
 
 // Entries of the item list.
 namespace itemdef {
-enum : int { kCoin = 1, kGem, kHeart, kOneUp, kGoalOrb, kHeartFountain, kSignpost, kStar, kFeather, kCount };
+enum : int { kCoin = 1, kGem, kHeart, kOneUp, kGoalOrb, kHeartFountain, kSignpost, kStar, kFeather, kKeepDoor, kCount };
+
+// Where the castle's gate leads: the cell of the keep where the hero comes in, facing right.
+inline constexpr int kKeepStartColumn = 3;
+inline constexpr int kKeepStartRow = 11;
 }
 
 // The groups: the hero's side and everyone else.

@@ -63,6 +63,13 @@ cEdCommand Wait(int tenths) { return Command(kCharaSet, kCmdWait, tenths); }
 
 cEdCommand Move(int direction, int speed, int tenths) { return MoveCommand(kCmdMoveStraight, direction, speed, tenths); }
 
+cEdCommand FanMove(int direction, int speed, int tenths, int degrees, int perCopy) {
+  cEdCommand command = Move(direction, speed, tenths);
+  command.pMove->nAngle = static_cast<std::int16_t>(degrees);
+  command.pMove->nAngleStep = static_cast<std::int16_t>(perCopy);
+  return command;
+}
+
 cEdCommand WalkTurning(int speed, int tenths) { return MoveCommand(kCmdMoveTurnBack, kForward, speed, tenths); }
 
 cEdCommand Jump(int halfBlocks, bool byKey, int sound, int anime) {
@@ -247,6 +254,15 @@ cEdCommand ClearStage() {
   return command;
 }
 
+cEdCommand ClearToNextPart(int column, int row, int facing) {
+  cEdCommand command = ClearStage();
+  command.params[5] = 1;  // the start is given
+  command.params[6] = column;
+  command.params[7] = row;
+  command.params[8] = facing;
+  return command;
+}
+
 cEdCommand AddToStageVariable(int variable, int amount) {
   cEdCommand command = Command(kItemSet, ItemKind(kCmdStatusOp), 0);
   command.params.assign(18, 0);
@@ -339,6 +355,13 @@ cEdCommand SummonCharaBeside(int chara) {
   summon->nSummonPalette = 0;  // the common palette
   summon->nSummonIndex = static_cast<std::int16_t>(chara);
   command.pShot = summon;
+  return command;
+}
+
+cEdCommand SummonCharaFor(int chara, int tenths) {
+  cEdCommand command = SummonCharaBeside(chara);
+  command.pShot->bLifeLimited = 1;
+  command.pShot->nLife = static_cast<std::int16_t>(tenths);
   return command;
 }
 

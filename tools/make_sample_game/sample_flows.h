@@ -46,6 +46,9 @@ cEdKeyCondition Held(std::initializer_list<int> slots);
 cEdCommand Wait(int tenths);
 // Straight movement in a direction at a speed in tenths of a dot per frame.
 cEdCommand Move(int direction, int speed, int tenths);
+// The same, turned from the direction by `degrees` plus `perCopy` degrees for each copy of a
+// multiple placement: the copies fan out.
+cEdCommand FanMove(int direction, int speed, int tenths, int degrees, int perCopy);
 // Walking that turns at walls and at the edges of the ground.
 cEdCommand WalkTurning(int speed, int tenths);
 // A jump of the given height in half blocks; `byKey` lets the held key set the height.
@@ -92,6 +95,9 @@ cEdCommand AddScore(int points);
 cEdCommand AddHp(int amount);
 cEdCommand AddLife();
 cEdCommand ClearStage();
+// The clear that goes on to the stage's next part, where the hero starts at a cell facing
+// right (1) or left (0).
+cEdCommand ClearToNextPart(int column, int row, int facing);
 cEdCommand AddToStageVariable(int variable, int amount);
 // An effect of the database centred on the taker.
 cEdCommand ShowEffect(int effect);
@@ -123,6 +129,8 @@ cEdCondition OwnVariableAtLeast(int variable, int value);
 cEdCommand ArrangeFromVariable(int kind, int parameter, int variable);
 // A character of the common palette summoned beside the character, on its ground.
 cEdCommand SummonCharaBeside(int chara);
+// The same, each summoned character gone again after `tenths`.
+cEdCommand SummonCharaFor(int chara, int tenths);
 // The hero takes an item of the common palette.
 cEdCommand GiveItem(int item);
 // Every flow of the ID stops for good.

@@ -32,10 +32,12 @@ enum : int { kNone = 0, kSign = 1 };
 }
 
 // Stage files: the world map's three points and the challenge list's two stages (the first is
-// the castle of the map).
+// the castle of the map). The castle is a stage in two parts: the "-1" file leads on to the
+// "-2" file through the stage-clear command's next part.
 inline constexpr const char* kStageMeadow = "data\\stg4\\Meadow.stg4";
 inline constexpr const char* kStageDusk = "data\\stg4\\Dusk.stg4";
 inline constexpr const char* kStageCastle = "data\\stg4\\c01-1.stg4";
+inline constexpr const char* kStageCastleKeep = "data\\stg4\\c01-2.stg4";
 inline constexpr const char* kStageChallenge2 = "data\\stg4\\c02-1.stg4";
 // The revision suffix the stage files are stored under; the loader takes the newest.
 inline constexpr const char* kStageRevision = "_000";

@@ -143,43 +143,59 @@ void LayOutDusk(StageBuilder& s) {
   s.Item(94, kFloor - 1, itemdef::kGoalOrb);
 }
 
-// Night Castle: the challenge. Lava, spikers, sentries on the walls, lifts, conveyors and the
-// wizard.
+// A castle wall from x0 to x1, battlements on top at row `top`.
+void CastleWall(StageBuilder& s, int x0, int x1, int top) {
+  for (int x = x0; x <= x1; ++x) s.Column(x, top, kRows - 1, kCastle);
+  s.Row(x0, x1, top, kBattlement);
+}
+
+// Night Castle, the first of its two parts: lava, spikers, a sentry on the wall, a lift and the
+// volley sentry, whose wall ends at the keep's door.
 void LayOutCastle(StageBuilder& s) {
-  auto wall = [&](int x0, int x1, int top) {
-    for (int x = x0; x <= x1; ++x) s.Column(x, top, kRows - 1, kCastle);
-    s.Row(x0, x1, top, kBattlement);
-  };
-  wall(0, 14, kFloor);
+  CastleWall(s, 0, 14, kFloor);
   s.Chara(2, kFloor - 1, charadef::kHero);
   s.Chara(10, kFloor - 1, charadef::kSpiker);
   s.Pool(15, 19, kFloor + 1, kLava, kLavaDeep);
   s.Row(16, 18, 9, kDarkBrick);
   s.Items(16, 7, 3, itemdef::kCoin);
-  wall(20, 31, kFloor);
+  CastleWall(s, 20, 31, kFloor);
   s.Row(24, 28, kFloor, kConveyorRight);
   s.Chara(30, kFloor - 1, charadef::kSentry);
   s.Pool(32, 43, kFloor + 1, kLava, kLavaDeep);
   s.Chara(33, 10, charadef::kLiftAcross);
   s.Chara(38, 3, charadef::kBat);
-  wall(44, 50, 9);
+  CastleWall(s, 44, 50, 9);
   s.Chara(47, 8, charadef::kVolleySentry);
   s.Item(45, 8, itemdef::kHeart);
-  s.Pool(51, 56, kFloor + 1, kLava, kLavaDeep);
-  s.Chara(53, 11, charadef::kLiftUpDown);
-  wall(57, 79, kFloor);
-  s.Chara(59, kFloor - 1, charadef::kWizard);
-  s.Row(61, 63, kFloor, kConveyorLeft);
-  s.Chara(66, kFloor - 1, charadef::kSpiker);
-  s.Row(68, 70, kFloor - 1, kSpikes);
-  s.Row(67, 71, 7, kDarkBrick);
-  s.Items(67, 5, 5, itemdef::kCoin);
-  s.Chara(74, kFloor - 1, charadef::kSpiker);
-  s.Chara(72, 3, charadef::kBat);
-  s.Item(70, 6, itemdef::kGem);
-  s.Block(77, 5, kGoalTop);
-  s.Column(77, 6, kFloor - 1, kGoalPole);
-  s.Item(76, kFloor - 1, itemdef::kGoalOrb);
+  s.Item(50, 8, itemdef::kKeepDoor);
+}
+
+// Night Castle, the keep: the hero comes in beside its gate (the door of the first part names
+// the cell; the keep's own hero placement, for a play of this part alone, stands against the
+// wall behind it). Embers rise in a fan over the lava, a lift goes up and down, then the
+// wizard, a brazier throwing embers, spikers and the goal.
+void LayOutCastleKeep(StageBuilder& s) {
+  CastleWall(s, 0, 5, kFloor);
+  s.Column(0, 0, kFloor, kCastle);
+  s.Chara(1, kFloor - 1, charadef::kHero);
+  s.Pool(6, 11, kFloor + 1, kLava, kLavaDeep);
+  s.Chara(8, 11, charadef::kLiftUpDown);
+  s.Chara(10, 10, charadef::kSpark);
+  CastleWall(s, 12, 34, kFloor);
+  s.Chara(14, kFloor - 1, charadef::kWizard);
+  s.Row(16, 18, kFloor, kConveyorLeft);
+  s.Chara(21, kFloor - 1, charadef::kSpiker);
+  s.Row(24, 25, kFloor - 1, kSpikes);  // a jump clears them under the bricks
+  s.Row(22, 26, 6, kDarkBrick);
+  s.Chara(24, 5, charadef::kBrazier);
+  s.Items(22, 4, 2, itemdef::kCoin);
+  s.Items(25, 4, 2, itemdef::kCoin);
+  s.Chara(29, kFloor - 1, charadef::kSpiker);
+  s.Chara(27, 3, charadef::kBat);
+  s.Item(25, 3, itemdef::kGem);
+  s.Block(32, 5, kGoalTop);
+  s.Column(32, 6, kFloor - 1, kGoalPole);
+  s.Item(31, kFloor - 1, itemdef::kGoalOrb);
 }
 
 struct StagePlan {
@@ -208,14 +224,16 @@ std::vector<BuiltStage> BuildStages() {
   const StagePlan plans[] = {
       {kStageMeadow, 110, LayOutMeadow, bgm::kMeadow, 300, "Meadow Run"},
       {kStageDusk, 100, LayOutDusk, bgm::kDusk, 300, "Dusk Lifts"},
-      {kStageCastle, 80, LayOutCastle, bgm::kNight, 240, "Night Castle"},
+      {kStageCastle, 51, LayOutCastle, bgm::kNight, 160, "Night Castle"},
       {kStageChallenge2, 100, LayOutDusk, bgm::kDusk, 200, "Dusk Dash"},
+      {kStageCastleKeep, 35, LayOutCastleKeep, bgm::kNight, 120, "Night Castle: the Keep"},
   };
   const cEdBackground backgrounds[][2] = {
       {Picture(kBackSky, 0.1), Picture(kBackHills, 0.4)},
       {Picture(kBackDusk, 0.1), Picture(kBackHills, 0.4)},
       {Picture(kBackNight, 0.1), Picture(kBackNight, 0.1)},
       {Picture(kBackDusk, 0.1), Picture(kBackHills, 0.4)},
+      {Picture(kBackNight, 0.1), Picture(kBackNight, 0.1)},
   };
   std::vector<BuiltStage> stages(std::size(plans));
   for (std::size_t i = 0; i < std::size(plans); ++i) {
@@ -226,10 +244,10 @@ std::vector<BuiltStage> BuildStages() {
     plan.layOut(builder);
     builder.Fill(stage);
     Settings(stage, plan.music, plan.seconds, {backgrounds[i][0], backgrounds[i][1]});
-    if (i == 2) stage.Backgrounds.resize(1);
-    // Meadow hands the hero's status on and Dusk takes it over.
-    stage.bStoreStatus = i == 0 ? 1 : 0;
-    stage.bApplyHeroStatus = i == 1 ? 1 : 0;
+    if (plan.layOut == LayOutCastle || plan.layOut == LayOutCastleKeep) stage.Backgrounds.resize(1);
+    // Meadow hands the hero's status on and Dusk takes it over; so do the castle's two parts.
+    stage.bStoreStatus = plan.layOut == LayOutMeadow || plan.layOut == LayOutCastle ? 1 : 0;
+    stage.bApplyHeroStatus = i == 1 || plan.layOut == LayOutCastleKeep ? 1 : 0;
     stage.strText = plan.title;
   }
   return stages;

@@ -6,7 +6,8 @@
 
 namespace sample {
 
-// The common palette and the three stages.
+// The common palette and the stages: the world map's, the castle's second part and the
+// challenge list's.
 void WriteStages(GameFiles& files);
 
 // A picture of each whole stage as laid out (its blocks, characters and items over its far

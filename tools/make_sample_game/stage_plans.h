@@ -12,7 +12,7 @@ struct BuiltStage {
   std::string path;  // game path under default\ .
 };
 
-// The three stages, laid out over the common palette, which this builds into CommonPalette
+// The stages, laid out over the common palette, which this builds into CommonPalette
 // (the palette the process's definitions check their references against).
 std::vector<BuiltStage> BuildStages();
 

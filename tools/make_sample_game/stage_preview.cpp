@@ -17,7 +17,7 @@ namespace {
 constexpr int C = layout::kCell;
 
 // The stage drawn as the play field would show it with the camera standing still.
-Canvas DrawStage(const cStageData& stage, const Canvas& blocks, const Canvas& charas, const Canvas& items) {
+Canvas DrawStage(const cStageData& stage, const Canvas& blocks, const Canvas (&charas)[2], const Canvas& items) {
   Canvas field(stage.nWidth * C, stage.nHeight * C);
   if (!stage.Backgrounds.empty()) {
     if (const BitmapEntry* far = FindBitmap(stage.Backgrounds[0].strPicture.c_str())) {
@@ -34,7 +34,8 @@ Canvas DrawStage(const cStageData& stage, const Canvas& blocks, const Canvas& ch
   for (const cEdChara& c : stage.Charas) {
     // Facing right shows the sheet's picture mirrored; a block character shows its block pose.
     const int column = c.bBlockChara != 0 ? layout::kBlockCharaOffset : 0;
-    field.Blit(charas, column * C, c.nPicture % layout::kCharaRows * C, C, C, c.x * C, c.y * C, true, c.nFacing == 1);
+    const Canvas& sheet = charas[c.nPicture / layout::kCharaRows == 1 ? 1 : 0];
+    field.Blit(sheet, column * C, c.nPicture % layout::kCharaRows * C, C, C, c.x * C, c.y * C, true, c.nFacing == 1);
   }
   return field;
 }
@@ -43,7 +44,7 @@ Canvas DrawStage(const cStageData& stage, const Canvas& blocks, const Canvas& ch
 
 bool WriteStagePreviews(const std::filesystem::path& folder) {
   const Canvas blocks = PaintBlocks();
-  const Canvas charas = PaintCharacters();
+  const Canvas charas[2] = {PaintCharacters(), PaintSecondCharacters()};
   const Canvas items = PaintItems();
   const PaletteColors& palette = SamplePalette();
   const std::vector<BuiltStage> stages = BuildStages();

@@ -1,0 +1,234 @@
+// The sample game's story played by the real program, headless and unpaced, from New Game to
+// the end its world map gives: Meadow, Dusk and the castle in its two parts, the progress saved
+// from the world-map menu after each clear of the map and read back here.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/record_file.h"
+#include "core/record_version.h"
+#include "data/save_data.h"
+#include "program_run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ProgramRunTest;
+using testsupport::ReadFileBytes;
+
+// Some thousands of frames through four stages: a sanitizer build on a busy machine takes
+// minutes over them. The bound of a failure, not an expectation.
+constexpr std::uint32_t kStoryLimitMs = 600000;
+
+// From the map prompt's Yes to the stage's first frame of play: the map's fade-out, the play
+// scene's fade-in and its two banners. The same from the clear display of a part to the next.
+constexpr int kFramesToPlay = 180;
+
+// A route through a stage, found by playing the stage in the test process and checked in the
+// program: one action every ten frames, as a digit: 0 right, 1 right and jump, 2 stand, 3 left,
+// 4 left and jump, 5 jump, 6 right with a short jump; with `fireballs`, a fireball at the start
+// of every action.
+constexpr int kActionFrames = 10;
+
+struct Route {
+  const char* actions;
+  bool fireballs;
+};
+
+struct Keys {
+  bool right = false;
+  bool left = false;
+  bool jump = false;
+};
+
+Keys KeysOf(char action, int frame) {
+  Keys k;
+  k.right = action == '0' || action == '1' || action == '6';
+  k.left = action == '3' || action == '4';
+  k.jump = action == '1' || action == '4' || action == '5' || (action == '6' && frame < 4);
+  return k;
+}
+
+// The route as key-script lines, every key up at its end.
+void AppendRoute(std::ostringstream& s, const Route& route) {
+  Keys held;
+  const auto change = [&](bool now, bool& was, const char* key) {
+    if (now != was) s << (now ? "down " : "up ") << key << "\n";
+    was = now;
+  };
+  for (const char action : std::string(route.actions)) {
+    for (int frame = 0; frame < kActionFrames; ++frame) {
+      const Keys k = KeysOf(action, frame);
+      change(k.right, held.right, "Right");
+      change(k.left, held.left, "Left");
+      change(k.jump, held.jump, "Z");
+      if (route.fireballs && frame == 0) s << "press X\n";
+      s << "wait 1\n";
+    }
+  }
+  change(false, held.right, "Right");
+  change(false, held.left, "Left");
+  change(false, held.jump, "Z");
+}
+
+void Press(std::ostringstream& s, const char* key, int times = 1) {
+  for (int i = 0; i < times; ++i) s << "press " << key << "\nwait 4\n";
+}
+
+// On a stage point whose question opened by itself: Yes, then the frames up to play.
+void EnterStage(std::ostringstream& s) {
+  s << "wait 10\n";
+  Press(s, "Up");
+  Press(s, "Z");
+  s << "wait " << kFramesToPlay - 4 << "\n";
+}
+
+// The clear display left once its banner is in and the extra lives the clear earned have been
+// shown, thirty frames each.
+void LeaveClear(std::ostringstream& s) {
+  s << "wait 300\n";
+  Press(s, "Z");
+}
+
+// Back on the map: its menu, save, the slot `slot` rows below the last one saved to, Yes, and
+// back to the map.
+void SaveFromMap(std::ostringstream& s, int rowsDown) {
+  s << "wait 120\n";
+  Press(s, "X");
+  s << "wait 60\n";
+  Press(s, "Z");
+  s << "wait 10\n";
+  Press(s, "Down", rowsDown);
+  Press(s, "Z");
+  Press(s, "Up");
+  Press(s, "Z");
+  s << "wait 10\n";
+  Press(s, "X");
+  s << "wait 10\n";
+  Press(s, "X");
+  s << "wait 90\n";
+}
+
+// Routes found for seed 5, each from its stage's first frame of play. The keep's begins against
+// the wall behind the hero, where it stands whether it came in at the gate's cell or at its own
+// placement.
+const Route kDuskRoute = {
+     "60001216623131510232252222203262231243015620165250461101201600006112211122641150"
+     "50121011100100006260166015161302236300430011001016062060001151116131000000000",
+    true};
+const Route kCastleRoute = {
+     "600012016000116001210666100002220220321012152202011411221210001601",
+    true};
+const Route kKeepRoute = {
+     "33333220213003311022642324210116101201106010620120101116201002",
+    false};
+
+std::string StoryScript() {
+  std::ostringstream s;
+  s << "wait 60\n";
+  Press(s, "Z");  // New Game
+  s << "wait 60\n";
+  // Home to Meadow along the road; its question opens by itself.
+  Press(s, "Right", 3);
+  Press(s, "Up", 2);
+  EnterStage(s);
+  // Meadow: the spread, then hops with a fireball after each to the orb.
+  s << "wait 20\ndown Down\nwait 2\nup Down\npress X\nwait 10\ndown Right\n";
+  for (int i = 0; i < 23; ++i) s << "down Z\nwait 20\nup Z\npress X\nwait 7\n";
+  s << "up Right\n";
+  LeaveClear(s);
+  SaveFromMap(s, 0);
+  // Up to the road and along it to Dusk.
+  Press(s, "Up");
+  Press(s, "Right", 4);
+  EnterStage(s);
+  AppendRoute(s, kDuskRoute);
+  LeaveClear(s);
+  SaveFromMap(s, 1);
+  // Over the bridge and up to the castle.
+  Press(s, "Right", 3);
+  Press(s, "Up", 3);
+  EnterStage(s);
+  AppendRoute(s, kCastleRoute);
+  // The door's clear leads on to the keep.
+  LeaveClear(s);
+  s << "wait " << kFramesToPlay - 4 << "\n";
+  AppendRoute(s, kKeepRoute);
+  // The castle's ranking is entered after its last part, then the clear display is left.
+  s << "wait 300\npress F3\nwait 60\npress Z\nwait 30\npress Z\nwait 300\n";
+  s << "press Escape\nwait 100000\n";
+  return s.str();
+}
+
+// The play scene's states in the order it went through them, repeats merged.
+std::vector<int> StateRuns(const std::string& log) {
+  std::vector<int> runs;
+  std::istringstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    int frame = 0;
+    int state = 0;
+    if (!(fields >> frame >> state)) continue;
+    if (runs.empty() || runs.back() != state) runs.push_back(state);
+  }
+  return runs;
+}
+
+cSaveData ReadSlot(const fs::path& file) {
+  cSaveData save;
+  EXPECT_TRUE(ReadRecordBytes(ReadFileBytes(file), save)) << file;
+  return save;
+}
+
+// Left out of the saturated runs with the scripted plays of Meadow: it counts frames.
+class StoryRunTest : public ProgramRunTest {};
+
+TEST_F(StoryRunTest, TheStoryIsPlayedFromNewGameThroughTheCastlesTwoPartsToItsEnd) {
+  CurrentVersion = kRecordVersion;
+  game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+  game_.Write("keys.txt", StoryScript());
+  game_.Write("dialogs.txt", "name KES\n");
+  platform::ChildProcess program;
+  Start(program, game_,
+        {{"KESTREL_UNPACED", "1"},
+         {"KESTREL_SEED", "5"},
+         {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()},
+         {"KESTREL_DIALOG_SCRIPT", (game_.path() / "dialogs.txt").string()},
+         {"KESTREL_FRAME_LOG", (game_.path() / "frames.txt").string()}});
+  ASSERT_EQ(program.WaitForExit(kStoryLimitMs), 0);
+  const std::string log = ReadFileBytes(game_.path() / "frames.txt");
+
+  // Four plays, each to its clear: Meadow, Dusk, the castle's gate and its keep; no life lost
+  // and no part played twice.
+  std::vector<int> expected;
+  for (int play = 0; play < 4; ++play) expected.insert(expected.end(), {0, 1, 2, 4, 7, -1});
+  EXPECT_EQ(StateRuns(log), expected) << log.substr(0, 3000);
+
+  // Saved on the map after Meadow and after Dusk: the flags of the stages cleared so far (the
+  // castle's wall gives way on Dusk's), and the hero on the point of the stage it came from.
+  struct Saved {
+    const char* file;
+    std::vector<std::int32_t> flags;  // Meadow, Dusk, the castle
+    int mapX, mapY;
+  };
+  const Saved saves[] = {{"Story01.dat", {1, 0, 0}, 7, 8}, {"Story02.dat", {1, 1, 0}, 11, 7}};
+  const fs::path story = game_.path() / "user_data" / "story";
+  for (const Saved& expect : saves) {
+    const cSaveData save = ReadSlot(story / expect.file);
+    ASSERT_GE(save.m_StageCleared.size(), 4u) << expect.file;
+    EXPECT_EQ(std::vector<std::int32_t>(save.m_StageCleared.begin() + 1, save.m_StageCleared.begin() + 4), expect.flags)
+        << expect.file;
+    EXPECT_EQ(save.m_nMapX, expect.mapX) << expect.file;
+    EXPECT_EQ(save.m_nMapY, expect.mapY) << expect.file;
+  }
+  // The castle's clear ends the story at the title, where nothing is saved; its ranking,
+  // reckoned only after a series' last part, holds the name.
+  EXPECT_NE(ReadFileBytes(story / "c01.rkg").find("KES"), std::string::npos);
+
+  EXPECT_EQ(ReportLog(game_).find("LoadImage Err"), std::string::npos);
+}
+
+}  // namespace
