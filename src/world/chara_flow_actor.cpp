@@ -59,6 +59,8 @@ void cCharaBase::StatusChanged(int index) {
     dDecel = PercentToAccel(static_cast<std::int16_t>(Def.nStopEase), b2);
   } else if (index == kStatusSight) {
     nSightDots = HblToDot(static_cast<std::int8_t>(Def.nSight));
+    // The light drawn is the one the darkness sheet was cut for.
+    if (PlaySceneGlobal != nullptr && IsPlayerOperated()) PlaySceneGlobal->RebuildDarkness();
   }
 }
 

@@ -84,6 +84,11 @@ void cScenePlay::ReleaseSceneSurfaces() {
   bSurfacesLoaded = false;
 }
 
+void cScenePlay::RebuildDarkness() {
+  if (Player.empty() || Hero().Def.nDarkness == 0) return;
+  BuildDarkness(&SurfaceRecords[play_rows::kDarkness], &SurfaceRecords[play_rows::kLight]);
+}
+
 void cScenePlay::BuildDarkness(DDSURFACEDATA* darkness, DDSURFACEDATA* light) {
   if (DDInitialised == 0 || Player.empty()) return;
   DDReleaseSurface(darkness);

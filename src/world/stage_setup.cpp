@@ -22,13 +22,6 @@
 #include "world/flow_link.h"
 #include "world/scene_play.h"
 
-namespace {
-
-constexpr int kDarknessRow = play_rows::kDarkness;
-constexpr int kLightRow = play_rows::kLight;
-
-}  // namespace
-
 std::uint32_t StageSeed() {
   if (const char* text = std::getenv("KESTREL_SEED"); text != nullptr && *text != '\0') {
     char* end = nullptr;
@@ -176,7 +169,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   ScrollY.dPos = hero.y - 240 + (hero.nHeight / 2);
   ScrollY.Clamp();
   hero.UpdateScreenRect();
-  if (hero.Def.nDarkness != 0) BuildDarkness(&SurfaceRecords[kDarknessRow], &SurfaceRecords[kLightRow]);
+  RebuildDarkness();
   StageVars.assign(255, 0);
   for (int i = 0; i < static_cast<int>(Stage.Charas.size()); ++i) {
     const cEdChara& c = Stage.Charas[i];
