@@ -23,13 +23,6 @@
 #include "world/flow_link.h"
 #include "world/scene_play.h"
 
-namespace {
-
-constexpr int kDarknessRow = play_rows::kDarkness;
-constexpr int kLightRow = play_rows::kLight;
-
-}  // namespace
-
 std::uint32_t StageSeed() {
   if (const char* text = std::getenv("KESTREL_SEED"); text != nullptr && *text != '\0') {
     char* end = nullptr;
@@ -199,7 +192,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   ScrollY.dPos = hero.y - 240 + (hero.nHeight / 2);
   ScrollY.Clamp();
   hero.UpdateScreenRect();
-  if (hero.Def.nDarkness != 0) BuildDarkness(&SurfaceRecords[kDarknessRow], &SurfaceRecords[kLightRow]);
+  RebuildDarkness();
   StageVars.assign(255, 0);
   // An item a character holds comes with it and is not placed again on its own.
   std::vector<char> held(Stage.Items.size(), 0);

@@ -16,6 +16,7 @@
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
 #include "flow/command_workers.h"
+#include "flow/expression.h"
 #include "flow/flow_world_seam.h"
 #include "flow/message_command.h"
 #include "flow/stage_commands.h"
@@ -278,6 +279,33 @@ TEST(FlowCommandsWorldTest, TheTargetCommandKeepsWhoAimsAtWhomInStep) {
   CmdSetTarget(near, nearest);
   EXPECT_EQ(near.nTarget, far.nNumber);
   EXPECT_TRUE(far.TargetedBy.Contains(near.nNumber));
+}
+
+// Run by a character that is not the hero, the code's "pl", "tg" and "my" and the target
+// command's "主人公" each reach the character they name.
+TEST(FlowCommandsWorldTest, CodeAndTargetRunByAWalkerTellTheHeroFromTheWalker) {
+  EngineWorld w({"..........", "H...e.....", "##########"});
+  w.world.Build();
+  cPlayer& hero = w.world.Hero();
+  cChara& walker = *w.world.Chara(1);
+  ASSERT_EQ(ExecCode("pl.v1 = 7 my.v2 = 3", walker), 1);
+  EXPECT_EQ(hero.Vars[1], 7);
+  EXPECT_EQ(hero.Vars[2], 0);
+  EXPECT_EQ(walker.Vars[1], 0);
+  EXPECT_EQ(walker.Vars[2], 3);
+
+  cEdCommand aimAtHero;
+  aimAtHero.nKind = kCmdSetTarget;
+  aimAtHero.params.assign(15, 0);
+  const int heroTarget = hero.nTarget;
+  CmdSetTarget(walker, aimAtHero);
+  EXPECT_EQ(walker.nTarget, hero.nNumber);
+  EXPECT_TRUE(hero.TargetedBy.Contains(walker.nNumber));
+  EXPECT_EQ(hero.nTarget, heroTarget);
+  ASSERT_EQ(ExecCode("tg.v4 = 9 my.v5 = tg.v1", walker), 1);
+  EXPECT_EQ(hero.Vars[4], 9);
+  EXPECT_EQ(walker.Vars[4], 0);
+  EXPECT_EQ(walker.Vars[5], 7);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "input/input_source.h"
 #include "support/world_fixture.h"
 #include "world/modal_display.h"
+#include "world/scene_play.h"
 
 namespace {
 
@@ -85,6 +86,29 @@ TEST_F(ModalDisplayTest, ATimedDisplayLastsItsFramesAndAKeyDoesNotShortenIt) {
   s.RunModalDisplay();
   EXPECT_EQ(keys.polls.load(), 31);
   EXPECT_EQ(world.sounds.Count(1), 0);
+}
+
+// A message that stops the game until the key: the opening sound only for the first of a
+// chain, and the window gone once the key has ended the display.
+TEST_F(ModalDisplayTest, AModalMessageSoundsOnlyWhenNotChainedAndIsGoneAfterTheKey) {
+  cScenePlay& s = world.Scene();
+  for (const int chained : {0, 1}) {
+    std::vector<bool> z(40, false);
+    for (int f = 20; f < 40; ++f) z[f] = true;
+    ScriptedKeys keys(z);
+    SetInputSource(&keys);
+    s.bButtonLatch = 0;
+    const int sounded = world.sounds.Count(11);
+    FlowMessage m;
+    m.text = "HI";
+    m.modal = 1;
+    m.chained = chained;
+    s.ShowMessage(m, nullptr);
+    SetInputSource(nullptr);
+    EXPECT_EQ(keys.polls.load(), 21) << chained;
+    EXPECT_EQ(world.sounds.Count(11) - sounded, chained != 0 ? 0 : 1) << chained;
+    EXPECT_TRUE(s.MessageList.empty()) << chained;
+  }
 }
 
 TEST_F(ModalDisplayTest, AClosingProgramEndsADisplayThatWaitsForAKey) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "data/database.h"
+#include "flow/expression.h"
+#include "flow/flow_actor_seam.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
 #include "gfx/gfx_test_support.h"
@@ -181,6 +183,22 @@ TEST_P(SpecialBitmapsTest, AChangeOfSightResizesTheHole) {
   const DWORD dark = gfxtest::PixelOf(darkness, 0, 0);
   EXPECT_NE(gfxtest::PixelOf(darkness, cx - 120, cy), dark);  // inside the new light only
   EXPECT_EQ(gfxtest::PixelOf(darkness, cx - 136, cy), dark);
+  DDReleaseSurface(&SurfaceRecords[65]);
+  DDReleaseSurface(&SurfaceRecords[66]);
+}
+
+TEST_P(SpecialBitmapsTest, TheDarknessFollowsTheHerosSightWhenTheSightChanges) {
+  worldtest::WorldFixture world({"    ", " H  ", "####"});
+  world.Build();
+  cPlayer& hero = world.Hero();
+  hero.Def.nDarkness = 1;
+  hero.Def.nSight = 2;
+  hero.StatusChanged(kStatusSight);
+  ASSERT_EQ(SurfaceRecords[65].nWidth, 1280 + 2 * 32);
+  // A larger light needs a larger sheet with a larger hole; the old one would show the old light.
+  ASSERT_EQ(ExecCode("my.sight = 4", hero), 1);
+  EXPECT_EQ(hero.nSightDots, 64);
+  EXPECT_EQ(SurfaceRecords[65].nWidth, 1280 + 2 * 64);
   DDReleaseSurface(&SurfaceRecords[65]);
   DDReleaseSurface(&SurfaceRecords[66]);
 }
