@@ -93,7 +93,7 @@ bool TextureTextAndSurfacePairs(StartupContext& /*context*/) {
 
 bool WindowPlacement(StartupContext& context) {
   // In a window, the placement saved at the last close puts the window back where it was.
-  if (SystemIni.WindowMode == 0 || WindowPlace.Load(ProjectPaths[kPathWindowPlace]) == 0) return true;
+  if (SystemIni.WindowMode == 0 || WindowPlace.Load(ProjectPaths[kPathWindowPlace], RecordOrigin::kUser) == 0) return true;
   MainWindow.Window().Move(WindowPlace.x, WindowPlace.y);
   if (WindowPlace.maximized != 0) context.showCommand = platform::SW_MAXIMIZE;
   return true;
