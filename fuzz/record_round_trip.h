@@ -12,12 +12,12 @@
 // record that writes bytes which read back to a record writing the same bytes again.
 template <typename Record, typename WriteBytes>
 int FuzzRecordRoundTrip(const std::uint8_t* data, std::size_t size, const RecordContext* context,
-                        WriteBytes writeBytes) {
+                        WriteBytes writeBytes, RecordOrigin origin = RecordOrigin::kProject) {
   Record record;
-  if (!ReadRecordBytes(std::string(reinterpret_cast<const char*>(data), size), record, context)) return 0;
+  if (!ReadRecordBytes(std::string(reinterpret_cast<const char*>(data), size), record, context, origin)) return 0;
   const std::string written = writeBytes(record);
   Record back;
-  if (!ReadRecordBytes(written, back, context)) std::abort();
+  if (!ReadRecordBytes(written, back, context, origin)) std::abort();
   if (writeBytes(back) != written) std::abort();
   return 0;
 }
@@ -25,4 +25,11 @@ int FuzzRecordRoundTrip(const std::uint8_t* data, std::size_t size, const Record
 template <typename Record>
 int FuzzRecordRoundTrip(const std::uint8_t* data, std::size_t size, const RecordContext* context = nullptr) {
   return FuzzRecordRoundTrip<Record>(data, size, context, [](Record& record) { return RecordFileBytes(record); });
+}
+
+// A player's own file, read as the program reads such files.
+template <typename Record>
+int FuzzUserRecordRoundTrip(const std::uint8_t* data, std::size_t size) {
+  return FuzzRecordRoundTrip<Record>(
+      data, size, nullptr, [](Record& record) { return RecordFileBytes(record); }, RecordOrigin::kUser);
 }

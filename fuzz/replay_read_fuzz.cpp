@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a replay file: the stage as the attempt began, the recorded input and
 // the progress, at whatever version the header names. Whatever the bytes, the read must end
-// without a crash, a hang or a large allocation; a replay that did read must write back to bytes
-// that read to the same, and must play to its end.
+// without a crash, a hang, a large allocation, a close request or a box; a replay that did read
+// must write back to bytes that read to the same, and must play to its end.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,35 +12,15 @@
 #include "data/save_data.h"
 #include "input/input.h"
 #include "input/replay.h"
+#include "replay_parts.h"
 #include "small_project.h"
+#include "user_file_watch.h"
 
-namespace {
 
-struct ReplayParts {
-  cReplay replay;
-  cStageData stage;
-  cStageData start;
-  cSaveData progress;
-
-  bool Read(const std::string& bytes) {
-    std::unique_ptr<RecordReader> in = RecordBytesReader(bytes, "fuzz");
-    if (!in) return false;
-    in->SetContext(&SmallProjectContext());
-    return replay.ReadFrom(*in, stage, start, progress);
-  }
-  std::string Write() {
-    return WithStagePalette(stage, [&] {
-      RecordWriter out;
-      out.WriteI32(CurrentVersion);
-      replay.WriteTo(out, stage, start, progress);
-      return out.Bytes();
-    });
-  }
-};
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) { return InitSmallProjectFuzzing(); }
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  WatchUserFileReads();
+  return InitSmallProjectFuzzing();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto parts = std::make_unique<ReplayParts>();

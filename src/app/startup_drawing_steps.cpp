@@ -95,7 +95,7 @@ bool TextureTextAndSurfacePairs(StartupContext& /*context*/) {
 
 bool WindowPlacement(StartupContext& context) {
   // In a window, the placement saved at the last close puts the window back where it was.
-  if (SystemIni.WindowMode == 0 || WindowPlace.Load(ProjectPaths[kPathWindowPlace]) == 0) return true;
+  if (SystemIni.WindowMode == 0 || WindowPlace.Load(ProjectPaths[kPathWindowPlace], RecordOrigin::kUser) == 0) return true;
   MainWindow.Window().Move(WindowPlace.x, WindowPlace.y);
   if (SystemIni.Direct3D != 0 && SystemIni.WindowMode == 2 && WindowPlace.width > 0 && WindowPlace.height > 0) {
     // A size kept from a larger screen is cut to this one.

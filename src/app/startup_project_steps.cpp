@@ -10,6 +10,7 @@
 #include "core/report_log.h"
 #include "core/scene_manager.h"
 #include "core/system_ini.h"
+#include "core/user_files.h"
 #include "data/check_data_folder.h"
 #include "data/database.h"
 #include "data/project_paths.h"
@@ -46,6 +47,7 @@ bool Folders(StartupContext& /*context*/) {
       "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword",
       "bmp\\convert", "bmp\\plt", "bmp\\hbt", "wave", "bgm"};
   for (const char* folder : kFolders) platform::MakeFolder(HostPathForWrite(folder));
+  RemoveLeftoverSaveTemporaries();
   return true;
 }
 
@@ -88,7 +90,7 @@ bool SystemIniFile(StartupContext& /*context*/) {
 
 bool BackendChoice(StartupContext& context) {
   if (SystemIni.Direct3D < 2) return true;
-  BootSettings.Load(ProjectPaths[kPathBootSettings]);
+  BootSettings.Load(ProjectPaths[kPathBootSettings], RecordOrigin::kUser);
   if (BootSettings.doNotAsk == 0) {
     // Asked in the game's own window, which shows for it.
     MainWindow.Window().Show(context.showCommand);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/format.h"
 #include "core/host_path.h"
 #include "core/record_file.h"
 
@@ -61,6 +62,9 @@ bool cData::Read(RecordReader& in) {
   RegisterFields(in.Version());
   std::int32_t fields = 0;
   if (!in.ReadCount(fields, 0)) return false;
+  if (in.ExactCounts() && fields != static_cast<std::int32_t>(m_Fields.size())) {
+    return in.Fail(Format("%d fields where its version has %d", fields, static_cast<int>(m_Fields.size())));
+  }
   if (fields > static_cast<std::int32_t>(m_Fields.size()) + kMaxSurplusEntries) return in.Fail("field count beyond the layout");
   for (std::int32_t i = 0; i < fields; ++i) {
     if (!ReadField(in, i)) return false;
@@ -74,6 +78,9 @@ bool cData::Read(RecordReader& in) {
 bool cData::ReadStrings(RecordReader& in) {
   std::int32_t strings = 0;
   if (!in.ReadCount(strings, 4)) return false;
+  if (in.ExactCounts() && strings != static_cast<std::int32_t>(m_Strings.size())) {
+    return in.Fail(Format("%d strings where its version has %d", strings, static_cast<int>(m_Strings.size())));
+  }
   if (strings > static_cast<std::int32_t>(m_Strings.size()) + kMaxSurplusEntries) {
     return in.Fail("string count beyond the layout");
   }
@@ -135,8 +142,8 @@ void cData::StripCR() {
   for (const StrDesc& desc : m_Strings) std::erase(StringAt(desc), '\r');
 }
 
-int cData::Load(std::string_view path) {
-  std::unique_ptr<RecordReader> file = DataFileOpenRead(path);
+int cData::Load(std::string_view path, RecordOrigin origin) {
+  std::unique_ptr<RecordReader> file = DataFileOpenRead(path, origin);
   if (!file) return 0;
   const bool ok = Read(*file);
   DataFileClose(file);

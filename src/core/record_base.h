@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/checked_sequence.h"
+#include "core/record_origin.h"
 #include "core/record_reader.h"
 #include "core/record_version.h"
 #include "core/record_writer.h"
@@ -47,7 +48,7 @@ class cData {
   void StripCR();
 
   // Reads the record file; 0 when it cannot be opened or is broken.
-  int Load(std::string_view path);
+  int Load(std::string_view path, RecordOrigin origin = RecordOrigin::kProject);
   // Replaces the record file in one step; 0 when it cannot be written (the old file stays).
   int Save(std::string_view path);
 

@@ -6,15 +6,16 @@
 #include "core/report_log.h"
 #include "platform/files/file_replace.h"
 
-std::unique_ptr<RecordReader> DataFileOpenRead(std::string_view path) {
+std::unique_ptr<RecordReader> DataFileOpenRead(std::string_view path, RecordOrigin origin) {
   const std::string host = HostPathForRead(path.empty() ? std::string_view("err") : path);
   std::string bytes;
   if (host.empty() || !platform::ReadFileContents(host, kMaxRecordFileBytes, bytes)) return nullptr;
-  return RecordBytesReader(std::move(bytes), std::string(path));
+  return RecordBytesReader(std::move(bytes), std::string(path), origin);
 }
 
-std::unique_ptr<RecordReader> RecordBytesReader(std::string bytes, std::string name) {
+std::unique_ptr<RecordReader> RecordBytesReader(std::string bytes, std::string name, RecordOrigin origin) {
   auto reader = std::make_unique<RecordReader>(std::move(bytes), std::move(name));
+  reader->SetExactCounts(origin == RecordOrigin::kUser);
   std::int32_t version = 0;
   if (!reader->ReadI32(version)) return nullptr;
   FileVersion = version;
@@ -22,8 +23,8 @@ std::unique_ptr<RecordReader> RecordBytesReader(std::string bytes, std::string n
   return reader;
 }
 
-bool ReadRecordBytes(std::string bytes, cData& record, const RecordContext* context) {
-  std::unique_ptr<RecordReader> reader = RecordBytesReader(std::move(bytes), "memory");
+bool ReadRecordBytes(std::string bytes, cData& record, const RecordContext* context, RecordOrigin origin) {
+  std::unique_ptr<RecordReader> reader = RecordBytesReader(std::move(bytes), "memory", origin);
   if (!reader) return false;
   reader->SetContext(context);
   return record.Read(*reader);

@@ -24,6 +24,11 @@ class RecordReader {
   std::int32_t Version() const { return version_; }
   void SetVersion(std::int32_t version) { version_ = version; }
   const RecordContext* Context() const { return context_; }
+  // A player's own file (progress, replays, rankings, options) names exactly the fields and
+  // strings of its version: any other count fails the read like a damaged block, where a
+  // project file goes through the checked index and the close it asks for.
+  bool ExactCounts() const { return exactCounts_; }
+  void SetExactCounts(bool exact) { exactCounts_ = exact; }
   void SetContext(const RecordContext* context) { context_ = context; }
 
   bool ReadU32(std::uint32_t& value);
@@ -72,6 +77,7 @@ class RecordReader {
   std::int32_t version_ = 0;
   const RecordContext* context_ = nullptr;
   int depth_ = 0;
+  bool exactCounts_ = false;
   bool failed_ = false;
   std::string error_;
 };

@@ -131,6 +131,9 @@ void cSaveData::Normalize() {
   if (m_Challenge.size() > static_cast<std::size_t>(stages)) m_Challenge.resize(static_cast<std::size_t>(stages));
   PadTo(m_Challenge, static_cast<std::size_t>(stages), cData2Int{});
   if (m_nChallengeOpen > stages) m_nChallengeOpen = stages;
+  // The panels index the five ranking tables with it as soon as the map or the stage select
+  // draws, before any selection could correct it.
+  if (m_nRankKind < 0 || m_nRankKind >= kRankKindCount) m_nRankKind = 0;
 }
 
 void cSaveData::Reset() {

@@ -1,8 +1,5 @@
 #include "data/save_slots.h"
 
-#include <memory>
-
-#include "core/record_file.h"
 #include "core/user_files.h"
 #include "data/save_data.h"
 
@@ -30,13 +27,16 @@ void ScanSaveSlots(cVector<cSaveSlotInfo>& list) {
     cSaveSlotInfo& info = list[i];
     info.m_bUsed = 0;
     const std::string path = SaveSlotFileName(i);
-    std::unique_ptr<RecordReader> file = DataFileOpenRead(path);
-    if (!file) continue;
-    if (scratch.Read(*file)) {
-      info.SetFrom(scratch);
-    } else {
-      SetAsideUnreadable(path);
+    std::string why;
+    switch (ReadUserFile(scratch, path, why)) {
+      case UserFileRead::kRead:
+        info.SetFrom(scratch);
+        break;
+      case UserFileRead::kBroken:
+        SetAsideUnreadable(path, why);
+        break;
+      case UserFileRead::kMissing:
+        break;
     }
-    DataFileClose(file);
   }
 }

@@ -72,7 +72,7 @@ bool cReplay::ReadFrom(RecordReader& in, cStageData& stage, cStageData& startSta
 }
 
 int cReplay::ReadFile(std::string_view path, cStageData& stage, cStageData& startStage, cSaveData& progress) {
-  std::unique_ptr<RecordReader> file = DataFileOpenRead(path);
+  std::unique_ptr<RecordReader> file = DataFileOpenRead(path, RecordOrigin::kUser);
   if (!file) return 0;
   const bool ok = ReadFrom(*file, stage, startStage, progress);
   if (!ok) Log("replay %s does not read: %s", std::string(path).c_str(), file->Error().c_str());

@@ -218,6 +218,19 @@ PeekResult PeekThreadMessage(Message& out) {
   return PeekResult::Message;
 }
 
+PeekResult WaitThreadMessage(Message& out) {
+  WorkerThread::Control* control = t_control;
+  if (control == nullptr) return PeekResult::Quit;
+  Beat(control);
+  std::unique_lock lock(control->mutex);
+  const std::stop_token stop = control->stop.get_token();
+  control->changed.wait(lock, stop, [control] { return control->suspensions == 0 && !control->queue.empty(); });
+  if (stop.stop_requested()) return PeekResult::Quit;
+  out = control->queue.front();
+  control->queue.pop_front();
+  return PeekResult::Message;
+}
+
 bool ThisThreadStopRequested() {
   WorkerThread::Control* control = t_control;
   Beat(control);

@@ -98,6 +98,9 @@ class WorkerThread {
 // (Empty), or the thread is to stop (Quit). A suspended thread waits here. On a thread this
 // layer did not start there is no queue: always Empty.
 PeekResult PeekThreadMessage(Message& out);
+// As PeekThreadMessage, but waits for a message (or the stop) instead of answering Empty; on a
+// thread this layer did not start it answers Quit, as no message could ever come.
+PeekResult WaitThreadMessage(Message& out);
 
 // Whether the calling thread has been asked to stop; never for threads not started here.
 // Both count as a beat: a thread that checks for its stop is alive.

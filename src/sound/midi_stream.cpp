@@ -83,13 +83,9 @@ bool ReadStreamEvent(const std::vector<std::uint8_t>& image, std::size_t at, Str
 unsigned MidiThreadProc(void* argument) {
   auto* player = static_cast<cMidiStream*>(argument);
   for (;;) {
+    // Asleep on its queue between notifications: a player costs nothing while a buffer plays.
     platform::Message message;
-    const platform::PeekResult result = platform::PeekThreadMessage(message);
-    if (result == platform::PeekResult::Quit) return 0;
-    if (result == platform::PeekResult::Empty) {
-      if (!platform::SleepOrStop(1)) return 0;
-      continue;
-    }
+    if (platform::WaitThreadMessage(message) != platform::PeekResult::Message) return 0;
     if (message.message == MM_MOM_POSITIONCB) player->OnPositionReached(static_cast<int>(message.lParam));
   }
 }

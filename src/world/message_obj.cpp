@@ -70,7 +70,10 @@ void ExpandTextVariables(std::string& text) {
       }
     }
     const std::size_t end = j < text.size() && text[j] == '.' ? j + 1 : j;
-    if (kind == 0 || number < 1 || number > 255) {
+    // There are 255 stage variables against 256 common ones, so "#S255" names none: it stays
+    // as typed instead of reaching past the list (which would close the game).
+    const int last = kind == 1 ? 255 : 254;
+    if (kind == 0 || number < 1 || number > last) {
       i = end;
       continue;
     }

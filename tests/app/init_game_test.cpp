@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -365,6 +367,33 @@ TEST_F(StartupRunTest, ASizableWindowReopensAtItsSavedSize) {
     UnInitGame();
   }
   fs::remove(placement);
+  platform::GameFolder().Forget();
+}
+
+// What a save cut short by a crash left is gone after the next start; a temporary file of a
+// process still running is its own. An Option.dat with a surplus field is set aside, without a
+// close.
+TEST_F(StartupRunTest, TheStartRemovesLeftoverSaveTemporariesAndSetsDamagedOptionsAside) {
+  const fs::path story = SampleGameFolder() / "user_data" / "story";
+  fs::create_directories(story);
+  // Beyond the largest process id the system hands out: that writer is surely gone.
+  const fs::path leftover = story / "Story01.dat.tmp4194399_0_123";
+  const fs::path running = story / ("Story02.dat.tmp" + std::to_string(getppid()) + "_3_9");
+  const fs::path lookalike = story / "notes.tmp.txt";
+  for (const fs::path& file : {leftover, running, lookalike}) std::ofstream(file, std::ios::binary) << "partial";
+  const fs::path options = SampleGameFolder() / "user_data" / "Option.dat";
+  std::ofstream(options, std::ios::binary)
+      << testsupport::ByteBuilder().u32(750).fields(5).i32(0).i32(0).i32(3).i32(0).i32(1).strings(1).str("abc").bytes();
+  platform::GameFolder().Forget();
+  OptionData = cOptionData();
+  ASSERT_TRUE(InitGame("", 1));
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(lookalike));
+  EXPECT_EQ(OptionData.m_nSeVolume, 7);
+  EXPECT_TRUE(fs::exists(options.string() + ".bad"));
+  UnInitGame();
+  for (const fs::path& file : {running, lookalike, fs::path(options.string() + ".bad")}) fs::remove(file);
   platform::GameFolder().Forget();
 }
 

@@ -145,7 +145,7 @@ TEST_F(SaveDataTest, OlderFilesGetWhatTheirVersionLacked) {
   struct Case {
     int version;
     int fields;
-    std::int32_t rankKind;  // the last field the version holds
+    std::int32_t rankKind;  // the last field the version holds (out of the kinds' range: read as 0)
     std::int32_t bgmLoop, autoSave, totalHp, mapDir, stepBack, prevX;
     std::int32_t carry0, carry1;
   };
@@ -165,7 +165,8 @@ TEST_F(SaveDataTest, OlderFilesGetWhatTheirVersionLacked) {
     save.m_strReserved = "before";
     ASSERT_TRUE(ReadRecordBytes(OldFile(c.version, c.fields), save)) << c.version;
     EXPECT_EQ(save.m_bHeroSaved, 100) << c.version;
-    EXPECT_EQ(save.m_nRankKind, c.rankKind) << c.version;
+    EXPECT_NE(c.rankKind, 0) << c.version;
+    EXPECT_EQ(save.m_nRankKind, 0) << c.version;
     EXPECT_EQ(save.m_bBgmLoop, c.bgmLoop) << c.version;
     EXPECT_EQ(save.m_bAutoSave, c.autoSave) << c.version;
     EXPECT_EQ(save.m_nTotalHp, c.totalHp) << c.version;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -19,6 +20,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
@@ -57,13 +59,27 @@ class SoundRunTest : public testing::Test {
     return left;
   }
 
-  // Waits until the capture holds `seconds` of sound (the device keeps real time).
-  bool WaitForCapture(double seconds) {
-    for (int i = 0; i < 30000; ++i) {
-      if (Capture().size() >= static_cast<std::size_t>(seconds * kRate)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Waits until the capture holds `seconds` of sound (the device keeps real time), for at most
+  // kLimitMs of real time and no longer than the program runs.
+  bool WaitForCapture(platform::ChildProcess& program, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+    const auto wanted = static_cast<std::size_t>(seconds * kRate);
+    while (CaptureFrames() < wanted) {
+      if (!program.Running() || std::chrono::steady_clock::now() >= deadline) return CaptureFrames() >= wanted;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    return true;
+  }
+  // Frames in the capture so far, from its size alone.
+  std::size_t CaptureFrames() const {
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(game_.path() / "capture.wav", error);
+    return error || bytes < 44 ? 0 : static_cast<std::size_t>((bytes - 44) / 4);
+  }
+  // What a failed wait shows: how far the capture got, whether the program still runs, its log.
+  std::string Seen(platform::ChildProcess& program) {
+    return "captured " + std::to_string(CaptureFrames()) + " frames; the program " +
+           (program.Running() ? "still runs" : "has ended") + "; its log:\n" + ReportLog();
   }
 
   void TearDown() override {
@@ -131,7 +147,7 @@ TEST_F(SoundRunTest, TheTitleMusicSoundsAndAScriptedJumpIsHeard) {
   ASSERT_FALSE(jump.empty());
   Match match;
   for (double seconds : {5.0, 10.0, 20.0, 40.0}) {
-    ASSERT_TRUE(WaitForCapture(seconds));
+    ASSERT_TRUE(WaitForCapture(program, seconds)) << Seen(program);
     match = FindSound(Capture(), jump);
     if (match.correlation > 0.6) break;
   }

@@ -1,16 +1,23 @@
 // The world map's view with a drawing library: drawn into its surface only when the hero's step
-// moves it, not on a frame without a step nor on a step a wall refuses.
+// moves it, not on a frame without a step nor on a step a wall refuses. Slot files from
+// elsewhere (a ranking kind out of range, a surplus field) start the map and the stage select
+// without asking the program to close.
 #include <gtest/gtest.h>
 
+#include "core/record_file.h"
+#include "core/record_version.h"
 #include "core/scene_manager.h"
 #include "data/save_data.h"
+#include "data/save_slots.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
 #include "gfx/dd_surface.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
 #include "input/menu_cursor.h"
+#include "menus/scene_stage_select.h"
 #include "menus/scene_world_map.h"
+#include "support/byte_builder.h"
 #include "small_world_map.h"
 
 namespace {
@@ -23,6 +30,8 @@ class WorldMapViewTest : public gfxtest::LibraryTest {
     ASSERT_TRUE(DDCreateSurface(&SurfaceRecords[67], 640, 480, 0, 0, 0, 0, 0));
     savedMap_ = WorldMap;
     savedSystem_ = SystemData;
+    savedPrevious_ = SceneMgr.PreviousScene;
+    CurrentVersion = kRecordVersion;
     SystemData.MenuMusic.assign(4, 0);
     menutest::UseSmallWorldMap(5, 3);
     SaveDataCur.Reset();
@@ -33,6 +42,7 @@ class WorldMapViewTest : public gfxtest::LibraryTest {
     DDReleaseSurface(&SurfaceRecords[67]);
     WorldMap = savedMap_;
     SystemData = savedSystem_;
+    SceneMgr.PreviousScene = savedPrevious_;
     MenuCursor.Reset();
     LibraryTest::TearDown();
   }
@@ -40,7 +50,15 @@ class WorldMapViewTest : public gfxtest::LibraryTest {
  private:
   cWorldMap savedMap_;
   cSystemData savedSystem_;
+  int savedPrevious_ = 0;
 };
+
+// A slot file as the program writes it, with one of its 32-bit fields (counted from 0) replaced.
+std::string SlotWithField(cSaveData save, int field, std::int32_t value) {
+  std::string bytes = RecordFileBytes(save);
+  bytes.replace(8 + 4 * static_cast<std::size_t>(field), 4, testsupport::ByteBuilder().i32(value).bytes());
+  return bytes;
+}
 
 TEST_F(WorldMapViewTest, TheViewIsDrawnAgainOnlyWhenTheHeroMovesIt) {
   cSceneWorldMap map;
@@ -60,6 +78,62 @@ TEST_F(WorldMapViewTest, TheViewIsDrawnAgainOnlyWhenTheHeroMovesIt) {
   EXPECT_EQ(MapViewDraws(), draws + 3);
   map.MoveHero(0);
   EXPECT_EQ(MapViewDraws(), draws + 3);
+}
+
+// The close requests of the map's start and the stage select's with a slot read from the file;
+// the test folder has no bitmaps, whose failed load asks for closes of its own, so each case is
+// held against the same start from a sound slot.
+TEST_F(WorldMapViewTest, ARankingKindOutOfRangeInASlotDrawsTheMapAndTheStageSelect) {
+  SystemData.ModeRanking.assign(4, cSysModeEntry{});
+  SystemData.ModeRanking[1].bRanking = 1;  // the stage select shows the challenge rankings
+  SystemData.nChallengeStages = 3;
+  SystemData.StartLives.assign(4, 3);
+  SystemData.InfiniteLives.assign(4, 0);
+  folder_.MakeFolder("user_data/story");
+  const auto closesWithKind = [&](std::int32_t kind) {
+    cSaveData save;
+    save.m_bShowRanking = 1;
+    save.m_nMapX = 4;
+    save.m_nMapY = 3;
+    folder_.Write("user_data/story/Story03.dat", SlotWithField(save, 27, kind));  // m_nRankKind
+    EXPECT_EQ(SaveDataCur.LoadSlot(2), 1);
+    EXPECT_EQ(SaveDataCur.m_nRankKind, 0);
+    const int before = closeRequests_;
+    cSceneWorldMap map;
+    map.Run();
+    cSceneStageSelect select;
+    select.Run();
+    return closeRequests_ - before;
+  };
+  const int sound = closesWithKind(0);
+  EXPECT_EQ(closesWithKind(7), sound) << ReportLog();
+}
+
+TEST_F(WorldMapViewTest, TheMapsAutoSaveOverASlotWithASurplusFieldSetsItAsideAndSaves) {
+  folder_.MakeFolder("user_data/story");
+  const auto closesOfAutoSaveOver = [&](const std::string& slotFile) {
+    folder_.Write("user_data/story/Story03.dat", slotFile);
+    SaveDataCur.Reset();
+    SaveDataCur.m_bAutoSave = 1;
+    SaveDataCur.m_nSaveSlot = 2;
+    SaveDataCur.m_nLives = 6;
+    SceneMgr.PreviousScene = kScenePlay;
+    const int before = closeRequests_;
+    cSceneWorldMap map;
+    map.Run();
+    return closeRequests_ - before;
+  };
+  const int sound = closesOfAutoSaveOver(RecordFileBytes(SaveDataCur));
+  std::string bad = SlotWithField(cSaveData{}, -1, 33);  // the field count
+  bad.insert(8 + 4 * 32, testsupport::ByteBuilder().i32(5).bytes());
+  EXPECT_EQ(closesOfAutoSaveOver(bad), sound) << ReportLog();
+  EXPECT_EQ(folder_.Read("user_data/story/Story03.dat.bad"), bad);
+  cSaveData saved;
+  ASSERT_EQ(saved.Load(SaveSlotFileName(2)), 1);
+  EXPECT_EQ(saved.m_nLives, 6);
+  cVector<cSaveSlotInfo> list(3);
+  ScanSaveSlots(list);
+  EXPECT_EQ(list[2].m_bUsed, 1);
 }
 
 }  // namespace

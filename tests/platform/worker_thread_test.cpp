@@ -54,6 +54,27 @@ TEST(WorkerThread, MessagesArriveInOrderAndAStopIsTheQuit) {
   EXPECT_FALSE(worker.Post(Message{1, 0, 0}));
 }
 
+// A thread that only waits on its queue makes one pass per message, however long it idles.
+TEST(WorkerThread, AWaitForAMessageSleepsUntilOneComesOrTheStop) {
+  std::atomic<int> messages{0};
+  WorkerThread worker;
+  ASSERT_TRUE(worker.Start([&] {
+    Message message;
+    while (platform::WaitThreadMessage(message) == PeekResult::Message) ++messages;
+  }));
+  for (std::uint32_t n : {1u, 2u}) EXPECT_TRUE(worker.Post(Message{n, 0, 0}));
+  ASSERT_TRUE(Eventually([&] { return messages.load() == 2; }));
+  const std::uint64_t beats = worker.Beats();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // At most the beat of the wait it was about to begin.
+  EXPECT_LE(worker.Beats(), beats + 1) << "the idle thread kept waking";
+  worker.RequestStop();
+  EXPECT_TRUE(worker.JoinWithin(5000));
+  // A thread without a queue could wait for ever: it is told to quit instead.
+  Message message;
+  EXPECT_EQ(platform::WaitThreadMessage(message), PeekResult::Quit);
+}
+
 TEST(WorkerThread, SuspensionIsTakenAtTheNextQueueCallAndAStopEndsIt) {
   CountingLoop loop;
   WorkerThread worker;

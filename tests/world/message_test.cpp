@@ -11,12 +11,14 @@
 #include "gfx/dd_fill.h"
 #include "gfx/game_fonts.h"
 #include "gfx/gfx_test_support.h"
+#include "support/close_capture.h"
 #include "support/world_fixture.h"
 #include "flow/flow_world_seam.h"
 #include "world/message_obj.h"
 
 namespace {
 
+using testsupport::CloseRequestCapture;
 using worldtest::WorldFixture;
 
 class MessageTest : public testing::Test {
@@ -53,13 +55,18 @@ TEST_F(MessageTest, EscapesBecomeTheVariablesDigits) {
       {"#C0", "#C0"},        // outside 1-255
       {"#C256", "#C256"},
       {"#C99999", "#C99999"},
+      {"#C255", "0"},        // the last common variable
+      {"#S254", "0"},        // the last stage variable
+      {"#S255_3.", "#S255_3."},  // 255 stage variables: none of that number
       {"#x", "#x"},
       {"\x82#C5", "\x82" "1234"},  // "#" is no trail byte: the lead stands alone
       {"\x81\x94" "C5", "\x81\x94" "C5"},  // a pair is skipped whole
       {"\x82\xa0#C5", "\x82\xa0" "1234"},
       {"#C5\x82", "1234\x82"},  // a final lead byte is one byte
   };
+  CloseRequestCapture closes;
   for (const auto& c : cases) EXPECT_EQ(Expanded(c.text), c.expected) << c.text;
+  EXPECT_EQ(closes.Count(), 0);
 }
 
 TEST_F(MessageTest, EachModePlacesTheMessageAndFixingKeepsTheFirstPlace) {

@@ -1,6 +1,8 @@
 #include "platform/files/file_replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+
+#include "platform/files/folder_listing.h"
 
 namespace platform {
 namespace {
@@ -36,11 +40,49 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// "<target>.tmp<pid>_<counter>_<random>": the writer's process id lets a later start tell a
+// leftover from a file another running instance is writing.
 std::string TemporaryName(const std::string& hostPath) {
   static std::atomic<unsigned> counter{0};
   std::random_device seed;
-  return hostPath + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+  return hostPath + std::string(kTemporaryMark) + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
          std::to_string(seed() & 0xFFFF);
+}
+
+// The writer's process id when the name is a temporary of TemporaryName's form, else 0.
+pid_t TemporaryWriter(std::string_view name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::string_view rest = name.substr(mark + kTemporaryMark.size());
+  int underscores = 0;
+  for (const char c : rest) {
+    if (c == '_') {
+      ++underscores;
+    } else if (c < '0' || c > '9') {
+      return 0;
+    }
+  }
+  if (underscores != 2 || rest.front() == '_') return 0;
+  long pid = 0;
+  for (const char c : rest.substr(0, rest.find('_'))) {
+    pid = pid * 10 + (c - '0');
+    if (pid > 0x3FFFFFFF) return 0;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+bool ProcessRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// The rename is only lasting once the folder's entry is on the disk too.
+void SyncFolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -54,6 +96,7 @@ bool ReplaceFileContents(const std::string& hostPath, std::string_view bytes) {
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temporary.c_str(), hostPath.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());
+  if (ok) SyncFolderOf(hostPath);
   return ok;
 }
 
@@ -84,6 +127,32 @@ bool ReadFileContents(const std::string& hostPath, std::size_t maxBytes, std::st
 
 bool RenameFile(const std::string& fromHostPath, const std::string& toHostPath) {
   return !fromHostPath.empty() && !toHostPath.empty() && ::rename(fromHostPath.c_str(), toHostPath.c_str()) == 0;
+}
+
+RenameResult RenameFileNoReplace(const std::string& fromHostPath, const std::string& toHostPath) {
+  if (fromHostPath.empty() || toHostPath.empty()) return RenameResult::kFailed;
+  if (::renameat2(AT_FDCWD, fromHostPath.c_str(), AT_FDCWD, toHostPath.c_str(), RENAME_NOREPLACE) == 0) {
+    return RenameResult::kDone;
+  }
+  if (errno == EEXIST) return RenameResult::kTargetExists;
+  if (errno != EINVAL && errno != ENOSYS) return RenameResult::kFailed;
+  // A file system without the no-replace rename: a hard link cannot replace either.
+  if (::link(fromHostPath.c_str(), toHostPath.c_str()) != 0) {
+    return errno == EEXIST ? RenameResult::kTargetExists : RenameResult::kFailed;
+  }
+  ::unlink(fromHostPath.c_str());
+  return RenameResult::kDone;
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folderHostPath) {
+  std::vector<std::string> removed;
+  for (const FolderEntry& entry : ListFolder(folderHostPath)) {
+    if (entry.folder) continue;
+    const pid_t writer = TemporaryWriter(entry.name);
+    if (writer <= 0 || writer == ::getpid() || ProcessRunning(writer)) continue;
+    if (::unlink((folderHostPath + "/" + entry.name).c_str()) == 0) removed.push_back(entry.name);
+  }
+  return removed;
 }
 
 void SetWriteFaultAfter(std::optional<std::size_t> bytes) {

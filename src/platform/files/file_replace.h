@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,14 @@ bool ReadFileContents(const std::string& hostPath, std::size_t maxBytes, std::st
 
 // Renames a file, replacing what the new name held; false when that fails.
 bool RenameFile(const std::string& fromHostPath, const std::string& toHostPath);
+
+// Renames a file unless the new name is taken.
+enum class RenameResult { kDone, kTargetExists, kFailed };
+RenameResult RenameFileNoReplace(const std::string& fromHostPath, const std::string& toHostPath);
+
+// Removes the temporary files ReplaceFileContents left in the folder when its process died
+// before the rename (those of a process still running are theirs); returns the names removed.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folderHostPath);
 
 // Tests make writes fail after the given number of bytes (nullopt: never).
 void SetWriteFaultAfter(std::optional<std::size_t> bytes);

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <atomic>
@@ -10,6 +11,16 @@
 namespace platform {
 
 namespace {
+
+// The library reads a soundfont's samples with an OpenMP team, whose threads then linger and
+// spin long after the load. A team of the loading thread alone reads the same samples, so the
+// loading thread asks for that before each load (the setting belongs to the calling thread).
+// Looked up rather than linked: a library built without OpenMP has no team to size.
+void LoadSamplesOnThisThreadOnly() {
+  using SetThreadCount = void (*)(int);
+  static const auto setThreadCount = reinterpret_cast<SetThreadCount>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (setThreadCount != nullptr) setThreadCount(1);
+}
 
 constexpr const char* kSoundfonts[] = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
 
@@ -26,7 +37,11 @@ class FluidMidiSynth final : public MidiSynth {
     delete_fluid_settings(settings_);
   }
 
-  bool LoadFont(const char* path) { return synth_ != nullptr && fluid_synth_sfload(synth_, path, 1) != FLUID_FAILED; }
+  bool LoadFont(const char* path) {
+    if (synth_ == nullptr) return false;
+    LoadSamplesOnThisThreadOnly();
+    return fluid_synth_sfload(synth_, path, 1) != FLUID_FAILED;
+  }
   bool Ready() const { return synth_ != nullptr; }
 
   void ShortMessage(std::uint32_t message) override {

@@ -220,11 +220,11 @@ void MidiStreamDevice::ApplyCurrent() {
     }
   }
   offset_ = at + size;
+  const bool callback = (event & kMidiEventCallback) != 0;
+  // Written before the header can leave the queue: after that it is the player's.
+  if (callback) header->offset = at;
   if (offset_ + kRecordBytes > header->bytesRecorded) FinishFront();
-  if ((event & kMidiEventCallback) != 0) {
-    header->offset = at;
-    if (notify_) notify_(header);
-  }
+  if (callback && notify_) notify_(header);
 }
 
 void MidiStreamDevice::MixInto(float* stereo, int frames) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,12 +17,15 @@ namespace platform {
 // A buffer of stream events handed to the device. The events are 12-byte records
 // {delta ticks, stream id 0, event} followed, for long events, by their bytes padded to a
 // multiple of four; `bytesRecorded` of `data` are used.
+// The player fills a header only while it is out of the queue; `flags` and `offset` are also
+// written by the mixing thread, so they are atomic: a player that sees the header leave the
+// queue also sees every access the device made to it before.
 struct MidiHeader {
   std::vector<std::uint8_t> data;
   std::uint32_t bytesRecorded = 0;
-  std::uint32_t flags = 0;
+  std::atomic<std::uint32_t> flags = 0;
   std::uintptr_t user = 0;
-  std::uint32_t offset = 0;  // the record whose callback was reached last
+  std::atomic<std::uint32_t> offset = 0;  // the record whose callback was reached last
 };
 
 inline constexpr std::uint32_t kMidiHeaderDone = 0x1;
