@@ -1,10 +1,14 @@
 // Reads arbitrary bytes as the progress inside a replay file: the record a replay carries after
-// its stage and its input (a whole progress record, read with the replay's own version). Whatever
+// its stage and its input, here those of a real replay of version 750. Whatever
 // the bytes, the read must end without a crash, a hang, a large allocation, a close request or a
 // box; a replay that did read must write back to bytes that read to the same.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,19 +19,26 @@
 
 namespace {
 
-// The version, a plain stage and an empty input: what comes before the progress.
+// The version, the stage and the input of the Meadow replay among the replay target's seeds: what
+// comes before the progress. Found from the repository's root, where scripts/fuzz runs.
 const std::string& ReplayBeforeProgress() {
   static const std::string bytes = [] {
+    const std::filesystem::path seed = "fuzz/seeds/replay_read_fuzz/meadow_00.rpl4_750";
+    std::ifstream file(seed, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::unique_ptr<RecordReader> in = RecordBytesReader(whole, "seed", RecordOrigin::kUser);
+    if (!in) {
+      std::fprintf(stderr, "%s cannot be read\n", seed.c_str());
+      std::abort();
+    }
+    in->SetContext(&SmallProjectContext());
     auto stage = std::make_unique<cStageData>();
-    auto start = std::make_unique<cStageData>();
     cReplay replay;
-    return WithStagePalette(*stage, [&] {
-      RecordWriter out;
-      out.WriteI32(CurrentVersion);
-      stage->WriteSnapshot(out, *start);
-      replay.Write(out);
-      return out.Bytes();
-    });
+    if (!stage->Read(*in) || !replay.Read(*in)) {
+      std::fprintf(stderr, "%s: %s\n", seed.c_str(), in->Error().c_str());
+      std::abort();
+    }
+    return whole.substr(0, in->Position());
   }();
   return bytes;
 }
@@ -41,7 +52,13 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   ReplayParts plain;
   RecordWriter progress;
   plain.progress.Write(progress);
-  if (!plain.Read(ReplayBeforeProgress() + progress.Bytes())) std::abort();
+  std::unique_ptr<RecordReader> in =
+      RecordBytesReader(ReplayBeforeProgress() + progress.Bytes(), "plain replay", RecordOrigin::kUser);
+  in->SetContext(&SmallProjectContext());
+  if (!plain.replay.ReadFrom(*in, plain.stage, plain.start, plain.progress)) {
+    std::fprintf(stderr, "the plain replay does not read: %s at byte %zu\n", in->Error().c_str(), in->Position());
+    std::abort();
+  }
   return 0;
 }
 
