@@ -7,6 +7,8 @@
 #include "core/report_log.h"
 #include "core/sjis.h"
 #include "core/system_ini.h"
+#include "gfx/dd_palette.h"
+#include "gfx/dd_state.h"
 #include "input/dialogs/dialog_text.h"
 #include "platform/clock.h"
 #include "platform/files/folder_tree.h"
@@ -378,10 +380,42 @@ bool cFileChooser::RunScriptLine(const std::vector<std::string>& words) {
   return ended();
 }
 
+namespace {
+
+// In 8-bit DirectDraw palette entry 0 is the game's transparent colour, often a loud one: while
+// a chooser is up it is black, and afterwards the saved colour comes back, chosen or not.
+class ChooserPaletteEntry {
+ public:
+  ChooserPaletteEntry() : palette_(DDCtx != nullptr && DDBpp == 8 ? lpDDPalette : nullptr) {
+    if (palette_ == nullptr) return;
+    const platform::PaletteEntry black{0, 0, 0, 0};
+    palette_->SetEntries(0, 1, &black);
+  }
+  ~ChooserPaletteEntry() {
+    if (palette_ == nullptr) return;
+    const PALETTEENTRY& saved = DDPaletteSaved[0];
+    const platform::PaletteEntry entry{saved.peRed, saved.peGreen, saved.peBlue, saved.peFlags};
+    palette_->SetEntries(0, 1, &entry);
+  }
+  ChooserPaletteEntry(const ChooserPaletteEntry&) = delete;
+  ChooserPaletteEntry& operator=(const ChooserPaletteEntry&) = delete;
+
+ private:
+  std::shared_ptr<platform::DrawPalette> palette_;
+};
+
+// The chooser's answer: 1 when it ended with a choice.
+int RunChooser(cFileChooser& chooser) {
+  const ChooserPaletteEntry blackened;
+  return chooser.DoModal(0) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
 int DDGetOpenFileName(std::string& path, const FileChooserRequest& request, cVector<std::string>* list) {
   path.clear();
   cFileChooser chooser(request);
-  if (chooser.DoModal(0) != 1) return 0;
+  if (RunChooser(chooser) != 1) return 0;
   const std::vector<std::string>& chosen = chooser.Results();
   if (!request.several || chosen.size() <= 1) {
     path = chooser.Result();
@@ -401,7 +435,7 @@ int DDGetSaveFileName(std::string& path, const FileChooserRequest& request, bool
   asked.save = true;
   asked.proposedName = keep ? path : std::string();
   cFileChooser chooser(asked);
-  if (chooser.DoModal(0) != 1) return 0;
+  if (RunChooser(chooser) != 1) return 0;
   path = chooser.Result();
   return 1;
 }
