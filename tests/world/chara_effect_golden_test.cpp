@@ -19,6 +19,7 @@
 #include "support/golden_frame.h"
 #include "support/world_fixture.h"
 #include "world/chara_draw.h"
+#include "world/chara_effect_draw.h"
 #include "world/effect_tables.h"
 
 namespace {
@@ -252,6 +253,34 @@ TEST_P(CharaEffectFrame, TheLensReadsOnlyThePicturesOwnCell) {
     ASSERT_EQ(DDCreateSurfaceFromFile(&SurfaceRecords[row], "bmp\\Character2.bmp", 1, DDBpp, 0, 0, 0, 0, 0, 0, 0), 0);
   }
   EXPECT_TRUE(amongOthers == lens());
+}
+
+// The lens's offset follows the giant scale also for a picture drawn at its own size (a large
+// cell as big as the scale): offset 3 at scale 2 is offset 6 at scale 1, as the strength stays.
+TEST_P(CharaEffectFrame, TheLensOffsetGrowsWithTheGiantScaleOfAnUnscaledPicture) {
+  cPlayer& hero = PinnedHero(200, 200);
+  const auto lens = [&](int offset, int scale) {
+    effects_.Set(1, 0, {0, 2, 0, offset, 0});
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+    hero.Effect = cCharaEffectRun{};
+    hero.Effect.entry.nIndex = 1;
+    hero.Effect.entry.nKind = 12;
+    hero.Effect.entry.dValue = 6;
+    CharaPictureSource source = MakePictureSource(hero, 0);
+    EXPECT_FALSE(source.scaled);
+    source.k = scale;
+    hero.Rect.left = hero.Rect.top = 200;  // where the pin puts it
+    RunCharaEffect(hero, &SDBackBuffer, source, true, true);
+    std::vector<DWORD> area;
+    for (int y = 140; y < 320; ++y)
+      for (int x = 140; x < 320; ++x) area.push_back(gfxtest::PixelOf(&SDBackBuffer, x, y));
+    return area;
+  };
+  const std::vector<DWORD> doubled = lens(3, 2);
+  const DWORD bg = doubled.front();
+  EXPECT_TRUE(std::any_of(doubled.begin(), doubled.end(), [&](DWORD p) { return p != bg; }));
+  EXPECT_TRUE(doubled == lens(6, 1));
+  EXPECT_FALSE(doubled == lens(3, 1));
 }
 
 // Under Direct3D lens, mosaic and blur come to the screen through an intermediate drawn as a
