@@ -240,8 +240,10 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
       case 12: {
         // The picture sits in a cleared square centred on the lens, so that the lens never
         // reads the sheet's neighbouring cells.
-        const int dx = p4 * k;
-        const int dy = p5 * k;
+        // The offset grows with the giant scale even for a large cell already drawn at that
+        // size; only the strength follows the drawn scaling.
+        const int dx = p4 * s.k;
+        const int dy = p5 * s.k;
         const int g = TruncToInt(kRoot2 * (std::max(std::abs(dx), std::abs(dy)) + pw / 2));
         const int side = 2 * g;
         DDSURFACEDATA* square = Work(kSystemWorkRow, side, side);

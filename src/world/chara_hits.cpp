@@ -146,6 +146,12 @@ int cScenePlay::CheckHeroHp() {
       continue;
     }
     if (c.nHp <= 0) {
+      // A kept character is defeated once: its score, held item and sound are not given again
+      // at every later check while its death display runs.
+      if (c.bDead != 0 && SystemData.bDefeatSound != 0) {
+        ++it;
+        continue;
+      }
       const int r = DefeatChara(c);
       if (SystemData.bDefeatSound != 0) {
         if (r == 1) {

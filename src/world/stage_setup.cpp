@@ -164,6 +164,8 @@ void cScenePlay::PlaceHero(cEdChara& p) {
   hero.y += oy;
   hero.bottom += oy;
   if (Stage.bApplyHeroStatus != 0) save.GetHeroValues(0, &hero.nHp, &hero.nSp);
+  // The stage banner already shows the hero in its resting motion, flying or standing.
+  hero.Anime.Set(hero.Flies() ? 2 : 0, 1);
 }
 
 void cScenePlay::SetupField(std::uint32_t seed) {
@@ -198,7 +200,9 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   std::vector<char> held(Stage.Items.size(), 0);
   for (int i = 0; i < static_cast<int>(Stage.Charas.size()); ++i) {
     const cEdChara& c = Stage.Charas[i];
-    if (i == heroIndex || c.nPicture == 0) continue;
+    // Only computer-operated placements are characters; a second player-operated one stays
+    // out of the field, as only the first of them is the hero.
+    if (i == heroIndex || c.nPicture == 0 || c.nOperator == 0) continue;
     if (c.nHeldItem == kNoHeldItem) {
       SpawnCharas(c.x, c.y, c);
       continue;

@@ -19,6 +19,7 @@
 #include "support/golden_frame.h"
 #include "support/world_fixture.h"
 #include "world/chara_draw.h"
+#include "world/chara_effect_draw.h"
 #include "world/effect_tables.h"
 
 namespace {
@@ -93,6 +94,21 @@ class CharaEffectFrame : public gfxtest::LibraryTest, public testing::WithParamI
     hero.nPinLeft = left;
     hero.nPinTop = top;
     return hero;
+  }
+  // A fresh frame, and the hero's effect of that kind at that value about to be drawn.
+  static void StartEffect(cPlayer& hero, int kind, double value) {
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+    hero.Effect = cCharaEffectRun{};
+    hero.Effect.entry.nIndex = 1;
+    hero.Effect.entry.nKind = kind;
+    hero.Effect.entry.dValue = value;
+  }
+  // The back buffer's square [from, to) on both axes.
+  static std::vector<DWORD> Area(int from, int to) {
+    std::vector<DWORD> area;
+    for (int y = from; y < to; ++y)
+      for (int x = from; x < to; ++x) area.push_back(gfxtest::PixelOf(&SDBackBuffer, x, y));
+    return area;
   }
   worldtest::ScopedCharaEffects effects_{2};
   std::optional<worldtest::WorldFixture> world_;
@@ -212,16 +228,9 @@ TEST_P(CharaEffectFrame, TheCardTurnOfAGiantShowsItsOwnCellOnTheBack) {
   hero.Def.nGiant = 2;
   hero.Rect.width = hero.Rect.height = 64;
   const auto drawn = [&](int kind, double value) {
-    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
-    hero.Effect = cCharaEffectRun{};
-    hero.Effect.entry.nIndex = 1;
-    hero.Effect.entry.nKind = kind;
-    hero.Effect.entry.dValue = value;
+    StartEffect(hero, kind, value);
     DrawCharaPicture(hero, &SDBackBuffer, true);
-    std::vector<DWORD> area;
-    for (int y = 190; y < 274; ++y)
-      for (int x = 190; x < 274; ++x) area.push_back(gfxtest::PixelOf(&SDBackBuffer, x, y));
-    return area;
+    return Area(190, 274);
   };
   const std::vector<DWORD> plain = drawn(0, 0);
   const DWORD background = plain.front();
@@ -234,16 +243,9 @@ TEST_P(CharaEffectFrame, TheCardTurnOfAGiantShowsItsOwnCellOnTheBack) {
 TEST_P(CharaEffectFrame, TheLensReadsOnlyThePicturesOwnCell) {
   cPlayer& hero = PinnedHero(200, 200);
   const auto lens = [&] {
-    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
-    hero.Effect = cCharaEffectRun{};
-    hero.Effect.entry.nIndex = 1;
-    hero.Effect.entry.nKind = 12;
-    hero.Effect.entry.dValue = 6;
+    StartEffect(hero, 12, 6);
     DrawCharaPicture(hero, &SDBackBuffer, true);
-    std::vector<DWORD> area;
-    for (int y = 140; y < 320; ++y)
-      for (int x = 140; x < 320; ++x) area.push_back(gfxtest::PixelOf(&SDBackBuffer, x, y));
-    return area;
+    return Area(140, 320);
   };
   const std::vector<DWORD> amongOthers = lens();
   WriteFile("bmp/Character2.bmp", Sheet(1));
@@ -252,6 +254,27 @@ TEST_P(CharaEffectFrame, TheLensReadsOnlyThePicturesOwnCell) {
     ASSERT_EQ(DDCreateSurfaceFromFile(&SurfaceRecords[row], "bmp\\Character2.bmp", 1, DDBpp, 0, 0, 0, 0, 0, 0, 0), 0);
   }
   EXPECT_TRUE(amongOthers == lens());
+}
+
+// The lens's offset follows the giant scale also for a picture drawn at its own size (a large
+// cell as big as the scale): offset 3 at scale 2 is offset 6 at scale 1, as the strength stays.
+TEST_P(CharaEffectFrame, TheLensOffsetGrowsWithTheGiantScaleOfAnUnscaledPicture) {
+  cPlayer& hero = PinnedHero(200, 200);
+  const auto lens = [&](int offset, int scale) {
+    effects_.Set(1, 0, {0, 2, 0, offset, 0});
+    StartEffect(hero, 12, 6);
+    CharaPictureSource source = MakePictureSource(hero, 0);
+    EXPECT_FALSE(source.scaled);
+    source.k = scale;
+    hero.Rect.left = hero.Rect.top = 200;  // where the pin puts it
+    RunCharaEffect(hero, &SDBackBuffer, source, true, true);
+    return Area(140, 320);
+  };
+  const std::vector<DWORD> doubled = lens(3, 2);
+  const DWORD bg = doubled.front();
+  EXPECT_TRUE(std::any_of(doubled.begin(), doubled.end(), [&](DWORD p) { return p != bg; }));
+  EXPECT_TRUE(doubled == lens(6, 1));
+  EXPECT_FALSE(doubled == lens(3, 1));
 }
 
 // Under Direct3D lens, mosaic and blur come to the screen through an intermediate drawn as a

@@ -107,6 +107,28 @@ TEST_F(CharaHitsTest, ADefeatWhoseDeathFlowClearsTheStageIsTheClearAtOnce) {
   EXPECT_EQ(world.flows.Count(1, 3), 1);
 }
 
+// With the keep switch on, a walker whose HP a flow set to 0 is defeated at the next check,
+// once: another character's flow that acts on others every frame (the kill flag) must not
+// give its score or play its sound again while it stays for its death display.
+TEST(KeptDefeatTest, AKeptCharacterIsDefeatedOnceHoweverOftenTheHpIsChecked) {
+  WorldFixture world({"H...e.e...", "##########"});
+  world.charas['e'].nScore = 5;
+  SystemData.bDefeatSound = 1;
+  world.flows.scripts[2] = [&world](cCharaBase&, int) {
+    world.Scene().nKillFlag = 1;
+    return 0;
+  };
+  world.Build();
+  cChara* kept = world.Chara(1);
+  ASSERT_NE(kept, nullptr);
+  kept->nHp = 0;
+  world.Step(10);
+  ASSERT_EQ(world.Chara(1), kept);
+  EXPECT_EQ(kept->bDead, 1);
+  EXPECT_EQ(world.sounds.Count(kSoundCharaDown), 1);
+  EXPECT_EQ(world.Scene().nScore, 5);
+}
+
 class HitTimesTest : public CharaHitsTest {
  protected:
   HitTimesTest() : CharaHitsTest(2) {}

@@ -285,6 +285,17 @@ TEST(HeroSetUpTest, AGiantHeroHasItsSizeAndBodyBoxAtTheStageStart) {
   }
 }
 
+// The stage banner already shows the hero in its resting motion: flying (2) or standing (0).
+TEST(HeroSetUpTest, TheHeroStartsInTheRestingMotionOfItsFlight) {
+  for (const int flight : {0, 1, 2, 3}) {
+    WorldFixture world({"..........", "...H......", "##########"});
+    world.charas['H'].nFlight = static_cast<std::uint8_t>(flight);
+    world.Build();
+    EXPECT_EQ(world.Hero().Anime.m_nAnime, flight != 0 ? 2 : 0) << flight;
+    EXPECT_EQ(world.Hero().Anime.m_nStep, 0) << flight;
+  }
+}
+
 TEST(HeroSetUpTest, AGiantHeroKeepsItsScaleThroughAFlightChange) {
   WorldFixture world({"..........", "...H......", "##########"});
   world.charas['H'].nGiant = 2;

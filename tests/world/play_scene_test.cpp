@@ -212,6 +212,16 @@ TEST(StageSetUpTest, ARetryUndoesTheBlockChangesAndTheCountersStartAgain) {
   EXPECT_EQ(SaveDataCur.m_nScore, 0);
 }
 
+// Only the first player-operated placement is the hero; a second one is no character at all,
+// while computer-operated placements are.
+TEST(StageSetUpTest, ASecondPlayerOperatedPlacementIsNotSpawned) {
+  WorldFixture world({"..........", "H..H..e...", "##########"});
+  world.Build();
+  cScenePlay& s = world.Scene();
+  ASSERT_EQ(s.CharaList.size(), 1u);
+  EXPECT_EQ(s.CharaList.front().nOperator, 1);
+}
+
 TEST(ChangeBlockTest, ModesUndoFlagsAndProtection) {
   struct Case {
     const char* name;
