@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/video/kernel_choice.h"
@@ -445,12 +446,55 @@ template <bool Gather, bool TargetAlpha>
   PaintArgb8888Body<Gather, TargetAlpha>(target, count, source, offsets);
 }
 
+// One target value in every pixel of a span: the fill's painter, which reads no texel. Its
+// pixels are what the general painter stores (the value was made by the target's own store).
+template <class T>
+[[gnu::always_inline]] inline void FillBody(std::uint8_t* __restrict target, int count, std::uint32_t pixel) {
+  T* __restrict out = reinterpret_cast<T*>(target);
+  const T value = static_cast<T>(pixel);
+  for (int i = 0; i < count; ++i) out[i] = value;
+}
+template <class T>
+void PaintFill(Painter& p, std::uint8_t* target, int count, const std::uint8_t*, const std::int32_t*) {
+  FillBody<T>(target, count, p.fillPixel);
+}
+template <class T>
+[[gnu::target("avx2")]] void PaintFillAvx2(Painter& p, std::uint8_t* target, int count, const std::uint8_t*,
+                                           const std::int32_t*) {
+  FillBody<T>(target, count, p.fillPixel);
+}
+
+// The value the target's store writes for colour c, in the low bytes.
+std::uint32_t StoredPixel(const Tables& t, PixelFormat target, std::uint32_t c) {
+  std::uint8_t bytes[4] = {};
+  switch (target) {
+    case PixelFormat::Argb8888: IoArgb8888::Store(t, bytes, c); break;
+    case PixelFormat::Xrgb8888: IoXrgb8888::Store(t, bytes, c); break;
+    case PixelFormat::Rgb565: IoRgb565::Store(t, bytes, c); break;
+    case PixelFormat::Xrgb1555: IoXrgb1555::Store(t, bytes, c); break;
+    case PixelFormat::Argb1555: IoArgb1555::Store(t, bytes, c); break;
+    case PixelFormat::Indexed8:
+    case PixelFormat::Rgb888: break;
+  }
+  return Read32(bytes);
+}
+
+void SelectFill(PixelFormat target, Painter& p) {
+  p.fillPixel = StoredPixel(p.tables, target, p.colors[0]);
+  if (BytesPerPixel(target) == 2) {
+    p.contiguous = p.gathered = Avx2Kernels() ? &PaintFillAvx2<std::uint16_t> : &PaintFill<std::uint16_t>;
+  } else {
+    p.contiguous = p.gathered = Avx2Kernels() ? &PaintFillAvx2<std::uint32_t> : &PaintFill<std::uint32_t>;
+  }
+}
+
 template <class Src, class Dst, bool Gather>
 PaintFn PaintFor(Mode mode) {
   switch (mode) {
     case Mode::IdentityBlend: return &PaintIdentityBlend<Src, Dst, Gather>;
     case Mode::IdentityReplace: return &PaintIdentityReplace<Src, Dst, Gather>;
     case Mode::ScaledAlphaBlend: return &PaintScaledAlphaBlend<Src, Dst, Gather>;
+    case Mode::Fill:  // SelectPainters takes it before any format's painters
     case Mode::General: break;
   }
   return &PaintGeneral<Src, Dst, Gather>;
@@ -513,9 +557,31 @@ bool TexelTimesConstant(TextureOp op, TextureArg a1, TextureArg a2, std::uint32_
   return true;
 }
 
+// Whether a stage output (colour or alpha) reads the texel.
+bool ReadsTexel(TextureOp op, TextureArg a1, TextureArg a2) {
+  switch (op) {
+    case TextureOp::Disable: return false;
+    case TextureOp::SelectArg1: return a1 == TextureArg::Texture;
+    case TextureOp::SelectArg2: return a2 == TextureArg::Texture;
+    case TextureOp::Modulate:
+    case TextureOp::Add:
+    case TextureOp::Subtract:
+    case TextureOp::BlendFactorAlpha: break;
+  }
+  return a1 == TextureArg::Texture || a2 == TextureArg::Texture;
+}
+
+std::atomic<bool> g_generalOnly{false};
+
 }  // namespace
 
+void UseGeneralPaintersOnly(bool on) { g_generalOnly.store(on, std::memory_order_relaxed); }
+
 void SelectPainters(const PixelBuffer* texture, PixelFormat target, Mode mode, Painter& p) {
+  if (mode == Mode::Fill) {
+    SelectFill(target, p);
+    return;
+  }
   if (texture != nullptr && texture->format() == PixelFormat::Argb8888 && mode == Mode::IdentityBlend &&
       (target == PixelFormat::Argb8888 || target == PixelFormat::Xrgb8888)) {
     const bool alpha = target == PixelFormat::Argb8888;
@@ -559,8 +625,26 @@ void SelectPainters(const PixelBuffer* texture, PixelFormat target, Mode mode, P
   }
 }
 
-Mode ChooseMode(const RasterState& state, std::uint32_t diffuse, Painter& p) {
+Mode ChooseMode(const RasterState& state, std::uint32_t diffuse, bool textured, Painter& p) {
+  p.fills = false;
+  if (g_generalOnly.load(std::memory_order_relaxed)) return Mode::General;
   const StageState& s = state.stage;
+  const bool readsTexel =
+      ReadsTexel(s.colorOp, s.colorArg1, s.colorArg2) || ReadsTexel(s.alphaOp, s.alphaArg1, s.alphaArg2);
+  if (!textured || !readsTexel) {
+    // The one colour, found by the general path's own combine of one texel (the one a missing
+    // texture gives; a texture's own is never read).
+    if (p.texels.empty()) {
+      p.texels.resize(1);
+      p.colors.resize(1);
+    }
+    p.texels[0] = IoNoTexture::Load(p.tables, nullptr);
+    Combine(p, 1);
+    if (!p.blend || p.colors[0] >> 24 == 255) {
+      p.fills = true;
+      return Mode::Fill;
+    }
+  }
   std::uint32_t colorScale = 0;
   std::uint32_t alphaScale = 0;
   const bool colorIdentity =

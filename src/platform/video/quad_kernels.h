@@ -27,7 +27,9 @@ struct Tables {
   std::uint8_t alphaScale[256];
 };
 
-enum class Mode { IdentityBlend, IdentityReplace, ScaledAlphaBlend, General };
+// Fill: the texture stage's output is one colour whatever the texel (no texture, or arguments
+// that are all constants), and it is stored unblended, so every pixel gets one target value.
+enum class Mode { IdentityBlend, IdentityReplace, ScaledAlphaBlend, Fill, General };
 
 struct Painter;
 // target: first pixel; source: first texel (contiguous) or the texture's first byte (offsets).
@@ -59,12 +61,21 @@ struct Painter {
   PaintFn contiguous = nullptr;
   PaintFn gathered = nullptr;
   PaintRectFn rect = nullptr;  // the fast painters only
+  // Mode::Fill: the painters read no texel, so the rasteriser need not find any, and write
+  // `fillPixel` (the target format's value, in its low bytes).
+  bool fills = false;
+  std::uint32_t fillPixel = 0;
 };
 
-// How the texture stage reduces for this state and diffuse colour (the painter's `blend` set).
-Mode ChooseMode(const RasterState& state, std::uint32_t diffuse, Painter& p);
+// How the texture stage reduces for this state, diffuse colour and texture (or none), the
+// painter's `stage`, `blend`, `diffuse` and `factor` set.
+Mode ChooseMode(const RasterState& state, std::uint32_t diffuse, bool textured, Painter& p);
 // Sets the painter's span (and, for the fast painters, rectangle) functions for the texture's
 // format (null: none), the target format and the mode.
 void SelectPainters(const PixelBuffer* texture, PixelFormat target, Mode mode, Painter& p);
+
+// With `on`, draws prepared from then on take the general painter whatever their state: for
+// tests that hold the fast painters to the general one's pixels.
+void UseGeneralPaintersOnly(bool on);
 
 }  // namespace platform::paint

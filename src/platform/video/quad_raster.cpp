@@ -179,7 +179,8 @@ bool RasterOneToOneQuad(Raster& r, const DTVERTEX* v) {
 }
 
 void RasterQuad(Raster& r, const DTVERTEX* v) {
-  if (r.texture != nullptr && RasterOneToOneQuad(r, v)) return;
+  const bool sampled = r.texture != nullptr && !r.painter.fills;
+  if (sampled && RasterOneToOneQuad(r, v)) return;
   double x0 = v[0].x, x1 = v[2].x, y0 = v[0].y, y1 = v[1].y;
   float u0 = v[0].u, u1 = v[2].u, t0 = v[0].v, t1 = v[1].v;
   if (x1 < x0) {
@@ -198,7 +199,7 @@ void RasterQuad(Raster& r, const DTVERTEX* v) {
   const int count = right - left;
   const int bytes = r.target.bytesPerPixel();
 
-  if (r.texture == nullptr) {
+  if (!sampled) {
     for (int y = top; y < bottom; ++y) {
       r.painter.contiguous(r.painter, r.target.Row(y) + left * bytes, count, nullptr, nullptr);
     }
@@ -356,7 +357,7 @@ bool Prepare(RasterThread& t, PixelFormat target, const PixelBuffer* texture, co
   painter.factor = state.textureFactor;
   painter.contiguous = painter.gathered = nullptr;
   painter.rect = nullptr;
-  paint::SelectPainters(texture, target, paint::ChooseMode(state, diffuse, painter), painter);
+  paint::SelectPainters(texture, target, paint::ChooseMode(state, diffuse, texture != nullptr, painter), painter);
   t.setup = setup;
   t.target = target;
   t.texture = textureFormat;
