@@ -35,8 +35,10 @@ bool PixelBuffer::Allocate(int width, int height, PixelFormat format) {
   const std::size_t pitch = (rowBytes + 3) & ~std::size_t{3};
   const std::size_t total = pitch * static_cast<std::size_t>(height);
   if (total > kMaxBytes) return false;
-  bytes_.reset(new (std::nothrow) std::uint8_t[total]());
-  if (bytes_ == nullptr) return false;
+  auto* bytes = static_cast<std::uint8_t*>(::operator new[](total, std::align_val_t{kAlignment}, std::nothrow));
+  if (bytes == nullptr) return false;
+  std::memset(bytes, 0, total);
+  bytes_.reset(bytes);
   width_ = width;
   height_ = height;
   pitch_ = static_cast<int>(pitch);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "platform/video/pixel_format.h"
 
@@ -63,7 +64,14 @@ class PixelBuffer {
   void Clear();
 
  private:
-  std::unique_ptr<std::uint8_t[]> bytes_;
+  // Pixels start on a cache line, so that a row segment a blit writes (a 32 x 32 tile's row is
+  // 64 bytes at 16 bits) covers as few lines as its width allows, and vector loads of it do
+  // not straddle two.
+  static constexpr std::size_t kAlignment = 64;
+  struct AlignedDelete {
+    void operator()(std::uint8_t* bytes) const { ::operator delete[](bytes, std::align_val_t{kAlignment}); }
+  };
+  std::unique_ptr<std::uint8_t[], AlignedDelete> bytes_;
   int width_ = 0;
   int height_ = 0;
   int pitch_ = 0;
