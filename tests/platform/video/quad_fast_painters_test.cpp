@@ -220,6 +220,23 @@ TEST_P(FastPainterPaths, OneToOneLayersWriteWhatTheGeneralPainterWrites) {
   }
 }
 
+// Every A1R5G5B5 texel value, drawn 1:1 onto each 16-bit target: the fast painters convert
+// sixteen at a time, so every green value must meet every lane.
+TEST_P(FastPainterPaths, EverySixteenBitTexelIsDrawnAsTheGeneralPainterDrawsIt) {
+  PixelBuffer picture;
+  ASSERT_TRUE(picture.Allocate(256, 256, PixelFormat::Argb1555));
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) picture.SetPixel(x, y, static_cast<std::uint32_t>(y * 256 + (x * 7 + y) % 256));
+  std::mt19937 random(16);
+  for (PixelFormat target : {PixelFormat::Rgb565, PixelFormat::Argb1555}) {
+    PixelBuffer start;
+    ASSERT_TRUE(start.Allocate(256, 256, target));
+    Randomise(start, random);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameBothWays(start, Strip({0, 0, 256, 256, 0, 0, 1, 1}, 0xFFFFFFFFu), 4, &picture,
+                                               Blending(true), platform::FormatInfo(target).name));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, FastPainterPaths, testing::Bool(), PathName);
 
 }  // namespace
