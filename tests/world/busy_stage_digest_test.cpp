@@ -163,7 +163,9 @@ TEST_P(BusyStageDigest, SixHundredFramesKeepTheirDigest) {
     if (std::strcmp(g.mode, mode.name) != 0) continue;
     EXPECT_EQ(shortDigest, g.shortRun) << mode.name << " after " << kShortFrames << " frames 0x" << std::hex
                                        << shortDigest;
-    if (!kShortRun) EXPECT_EQ(digest, g.wholeRun) << mode.name << " 0x" << std::hex << digest;
+    if (!kShortRun) {
+      EXPECT_EQ(digest, g.wholeRun) << mode.name << " 0x" << std::hex << digest;
+    }
   }
 }
 
