@@ -35,27 +35,35 @@ class StrongestCell {
   int bestDistance_ = INT_MAX;
 };
 
+int PassOrKind(const cBlockHit& c, int group) { return c.nPassGroup == group ? 0 : static_cast<std::int8_t>(c.nHitKind); }
+
+// A block that appearance conditions decide: kept out of line, the probes' loops stay small.
+[[gnu::noinline]] int ConditionalKind(cScenePlay& s, const cBlockHit& c, int cell, int group) {
+  return s.CheckCellConditions(cell) ? PassOrKind(c, group) : 0;
+}
+
 // The hit kind of a cell for a group. `asked` is set when appearance conditions had a say: a
 // kind found without them holds until the map changes, so a caller may take it again.
-int CellKind(cScenePlay& s, int cell, int group, bool& asked) {
+inline int CellKind(cScenePlay& s, int cell, int group, int& asked) {
   const cBlockHit* c = s.BlockMap.FindHit(cell);
   if (c == nullptr) return 0;
-  if (c->bConditional != 0) {
-    asked = true;
-    if (!s.CheckCellConditions(cell)) return 0;
+  if (c->bConditional != 0) [[unlikely]] {
+    asked = 1;
+    return ConditionalKind(s, *c, cell, group);
   }
-  if (c->nPassGroup == group) return 0;
-  return static_cast<std::int8_t>(c->nHitKind);
+  return PassOrKind(*c, group);
 }
 
 // The cell an edge's probes pick and the kind it was picked by.
 struct EdgePick {
   int cell = kNoCell;
   int kind = kWeakest;  // none when no probe was made
-  bool asked = false;   // appearance conditions had a say in some probe
+  int asked = 0;  // appearance conditions had a say in some probe
 };
 
-EdgePick PickEdge(cScenePlay& s, const cCharaBase& c, int x1, int y1, int x2, int y2) {
+// Inlined into each test: returned from a call, the pick went through a store and a wider
+// load of the stack that the processor cannot forward, a stall on every probe.
+[[gnu::always_inline]] inline EdgePick PickEdge(cScenePlay& s, const cCharaBase& c, int x1, int y1, int x2, int y2) {
   EdgePick out;
   const int probes = c.Scale() + 1;
   if (probes <= 0) return out;
@@ -83,7 +91,7 @@ EdgePick PickEdge(cScenePlay& s, const cCharaBase& c, int x1, int y1, int x2, in
 // The kind of the picked cell, as asking the map again would give it: conditions are asked
 // again wherever they were asked, so a once-only latch sees every question it always saw.
 int KindOfPick(cScenePlay& s, const EdgePick& pick, int group) {
-  if (pick.kind == kWeakest || pick.asked) return s.HitKind(pick.cell, group);
+  if (pick.kind == kWeakest || pick.asked != 0) return s.HitKind(pick.cell, group);
   return pick.kind;
 }
 
@@ -93,7 +101,7 @@ bool PassesBlocks(const cCharaBase& c) { return c.Flies() && c.nVControl == 0; }
 }  // namespace
 
 int cScenePlay::HitKind(int cell, int group) {
-  bool asked = false;
+  int asked = 0;
   return CellKind(*this, cell, group, asked);
 }
 
@@ -181,7 +189,7 @@ namespace {
 
 bool Lands(const cCharaBase& c) { return SystemData.bLegacy677 != 0 || c.Flies() || c.vy >= 0; }
 
-EdgePick PickFloor(cScenePlay& s, const cCharaBase& c) {
+[[gnu::always_inline]] inline EdgePick PickFloor(cScenePlay& s, const cCharaBase& c) {
   return PickEdge(s, c, TruncToInt(c.x), TruncToInt(c.bottom), TruncToInt(c.right), TruncToInt(c.bottom));
 }
 
@@ -247,7 +255,7 @@ int cScenePlay::CheckFloorThenCeiling(cCharaBase& c) {
   if (kind != 0) {
     c.nFootCell = floor.cell;
     // Nothing the probes read has changed: the pick stands, unless conditions are to be asked.
-    const int r = floor.asked ? HitFloor(c) : HitFloorAt(*this, c, floor);
+    const int r = floor.asked != 0 ? HitFloor(c) : HitFloorAt(*this, c, floor);
     if (r == 2) return 2;
   }
   return HitCeilingBlock(c);
