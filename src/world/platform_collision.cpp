@@ -315,7 +315,10 @@ int cScenePlay::ResolveTerrain(cCharaBase& c) {
   const WorldBox saved = c.Saved;
   const WorldBox p{saved.left, c.y, saved.right, c.bottom};
   Offer head, land, left, rightOffer;
+  const std::uint64_t fieldAtWalk = nFieldChanges;
+  bool anyNear = false;
   for (const cChara* q : Near(*this, c.Box())) {
+    anyNear = true;
     const cChara& x = *q;
     if (!IsPlatform(x, c)) continue;
     const WorldBox xb = x.Box();
@@ -453,7 +456,13 @@ int cScenePlay::ResolveTerrain(cCharaBase& c) {
     c.FireTrigger(5);
     c.FireTrigger(6);
   }
-  if ((c.bContactL != 0 && c.bContactR != 0) || (c.bContactU != 0 && c.bContactD != 0) || IsSqueezed(c, start)) {
+  // The squeeze test answers no at its first corner, the box's top left now and before, unless
+  // a platform near that point covers it. When the walk found no platform near the whole box
+  // and neither the box's corner nor the field has changed since, none is near the point.
+  const bool cornerStayed = c.x == start.left && c.y == start.top;
+  const bool nothingNear = !anyNear && cornerStayed && nFieldChanges == fieldAtWalk;
+  if ((c.bContactL != 0 && c.bContactR != 0) || (c.bContactU != 0 && c.bContactD != 0) ||
+      (!nothingNear && IsSqueezed(c, start))) {
     return 2;
   }
   const auto pushOut = [&c](int flag, double dx, double dy) {
