@@ -28,15 +28,17 @@ void cChara::ScaleBoxes(int scale) {
 }
 
 void cChara::UpdateBoxX() {
+  const int left = TruncToInt(x);
   for (HitBox* box : {&Body, &Attack}) {
-    box->left = TruncToInt(x) + box->offX;
+    box->left = left + box->offX;
     box->right = box->left + box->width - 1;
   }
 }
 
 void cChara::UpdateBoxY() {
+  const int top = TruncToInt(y);
   for (HitBox* box : {&Body, &Attack}) {
-    box->top = TruncToInt(y) + box->offY;
+    box->top = top + box->offY;
     box->bottom = box->top + box->height - 1;
   }
 }
