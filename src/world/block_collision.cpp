@@ -88,6 +88,17 @@ struct EdgePick {
   return out;
 }
 
+// The probes down the box's side at x and along its row at y, each coordinate truncated once.
+[[gnu::always_inline]] inline EdgePick PickSide(cScenePlay& s, const cCharaBase& c, double x) {
+  const int column = TruncToInt(x);
+  return PickEdge(s, c, column, TruncToInt(c.y), column, TruncToInt(c.bottom));
+}
+
+[[gnu::always_inline]] inline EdgePick PickRow(cScenePlay& s, const cCharaBase& c, double y) {
+  const int row = TruncToInt(y);
+  return PickEdge(s, c, TruncToInt(c.x), row, TruncToInt(c.right), row);
+}
+
 // The kind of the picked cell, as asking the map again would give it: conditions are asked
 // again wherever they were asked, so a once-only latch sees every question it always saw.
 int KindOfPick(cScenePlay& s, const EdgePick& pick, int group) {
@@ -135,7 +146,7 @@ int cScenePlay::PickCornerCell(int l, int t, int r, int b, int group) {
 }
 
 int cScenePlay::HitLeftWall(cCharaBase& c) {
-  const EdgePick pick = PickEdge(*this, c, TruncToInt(c.x), TruncToInt(c.y), TruncToInt(c.x), TruncToInt(c.bottom));
+  const EdgePick pick = PickSide(*this, c, c.x);
   const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
@@ -153,8 +164,7 @@ int cScenePlay::HitLeftWall(cCharaBase& c) {
 }
 
 int cScenePlay::HitRightWall(cCharaBase& c) {
-  const EdgePick pick =
-      PickEdge(*this, c, TruncToInt(c.right), TruncToInt(c.y), TruncToInt(c.right), TruncToInt(c.bottom));
+  const EdgePick pick = PickSide(*this, c, c.right);
   const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
@@ -190,7 +200,7 @@ namespace {
 bool Lands(const cCharaBase& c) { return SystemData.bLegacy677 != 0 || c.Flies() || c.vy >= 0; }
 
 [[gnu::always_inline]] inline EdgePick PickFloor(cScenePlay& s, const cCharaBase& c) {
-  return PickEdge(s, c, TruncToInt(c.x), TruncToInt(c.bottom), TruncToInt(c.right), TruncToInt(c.bottom));
+  return PickRow(s, c, c.bottom);
 }
 
 // The floor test on the cells the floor probes picked.
@@ -230,7 +240,7 @@ int HitFloorAt(cScenePlay& s, cCharaBase& c, const EdgePick& pick) {
 int cScenePlay::HitFloor(cCharaBase& c) { return HitFloorAt(*this, c, PickFloor(*this, c)); }
 
 int cScenePlay::HitCeilingBlock(cCharaBase& c) {
-  const EdgePick pick = PickEdge(*this, c, TruncToInt(c.x), TruncToInt(c.y), TruncToInt(c.right), TruncToInt(c.y));
+  const EdgePick pick = PickRow(*this, c, c.y);
   const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
