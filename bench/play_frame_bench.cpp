@@ -3,11 +3,14 @@
 // topped up, the hero running so the view scrolls, and the field drawn at 640 x 480 in
 // Direct3D 32 and DirectDraw 32 (every picture a blank sheet of its size). The goal is 2 ms
 // for the frame on one core; PhysicsOnly and DrawOnly split it. SetUp is the stage set-up of
-// the same stage (goal 20 ms).
+// the same stage (goal 20 ms). Every run counts the allocations a running frame makes.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "data/surface_defs.h"
 #include "gfx/dd_fill.h"
@@ -19,6 +22,63 @@
 #include "platform/video/video_settings.h"
 #include "world/scene_play.h"
 #include "world/world_demo.h"
+
+namespace {
+
+// The program's every allocation goes through the forms below; only those made while the
+// frame itself runs are counted (not the set-up, the warm-up or the bench's own shot top-up).
+std::atomic<bool> gCounting{false};
+std::atomic<std::uint64_t> gAllocations{0};
+
+void* Allocate(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const auto alignment = static_cast<std::size_t>(align);
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+  return std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
+}
+
+void* AllocateOrThrow(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+
+void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t align) {
+  if (void* p = AllocateAligned(size, align)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAlignedOrThrow(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAlignedOrThrow(size, align); }
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,17 +141,23 @@ void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
     scene.SetupField(3);
     for (int i = 0; i < 60; ++i) scene.StepPlayFrame();
     std::uint32_t seed = 7;
+    gAllocations = 0;
     for (auto _ : state) {
       TopUpDemoShots(scene, seed, 500, false);
       // The view follows a run across the stage and back.
       scene.ScrollX.dPos = 320 + (state.iterations() * 3) % 5000;
       scene.ScrollY.dPos = 320 + (state.iterations() * 2) % 2500;
-      if (part != 2 && scene.StepPlayFrame() != 0) {
+      gCounting = true;
+      const bool died = part != 2 && scene.StepPlayFrame() != 0;
+      if (!died && part != 1) scene.Draw(1, 0, 1, 1);
+      gCounting = false;
+      if (died) {
         state.SkipWithError("the hero died");
         break;
       }
-      if (part != 1) scene.Draw(1, 0, 1, 1);
     }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load()), benchmark::Counter::kAvgIterations);
     state.counters["characters"] = static_cast<double>(scene.CharaList.size());
     state.counters["shots"] = static_cast<double>(scene.ShotList.size());
   }

@@ -27,6 +27,7 @@ class StrongestCell {
     }
   }
   int Cell() const { return best_; }
+  int Kind() const { return bestKind_; }
 
  private:
   int best_ = kNoCell;
@@ -34,40 +35,89 @@ class StrongestCell {
   int bestDistance_ = INT_MAX;
 };
 
+int PassOrKind(const cBlockHit& c, int group) { return c.nPassGroup == group ? 0 : static_cast<std::int8_t>(c.nHitKind); }
+
+// A block that appearance conditions decide: kept out of line, the probes' loops stay small.
+[[gnu::noinline]] int ConditionalKind(cScenePlay& s, const cBlockHit& c, int cell, int group) {
+  return s.CheckCellConditions(cell) ? PassOrKind(c, group) : 0;
+}
+
+// The hit kind of a cell for a group. `asked` is set when appearance conditions had a say: a
+// kind found without them holds until the map changes, so a caller may take it again.
+inline int CellKind(cScenePlay& s, int cell, int group, int& asked) {
+  const cBlockHit* c = s.BlockMap.FindHit(cell);
+  if (c == nullptr) return 0;
+  if (c->bConditional != 0) [[unlikely]] {
+    asked = 1;
+    return ConditionalKind(s, *c, cell, group);
+  }
+  return PassOrKind(*c, group);
+}
+
+// The cell an edge's probes pick and the kind it was picked by.
+struct EdgePick {
+  int cell = kNoCell;
+  int kind = kWeakest;  // none when no probe was made
+  int asked = 0;  // appearance conditions had a say in some probe
+};
+
+// Inlined into each test: returned from a call, the pick went through a store and a wider
+// load of the stack that the processor cannot forward, a stall on every probe.
+[[gnu::always_inline]] inline EdgePick PickEdge(cScenePlay& s, const cCharaBase& c, int x1, int y1, int x2, int y2) {
+  EdgePick out;
+  const int probes = c.Scale() + 1;
+  if (probes <= 0) return out;
+  StrongestCell pick;
+  if (x1 == x2) {
+    for (int i = 0; i < probes; ++i) {
+      const int cell = s.CellAt(x1, y1 + i * (c.nBaseHeight - 1));
+      pick.Offer(cell, CellKind(s, cell, c.nGroup, out.asked));
+    }
+  } else if (y1 == y2) {
+    const int middle = (x1 + x2) >> 1;
+    for (int i = 0; i < probes; ++i) {
+      const int px = x1 + i * (c.nBaseWidth - 1);
+      const int cell = s.CellAt(px, y1);
+      pick.Offer(cell, CellKind(s, cell, c.nGroup, out.asked), std::abs(px - middle));
+    }
+  } else {
+    return out;
+  }
+  out.cell = pick.Cell();
+  out.kind = pick.Kind();
+  return out;
+}
+
+// The probes down the box's side at x and along its row at y, each coordinate truncated once.
+[[gnu::always_inline]] inline EdgePick PickSide(cScenePlay& s, const cCharaBase& c, double x) {
+  const int column = TruncToInt(x);
+  return PickEdge(s, c, column, TruncToInt(c.y), column, TruncToInt(c.bottom));
+}
+
+[[gnu::always_inline]] inline EdgePick PickRow(cScenePlay& s, const cCharaBase& c, double y) {
+  const int row = TruncToInt(y);
+  return PickEdge(s, c, TruncToInt(c.x), row, TruncToInt(c.right), row);
+}
+
+// The kind of the picked cell, as asking the map again would give it: conditions are asked
+// again wherever they were asked, so a once-only latch sees every question it always saw.
+int KindOfPick(cScenePlay& s, const EdgePick& pick, int group) {
+  if (pick.kind == kWeakest || pick.asked != 0) return s.HitKind(pick.cell, group);
+  return pick.kind;
+}
+
 bool WalksOrDies(const cCharaBase& c) { return !c.Flies() || c.nVControl == 2; }
 bool PassesBlocks(const cCharaBase& c) { return c.Flies() && c.nVControl == 0; }
 
 }  // namespace
 
 int cScenePlay::HitKind(int cell, int group) {
-  const cEdBlock* c = CellBlock(cell);
-  if (c == nullptr) return 0;
-  if (!c->conditions.empty() && !CheckCellConditions(cell)) return 0;
-  if (c->nPassGroup == group) return 0;
-  return static_cast<std::int8_t>(c->nHitKind);
+  int asked = 0;
+  return CellKind(*this, cell, group, asked);
 }
 
 int cScenePlay::PickEdgeCell(const cCharaBase& c, int x1, int y1, int x2, int y2) {
-  const int probes = c.Scale() + 1;
-  if (probes <= 0) return kNoCell;
-  StrongestCell pick;
-  if (x1 == x2) {
-    for (int i = 0; i < probes; ++i) {
-      const int cell = CellAt(x1, y1 + i * (c.nBaseHeight - 1));
-      pick.Offer(cell, HitKind(cell, c.nGroup));
-    }
-    return pick.Cell();
-  }
-  if (y1 == y2) {
-    const int middle = (x1 + x2) >> 1;
-    for (int i = 0; i < probes; ++i) {
-      const int px = x1 + i * (c.nBaseWidth - 1);
-      const int cell = CellAt(px, y1);
-      pick.Offer(cell, HitKind(cell, c.nGroup), std::abs(px - middle));
-    }
-    return pick.Cell();
-  }
-  return kNoCell;
+  return PickEdge(*this, c, x1, y1, x2, y2).cell;
 }
 
 int cScenePlay::PickFootCell(const cCharaBase& c) {
@@ -96,8 +146,8 @@ int cScenePlay::PickCornerCell(int l, int t, int r, int b, int group) {
 }
 
 int cScenePlay::HitLeftWall(cCharaBase& c) {
-  const int cell = PickEdgeCell(c, TruncToInt(c.x), TruncToInt(c.y), TruncToInt(c.x), TruncToInt(c.bottom));
-  const int kind = Rule(HitKind(cell, c.nGroup));
+  const EdgePick pick = PickSide(*this, c, c.x);
+  const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
   if (c.Flies() && c.nVControl == 2) return 2;
@@ -114,9 +164,8 @@ int cScenePlay::HitLeftWall(cCharaBase& c) {
 }
 
 int cScenePlay::HitRightWall(cCharaBase& c) {
-  const int cell =
-      PickEdgeCell(c, TruncToInt(c.right), TruncToInt(c.y), TruncToInt(c.right), TruncToInt(c.bottom));
-  const int kind = Rule(HitKind(cell, c.nGroup));
+  const EdgePick pick = PickSide(*this, c, c.right);
+  const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
   if (c.Flies() && c.nVControl == 2) return 2;
@@ -150,17 +199,18 @@ namespace {
 
 bool Lands(const cCharaBase& c) { return SystemData.bLegacy677 != 0 || c.Flies() || c.vy >= 0; }
 
-}  // namespace
+[[gnu::always_inline]] inline EdgePick PickFloor(cScenePlay& s, const cCharaBase& c) {
+  return PickRow(s, c, c.bottom);
+}
 
-int cScenePlay::HitFloor(cCharaBase& c) {
-  const int cell =
-      PickEdgeCell(c, TruncToInt(c.x), TruncToInt(c.bottom), TruncToInt(c.right), TruncToInt(c.bottom));
-  c.nFootCell = cell;
-  const int kind = Rule(HitKind(cell, c.nGroup));
+// The floor test on the cells the floor probes picked.
+int HitFloorAt(cScenePlay& s, cCharaBase& c, const EdgePick& pick) {
+  c.nFootCell = pick.cell;
+  const int kind = Rule(KindOfPick(s, pick, c.nGroup));
   if (kind == 0) {
     c.nFootCell = -1;
     ++c.nNoGround;
-    if (c.nNoGround >= Units.subSteps8) {
+    if (c.nNoGround >= s.Units.subSteps8) {
       if (!c.IsPlayerOperated()) {
         c.bFalling = 1;
       } else if (c.bRiding == 0) {
@@ -179,15 +229,19 @@ int cScenePlay::HitFloor(cCharaBase& c) {
   }
   if (c.Flies() && c.nVControl == 2) return 2;
   if (!Lands(c)) return 0;
-  if (c.IsPlayerOperated()) c.nFootCell = PickFootCell(c);
+  if (c.IsPlayerOperated()) c.nFootCell = s.PickFootCell(c);
   c.nLandCell = c.nFootCell;
   c.Land();
   return 0;
 }
 
+}  // namespace
+
+int cScenePlay::HitFloor(cCharaBase& c) { return HitFloorAt(*this, c, PickFloor(*this, c)); }
+
 int cScenePlay::HitCeilingBlock(cCharaBase& c) {
-  const int cell = PickEdgeCell(c, TruncToInt(c.x), TruncToInt(c.y), TruncToInt(c.right), TruncToInt(c.y));
-  const int kind = Rule(HitKind(cell, c.nGroup));
+  const EdgePick pick = PickRow(*this, c, c.y);
+  const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
   if (c.Flies() && c.nVControl == 2) return 2;
@@ -206,12 +260,12 @@ int cScenePlay::CollideBlocksY(cCharaBase& c) {
 
 int cScenePlay::CheckFloorThenCeiling(cCharaBase& c) {
   if (PassesBlocks(c)) return 0;
-  const int cell =
-      PickEdgeCell(c, TruncToInt(c.x), TruncToInt(c.bottom), TruncToInt(c.right), TruncToInt(c.bottom));
-  const int kind = Rule(HitKind(cell, c.nGroup));
+  const EdgePick floor = PickFloor(*this, c);
+  const int kind = Rule(KindOfPick(*this, floor, c.nGroup));
   if (kind != 0) {
-    c.nFootCell = cell;
-    const int r = HitFloor(c);
+    c.nFootCell = floor.cell;
+    // Nothing the probes read has changed: the pick stands, unless conditions are to be asked.
+    const int r = floor.asked != 0 ? HitFloor(c) : HitFloorAt(*this, c, floor);
     if (r == 2) return 2;
   }
   return HitCeilingBlock(c);

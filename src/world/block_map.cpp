@@ -17,10 +17,14 @@ cEdBlock EmptyBlock() {
 
 }  // namespace
 
-cBlockMap::cBlockMap() { defs_.push_back(EmptyBlock()); }
+cBlockMap::cBlockMap() {
+  defs_.push_back(EmptyBlock());
+  hits_.push_back(cBlockHit::Of(defs_.back()));
+}
 
 bool cBlockMap::Reset(std::size_t cells) {
   defs_.resize(1);
+  hits_.resize(1);
   interned_.clear();
   try {
     cells_.assign(cells, cBlockCell{});
@@ -34,6 +38,7 @@ bool cBlockMap::Reset(std::size_t cells) {
 
 void cBlockMap::Put(int index, const cEdBlock& block) {
   defs_.push_back(block);
+  hits_.push_back(cBlockHit::Of(block));
   cells_[static_cast<std::size_t>(index)] = cBlockCell{static_cast<std::uint32_t>(defs_.size() - 1), 0};
 }
 
@@ -44,6 +49,9 @@ void cBlockMap::PutInterned(int index, const cEdBlock& block) {
   RecordWriter out;
   copy.Write(out);
   const auto [it, added] = interned_.try_emplace(out.Bytes(), static_cast<std::uint32_t>(defs_.size()));
-  if (added) defs_.push_back(block);
+  if (added) {
+    defs_.push_back(block);
+    hits_.push_back(cBlockHit::Of(block));
+  }
   cells_[static_cast<std::size_t>(index)] = cBlockCell{it->second, 0};
 }

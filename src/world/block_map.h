@@ -16,6 +16,18 @@ struct cBlockCell {
   std::int32_t nLatch = 0;
 };
 
+// What the collisions read of a block, kept apart from the heavy record: a probe of the
+// field touches these few bytes instead of a definition somewhere in a deque.
+struct cBlockHit {
+  std::uint8_t nHitKind = 0;
+  std::uint8_t nPassGroup = 0;
+  std::uint8_t bConditional = 0;  // appearance conditions decide whether it is there
+
+  static cBlockHit Of(const cEdBlock& block) {
+    return cBlockHit{block.nHitKind, block.nPassGroup, static_cast<std::uint8_t>(block.conditions.empty() ? 0 : 1)};
+  }
+};
+
 // The play field's grid of cells, row-major. A cell costs eight bytes however heavy a block
 // record is, so the largest stage a file can describe fits: the definitions are held once, the
 // empty block first, then a copy of each placement and each block a change put in.
@@ -35,6 +47,12 @@ class cBlockMap {
   const cEdBlock* Find(int index) const {
     return index < 0 || static_cast<std::size_t>(index) >= cells_.size() ? nullptr : &Block(index);
   }
+  // The collision part of a cell's block, or nullptr outside the map.
+  const cBlockHit* FindHit(int index) const {
+    return index < 0 || static_cast<std::size_t>(index) >= cells_.size()
+               ? nullptr
+               : &hits_[cells_[static_cast<std::size_t>(index)].nDef];
+  }
   std::int32_t& Latch(int index) { return cells_[static_cast<std::size_t>(index)].nLatch; }
 
   // A copy of the block becomes the cell's, unlatched.
@@ -51,6 +69,7 @@ class cBlockMap {
  private:
   // A deque: a block handed out stays where it is while others are added.
   std::deque<cEdBlock> defs_;
+  std::vector<cBlockHit> hits_;  // of each definition, by the same number
   std::unordered_map<std::string, std::uint32_t> interned_;  // by the block's stored bytes
   std::vector<cBlockCell> cells_;
 };

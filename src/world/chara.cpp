@@ -10,6 +10,11 @@ namespace {
 
 cScenePlay& Scene() { return *PlaySceneGlobal; }
 
+// A step's move has clamped the box to the map (mode 2) and told the indexes where it is; the
+// clamp that follows a move repeats that unchanged unless the box is still outside the map by
+// the clamp's own tests, which only a box longer than the map can be.
+bool ClampMovesAgain(double pos, double far, const cScrollAxis& axis) { return pos < 0 || far >= axis.nMapPixels; }
+
 }  // namespace
 
 void cChara::ScaleBoxes(int scale) {
@@ -23,15 +28,17 @@ void cChara::ScaleBoxes(int scale) {
 }
 
 void cChara::UpdateBoxX() {
+  const int left = TruncToInt(x);
   for (HitBox* box : {&Body, &Attack}) {
-    box->left = TruncToInt(x) + box->offX;
+    box->left = left + box->offX;
     box->right = box->left + box->width - 1;
   }
 }
 
 void cChara::UpdateBoxY() {
+  const int top = TruncToInt(y);
   for (HitBox* box : {&Body, &Attack}) {
-    box->top = TruncToInt(y) + box->offY;
+    box->top = top + box->offY;
     box->bottom = box->top + box->height - 1;
   }
 }
@@ -137,7 +144,7 @@ int cChara::StepX() {
     vx += ax;
   }
   const int r = MoveX(2);
-  OnMovedX();
+  if (ClampMovesAgain(x, right, Scene().ScrollX)) OnMovedX();
   return r == 3 ? 4 : r;
 }
 
@@ -148,7 +155,7 @@ int cChara::StepY() {
     vy += ay;
   }
   const int r = MoveY(2);
-  OnMovedY();
+  if (ClampMovesAgain(y, bottom, Scene().ScrollY)) OnMovedY();
   if (Flies() && (r == 3 || r == 6)) return 8;
   if (!Flies() && (r == 5 || r == 6)) return 7;
   return r;

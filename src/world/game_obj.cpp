@@ -113,7 +113,9 @@ struct ClampCodes {
   int scrollLow, scrollHigh, areaLow, areaHigh, mapHigh;
 };
 
-int ClampAxis(double& pos, int size, const cScrollAxis& axis, int mode, const ClampCodes& codes) {
+// Inlined: every step of every character clamps both axes.
+[[gnu::always_inline]] inline int ClampAxis(double& pos, int size, const cScrollAxis& axis, int mode,
+                                            const ClampCodes& codes) {
   const double far = pos + size - 1;
   switch (mode) {
     case 0:
@@ -156,21 +158,24 @@ int ClampAxis(double& pos, int size, const cScrollAxis& axis, int mode, const Cl
 
 }  // namespace
 
-void cGameObj::RecomputeCellsX() {
-  nCellL = TruncToInt(x) >> 5;
-  nCellR = TruncToInt(right) >> 5;
+namespace {
+
+[[gnu::always_inline]] inline void CellsOf(double low, double high, std::int32_t& lowCell, std::int32_t& highCell) {
+  lowCell = TruncToInt(low) >> 5;
+  highCell = TruncToInt(high) >> 5;
 }
 
-void cGameObj::RecomputeCellsY() {
-  nCellT = TruncToInt(y) >> 5;
-  nCellB = TruncToInt(bottom) >> 5;
-}
+}  // namespace
+
+void cGameObj::RecomputeCellsX() { CellsOf(x, right, nCellL, nCellR); }
+
+void cGameObj::RecomputeCellsY() { CellsOf(y, bottom, nCellT, nCellB); }
 
 int cGameObj::ClampX(int mode) {
   const int code = ClampAxis(x, nWidth, Scene().ScrollX, mode, ClampCodes{1, 1, 2, 2, 3});
   right = x + nWidth - 1;
   UpdateBoxX();
-  RecomputeCellsX();
+  CellsOf(x, right, nCellL, nCellR);
   if (Slots.Any()) NotifyObjectMoved(*this);
   return code;
 }
@@ -179,7 +184,7 @@ int cGameObj::ClampY(int mode) {
   const int code = ClampAxis(y, nHeight, Scene().ScrollY, mode, ClampCodes{1, 4, 2, 5, 6});
   bottom = y + nHeight - 1;
   UpdateBoxY();
-  RecomputeCellsY();
+  CellsOf(y, bottom, nCellT, nCellB);
   if (Slots.Any()) NotifyObjectMoved(*this);
   return code;
 }

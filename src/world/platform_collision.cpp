@@ -1,5 +1,6 @@
 // Block characters as moving platforms and walls for the other characters.
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "core/report_log.h"
@@ -42,12 +43,43 @@ double DepthY(const WorldBox& a, const WorldBox& p) {
 
 namespace {
 
-// The platforms that may meet a box, copied: the walks below may ask again inside.
-std::vector<const cChara*> Near(cScenePlay& s, const WorldBox& box) {
-  std::vector<const cChara*> out;
-  for (cCharaBase* c : s.PlatformsNear(box)) out.push_back(static_cast<const cChara*>(c));
-  return out;
-}
+// The platforms that may meet a box, copied: the walks below may ask again inside (a push-out
+// or a trial move while a landing walk is open). Each open walk holds a list of its own, lent
+// by depth from lists that keep their capacity, so that a running frame allocates nothing.
+class NearList {
+ public:
+  NearList(cScenePlay& s, const WorldBox& box) : list_(Borrow()) {
+    list_.clear();
+    for (cCharaBase* c : s.PlatformsNear(box)) list_.push_back(static_cast<const cChara*>(c));
+  }
+  ~NearList() { --Open(); }
+  NearList(const NearList&) = delete;
+  NearList& operator=(const NearList&) = delete;
+
+  auto begin() const { return list_.cbegin(); }
+  auto end() const { return list_.cend(); }
+
+ private:
+  // A deque: lists lent to the walks still open stay where they are while a deeper one is added.
+  static std::deque<std::vector<const cChara*>>& Lists() {
+    thread_local std::deque<std::vector<const cChara*>> lists;
+    return lists;
+  }
+  static std::size_t& Open() {
+    thread_local std::size_t open = 0;
+    return open;
+  }
+  static std::vector<const cChara*>& Borrow() {
+    std::deque<std::vector<const cChara*>>& lists = Lists();
+    const std::size_t depth = Open()++;
+    if (depth == lists.size()) lists.emplace_back();
+    return lists[depth];
+  }
+
+  std::vector<const cChara*>& list_;
+};
+
+NearList Near(cScenePlay& s, const WorldBox& box) { return NearList(s, box); }
 
 WorldBox Span(double x0, double y0, double x1, double y1) {
   return WorldBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
@@ -283,7 +315,10 @@ int cScenePlay::ResolveTerrain(cCharaBase& c) {
   const WorldBox saved = c.Saved;
   const WorldBox p{saved.left, c.y, saved.right, c.bottom};
   Offer head, land, left, rightOffer;
+  const std::uint64_t fieldAtWalk = nFieldChanges;
+  bool anyNear = false;
   for (const cChara* q : Near(*this, c.Box())) {
+    anyNear = true;
     const cChara& x = *q;
     if (!IsPlatform(x, c)) continue;
     const WorldBox xb = x.Box();
@@ -421,7 +456,13 @@ int cScenePlay::ResolveTerrain(cCharaBase& c) {
     c.FireTrigger(5);
     c.FireTrigger(6);
   }
-  if ((c.bContactL != 0 && c.bContactR != 0) || (c.bContactU != 0 && c.bContactD != 0) || IsSqueezed(c, start)) {
+  // The squeeze test answers no at its first corner, the box's top left now and before, unless
+  // a platform near that point covers it. When the walk found no platform near the whole box
+  // and neither the box's corner nor the field has changed since, none is near the point.
+  const bool cornerStayed = c.x == start.left && c.y == start.top;
+  const bool nothingNear = !anyNear && cornerStayed && nFieldChanges == fieldAtWalk;
+  if ((c.bContactL != 0 && c.bContactR != 0) || (c.bContactU != 0 && c.bContactD != 0) ||
+      (!nothingNear && IsSqueezed(c, start))) {
     return 2;
   }
   const auto pushOut = [&c](int flag, double dx, double dy) {

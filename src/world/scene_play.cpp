@@ -90,14 +90,6 @@ bool cScenePlay::BuildBlockMap() {
   return true;
 }
 
-int cScenePlay::CellAt(int px, int py) const {
-  if (px < 0 || py < 0) return -1;
-  const int c = px >> 5;
-  const int r = py >> 5;
-  if (c >= ScrollX.nStride || r >= ScrollY.nStride) return -1;
-  return CellIndex(c, r);
-}
-
 void cScenePlay::ResetIndexes() {
   const int w = ScrollX.nMapPixels;
   const int h = ScrollY.nMapPixels;

@@ -77,7 +77,13 @@ class cScenePlay : public cScene {
   bool BuildBlockMap();
   int CellIndex(int column, int row) const { return column + (row << ScrollX.nShift); }
   // The cell of a map pixel, or -1 off the map.
-  int CellAt(int px, int py) const;
+  int CellAt(int px, int py) const {
+    if (px < 0 || py < 0) return -1;
+    const int c = px >> 5;
+    const int r = py >> 5;
+    if (c >= ScrollX.nStride || r >= ScrollY.nStride) return -1;
+    return CellIndex(c, r);
+  }
   // The block of a cell, or nullptr outside the map.
   const cEdBlock* CellBlock(int index) const { return BlockMap.Find(index); }
 

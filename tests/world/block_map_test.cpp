@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/ed_condition.h"
 #include "data/stage_data.h"
 #include "world/block_map.h"
 
@@ -70,6 +71,43 @@ TEST(BlockMapCellsTest, ChangesBackAndForthHoldEachBlockOnce) {
   EXPECT_EQ(map.DefinitionCount(), before + 3);
   ASSERT_TRUE(map.Reset(2));  // a new stage starts from the empty block alone
   EXPECT_EQ(map.DefinitionCount(), 1u);
+}
+
+// The collisions read a cell's kind, passing group and whether conditions decide it from a
+// table of their own: it must name the cell's block after every way a cell changes, and after
+// a new stage has dropped the old definitions.
+TEST(BlockMapCellsTest, TheCollisionPartFollowsTheCellsBlock) {
+  cBlockMap map;
+  const auto agrees = [&map](int index) {
+    const cBlockHit* hit = map.FindHit(index);
+    const cEdBlock& block = map.Block(index);
+    return hit != nullptr && hit->nHitKind == block.nHitKind && hit->nPassGroup == block.nPassGroup &&
+           (hit->bConditional != 0) == !block.conditions.empty();
+  };
+  for (int stage = 0; stage < 2; ++stage) {
+    cEdBlock gate = Block(3);
+    gate.nHitKind = 2;
+    gate.nPassGroup = static_cast<std::uint8_t>(4 + stage);
+    gate.conditions.push_back(cEdCondition{});
+    ASSERT_TRUE(map.Reset(4));
+    EXPECT_EQ(map.FindHit(-1), nullptr);
+    EXPECT_EQ(map.FindHit(4), nullptr);
+    EXPECT_TRUE(agrees(0));
+    map.Put(0, gate);
+    map.Put(1, Block(stage + 1));
+    EXPECT_TRUE(agrees(0));
+    EXPECT_TRUE(agrees(1));
+    const cBlockCell saved = map.Get(1);
+    map.PutInterned(1, gate);
+    EXPECT_TRUE(agrees(1));
+    map.PutInterned(2, gate);  // held once: the same definition
+    EXPECT_TRUE(agrees(2));
+    map.Restore(1, saved);
+    EXPECT_TRUE(agrees(1));
+    map.Clear(0);
+    EXPECT_TRUE(agrees(0));
+    EXPECT_EQ(map.FindHit(0)->nHitKind, 0);
+  }
 }
 
 // The largest field a stage file may describe, with its rows widened to a power of two.

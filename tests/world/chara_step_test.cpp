@@ -45,6 +45,31 @@ TEST_F(CharaStepTest, SideCodesOfTheSteps) {
   EXPECT_EQ(c.StepY(), 8);  // a flyer at the map bottom leaves
 }
 
+// A step clamps the moved box to the map, then once more as any move does. The second clamp
+// changes nothing, except for a giant longer than the map, which the first clamp pushes past
+// the far end back to before the near one and the second back to the near edge.
+TEST_F(CharaStepTest, AGiantLongerThanTheMapIsClampedTwiceByAStep) {
+  cChara& c = Near();
+  c.vx = c.vy = c.ax = c.ay = c.dImpX = c.dImpY = 0;
+  c.SetScale(200, 1);
+  const cScenePlay& s = world.Scene();
+  ASSERT_GT(c.nWidth, s.ScrollX.nMapPixels);
+  ASSERT_GT(c.nHeight, s.ScrollY.nMapPixels);
+  c.x = c.y = 10;
+  c.StepX();
+  c.StepY();
+  EXPECT_EQ(c.x, 0);
+  EXPECT_EQ(c.right, c.nWidth - 1);
+  EXPECT_EQ(c.y, 0);
+  EXPECT_EQ(c.bottom, c.nHeight - 1);
+  // Started before the near edge, it ends before it.
+  c.x = c.y = -10;
+  c.StepX();
+  c.StepY();
+  EXPECT_EQ(c.x, s.ScrollX.nMapPixels - c.nWidth);
+  EXPECT_EQ(c.y, s.ScrollY.nMapPixels - c.nHeight);
+}
+
 TEST_F(CharaStepTest, OffScreenCharactersWaitUntilSeen) {
   world.flows.scripts[2] = [](cCharaBase& c, int) {
     c.vx = -1;
