@@ -36,18 +36,18 @@ bool IsDoubleAt(const char* p) {
   return IsSjisLeadByte(static_cast<unsigned char>(p[0])) && IsSjisTrailByte(static_cast<unsigned char>(p[1]));
 }
 
-// The text's lines, each without its "\n".
-std::vector<std::string_view> Lines(const char* szText) {
-  std::vector<std::string_view> lines;
+// Calls visit with each of the text's lines, without its "\n". Text is measured every frame
+// (the status line), so the walk keeps no list of its own.
+template <typename Visit>
+void ForEachLine(const char* szText, Visit visit) {
   const char* start = szText;
   for (const char* p = szText;; ++p) {
     if (*p == '\n' || *p == '\0') {
-      lines.emplace_back(start, static_cast<std::size_t>(p - start));
+      visit(std::string_view(start, static_cast<std::size_t>(p - start)));
       if (*p == '\0') break;
       start = p + 1;
     }
   }
-  return lines;
 }
 
 int CharCount(std::string_view line) {
@@ -289,10 +289,10 @@ void Font::Restore() {
 
 void Font::TextExtent(const char* szText, int* lpWidth, int* lpHeight) const {
   int width = 0, lines = 0;
-  for (std::string_view line : Lines(szText != nullptr ? szText : "")) {
+  ForEachLine(szText != nullptr ? szText : "", [&](std::string_view line) {
     width = std::max(width, CharCount(line) * m_nSpacing);
     ++lines;
-  }
+  });
   if (lpWidth != nullptr) *lpWidth = width;
   if (lpHeight != nullptr) *lpHeight = m_nLine * lines;
 }
@@ -304,11 +304,11 @@ void Font::MeasureText(const char* szText, int* lpWidth, int* lpHeight) {
   }
   int width = 0, lines = 0;
   platform::TextFont* face = TextFace();
-  for (std::string_view line : Lines(szText != nullptr ? szText : "")) {
+  ForEachLine(szText != nullptr ? szText : "", [&](std::string_view line) {
     ++lines;
-    if (line.empty() || face == nullptr) continue;
+    if (line.empty() || face == nullptr) return;
     width = std::max(width, face->GetTextExtent(line.data(), static_cast<int>(line.size())).cx);
-  }
+  });
   if (lpWidth != nullptr) *lpWidth = width;
   if (lpHeight != nullptr) *lpHeight = m_nLine * lines;
 }
@@ -392,12 +392,12 @@ void Font::GlyphPass(DDSURFACEDATA* lpDirect, WorkContext* lpWork, int x, int y,
   DDBeginBatch(1);
   if (m_nSpacing == 0) {
     int lineOffset = 0;
-    for (std::string_view line : Lines(szText)) {
+    ForEachLine(szText, [&](std::string_view line) {
       if (!line.empty()) {
         DrawLineDirect(lpDirect, context(), x, y + lineOffset, line.data(), static_cast<int>(line.size()));
       }
       lineOffset += m_nLine;
-    }
+    });
     DDFlushBatch();
     return;
   }
