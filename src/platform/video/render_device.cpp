@@ -116,11 +116,29 @@ VideoResult RenderDevice::CreateOffscreenPlainSurface(int width, int height, Pix
   return MakeSurface(width, height, format, pool, false, out);
 }
 
+namespace {
+
+// The spare buffer renewed when nobody but the device holds it (as the spare, and perhaps as
+// the bound stream, which every drawer binds again after asking for a buffer), else a new one,
+// kept as the spare unless it lives in the default pool (whose objects must all be gone before
+// a reset).
+template <typename Buffer>
+std::shared_ptr<Buffer> Renewed(std::shared_ptr<Buffer>& spare, const std::shared_ptr<Buffer>& bound, int count,
+                                MemoryPool pool, const std::shared_ptr<DeviceAccount>& account) {
+  const long holders = 1 + (bound == spare ? 1 : 0);
+  if (spare != nullptr && spare.use_count() == holders && spare->Renew(count, pool)) return spare;
+  auto made = std::make_shared<Buffer>(count, account, pool);
+  if (pool != MemoryPool::Default) spare = made;
+  return made;
+}
+
+}  // namespace
+
 VideoResult RenderDevice::CreateVertexBuffer(int vertexCount, MemoryPool pool, std::shared_ptr<VertexBuffer>& out) {
   out.reset();
   if (CurrentVideoSettings().Fails(RenderFault::VertexBuffer)) return VideoResult::OutOfVideoMemory;
   if (vertexCount <= 0) return VideoResult::InvalidCall;
-  out = std::make_shared<VertexBuffer>(vertexCount, account_, pool);
+  out = Renewed(spareVertices_, stream_, vertexCount, pool, account_);
   ++counts_.vertexBuffers;
   return VideoResult::Ok;
 }
@@ -129,7 +147,7 @@ VideoResult RenderDevice::CreateIndexBuffer(int indexCount, MemoryPool pool, std
   out.reset();
   if (CurrentVideoSettings().Fails(RenderFault::IndexBuffer)) return VideoResult::OutOfVideoMemory;
   if (indexCount <= 0) return VideoResult::InvalidCall;
-  out = std::make_shared<IndexBuffer>(indexCount, account_, pool);
+  out = Renewed(spareIndices_, indices_, indexCount, pool, account_);
   return VideoResult::Ok;
 }
 

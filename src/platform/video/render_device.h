@@ -151,6 +151,10 @@ class RenderDevice {
   std::shared_ptr<Texture> texture_;
   std::shared_ptr<VertexBuffer> stream_;
   std::shared_ptr<IndexBuffer> indices_;
+  // The last buffers handed out outside the default pool, renewed for the next request once
+  // nobody else holds them: a sprite batch asks for a pair at every flush, several a frame.
+  std::shared_ptr<VertexBuffer> spareVertices_;
+  std::shared_ptr<IndexBuffer> spareIndices_;
   RasterState raster_;
   bool inScene_ = false;
   bool lost_ = false;

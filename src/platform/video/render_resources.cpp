@@ -26,6 +26,12 @@ VideoResult VertexBuffer::Unlock() {
   return VideoResult::Ok;
 }
 
+bool VertexBuffer::Renew(int vertexCount, MemoryPool pool) {
+  if (locked_ || pool != accounting_.pool()) return false;
+  vertices_.assign(static_cast<std::size_t>(vertexCount), DTVERTEX{});
+  return true;
+}
+
 IndexBuffer::IndexBuffer(int indexCount, std::shared_ptr<DeviceAccount> account, MemoryPool pool)
     : accounting_(std::move(account), pool, 0), indices_(static_cast<std::size_t>(indexCount)) {}
 
@@ -41,6 +47,12 @@ VideoResult IndexBuffer::Unlock() {
   if (!locked_) return VideoResult::NotLocked;
   locked_ = false;
   return VideoResult::Ok;
+}
+
+bool IndexBuffer::Renew(int indexCount, MemoryPool pool) {
+  if (locked_ || pool != accounting_.pool()) return false;
+  indices_.assign(static_cast<std::size_t>(indexCount), 0);
+  return true;
 }
 
 }  // namespace platform

@@ -48,6 +48,9 @@ class VertexBuffer {
   VideoResult Lock(int first, int count, DTVERTEX*& out);
   VideoResult Unlock();
   const DTVERTEX* Data() const { return vertices_.data(); }
+  // Made anew with `vertexCount` zeroed vertices, keeping the storage; false (nothing changed)
+  // when locked or of another pool.
+  bool Renew(int vertexCount, MemoryPool pool);
 
  private:
   AccountedObject accounting_;
@@ -62,6 +65,8 @@ class IndexBuffer {
   VideoResult Lock(std::uint16_t*& out);
   VideoResult Unlock();
   const std::uint16_t* Data() const { return indices_.data(); }
+  // As VertexBuffer::Renew.
+  bool Renew(int indexCount, MemoryPool pool);
 
  private:
   AccountedObject accounting_;

@@ -403,6 +403,64 @@ TEST_F(RenderDeviceTest, LostDevicesDropWorkAndResetOnceDefaultPoolObjectsAreGon
   EXPECT_EQ(platform::PresentedFrames().PostedCount(), 2u);
 }
 
+// The device hands a spare buffer out again once nobody else holds it: it must come back as a
+// new buffer would, and a buffer still held must never be handed out twice.
+TEST_F(RenderDeviceTest, BuffersAskedForAgainAreFreshAndOnesStillHeldAreLeftAlone) {
+  const auto fill = [](platform::VertexBuffer& buffer, float x) {
+    DTVERTEX* v = nullptr;
+    ASSERT_EQ(buffer.Lock(0, buffer.VertexCount(), v), VideoResult::Ok);
+    for (int i = 0; i < buffer.VertexCount(); ++i) v[i].x = x, v[i].diffuse = 0xFFFFFFFF, v[i].rhw = 2.0f;
+    buffer.Unlock();
+  };
+  std::shared_ptr<platform::VertexBuffer> first;
+  ASSERT_EQ(device_->CreateVertexBuffer(8, MemoryPool::Managed, first), VideoResult::Ok);
+  fill(*first, 5.0f);
+  device_->SetStreamSource(first);  // bound, as a sprite batch leaves it
+  first.reset();
+  std::shared_ptr<platform::VertexBuffer> second;
+  ASSERT_EQ(device_->CreateVertexBuffer(3, MemoryPool::Managed, second), VideoResult::Ok);
+  ASSERT_EQ(second->VertexCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(second->Data()[i].x, 0.0f);
+    EXPECT_EQ(second->Data()[i].rhw, 1.0f);
+    EXPECT_EQ(second->Data()[i].diffuse, 0u);
+  }
+  fill(*second, 7.0f);
+  std::shared_ptr<platform::VertexBuffer> third;
+  ASSERT_EQ(device_->CreateVertexBuffer(3, MemoryPool::Managed, third), VideoResult::Ok);
+  EXPECT_NE(third, second);
+  fill(*third, 9.0f);
+  EXPECT_EQ(second->Data()[2].x, 7.0f);
+  // A locked spare is not renewed either.
+  DTVERTEX* v = nullptr;
+  ASSERT_EQ(third->Lock(0, 3, v), VideoResult::Ok);
+  platform::VertexBuffer* locked = third.get();
+  third.reset();
+  std::shared_ptr<platform::VertexBuffer> fourth;
+  ASSERT_EQ(device_->CreateVertexBuffer(3, MemoryPool::Managed, fourth), VideoResult::Ok);
+  EXPECT_NE(fourth.get(), locked);
+
+  std::shared_ptr<platform::IndexBuffer> indices;
+  ASSERT_EQ(device_->CreateIndexBuffer(4, MemoryPool::Managed, indices), VideoResult::Ok);
+  std::uint16_t* index = nullptr;
+  ASSERT_EQ(indices->Lock(index), VideoResult::Ok);
+  for (int i = 0; i < 4; ++i) index[i] = static_cast<std::uint16_t>(100 + i);
+  indices->Unlock();
+  indices.reset();
+  ASSERT_EQ(device_->CreateIndexBuffer(6, MemoryPool::Managed, indices), VideoResult::Ok);
+  ASSERT_EQ(indices->IndexCount(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(indices->Data()[i], 0u);
+
+  // Default-pool buffers are never kept: a reset needs them all gone.
+  std::shared_ptr<platform::VertexBuffer> video;
+  ASSERT_EQ(device_->CreateVertexBuffer(4, MemoryPool::Default, video), VideoResult::Ok);
+  video.reset();
+  back_.reset();
+  device_->MarkLost();
+  device_->AllowReset();
+  EXPECT_EQ(device_->Reset(device_->Params()), VideoResult::Ok);
+}
+
 TEST_F(RenderDeviceTest, VideoMemoryLimitAppliesToRenderTargetsAndManagedTexturesOnly) {
   platform::CurrentVideoSettings().videoMemoryBytes = 32 * 32 * 4;
   Open(PixelFormat::Xrgb8888);
