@@ -95,6 +95,14 @@ template <int Bytes>
   return _mm256_cmpeq_epi32(source, key);
 }
 
+// The key in every lane.
+template <int Bytes>
+[[gnu::target("avx2")]] inline __m256i KeyVector(std::uint32_t key) {
+  if constexpr (Bytes == 1) return _mm256_set1_epi8(static_cast<char>(key));
+  if constexpr (Bytes == 2) return _mm256_set1_epi16(static_cast<short>(key));
+  return _mm256_set1_epi32(static_cast<int>(key));
+}
+
 template <int Bytes>
 [[gnu::target("avx2")]] inline void KeyedVector(std::uint8_t* to, const std::uint8_t* from, __m256i key) {
   const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
@@ -102,16 +110,14 @@ template <int Bytes>
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(source, below, KeyLanes<Bytes>(source, key)));
 }
 
-// The rows of a rectangle `Vectors` vectors wide, unrolled: a tile's row is then a handful of
-// instructions with no inner loop. Vectors 0 means as many as the row needs.
+// One row `Vectors` vectors wide (0: as many as the row needs), its last vector at `last`,
+// the offset of the row's final 32 bytes. A row of exactly one vector has `last` 0.
 template <int Bytes, int Vectors>
-[[gnu::target("avx2")]] void KeyedRows(const KeyedRect& r, __m256i key) {
-  // Locals, so that the row stores cannot be taken to change them.
-  std::uint8_t* to = r.target;
-  const std::uint8_t* from = r.source;
-  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
-  const int last = r.width * Bytes - 32;
-  for (int y = r.height; y > 0; --y, to += toPitch, from += fromPitch) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void KeyedRow(std::uint8_t* to, const std::uint8_t* from, int last,
+                                                                 __m256i key) {
+  if constexpr (Vectors == 1) {
+    KeyedVector<Bytes>(to, from, key);
+  } else {
     if constexpr (Vectors == 0) {
       for (int at = 0; at < last; at += 32) KeyedVector<Bytes>(to + at, from + at, key);
     } else {
@@ -121,30 +127,52 @@ template <int Bytes, int Vectors>
   }
 }
 
+// The rows of a rectangle `Vectors` vectors wide (0: any width of at least one vector),
+// unrolled so that a tile's row is a handful of instructions. Rows of one vector (an 8-bit
+// tile's) go four to a turn of the loop, which would otherwise cost as much as the row. A
+// function of its own for each width, with its arguments in registers, so that a small tile
+// pays only for the registers its own loop needs.
+template <int Bytes, int Vectors>
+[[gnu::target("avx2"), gnu::noinline]] void KeyedRows(std::uint8_t* to, const std::uint8_t* from,
+                                                      std::ptrdiff_t toPitch, std::ptrdiff_t fromPitch, int height,
+                                                      int last, std::uint32_t pixelKey) {
+  // The key comes as an integer: a vector argument would leave the upper halves of the vector
+  // registers dirty for the caller's SSE code.
+  const __m256i key = KeyVector<Bytes>(pixelKey);
+  if constexpr (Vectors == 1) {
+    const std::ptrdiff_t toPitch2 = 2 * toPitch, toPitch3 = 3 * toPitch, toPitch4 = 4 * toPitch;
+    const std::ptrdiff_t fromPitch2 = 2 * fromPitch, fromPitch3 = 3 * fromPitch, fromPitch4 = 4 * fromPitch;
+    for (; height >= 4; height -= 4, to += toPitch4, from += fromPitch4) {
+      KeyedVector<Bytes>(to, from, key);
+      KeyedVector<Bytes>(to + toPitch, from + fromPitch, key);
+      KeyedVector<Bytes>(to + toPitch2, from + fromPitch2, key);
+      KeyedVector<Bytes>(to + toPitch3, from + fromPitch3, key);
+    }
+  }
+  for (; height > 0; --height, to += toPitch, from += fromPitch) KeyedRow<Bytes, Vectors>(to, from, last, key);
+}
+
+// 24-bit rows, and rows narrower than a vector: the plain loops compiled for AVX2. Apart, so
+// that the rectangles of whole vectors do not pay for the registers these loops need.
+template <int Bytes>
+[[gnu::target("avx2"), gnu::noinline]] void KeyedRectPlainAvx2(const KeyedRect& r) {
+  KeyedRectBody<Bytes>(r);
+}
+
 // Rows of at least one vector go by whole vectors, the last of them ending at the row's end
 // and overlapping the one before: a keyed copy made twice leaves the same pixels (where the
 // source is the key the target is left alone both times), so no row needs a loop for its tail,
 // and tiles of a few vectors a row pay for no more than their vectors.
 template <int Bytes>
 [[gnu::target("avx2")]] void KeyedRectAvx2(const KeyedRect& r) {
-  if constexpr (Bytes == 3) {
-    KeyedRectBody<Bytes>(r);
-  } else {
-    if (r.width * Bytes < 32) {
-      KeyedRectBody<Bytes>(r);
-      return;
-    }
-    __m256i key;
-    if constexpr (Bytes == 1) key = _mm256_set1_epi8(static_cast<char>(r.key));
-    if constexpr (Bytes == 2) key = _mm256_set1_epi16(static_cast<short>(r.key));
-    if constexpr (Bytes == 4) key = _mm256_set1_epi32(static_cast<int>(r.key));
-    switch ((r.width * Bytes + 31) / 32) {
-      case 1: return KeyedRows<Bytes, 1>(r, key);
-      case 2: return KeyedRows<Bytes, 2>(r, key);
-      case 3: return KeyedRows<Bytes, 3>(r, key);
-      case 4: return KeyedRows<Bytes, 4>(r, key);
-      default: return KeyedRows<Bytes, 0>(r, key);
-    }
+  const int rowBytes = r.width * Bytes;
+  if (Bytes == 3 || rowBytes < 32) return KeyedRectPlainAvx2<Bytes>(r);
+  if constexpr (Bytes != 3) {
+    static constexpr void (*kRows[])(std::uint8_t*, const std::uint8_t*, std::ptrdiff_t, std::ptrdiff_t, int, int,
+                                     std::uint32_t) = {KeyedRows<Bytes, 0>, KeyedRows<Bytes, 1>, KeyedRows<Bytes, 2>,
+                                                       KeyedRows<Bytes, 3>, KeyedRows<Bytes, 4>};
+    const unsigned vectors = (static_cast<unsigned>(rowBytes) + 31) / 32;
+    kRows[vectors <= 4 ? vectors : 0](r.target, r.source, r.targetPitch, r.sourcePitch, r.height, rowBytes - 32, r.key);
   }
 }
 
