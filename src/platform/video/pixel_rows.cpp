@@ -57,24 +57,14 @@ template <typename T>
   }
 }
 
-struct KeyedRect {
-  std::uint8_t* target;
-  std::ptrdiff_t targetPitch;
-  const std::uint8_t* source;
-  std::ptrdiff_t sourcePitch;
-  int width;
-  int height;
-  std::uint32_t key;
-};
+// Every keyed rectangle kernel takes its rectangle in registers (the key, the seventh, on the
+// stack), so that choosing one and passing the rectangle on costs a blit a few instructions.
+using KeyedRectFn = void (*)(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                             std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key);
 
 template <int Bytes>
-[[gnu::always_inline]] inline void KeyedRectBody(const KeyedRect& r) {
-  // Locals, so that the row stores cannot be taken to change them.
-  std::uint8_t* to = r.target;
-  const std::uint8_t* from = r.source;
-  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
-  const int width = r.width, height = r.height;
-  const std::uint32_t key = r.key;
+[[gnu::always_inline]] inline void KeyedRectBody(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                                                 std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key) {
   for (int y = 0; y < height; ++y, to += toPitch, from += fromPitch) {
     if constexpr (Bytes == 1) KeyedRowT<std::uint8_t>(to, from, width, key);
     if constexpr (Bytes == 2) KeyedRowT<std::uint16_t>(to, from, width, key);
@@ -84,9 +74,18 @@ template <int Bytes>
 }
 
 template <int Bytes>
-void KeyedRectBaseline(const KeyedRect& r) {
-  KeyedRectBody<Bytes>(r);
+void KeyedRectBaseline(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch, std::ptrdiff_t fromPitch,
+                       int width, int height, std::uint32_t key) {
+  KeyedRectBody<Bytes>(to, from, toPitch, fromPitch, width, height, key);
 }
+
+// 24-bit rows, and rows narrower than a vector: the plain loops compiled for AVX2.
+template <int Bytes>
+[[gnu::target("avx2")]] void KeyedRectPlainAvx2(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                                                std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key) {
+  KeyedRectBody<Bytes>(to, from, toPitch, fromPitch, width, height, key);
+}
+
 // Source pixels equal to the key, lane by lane, for one pixel width.
 template <int Bytes>
 [[gnu::target("avx2")]] inline __m256i KeyLanes(__m256i source, __m256i key) {
@@ -111,69 +110,64 @@ template <int Bytes>
 }
 
 // One row `Vectors` vectors wide (0: as many as the row needs), its last vector at `last`,
-// the offset of the row's final 32 bytes. A row of exactly one vector has `last` 0.
+// the offset of the row's final 32 bytes.
 template <int Bytes, int Vectors>
 [[gnu::target("avx2"), gnu::always_inline]] inline void KeyedRow(std::uint8_t* to, const std::uint8_t* from, int last,
                                                                  __m256i key) {
-  if constexpr (Vectors == 1) {
-    KeyedVector<Bytes>(to, from, key);
+  if constexpr (Vectors == 0) {
+    for (int at = 0; at < last; at += 32) KeyedVector<Bytes>(to + at, from + at, key);
   } else {
-    if constexpr (Vectors == 0) {
-      for (int at = 0; at < last; at += 32) KeyedVector<Bytes>(to + at, from + at, key);
-    } else {
-      for (int v = 0; v + 1 < Vectors; ++v) KeyedVector<Bytes>(to + 32 * v, from + 32 * v, key);
-    }
-    KeyedVector<Bytes>(to + last, from + last, key);
+    for (int v = 0; v + 1 < Vectors; ++v) KeyedVector<Bytes>(to + 32 * v, from + 32 * v, key);
   }
-}
-
-// The rows of a rectangle `Vectors` vectors wide (0: any width of at least one vector),
-// unrolled so that a tile's row is a handful of instructions. Rows of one vector (an 8-bit
-// tile's) go four to a turn of the loop, which would otherwise cost as much as the row. A
-// function of its own for each width, with its arguments in registers, so that a small tile
-// pays only for the registers its own loop needs.
-template <int Bytes, int Vectors>
-[[gnu::target("avx2"), gnu::noinline]] void KeyedRows(std::uint8_t* to, const std::uint8_t* from,
-                                                      std::ptrdiff_t toPitch, std::ptrdiff_t fromPitch, int height,
-                                                      int last, std::uint32_t pixelKey) {
-  // The key comes as an integer: a vector argument would leave the upper halves of the vector
-  // registers dirty for the caller's SSE code.
-  const __m256i key = KeyVector<Bytes>(pixelKey);
-  if constexpr (Vectors == 1) {
-    const std::ptrdiff_t toPitch2 = 2 * toPitch, toPitch3 = 3 * toPitch, toPitch4 = 4 * toPitch;
-    const std::ptrdiff_t fromPitch2 = 2 * fromPitch, fromPitch3 = 3 * fromPitch, fromPitch4 = 4 * fromPitch;
-    for (; height >= 4; height -= 4, to += toPitch4, from += fromPitch4) {
-      KeyedVector<Bytes>(to, from, key);
-      KeyedVector<Bytes>(to + toPitch, from + fromPitch, key);
-      KeyedVector<Bytes>(to + toPitch2, from + fromPitch2, key);
-      KeyedVector<Bytes>(to + toPitch3, from + fromPitch3, key);
-    }
-  }
-  for (; height > 0; --height, to += toPitch, from += fromPitch) KeyedRow<Bytes, Vectors>(to, from, last, key);
-}
-
-// 24-bit rows, and rows narrower than a vector: the plain loops compiled for AVX2. Apart, so
-// that the rectangles of whole vectors do not pay for the registers these loops need.
-template <int Bytes>
-[[gnu::target("avx2"), gnu::noinline]] void KeyedRectPlainAvx2(const KeyedRect& r) {
-  KeyedRectBody<Bytes>(r);
+  KeyedVector<Bytes>(to + last, from + last, key);
 }
 
 // Rows of at least one vector go by whole vectors, the last of them ending at the row's end
 // and overlapping the one before: a keyed copy made twice leaves the same pixels (where the
-// source is the key the target is left alone both times), so no row needs a loop for its tail,
-// and tiles of a few vectors a row pay for no more than their vectors.
-template <int Bytes>
-[[gnu::target("avx2")]] void KeyedRectAvx2(const KeyedRect& r) {
-  const int rowBytes = r.width * Bytes;
-  if (Bytes == 3 || rowBytes < 32) return KeyedRectPlainAvx2<Bytes>(r);
-  if constexpr (Bytes != 3) {
-    static constexpr void (*kRows[])(std::uint8_t*, const std::uint8_t*, std::ptrdiff_t, std::ptrdiff_t, int, int,
-                                     std::uint32_t) = {KeyedRows<Bytes, 0>, KeyedRows<Bytes, 1>, KeyedRows<Bytes, 2>,
-                                                       KeyedRows<Bytes, 3>, KeyedRows<Bytes, 4>};
-    const unsigned vectors = (static_cast<unsigned>(rowBytes) + 31) / 32;
-    kRows[vectors <= 4 ? vectors : 0](r.target, r.source, r.targetPitch, r.sourcePitch, r.height, rowBytes - 32, r.key);
+// source is the key the target is left alone both times), so no row needs a loop for its tail.
+// One function for each number of vectors a row (0: any number), so that a tile's row is a
+// handful of instructions and a small tile pays only for the registers its own loop needs.
+// Rows of exactly one vector (an 8-bit tile's) go four to a turn of the loop, whose counting
+// would otherwise cost as much as the row. The key is broadcast here rather than passed as a
+// vector, which would leave the vector registers' upper halves dirty for the caller's SSE code.
+template <int Bytes, int Vectors>
+[[gnu::target("avx2")]] void KeyedRows(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                                       std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key) {
+  const __m256i lanes = KeyVector<Bytes>(key);
+  if constexpr (Vectors == 1) {
+    const std::ptrdiff_t toPitch2 = 2 * toPitch, toPitch3 = 3 * toPitch, toPitch4 = 4 * toPitch;
+    const std::ptrdiff_t fromPitch2 = 2 * fromPitch, fromPitch3 = 3 * fromPitch, fromPitch4 = 4 * fromPitch;
+    for (; height >= 4; height -= 4, to += toPitch4, from += fromPitch4) {
+      KeyedVector<Bytes>(to, from, lanes);
+      KeyedVector<Bytes>(to + toPitch, from + fromPitch, lanes);
+      KeyedVector<Bytes>(to + toPitch2, from + fromPitch2, lanes);
+      KeyedVector<Bytes>(to + toPitch3, from + fromPitch3, lanes);
+    }
+    for (; height > 0; --height, to += toPitch, from += fromPitch) KeyedVector<Bytes>(to, from, lanes);
+  } else {
+    const int last = width * Bytes - 32;
+    for (; height > 0; --height, to += toPitch, from += fromPitch) KeyedRow<Bytes, Vectors>(to, from, last, lanes);
   }
+}
+
+// The kernel for a rectangle `width` pixels wide: chosen per blit, as the width decides it.
+KeyedRectFn KeyedKernel(bool avx2, int bytes, int width) {
+  static constexpr KeyedRectFn kBaseline[5] = {nullptr, KeyedRectBaseline<1>, KeyedRectBaseline<2>,
+                                               KeyedRectBaseline<3>, KeyedRectBaseline<4>};
+  static constexpr KeyedRectFn kPlainAvx2[5] = {nullptr, KeyedRectPlainAvx2<1>, KeyedRectPlainAvx2<2>,
+                                                KeyedRectPlainAvx2<3>, KeyedRectPlainAvx2<4>};
+  // [bytes per pixel][vectors a row, 0 for more than four]
+  static constexpr KeyedRectFn kVectorRows[5][5] = {
+      {},
+      {KeyedRows<1, 0>, KeyedRows<1, 1>, KeyedRows<1, 2>, KeyedRows<1, 3>, KeyedRows<1, 4>},
+      {KeyedRows<2, 0>, KeyedRows<2, 1>, KeyedRows<2, 2>, KeyedRows<2, 3>, KeyedRows<2, 4>},
+      {},
+      {KeyedRows<4, 0>, KeyedRows<4, 1>, KeyedRows<4, 2>, KeyedRows<4, 3>, KeyedRows<4, 4>}};
+  if (!avx2) return kBaseline[bytes];
+  const unsigned rowBytes = static_cast<unsigned>(width * bytes);
+  if (bytes == 3 || rowBytes < 32) return kPlainAvx2[bytes];
+  const unsigned vectors = (rowBytes + 31) / 32;
+  return kVectorRows[bytes][vectors <= 4 ? vectors : 0];
 }
 
 template <typename T>
@@ -201,16 +195,11 @@ void GatherRow24(std::uint8_t* __restrict target, const std::uint8_t* __restrict
 }
 
 using FillRowFn = void (*)(std::uint8_t*, int, std::uint32_t);
-using KeyedRectFn = void (*)(const KeyedRect&);
 using GatherRowFn = void (*)(std::uint8_t*, const std::uint8_t*, const int*, int, bool, std::uint32_t);
 
 // Indexed by bytes per pixel.
 constexpr FillRowFn kFillRows[5] = {nullptr, FillRowT<std::uint8_t>, FillRowT<std::uint16_t>, FillRow24,
                                     FillRowT<std::uint32_t>};
-// [AVX2][bytes per pixel]
-constexpr KeyedRectFn kKeyedRects[2][5] = {
-    {nullptr, KeyedRectBaseline<1>, KeyedRectBaseline<2>, KeyedRectBaseline<3>, KeyedRectBaseline<4>},
-    {nullptr, KeyedRectAvx2<1>, KeyedRectAvx2<2>, KeyedRectAvx2<3>, KeyedRectAvx2<4>}};
 constexpr GatherRowFn kGatherRows[5] = {nullptr, GatherRowT<std::uint8_t>, GatherRowT<std::uint16_t>, GatherRow24,
                                         GatherRowT<std::uint32_t>};
 
@@ -225,6 +214,23 @@ bool Overlaps(const PixelBuffer& target, int x, int y, const PixelBuffer& source
   if (&target != &source) return false;
   const PixelRect to{x, y, x + from.Width(), y + from.Height()};
   return !Intersect(to, from).Empty();
+}
+
+// A keyed copy whose rectangles do not overlap.
+inline void KeyedCopy(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from,
+                      std::uint32_t key) {
+  const int width = from.Width();
+  KeyedKernel(Avx2Kernels(), source.bytesPerPixel(), width)(PixelPtr(target, x, y),
+                                                            PixelPtr(source, from.left, from.top), target.pitch(),
+                                                            source.pitch(), width, from.Height(), key);
+}
+
+// A keyed copy within one buffer goes through a copy of it where the rectangles overlap. Apart
+// from the copy between two buffers, so that a tile's blit does not pay for what this needs.
+[[gnu::noinline]] void KeyedCopyWithin(PixelBuffer& buffer, int x, int y, const PixelRect& from, std::uint32_t key) {
+  if (!Overlaps(buffer, x, y, buffer, from)) return KeyedCopy(buffer, x, y, buffer, from, key);
+  const PixelBuffer copy = buffer;
+  KeyedCopy(buffer, x, y, copy, from, key);
 }
 
 }  // namespace
@@ -250,14 +256,8 @@ void CopyPixels(PixelBuffer& target, int x, int y, const PixelBuffer& source, co
 void CopyPixelsKeyed(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from,
                      std::uint32_t key) {
   if (from.Empty()) return;
-  if (Overlaps(target, x, y, source, from)) {
-    const PixelBuffer copy = source;
-    CopyPixelsKeyed(target, x, y, copy, from, key);
-    return;
-  }
-  const KeyedRect rect{PixelPtr(target, x, y), target.pitch(), PixelPtr(source, from.left, from.top),
-                       source.pitch(), from.Width(), from.Height(), key};
-  kKeyedRects[Avx2Kernels() ? 1 : 0][source.bytesPerPixel()](rect);
+  if (&target == &source) return KeyedCopyWithin(target, x, y, from, key);
+  KeyedCopy(target, x, y, source, from, key);
 }
 
 void StretchPixels(PixelBuffer& target, const PixelBuffer& source, const StretchCopy& copy) {
