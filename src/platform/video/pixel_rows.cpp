@@ -102,9 +102,11 @@ template <int Bytes>
   return _mm256_set1_epi32(static_cast<int>(key));
 }
 
+// The source is read with lddqu, which the compiler cannot fold into the compare: with the
+// plain load it read each source vector twice, once for the compare and once for the blend.
 template <int Bytes>
 [[gnu::target("avx2")]] inline void KeyedVector(std::uint8_t* to, const std::uint8_t* from, __m256i key) {
-  const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  const __m256i source = _mm256_lddqu_si256(reinterpret_cast<const __m256i*>(from));
   const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(source, below, KeyLanes<Bytes>(source, key)));
 }
