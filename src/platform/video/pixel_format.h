@@ -35,11 +35,11 @@ struct PixelFormatInfo {
 };
 
 const PixelFormatInfo& FormatInfo(PixelFormat format);
-// Inline, as rows and pixels are addressed by it in every drawing call; FormatInfo agrees. The
-// table lies at namespace scope: a table local to the function is built on the stack afresh at
-// every call.
-inline constexpr std::uint8_t kBytesPerPixel[] = {1, 2, 2, 2, 3, 4, 4};
-constexpr int BytesPerPixel(PixelFormat format) { return kBytesPerPixel[static_cast<int>(format)]; }
+// Inline, as rows and pixels are addressed by it in every drawing call; FormatInfo agrees.
+constexpr int BytesPerPixel(PixelFormat format) {
+  constexpr std::uint8_t kBytes[] = {1, 2, 2, 2, 3, 4, 4};
+  return kBytes[static_cast<int>(format)];
+}
 
 // The format of the screen's surfaces for a colour depth of 8, 16, 24 or 32; false for any
 // other depth.

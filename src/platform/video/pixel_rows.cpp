@@ -245,14 +245,20 @@ void FillPixels(PixelBuffer& target, const PixelRect& rect, std::uint32_t value)
 
 void CopyPixels(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from) {
   if (from.Empty()) return;
+  const int height = from.Height();
   const std::size_t rowBytes = static_cast<std::size_t>(from.Width()) * source.bytesPerPixel();
+  std::uint8_t* to = PixelPtr(target, x, y);
+  const std::uint8_t* row = PixelPtr(source, from.left, from.top);
+  std::ptrdiff_t toPitch = target.pitch(), fromPitch = source.pitch();
   // Rows of an overlapping copy run away from the destination, so no row is read after it
   // was overwritten; memmove handles the overlap within a row.
-  const bool upward = &target == &source && y > from.top;
-  for (int i = 0; i < from.Height(); ++i) {
-    const int row = upward ? from.Height() - 1 - i : i;
-    std::memmove(PixelPtr(target, x, y + row), PixelPtr(source, from.left, from.top + row), rowBytes);
+  if (&target == &source && y > from.top) {
+    to += (height - 1) * toPitch;
+    row += (height - 1) * fromPitch;
+    toPitch = -toPitch;
+    fromPitch = -fromPitch;
   }
+  for (int i = 0; i < height; ++i, to += toPitch, row += fromPitch) std::memmove(to, row, rowBytes);
 }
 
 void CopyPixelsKeyed(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from,
