@@ -36,6 +36,15 @@ VideoResult DrawSurface::SetColorKey(std::uint32_t low, std::uint32_t high) {
   return VideoResult::Ok;
 }
 
+inline VideoResult DrawSurface::Readable(const DrawSurface& source, const PixelRect& from) const {
+  if (&source != this) {
+    if (const VideoResult usable = source.Usable(); !Succeeded(usable)) return usable;
+  }
+  if (!Inside(from, source.pixels_.Bounds())) return VideoResult::InvalidRect;
+  if (source.Format() != Format()) return VideoResult::InvalidCall;
+  return VideoResult::Ok;
+}
+
 VideoResult DrawSurface::Blt(const PixelRect* to, DrawSurface* source, const PixelRect* from, unsigned flags,
                              std::uint32_t fillValue) {
   if (const VideoResult usable = Usable(); !Succeeded(usable)) return usable;
@@ -70,15 +79,6 @@ VideoResult DrawSurface::BltFast(int x, int y, DrawSurface& source, PixelRect so
   if (const VideoResult readable = Readable(source, sourceRect); !Succeeded(readable)) return readable;
   CopyOneToOne(x, y, source, sourceRect, (flags & kBltFastSrcColorKey) != 0);
   Show();
-  return VideoResult::Ok;
-}
-
-VideoResult DrawSurface::Readable(const DrawSurface& source, const PixelRect& from) const {
-  if (&source != this) {
-    if (const VideoResult usable = source.Usable(); !Succeeded(usable)) return usable;
-  }
-  if (!Inside(from, source.pixels_.Bounds())) return VideoResult::InvalidRect;
-  if (source.Format() != Format()) return VideoResult::InvalidCall;
   return VideoResult::Ok;
 }
 

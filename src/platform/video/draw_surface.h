@@ -88,8 +88,9 @@ class DrawSurface : public Surface {
  private:
   VideoResult CopyFrom(const PixelRect& to, const PixelRect& clip, DrawSurface& source, const PixelRect& from,
                        bool keyed);
-  // Ok when `from` of the source can be copied here.
-  VideoResult Readable(const DrawSurface& source, const PixelRect& from) const;
+  // Ok when `from` of the source can be copied here. Inlined into the blits: a stage's tiles
+  // ask it hundreds of times a frame.
+  [[gnu::always_inline]] inline VideoResult Readable(const DrawSurface& source, const PixelRect& from) const;
   void CopyOneToOne(int x, int y, const DrawSurface& source, const PixelRect& from, bool keyed);
   void Show() {
     if (primary_) PostFrame();

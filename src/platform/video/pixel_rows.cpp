@@ -57,24 +57,14 @@ template <typename T>
   }
 }
 
-struct KeyedRect {
-  std::uint8_t* target;
-  std::ptrdiff_t targetPitch;
-  const std::uint8_t* source;
-  std::ptrdiff_t sourcePitch;
-  int width;
-  int height;
-  std::uint32_t key;
-};
+// Every keyed rectangle kernel takes its rectangle in registers (the key, the seventh, on the
+// stack), so that choosing one and passing the rectangle on costs a blit a few instructions.
+using KeyedRectFn = void (*)(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                             std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key);
 
 template <int Bytes>
-[[gnu::always_inline]] inline void KeyedRectBody(const KeyedRect& r) {
-  // Locals, so that the row stores cannot be taken to change them.
-  std::uint8_t* to = r.target;
-  const std::uint8_t* from = r.source;
-  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
-  const int width = r.width, height = r.height;
-  const std::uint32_t key = r.key;
+[[gnu::always_inline]] inline void KeyedRectBody(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                                                 std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key) {
   for (int y = 0; y < height; ++y, to += toPitch, from += fromPitch) {
     if constexpr (Bytes == 1) KeyedRowT<std::uint8_t>(to, from, width, key);
     if constexpr (Bytes == 2) KeyedRowT<std::uint16_t>(to, from, width, key);
@@ -84,9 +74,18 @@ template <int Bytes>
 }
 
 template <int Bytes>
-void KeyedRectBaseline(const KeyedRect& r) {
-  KeyedRectBody<Bytes>(r);
+void KeyedRectBaseline(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch, std::ptrdiff_t fromPitch,
+                       int width, int height, std::uint32_t key) {
+  KeyedRectBody<Bytes>(to, from, toPitch, fromPitch, width, height, key);
 }
+
+// 24-bit rows, and rows narrower than a vector: the plain loops compiled for AVX2.
+template <int Bytes>
+[[gnu::target("avx2")]] void KeyedRectPlainAvx2(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                                                std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key) {
+  KeyedRectBody<Bytes>(to, from, toPitch, fromPitch, width, height, key);
+}
+
 // Source pixels equal to the key, lane by lane, for one pixel width.
 template <int Bytes>
 [[gnu::target("avx2")]] inline __m256i KeyLanes(__m256i source, __m256i key) {
@@ -95,57 +94,82 @@ template <int Bytes>
   return _mm256_cmpeq_epi32(source, key);
 }
 
+// The key in every lane.
+template <int Bytes>
+[[gnu::target("avx2")]] inline __m256i KeyVector(std::uint32_t key) {
+  if constexpr (Bytes == 1) return _mm256_set1_epi8(static_cast<char>(key));
+  if constexpr (Bytes == 2) return _mm256_set1_epi16(static_cast<short>(key));
+  return _mm256_set1_epi32(static_cast<int>(key));
+}
+
+// The source is read with lddqu, which the compiler cannot fold into the compare: with the
+// plain load it read each source vector twice, once for the compare and once for the blend.
 template <int Bytes>
 [[gnu::target("avx2")]] inline void KeyedVector(std::uint8_t* to, const std::uint8_t* from, __m256i key) {
-  const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  const __m256i source = _mm256_lddqu_si256(reinterpret_cast<const __m256i*>(from));
   const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(source, below, KeyLanes<Bytes>(source, key)));
 }
 
-// The rows of a rectangle `Vectors` vectors wide, unrolled: a tile's row is then a handful of
-// instructions with no inner loop. Vectors 0 means as many as the row needs.
+// One row `Vectors` vectors wide (0: as many as the row needs), its last vector at `last`,
+// the offset of the row's final 32 bytes.
 template <int Bytes, int Vectors>
-[[gnu::target("avx2")]] void KeyedRows(const KeyedRect& r, __m256i key) {
-  // Locals, so that the row stores cannot be taken to change them.
-  std::uint8_t* to = r.target;
-  const std::uint8_t* from = r.source;
-  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
-  const int last = r.width * Bytes - 32;
-  for (int y = r.height; y > 0; --y, to += toPitch, from += fromPitch) {
-    if constexpr (Vectors == 0) {
-      for (int at = 0; at < last; at += 32) KeyedVector<Bytes>(to + at, from + at, key);
-    } else {
-      for (int v = 0; v + 1 < Vectors; ++v) KeyedVector<Bytes>(to + 32 * v, from + 32 * v, key);
-    }
-    KeyedVector<Bytes>(to + last, from + last, key);
+[[gnu::target("avx2"), gnu::always_inline]] inline void KeyedRow(std::uint8_t* to, const std::uint8_t* from, int last,
+                                                                 __m256i key) {
+  if constexpr (Vectors == 0) {
+    for (int at = 0; at < last; at += 32) KeyedVector<Bytes>(to + at, from + at, key);
+  } else {
+    for (int v = 0; v + 1 < Vectors; ++v) KeyedVector<Bytes>(to + 32 * v, from + 32 * v, key);
   }
+  KeyedVector<Bytes>(to + last, from + last, key);
 }
 
 // Rows of at least one vector go by whole vectors, the last of them ending at the row's end
 // and overlapping the one before: a keyed copy made twice leaves the same pixels (where the
-// source is the key the target is left alone both times), so no row needs a loop for its tail,
-// and tiles of a few vectors a row pay for no more than their vectors.
-template <int Bytes>
-[[gnu::target("avx2")]] void KeyedRectAvx2(const KeyedRect& r) {
-  if constexpr (Bytes == 3) {
-    KeyedRectBody<Bytes>(r);
+// source is the key the target is left alone both times), so no row needs a loop for its tail.
+// One function for each number of vectors a row (0: any number), so that a tile's row is a
+// handful of instructions and a small tile pays only for the registers its own loop needs.
+// Rows of exactly one vector (an 8-bit tile's) go four to a turn of the loop, whose counting
+// would otherwise cost as much as the row. The key is broadcast here rather than passed as a
+// vector, which would leave the vector registers' upper halves dirty for the caller's SSE code.
+template <int Bytes, int Vectors>
+[[gnu::target("avx2")]] void KeyedRows(std::uint8_t* to, const std::uint8_t* from, std::ptrdiff_t toPitch,
+                                       std::ptrdiff_t fromPitch, int width, int height, std::uint32_t key) {
+  const __m256i lanes = KeyVector<Bytes>(key);
+  if constexpr (Vectors == 1) {
+    const std::ptrdiff_t toPitch2 = 2 * toPitch, toPitch3 = 3 * toPitch, toPitch4 = 4 * toPitch;
+    const std::ptrdiff_t fromPitch2 = 2 * fromPitch, fromPitch3 = 3 * fromPitch, fromPitch4 = 4 * fromPitch;
+    for (; height >= 4; height -= 4, to += toPitch4, from += fromPitch4) {
+      KeyedVector<Bytes>(to, from, lanes);
+      KeyedVector<Bytes>(to + toPitch, from + fromPitch, lanes);
+      KeyedVector<Bytes>(to + toPitch2, from + fromPitch2, lanes);
+      KeyedVector<Bytes>(to + toPitch3, from + fromPitch3, lanes);
+    }
+    for (; height > 0; --height, to += toPitch, from += fromPitch) KeyedVector<Bytes>(to, from, lanes);
   } else {
-    if (r.width * Bytes < 32) {
-      KeyedRectBody<Bytes>(r);
-      return;
-    }
-    __m256i key;
-    if constexpr (Bytes == 1) key = _mm256_set1_epi8(static_cast<char>(r.key));
-    if constexpr (Bytes == 2) key = _mm256_set1_epi16(static_cast<short>(r.key));
-    if constexpr (Bytes == 4) key = _mm256_set1_epi32(static_cast<int>(r.key));
-    switch ((r.width * Bytes + 31) / 32) {
-      case 1: return KeyedRows<Bytes, 1>(r, key);
-      case 2: return KeyedRows<Bytes, 2>(r, key);
-      case 3: return KeyedRows<Bytes, 3>(r, key);
-      case 4: return KeyedRows<Bytes, 4>(r, key);
-      default: return KeyedRows<Bytes, 0>(r, key);
-    }
+    const int last = width * Bytes - 32;
+    for (; height > 0; --height, to += toPitch, from += fromPitch) KeyedRow<Bytes, Vectors>(to, from, last, lanes);
   }
+}
+
+// The kernel for a rectangle `width` pixels wide: chosen per blit, as the width decides it.
+KeyedRectFn KeyedKernel(bool avx2, int bytes, int width) {
+  static constexpr KeyedRectFn kBaseline[5] = {nullptr, KeyedRectBaseline<1>, KeyedRectBaseline<2>,
+                                               KeyedRectBaseline<3>, KeyedRectBaseline<4>};
+  static constexpr KeyedRectFn kPlainAvx2[5] = {nullptr, KeyedRectPlainAvx2<1>, KeyedRectPlainAvx2<2>,
+                                                KeyedRectPlainAvx2<3>, KeyedRectPlainAvx2<4>};
+  // [bytes per pixel][vectors a row, 0 for more than four]
+  static constexpr KeyedRectFn kVectorRows[5][5] = {
+      {},
+      {KeyedRows<1, 0>, KeyedRows<1, 1>, KeyedRows<1, 2>, KeyedRows<1, 3>, KeyedRows<1, 4>},
+      {KeyedRows<2, 0>, KeyedRows<2, 1>, KeyedRows<2, 2>, KeyedRows<2, 3>, KeyedRows<2, 4>},
+      {},
+      {KeyedRows<4, 0>, KeyedRows<4, 1>, KeyedRows<4, 2>, KeyedRows<4, 3>, KeyedRows<4, 4>}};
+  if (!avx2) return kBaseline[bytes];
+  const unsigned rowBytes = static_cast<unsigned>(width * bytes);
+  if (bytes == 3 || rowBytes < 32) return kPlainAvx2[bytes];
+  const unsigned vectors = (rowBytes + 31) / 32;
+  return kVectorRows[bytes][vectors <= 4 ? vectors : 0];
 }
 
 template <typename T>
@@ -173,16 +197,11 @@ void GatherRow24(std::uint8_t* __restrict target, const std::uint8_t* __restrict
 }
 
 using FillRowFn = void (*)(std::uint8_t*, int, std::uint32_t);
-using KeyedRectFn = void (*)(const KeyedRect&);
 using GatherRowFn = void (*)(std::uint8_t*, const std::uint8_t*, const int*, int, bool, std::uint32_t);
 
 // Indexed by bytes per pixel.
 constexpr FillRowFn kFillRows[5] = {nullptr, FillRowT<std::uint8_t>, FillRowT<std::uint16_t>, FillRow24,
                                     FillRowT<std::uint32_t>};
-// [AVX2][bytes per pixel]
-constexpr KeyedRectFn kKeyedRects[2][5] = {
-    {nullptr, KeyedRectBaseline<1>, KeyedRectBaseline<2>, KeyedRectBaseline<3>, KeyedRectBaseline<4>},
-    {nullptr, KeyedRectAvx2<1>, KeyedRectAvx2<2>, KeyedRectAvx2<3>, KeyedRectAvx2<4>}};
 constexpr GatherRowFn kGatherRows[5] = {nullptr, GatherRowT<std::uint8_t>, GatherRowT<std::uint16_t>, GatherRow24,
                                         GatherRowT<std::uint32_t>};
 
@@ -199,6 +218,23 @@ bool Overlaps(const PixelBuffer& target, int x, int y, const PixelBuffer& source
   return !Intersect(to, from).Empty();
 }
 
+// A keyed copy whose rectangles do not overlap.
+inline void KeyedCopy(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from,
+                      std::uint32_t key) {
+  const int width = from.Width();
+  KeyedKernel(Avx2Kernels(), source.bytesPerPixel(), width)(PixelPtr(target, x, y),
+                                                            PixelPtr(source, from.left, from.top), target.pitch(),
+                                                            source.pitch(), width, from.Height(), key);
+}
+
+// A keyed copy within one buffer goes through a copy of it where the rectangles overlap. Apart
+// from the copy between two buffers, so that a tile's blit does not pay for what this needs.
+[[gnu::noinline]] void KeyedCopyWithin(PixelBuffer& buffer, int x, int y, const PixelRect& from, std::uint32_t key) {
+  if (!Overlaps(buffer, x, y, buffer, from)) return KeyedCopy(buffer, x, y, buffer, from, key);
+  const PixelBuffer copy = buffer;
+  KeyedCopy(buffer, x, y, copy, from, key);
+}
+
 }  // namespace
 
 void FillPixels(PixelBuffer& target, const PixelRect& rect, std::uint32_t value) {
@@ -209,27 +245,27 @@ void FillPixels(PixelBuffer& target, const PixelRect& rect, std::uint32_t value)
 
 void CopyPixels(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from) {
   if (from.Empty()) return;
+  const int height = from.Height();
   const std::size_t rowBytes = static_cast<std::size_t>(from.Width()) * source.bytesPerPixel();
+  std::uint8_t* to = PixelPtr(target, x, y);
+  const std::uint8_t* row = PixelPtr(source, from.left, from.top);
+  std::ptrdiff_t toPitch = target.pitch(), fromPitch = source.pitch();
   // Rows of an overlapping copy run away from the destination, so no row is read after it
   // was overwritten; memmove handles the overlap within a row.
-  const bool upward = &target == &source && y > from.top;
-  for (int i = 0; i < from.Height(); ++i) {
-    const int row = upward ? from.Height() - 1 - i : i;
-    std::memmove(PixelPtr(target, x, y + row), PixelPtr(source, from.left, from.top + row), rowBytes);
+  if (&target == &source && y > from.top) {
+    to += (height - 1) * toPitch;
+    row += (height - 1) * fromPitch;
+    toPitch = -toPitch;
+    fromPitch = -fromPitch;
   }
+  for (int i = 0; i < height; ++i, to += toPitch, row += fromPitch) std::memmove(to, row, rowBytes);
 }
 
 void CopyPixelsKeyed(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from,
                      std::uint32_t key) {
   if (from.Empty()) return;
-  if (Overlaps(target, x, y, source, from)) {
-    const PixelBuffer copy = source;
-    CopyPixelsKeyed(target, x, y, copy, from, key);
-    return;
-  }
-  const KeyedRect rect{PixelPtr(target, x, y), target.pitch(), PixelPtr(source, from.left, from.top),
-                       source.pitch(), from.Width(), from.Height(), key};
-  kKeyedRects[Avx2Kernels() ? 1 : 0][source.bytesPerPixel()](rect);
+  if (&target == &source) return KeyedCopyWithin(target, x, y, from, key);
+  KeyedCopy(target, x, y, source, from, key);
 }
 
 void StretchPixels(PixelBuffer& target, const PixelBuffer& source, const StretchCopy& copy) {

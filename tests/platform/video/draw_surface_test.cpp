@@ -93,12 +93,20 @@ TEST_P(DrawSurfaceTest, StretchingRepeatsOrSkipsByTheSamplingRule) {
 }
 
 TEST_P(DrawSurfaceTest, OverlappingCopyWithinOneSurfaceReadsTheOldPixels) {
-  auto s = Make(6, 6);
-  FillPattern(*s);
-  const PixelRect from{0, 0, 4, 4};
-  ASSERT_EQ(s->BltFast(1, 1, *s, &from, 0), VideoResult::Ok);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(s->Pixels().PixelAt(1 + x, 1 + y), Value(x, y) & Mask()) << x << "," << y;
+  // Down and to the right, then up and to the left: the rows must run away from the target.
+  struct Case {
+    PixelRect from;
+    int x, y;
+  };
+  for (const Case& c : {Case{{0, 0, 4, 4}, 1, 1}, Case{{2, 2, 6, 6}, 1, 0}}) {
+    auto s = Make(6, 6);
+    FillPattern(*s);
+    ASSERT_EQ(s->BltFast(c.x, c.y, *s, &c.from, 0), VideoResult::Ok);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(s->Pixels().PixelAt(c.x + x, c.y + y), Value(c.from.left + x, c.from.top + y) & Mask())
+            << c.x << "," << c.y << ": " << x << "," << y;
+  }
 }
 
 TEST_P(DrawSurfaceTest, LostSurfacesRefuseWorkUntilRestoredBlank) {

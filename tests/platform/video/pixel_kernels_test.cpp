@@ -38,36 +38,76 @@ void Scatter(PixelBuffer& buffer, std::mt19937& random, std::uint32_t key) {
   }
 }
 
+const PixelFormat kKeyedFormats[] = {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Rgb888,
+                                     PixelFormat::Xrgb8888};
+
+std::uint32_t KeyOf(PixelFormat format) {
+  return format == PixelFormat::Indexed8 ? 0x5Au : format == PixelFormat::Rgb565 ? 0xF81Fu : 0x00FF00FFu;
+}
+
+// Copies `from` of the source to (x, y) of the target with the key left out, and checks every
+// pixel of the target against the per-pixel rule.
+void ExpectKeyedCopy(PixelBuffer& target, int x, int y, const PixelBuffer& source, const PixelRect& from,
+                     std::uint32_t key, const std::string& what) {
+  PixelBuffer expected = target;
+  for (int row = 0; row < from.Height(); ++row) {
+    for (int i = 0; i < from.Width(); ++i) {
+      const std::uint32_t v = source.PixelAt(from.left + i, from.top + row);
+      if (v != key) expected.SetPixel(x + i, y + row, v);
+    }
+  }
+  platform::CopyPixelsKeyed(target, x, y, source, from, key);
+  for (int row = 0; row < target.height(); ++row)
+    for (int column = 0; column < target.width(); ++column)
+      ASSERT_EQ(target.PixelAt(column, row), expected.PixelAt(column, row))
+          << platform::FormatInfo(target.format()).name << " " << what << " at " << column << "," << row;
+}
+
 TEST_P(KernelPaths, KeyedCopiesLeaveOutExactlyTheKeyAtEveryWidthAndAlignment) {
-  const PixelFormat formats[] = {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Rgb888,
-                                 PixelFormat::Xrgb8888};
   std::mt19937 random(1234);
-  for (PixelFormat format : formats) {
+  for (PixelFormat format : kKeyedFormats) {
     PixelBuffer source, target;
     ASSERT_TRUE(source.Allocate(120, 3, format));
     ASSERT_TRUE(target.Allocate(120, 3, format));
-    const std::uint32_t key = format == PixelFormat::Indexed8 ? 0x5Au
-                              : format == PixelFormat::Rgb565 ? 0xF81Fu
-                                                              : 0x00FF00FFu;
+    const std::uint32_t key = KeyOf(format);
     for (int width = 1; width <= 70; ++width) {
       for (int from = 0; from < 34; from += width % 3 == 0 ? 1 : 5) {
         const int to = (from * 7 + width) % (120 - width);
         if (from + width > 120) continue;
         Scatter(source, random, key);
         Scatter(target, random, key);
-        PixelBuffer expected = target;
-        for (int y = 0; y < 3; ++y) {
-          for (int i = 0; i < width; ++i) {
-            const std::uint32_t v = source.PixelAt(from + i, y);
-            if (v != key) expected.SetPixel(to + i, y, v);
-          }
+        ASSERT_NO_FATAL_FAILURE(ExpectKeyedCopy(target, to, 0, source, PixelRect{from, 0, from + width, 3}, key,
+                                                "width " + std::to_string(width) + " from " + std::to_string(from) +
+                                                    " to " + std::to_string(to)));
+      }
+    }
+  }
+}
+
+// Tile-shaped rectangles of every height up to a few rows past a multiple of four, between
+// buffers of different pitches: rows that go several to a turn of the loop must each keep to
+// their own row of the source and of the target. Some rows have the key at their first and
+// last pixel, where a vector starts and ends.
+TEST_P(KernelPaths, KeyedRectanglesOfEveryHeightCopyEachRowToItsOwnRow) {
+  std::mt19937 random(77);
+  for (PixelFormat format : kKeyedFormats) {
+    const int bytes = platform::BytesPerPixel(format);
+    const std::uint32_t key = KeyOf(format);
+    PixelBuffer source, target;
+    ASSERT_TRUE(source.Allocate(200 / bytes, 12, format));
+    ASSERT_TRUE(target.Allocate(328 / bytes, 14, format));
+    // One vector a row exactly, a pixel short of and past it, two and a half vectors.
+    for (int width : {32 / bytes, 32 / bytes - 1, 32 / bytes + 1, 80 / bytes}) {
+      for (int height = 1; height <= 10; ++height) {
+        Scatter(source, random, key);
+        Scatter(target, random, key);
+        for (int row = 0; row < source.height(); row += 2) {
+          source.SetPixel(3, row, key);
+          source.SetPixel(3 + width - 1, row, key);
         }
-        platform::CopyPixelsKeyed(target, to, 0, source, PixelRect{from, 0, from + width, 3}, key);
-        for (int y = 0; y < 3; ++y)
-          for (int x = 0; x < 120; ++x)
-            ASSERT_EQ(target.PixelAt(x, y), expected.PixelAt(x, y))
-                << platform::FormatInfo(format).name << " width " << width << " from " << from << " to " << to
-                << " at " << x << "," << y;
+        const int x = (height * 5) % (target.width() - width), y = height % 3;
+        ASSERT_NO_FATAL_FAILURE(ExpectKeyedCopy(target, x, y, source, PixelRect{3, 1, 3 + width, 1 + height}, key,
+                                                std::to_string(width) + " x " + std::to_string(height)));
       }
     }
   }
