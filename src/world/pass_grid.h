@@ -28,10 +28,12 @@ class cPassGrid {
     rowsEnd_ = 64.0 * rows_;
     if (cells_.size() != static_cast<std::size_t>(cols_ * rows_)) {
       cells_.assign(cols_ * rows_, {});
+      filled_.assign((cells_.size() + 63) / 64, 0);
     } else {
       // Grids are rebuilt after every hit that changes the field: clearing only the cells in
       // use keeps a rebuild proportional to the objects, not to the map.
       for (int cell : used_) cells_[cell].clear();
+      std::fill(filled_.begin(), filled_.end(), 0);
     }
     used_.clear();
     ascending_ = true;
@@ -54,8 +56,12 @@ class cPassGrid {
     lastKey_ = key;
     for (int r = cells.r0; r <= cells.r1; ++r) {
       for (int c = cells.c0; c <= cells.c1; ++c) {
-        auto& cell = cells_[r * cols_ + c];
-        if (cell.empty()) used_.push_back(r * cols_ + c);
+        const int at = r * cols_ + c;
+        auto& cell = cells_[at];
+        if (cell.empty()) {
+          used_.push_back(at);
+          filled_[at >> 6] |= std::uint64_t{1} << (at & 63);
+        }
         cell.emplace_back(key, object);
       }
     }
@@ -69,8 +75,9 @@ class cPassGrid {
     int filled = 0;
     for (int r = cells.r0; r <= cells.r1; ++r) {
       for (int c = cells.c0; c <= cells.c1; ++c) {
-        const auto& cell = cells_[r * cols_ + c];
-        if (cell.empty()) continue;
+        const int at = r * cols_ + c;
+        if ((filled_[at >> 6] >> (at & 63) & 1) == 0) continue;
+        const auto& cell = cells_[at];
         out.insert(out.end(), cell.begin(), cell.end());
         ++filled;
       }
@@ -113,6 +120,9 @@ class cPassGrid {
   double rowsEnd_ = 64.0;
   std::vector<std::vector<Entry>> cells_;
   std::vector<int> used_;  // the cells holding anything, each once
+  // One bit per cell, set while it holds anything: on a sparse field most cells a query
+  // covers are empty, and this small table answers that without touching the cells.
+  std::vector<std::uint64_t> filled_;
   bool ascending_ = true;  // every Add since the reset came with a key no lower than the last
   std::uint64_t lastKey_ = 0;
 };

@@ -50,6 +50,8 @@ class cShotObj : public cGameObj {
   int MoveX();
   int MoveY();
   void ClampToMap();
+  // As ClampY(2), without its outcome code.
+  void ClampToMapY(int mapHeight);
   bool TouchesTerrain() const;
   void Draw(DDSURFACEDATA* target, bool step);
   bool IsSword() const { return bIsShot == 0; }
