@@ -309,12 +309,14 @@ void cScenePlay::CheckShotPairsIndexed() {
   w.erasableShots.resize(groups);
   w.entries.resize(groups);
   for (int k = 0; k < groups; ++k) {
+    std::vector<ShotPassEntry>& entries = w.entries[k];
+    entries.clear();
+    // The grids of an empty group are never asked.
+    if (ShotGroups[k].empty()) continue;
     cPassGrid<cShotObj>& all = w.allShots[k];
     cPassGrid<cShotObj>& erasable = w.erasableShots[k];
     all.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
     erasable.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
-    std::vector<ShotPassEntry>& entries = w.entries[k];
-    entries.clear();
     std::uint64_t key = 0;
     for (cShotObj*& slot : ShotGroups[k]) {
       ShotPassEntry& e = entries.emplace_back();
