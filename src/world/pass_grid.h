@@ -6,75 +6,123 @@
 #include <vector>
 
 #include "world/hit_box.h"
-#include "core/world_math.h"
+
+// The cells of a grid that a box covers, clamped to the grid: columns c0..c1, rows r0..r1.
+struct PassCells {
+  int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+};
 
 // A grid of 64-pixel cells built afresh for one pass over objects that do not move during it.
 // A query gives the objects whose box may meet a box, in the order they were added (the order
-// of the list the pass would walk), each once.
+// of the list the pass would walk), each once. Grids reset to the same map size cover a box
+// with the same cells, so a pass may work out an object's cells once and use them with all.
 template <typename T>
 class cPassGrid {
  public:
+  using Entry = std::pair<std::uint64_t, T*>;
+
   void Reset(int mapWidth, int mapHeight) {
     cols_ = std::max(1, (mapWidth >> 6) + 1);
     rows_ = std::max(1, (mapHeight >> 6) + 1);
+    colsEnd_ = 64.0 * cols_;
+    rowsEnd_ = 64.0 * rows_;
     if (cells_.size() != static_cast<std::size_t>(cols_ * rows_)) {
       cells_.assign(cols_ * rows_, {});
+      filled_.assign((cells_.size() + 63) / 64, 0);
     } else {
       // Grids are rebuilt after every hit that changes the field: clearing only the cells in
       // use keeps a rebuild proportional to the objects, not to the map.
       for (int cell : used_) cells_[cell].clear();
+      std::fill(filled_.begin(), filled_.end(), 0);
     }
     used_.clear();
     ascending_ = true;
     lastKey_ = 0;
   }
+
+  PassCells Cover(const WorldBox& box) const {
+    PassCells c{CellOf(box.left, colsEnd_, cols_), CellOf(box.top, rowsEnd_, rows_),
+                CellOf(box.right, colsEnd_, cols_), CellOf(box.bottom, rowsEnd_, rows_)};
+    // An empty box (right before left) still meets what its edges touch.
+    if (c.c1 < c.c0) std::swap(c.c0, c.c1);
+    if (c.r1 < c.r0) std::swap(c.r0, c.r1);
+    return c;
+  }
+
   // key orders the query's answers: the object's place in the walked list.
-  void Add(T* object, const WorldBox& box, std::uint64_t key) {
-    int c0, r0, c1, r1;
-    Cover(box, c0, r0, c1, r1);
+  void Add(T* object, const WorldBox& box, std::uint64_t key) { Add(object, Cover(box), key); }
+  void Add(T* object, const PassCells& cells, std::uint64_t key) {
     if (key < lastKey_) ascending_ = false;
     lastKey_ = key;
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        auto& cell = cells_[r * cols_ + c];
-        if (cell.empty()) used_.push_back(r * cols_ + c);
+    for (int r = cells.r0; r <= cells.r1; ++r) {
+      for (int c = cells.c0; c <= cells.c1; ++c) {
+        const int at = r * cols_ + c;
+        auto& cell = cells_[at];
+        if (cell.empty()) {
+          used_.push_back(at);
+          filled_[at >> 6] |= std::uint64_t{1} << (at & 63);
+        }
         cell.emplace_back(key, object);
       }
     }
   }
-  void Query(const WorldBox& box, std::vector<std::pair<std::uint64_t, T*>>& out) const {
+
+  bool Empty() const { return used_.empty(); }
+
+  void Query(const WorldBox& box, std::vector<Entry>& out) const { Query(Cover(box), out); }
+  void Query(const PassCells& cells, std::vector<Entry>& out) const {
     out.clear();
-    int c0, r0, c1, r1;
-    Cover(box, c0, r0, c1, r1);
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        const auto& cell = cells_[r * cols_ + c];
+    int filled = 0;
+    for (int r = cells.r0; r <= cells.r1; ++r) {
+      for (int c = cells.c0; c <= cells.c1; ++c) {
+        const int at = r * cols_ + c;
+        if ((filled_[at >> 6] >> (at & 63) & 1) == 0) continue;
+        const auto& cell = cells_[at];
         out.insert(out.end(), cell.begin(), cell.end());
+        ++filled;
       }
     }
-    // One cell added to in key order is already in order and holds each object once.
-    if (ascending_ && r0 == r1 && c0 == c1) return;
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    out.erase(std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+    // One cell added to in key order is already in order and holds each object once; on a
+    // sparse field that is most queries, even of boxes spanning several cells.
+    if (ascending_ && filled <= 1) return;
+    SortByKey(out);
+    out.erase(std::unique(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first == b.first; }),
               out.end());
   }
 
  private:
-  void Cover(const WorldBox& box, int& c0, int& r0, int& c1, int& r1) const {
-    const auto clampTo = [](int v, int hi) { return std::clamp(v, 0, hi); };
-    c0 = clampTo(TruncToInt(box.left) >> 6, cols_ - 1);
-    c1 = clampTo(TruncToInt(box.right) >> 6, cols_ - 1);
-    r0 = clampTo(TruncToInt(box.top) >> 6, rows_ - 1);
-    r1 = clampTo(TruncToInt(box.bottom) >> 6, rows_ - 1);
-    // An empty box (right before left) still meets what its edges touch.
-    if (c1 < c0) std::swap(c0, c1);
-    if (r1 < r0) std::swap(r0, r1);
+  // The cell of coordinate v, as the truncated coordinate shifted by 6 and clamped to the
+  // grid: below 64 (NaN too) cell 0, at or past the end the last cell.
+  static int CellOf(double v, double end, int count) {
+    if (!(v >= 64.0)) return 0;
+    if (v >= end) return count - 1;
+    return static_cast<int>(v) >> 6;
+  }
+
+  // A few answers are the rule: an insertion sort beats the general one there. Keys are
+  // unique per object, so any sort gives the same sequence.
+  static void SortByKey(std::vector<Entry>& out) {
+    if (out.size() > 16) {
+      std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+      return;
+    }
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      const Entry e = out[i];
+      std::size_t j = i;
+      for (; j > 0 && out[j - 1].first > e.first; --j) out[j] = out[j - 1];
+      out[j] = e;
+    }
   }
 
   int cols_ = 1;
   int rows_ = 1;
-  std::vector<std::vector<std::pair<std::uint64_t, T*>>> cells_;
+  double colsEnd_ = 64.0;  // the first coordinate past the last column
+  double rowsEnd_ = 64.0;
+  std::vector<std::vector<Entry>> cells_;
   std::vector<int> used_;  // the cells holding anything, each once
+  // One bit per cell, set while it holds anything: on a sparse field most cells a query
+  // covers are empty, and this small table answers that without touching the cells.
+  std::vector<std::uint64_t> filled_;
   bool ascending_ = true;  // every Add since the reset came with a key no lower than the last
   std::uint64_t lastKey_ = 0;
 };

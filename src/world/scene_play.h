@@ -26,8 +26,8 @@
 #include "world/screen_tint.h"
 #include "world/scroll_axis.h"
 #include "world/shot_obj.h"
+#include "world/shot_pass_work.h"
 #include "world/block_map.h"
-#include "world/pass_grid.h"
 #include "world/spatial_index.h"
 
 class cEdCondition;
@@ -148,6 +148,7 @@ class cScenePlay : public cScene {
   int CheckCharaHits();
   int CheckShotCharaHits();
   void CheckShotPairs();
+  void CheckShotPairsIndexed();
   // Pass d: every shot's update, motion, range and terrain tests for one sub-step.
   void StepShots(int subStep);
   // The one removal path of a shot: its group list, its target's homing list and its node;
@@ -375,9 +376,7 @@ class cScenePlay : public cScene {
   std::uint64_t nKeyCounter = 0;
   std::uint64_t nFieldChanges = 0;  // any character indexed, moved or removed
   std::vector<cCharaBase*> NearScratch;
-  // The shot passes' grids, kept between sub-steps so that their cells keep their storage.
-  cPassGrid<cCharaBase> ShotPassCharaGrid;
-  std::vector<cPassGrid<cShotObj>> ShotPassShotGrids;
+  ShotPassWork ShotPass;
   std::int32_t bEraseCharas = 0, bEraseBlockCharas = 0, bEraseItems = 0;
 };
 

@@ -140,9 +140,9 @@ int cScenePlay::CheckShotCharaHits() {
   // and place, so a shot asks once for the characters of all groups in the naive walk's order.
   // It is rebuilt whenever a hit changed the field (a defeat may move, add or remove
   // characters); group lists only grow during the walk, so places stay put.
-  cPassGrid<cCharaBase>& charaGrid = ShotPassCharaGrid;
+  cPassGrid<cCharaBase>& charaGrid = ShotPass.charaGrid;
+  std::vector<std::pair<std::uint64_t, cCharaBase*>>& near = ShotPass.nearCharas;
   std::uint64_t built = ~std::uint64_t{0};
-  std::vector<std::pair<std::uint64_t, cCharaBase*>> near;
   const auto grid = [&]() -> cPassGrid<cCharaBase>& {
     if (built != nFieldChanges) {
       built = nFieldChanges;
@@ -161,8 +161,9 @@ int cScenePlay::CheckShotCharaHits() {
   // One shot against one character; kShotGone once the shot is erased or gone.
   const auto hit = [&](cShotObj*& slot, cCharaBase& c, bool& erase) {
     cShotObj& f = *slot;
-    if (!TakesPartInShotHits(*this, c)) return HitStep::kGoOn;
+    // Both tests only read; the box comes first as it turns most near characters away.
     if (!c.AttackBox().Overlaps(f.HitBoxOf())) return HitStep::kGoOn;
+    if (!TakesPartInShotHits(*this, c)) return HitStep::kGoOn;
     if (f.HasHit(c.nNumber)) return HitStep::kGoOn;
     c.FireTrigger(7);
     if (slot == nullptr) return HitStep::kShotGone;
@@ -244,29 +245,33 @@ int cScenePlay::CheckShotCharaHits() {
   return 0;
 }
 
+namespace {
+
+// What a touching pair does: nothing unless one of them is erasable; an erasable shot goes
+// when the other is not erasable or erases at its level or above.
+bool PairErases(bool mErasable, int mLevel, bool lErasable, int lLevel, bool& eraseM, bool& eraseL) {
+  if (!mErasable && !lErasable) return false;
+  eraseL = false;
+  if (mErasable && lErasable) {
+    eraseM = eraseM || mLevel <= lLevel;
+    eraseL = lLevel <= mLevel;
+  } else if (mErasable) {
+    eraseM = true;
+  } else {
+    eraseL = true;
+  }
+  return true;
+}
+
+}  // namespace
+
 void cScenePlay::CheckShotPairs() {
   const WalkGuard walk(*this);
-  const int groups = static_cast<int>(ShotGroups.size());
-  // Shots do not move during the pass and an erased one keeps its node until it ends, so each
-  // group's grids hold for the whole pass. A pair does something only when one of its shots is
-  // erasable, so a shot that is not asks only the grid of the other group's erasable shots.
-  std::vector<cPassGrid<cShotObj>>& grids = ShotPassShotGrids;
-  grids.resize(bUseIndex ? 2 * groups : 0);
-  const auto allOf = [&](int k) -> cPassGrid<cShotObj>& { return grids[2 * k]; };
-  const auto erasableOf = [&](int k) -> cPassGrid<cShotObj>& { return grids[2 * k + 1]; };
-  for (int k = 0; k < static_cast<int>(grids.size()) / 2; ++k) {
-    allOf(k).Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
-    erasableOf(k).Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
-    std::uint64_t key = 0;
-    for (cShotObj* l : ShotGroups[k]) {
-      if (l != nullptr) {
-        allOf(k).Add(l, l->CollisionBox(), key);
-        if (l->Rec.bErasable != 0) erasableOf(k).Add(l, l->CollisionBox(), key);
-      }
-      ++key;
-    }
+  if (bUseIndex) {
+    CheckShotPairsIndexed();
+    return;
   }
-  std::vector<std::pair<std::uint64_t, cShotObj*>> near;
+  const int groups = static_cast<int>(ShotGroups.size());
   std::vector<cShotObj*> partners;
   for (int j = 0; j < groups; ++j) {
     for (int k = j + 1; k < groups; ++k) {
@@ -274,33 +279,79 @@ void cScenePlay::CheckShotPairs() {
       for (auto mi = ShotGroups[j].begin(); mi != ShotGroups[j].end(); ++mi) {
         if (*mi == nullptr) continue;
         cShotObj& m = **mi;
-        partners.clear();
-        if (bUseIndex) {
-          (m.Rec.bErasable != 0 ? allOf(k) : erasableOf(k)).Query(m.CollisionBox(), near);
-          for (const auto& entry : near) partners.push_back(entry.second);
-        } else {
-          partners.assign(ShotGroups[k].begin(), ShotGroups[k].end());
-        }
+        partners.assign(ShotGroups[k].begin(), ShotGroups[k].end());
         bool eraseM = false;
         for (cShotObj* lp : partners) {
           if (lp == nullptr || lp->bRemoved != 0) continue;
           cShotObj& l = *lp;
           if (!m.CollisionBox().Overlaps(l.CollisionBox())) continue;
-          const bool me = m.Rec.bErasable != 0;
-          const bool le = l.Rec.bErasable != 0;
-          if (!me && !le) continue;
           bool eraseL = false;
-          if (me && le) {
-            eraseM = eraseM || m.Rec.nEraseLevel <= l.Rec.nEraseLevel;
-            eraseL = l.Rec.nEraseLevel <= m.Rec.nEraseLevel;
-          } else if (me) {
-            eraseM = true;
-          } else {
-            eraseL = true;
+          if (!PairErases(m.Rec.bErasable != 0, m.Rec.nEraseLevel, l.Rec.bErasable != 0, l.Rec.nEraseLevel, eraseM,
+                          eraseL)) {
+            continue;
           }
           if (eraseL) RemoveShot(&l);
         }
         if (eraseM) RemoveShot(&m);
+      }
+    }
+  }
+}
+
+void cScenePlay::CheckShotPairsIndexed() {
+  const int groups = static_cast<int>(ShotGroups.size());
+  // Shots do not move during the pass and an erased one keeps its node until it ends, so each
+  // group's grids, and what the pass reads of each shot, hold for the whole pass. A pair does
+  // something only when one of its shots is erasable, so a shot that is not asks only the
+  // grid of the other group's erasable shots.
+  ShotPassWork& w = ShotPass;
+  w.allShots.resize(groups);
+  w.erasableShots.resize(groups);
+  w.entries.resize(groups);
+  for (int k = 0; k < groups; ++k) {
+    std::vector<ShotPassEntry>& entries = w.entries[k];
+    entries.clear();
+    // The grids of an empty group are never asked.
+    if (ShotGroups[k].empty()) continue;
+    cPassGrid<cShotObj>& all = w.allShots[k];
+    cPassGrid<cShotObj>& erasable = w.erasableShots[k];
+    all.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
+    erasable.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
+    std::uint64_t key = 0;
+    for (cShotObj*& slot : ShotGroups[k]) {
+      ShotPassEntry& e = entries.emplace_back();
+      e.slot = &slot;
+      if (slot != nullptr) {
+        e.box = slot->CollisionBox();
+        e.cells = all.Cover(e.box);
+        e.erasable = slot->Rec.bErasable != 0;
+        e.eraseLevel = slot->Rec.nEraseLevel;
+        all.Add(slot, e.cells, key);
+        if (e.erasable) erasable.Add(slot, e.cells, key);
+      }
+      ++key;
+    }
+  }
+  std::vector<std::pair<std::uint64_t, cShotObj*>>& near = w.nearShots;
+  for (int j = 0; j < groups; ++j) {
+    for (int k = j + 1; k < groups; ++k) {
+      if (ShotGroups[j].empty() || ShotGroups[k].empty()) continue;
+      const std::vector<ShotPassEntry>& others = w.entries[k];
+      for (const ShotPassEntry& em : w.entries[j]) {
+        cShotObj* const m = *em.slot;
+        if (m == nullptr) continue;
+        const cPassGrid<cShotObj>& grid = em.erasable ? w.allShots[k] : w.erasableShots[k];
+        if (grid.Empty()) continue;
+        grid.Query(em.cells, near);
+        bool eraseM = false;
+        for (const auto& [key, l] : near) {
+          const ShotPassEntry& el = others[key];
+          if (!em.box.Overlaps(el.box) || l->bRemoved != 0) continue;
+          bool eraseL = false;
+          if (!PairErases(em.erasable, em.eraseLevel, el.erasable, el.eraseLevel, eraseM, eraseL)) continue;
+          if (eraseL) RemoveShot(l);
+        }
+        if (eraseM) RemoveShot(m);
       }
     }
   }

@@ -346,8 +346,15 @@ int cShotObj::MoveX() {
 int cShotObj::MoveY() {
   if (ay != 0) vy += ay;
   if (vy != 0) {
-    cGameObj::MoveY(2);
-    ClampY(2);
+    const cScenePlay& s = Scene();
+    const double limit = s.Units.dSpeedLimitPerStep;
+    if (vy > limit) vy = limit;
+    if (vy < -limit) vy = -limit;
+    y += vy;
+    // The map clamp runs twice, as the move and then the shot's own clamp always did; the
+    // second changes something only for a shot taller than the map.
+    ClampToMapY(s.ScrollY.nMapPixels);
+    if (nHeight > s.ScrollY.nMapPixels) ClampToMapY(s.ScrollY.nMapPixels);
   }
   return 0;
 }
@@ -357,8 +364,21 @@ void cShotObj::ClampToMap() {
   if (x < 0) x = 0;
   if (x + nWidth - 1 >= mapWidth) x = mapWidth - nWidth;
   right = x + nWidth - 1;
-  UpdateBoxX();
+  cShotObj::UpdateBoxX();
   RecomputeCellsX();
+}
+
+void cShotObj::ClampToMapY(int mapHeight) {
+  // The general vertical clamp in its map mode, whose outcome code a shot never reads.
+  if (y < 0) {
+    y = 0;
+  } else if (y + nHeight - 1 >= mapHeight) {
+    y = mapHeight - nHeight;
+  }
+  bottom = y + nHeight - 1;
+  cShotObj::UpdateBoxY();
+  RecomputeCellsY();
+  if (Slots.Any()) NotifyObjectMoved(*this);
 }
 
 bool cShotObj::TouchesTerrain() const {

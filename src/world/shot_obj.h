@@ -83,6 +83,8 @@ class cShotObj : public cGameObj {
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
 
  private:
+  // As ClampY(2), without its outcome code.
+  void ClampToMapY(int mapHeight);
   void CarriedSpeed();
   void RunTrajectory();
   int Distance(int halfBlocks) const;

@@ -187,6 +187,33 @@ TEST_F(ShotsTest, ZeroSpeedKeepsTheBaseVelocityAtZero) {
   EXPECT_EQ(shot.nRangeTimer, world.Scene().Units.subSteps);
 }
 
+TEST_F(ShotsTest, AShotTallerThanTheMapIsClampedTwiceOnEveryVerticalMove) {
+  world.Build();
+  rec.nScale = 60;
+  cChara& w = Walker();
+  const double h = 16 * 60;
+  const double top = world.Scene().ScrollY.nMapPixels - h;  // where the foot clamp puts it
+  ASSERT_LT(top, -1);
+  // The move's clamp and the shot's own: a move that leaves it at 0 or lower on the map sends
+  // it to the foot position and back to 0; one that leaves it above the map's top, the other
+  // way round.
+  const struct {
+    double y;
+    double end;
+  } cases[] = {{5, 0}, {-1, 0}, {top, top}};
+  for (const auto& c : cases) {
+    cShotObj& shot = Fire(w, w.x, 0, 0, 0);
+    ASSERT_EQ(shot.nHeight, h);
+    shot.y = c.y;
+    shot.ay = 0;
+    shot.vy = 1;
+    shot.MoveY();
+    EXPECT_EQ(shot.y, c.end) << "from " << c.y;
+    EXPECT_EQ(shot.bottom, c.end + h - 1) << "from " << c.y;
+    EXPECT_EQ(shot.Box.top, static_cast<int>(c.end) + shot.Box.offY) << "from " << c.y;
+  }
+}
+
 TEST_F(ShotsTest, TerrainTestsCoverNarrowCornersAndEveryCellOfAWideShot) {
   world.rows = {"..........", "....#.....", "..........", "H.......e.", "##########"};
   world.Build();
