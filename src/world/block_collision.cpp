@@ -39,12 +39,11 @@ bool PassesBlocks(const cCharaBase& c) { return c.Flies() && c.nVControl == 0; }
 
 }  // namespace
 
-int cScenePlay::HitKind(int cell, int group) {
-  const cEdBlock* c = CellBlock(cell);
-  if (c == nullptr) return 0;
-  if (!c->conditions.empty() && !CheckCellConditions(cell)) return 0;
-  if (c->nPassGroup == group) return 0;
-  return static_cast<std::int8_t>(c->nHitKind);
+int cScenePlay::PlacedHitKind(int cell, int group) {
+  const cEdBlock& c = BlockMap.Block(cell);
+  if (!c.conditions.empty() && !CheckCellConditions(cell)) return 0;
+  if (c.nPassGroup == group) return 0;
+  return static_cast<std::int8_t>(c.nHitKind);
 }
 
 int cScenePlay::PickEdgeCell(const cCharaBase& c, int x1, int y1, int x2, int y2) {

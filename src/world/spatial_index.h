@@ -12,14 +12,28 @@ class cCharaBase;
 // list the caller walks), so a caller that applies its own exact test visits the same objects
 // in the same order as a walk over the whole list. Every change bumps the generation, so a
 // walk can tell when to ask again.
+//
+// A character moves several times a sub-step (each axis, each clamp) but the grid is asked
+// far less often, so a move only notes the box: the cells follow at the next query, from the
+// box last given, which is what placing it at every move would have left.
 class cSpatialIndex {
  public:
   void Reset(int mapWidth, int mapHeight);
   // slot is the object's own record of where it sits in this index (-1 outside).
   void Insert(cCharaBase* object, std::int32_t& slot, const WorldBox& box, std::uint64_t key);
   void Remove(std::int32_t& slot);
-  void Move(std::int32_t slot, const WorldBox& box);
-  void Query(const WorldBox& box, std::vector<cCharaBase*>& out) const;
+  void Move(std::int32_t slot, const WorldBox& box) {
+    if (slot < 0 || slot >= static_cast<std::int32_t>(entries_.size())) return;
+    Entry& e = entries_[slot];
+    e.box = box;
+    // Moves are counted even within the same cells: a walk re-tests after any of them.
+    ++generation_;
+    if (!e.moved) {
+      e.moved = true;
+      moved_.push_back(slot);
+    }
+  }
+  void Query(const WorldBox& box, std::vector<cCharaBase*>& out);
   std::uint64_t Generation() const { return generation_; }
   std::uint64_t KeyOf(std::int32_t slot) const { return entries_[slot].key; }
 
@@ -27,19 +41,30 @@ class cSpatialIndex {
   struct Entry {
     cCharaBase* object = nullptr;
     std::uint64_t key = 0;
+    WorldBox box;  // as last given; the cells below may lag behind it until the next query
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
-    std::int32_t* slot = nullptr;
+    bool moved = false;  // listed in moved_ to be placed again
   };
-  void Cover(const WorldBox& box, int& c0, int& r0, int& c1, int& r1) const;
+  struct Range {
+    int c0, r0, c1, r1;
+  };
+  Range Cover(const WorldBox& box) const;
   void Link(std::int32_t id);
   void Unlink(std::int32_t id);
+  // The moved entries into the cells of their last boxes.
+  void PlaceMoved();
 
   int cols_ = 1;
   int rows_ = 1;
+  double width_ = 64;   // cols_ * 64: beyond it a coordinate falls into the last column
+  double height_ = 64;  // rows_ * 64
   std::vector<std::vector<std::int32_t>> cells_;
   std::vector<Entry> entries_;
   std::vector<std::int32_t> free_;
-  mutable std::vector<std::uint32_t> stamp_;
-  mutable std::uint32_t stampNow_ = 0;
+  // Entries moved since the last query; one whose flag is clear again was removed meanwhile.
+  std::vector<std::int32_t> moved_;
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t stampNow_ = 0;
+  std::vector<std::int32_t> found_;  // a query's entries before they are put in key order
   std::uint64_t generation_ = 0;
 };

@@ -1,0 +1,99 @@
+// The characters' grid: answers in key order, each once, from the box each object was last
+// given, whatever happened to it between two queries.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "world/spatial_index.h"
+
+namespace {
+
+// The grid never looks into its objects: distinct addresses stand for characters.
+struct Objects {
+  alignas(8) unsigned char storage[16] = {};
+  cCharaBase* operator[](int n) { return reinterpret_cast<cCharaBase*>(&storage[n]); }
+};
+
+WorldBox At(double x, double y) { return WorldBox{x, y, x + 31, y + 31}; }
+
+class SpatialIndexTest : public testing::Test {
+ protected:
+  void SetUp() override { index.Reset(1024, 1024); }
+  std::vector<cCharaBase*> Near(const WorldBox& box) {
+    std::vector<cCharaBase*> out;
+    index.Query(box, out);
+    return out;
+  }
+
+  cSpatialIndex index;
+  Objects objects;
+  std::int32_t slots[16];
+};
+
+TEST_F(SpatialIndexTest, AnswersInKeyOrderEachOnce) {
+  // Keys against insertion order; the third spans four cells of the query.
+  index.Insert(objects[0], slots[0] = -1, At(100, 100), 30);
+  index.Insert(objects[1], slots[1] = -1, At(10, 10), 10);
+  index.Insert(objects[2], slots[2] = -1, WorldBox{40, 40, 140, 140}, 20);
+  index.Insert(objects[3], slots[3] = -1, At(600, 600), 5);
+  EXPECT_EQ(Near(WorldBox{0, 0, 150, 150}), (std::vector<cCharaBase*>{objects[1], objects[2], objects[0]}));
+  EXPECT_EQ(Near(At(100, 100)), (std::vector<cCharaBase*>{objects[2], objects[0]}));
+  EXPECT_TRUE(Near(At(300, 300)).empty());
+}
+
+TEST_F(SpatialIndexTest, AnObjectIsFoundWhereItWasLastMoved) {
+  struct Case {
+    const char* name;
+    std::vector<WorldBox> moves;  // between two queries
+    WorldBox last;
+  };
+  const Case cases[] = {
+      {"far and on", {At(500, 500), At(800, 100)}, At(800, 100)},
+      {"away and back", {At(500, 500), At(0, 0)}, At(0, 0)},
+      {"within its cell", {At(20, 20)}, At(20, 20)},
+      {"inverted and off the map", {WorldBox{900, 900, 200, 200}, WorldBox{-50, 2000, -10, 3000}}, WorldBox{-50, 2000, -10, 3000}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    index.Insert(objects[0], slots[0] = -1, At(0, 0), 1);
+    for (const WorldBox& box : c.moves) index.Move(slots[0], box);
+    const std::vector<cCharaBase*> none;
+    EXPECT_EQ(Near(c.last), std::vector<cCharaBase*>{objects[0]}) << c.name;
+    // The cells of a box it passed through on the way hold nothing any more.
+    for (const WorldBox& box : c.moves) {
+      if (&box == &c.moves.back()) continue;
+      EXPECT_EQ(Near(box), none) << c.name;
+    }
+  }
+}
+
+TEST_F(SpatialIndexTest, ARemovalBetweenQueriesLeavesNoTrace) {
+  index.Insert(objects[0], slots[0] = -1, At(0, 0), 1);
+  index.Insert(objects[1], slots[1] = -1, At(600, 600), 2);
+  index.Move(slots[0], At(600, 600));
+  index.Remove(slots[0]);
+  EXPECT_EQ(slots[0], -1);
+  EXPECT_EQ(Near(At(600, 600)), std::vector<cCharaBase*>{objects[1]});
+  EXPECT_TRUE(Near(At(0, 0)).empty());
+
+  // The freed entry is taken again while the old move is still pending, then moved itself.
+  index.Insert(objects[2], slots[2] = -1, At(0, 0), 3);
+  index.Move(slots[1], At(300, 300));
+  index.Remove(slots[1]);
+  index.Insert(objects[3], slots[3] = -1, At(900, 0), 4);
+  index.Move(slots[3], At(300, 300));
+  EXPECT_EQ(Near(WorldBox{0, 0, 1023, 1023}), (std::vector<cCharaBase*>{objects[2], objects[3]}));
+  EXPECT_EQ(Near(At(300, 300)), std::vector<cCharaBase*>{objects[3]});
+  EXPECT_TRUE(Near(At(900, 0)).empty());
+}
+
+TEST_F(SpatialIndexTest, EveryMoveCountsAsAChange) {
+  index.Insert(objects[0], slots[0] = -1, At(0, 0), 1);
+  const std::uint64_t before = index.Generation();
+  index.Move(slots[0], At(1, 0));
+  index.Move(slots[0], At(2, 0));
+  EXPECT_EQ(index.Generation(), before + 2);
+}
+
+}  // namespace
