@@ -375,6 +375,7 @@ class cScenePlay : public cScene {
   std::uint64_t nKeyCounter = 0;
   std::uint64_t nFieldChanges = 0;  // any character indexed, moved or removed
   std::vector<cCharaBase*> NearScratch;
+  std::vector<cCharaBase*> HitScratch;  // the characters' hit pass's candidates, kept for their storage
   // The shot passes' grids, kept between sub-steps so that their cells keep their storage.
   cPassGrid<cCharaBase> ShotPassCharaGrid;
   std::vector<cPassGrid<cShotObj>> ShotPassShotGrids;

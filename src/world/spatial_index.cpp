@@ -30,8 +30,20 @@ cSpatialIndex::Range cSpatialIndex::Cover(const WorldBox& box) const {
     if (v >= limit) return count - 1;
     return static_cast<int>(v) >> kCellShift;
   };
-  return Range{cell(std::min(box.left, box.right), width_, cols_), cell(std::min(box.top, box.bottom), height_, rows_),
-               cell(std::max(box.left, box.right), width_, cols_), cell(std::max(box.top, box.bottom), height_, rows_)};
+  // The usual box lies ordered inside the map: the tests above all pass for both its ends.
+  const auto axis = [&cell](double a, double b, double limit, int count, int& lo, int& hi) {
+    if (a >= 0 && a <= b && b < limit) {
+      lo = static_cast<int>(a) >> kCellShift;
+      hi = static_cast<int>(b) >> kCellShift;
+    } else {
+      lo = cell(std::min(a, b), limit, count);
+      hi = cell(std::max(a, b), limit, count);
+    }
+  };
+  Range range;
+  axis(box.left, box.right, width_, cols_, range.c0, range.c1);
+  axis(box.top, box.bottom, height_, rows_, range.r0, range.r1);
+  return range;
 }
 
 void cSpatialIndex::Link(std::int32_t id) {

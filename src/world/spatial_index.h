@@ -22,7 +22,8 @@ class cSpatialIndex {
   // slot is the object's own record of where it sits in this index (-1 outside).
   void Insert(cCharaBase* object, std::int32_t& slot, const WorldBox& box, std::uint64_t key);
   void Remove(std::int32_t& slot);
-  void Move(std::int32_t slot, const WorldBox& box) {
+  // Called at every step of every character: kept inline in the callers.
+  [[gnu::always_inline]] void Move(std::int32_t slot, const WorldBox& box) {
     if (slot < 0 || slot >= static_cast<std::int32_t>(entries_.size())) return;
     Entry& e = entries_[slot];
     e.box = box;
