@@ -14,6 +14,7 @@ void cSpatialIndex::Reset(int mapWidth, int mapHeight) {
   width_ = static_cast<double>(cols_) * 64;
   height_ = static_cast<double>(rows_) * 64;
   cells_.assign(static_cast<std::size_t>(cols_) * rows_, {});
+  occupied_.assign((cells_.size() + 63) / 64, 0);
   // The objects of the old entries are gone with the field: their slots are not touched.
   entries_.clear();
   free_.clear();
@@ -49,7 +50,11 @@ cSpatialIndex::Range cSpatialIndex::Cover(const WorldBox& box) const {
 void cSpatialIndex::Link(std::int32_t id) {
   const Entry& e = entries_[id];
   for (int r = e.r0; r <= e.r1; ++r) {
-    for (int c = e.c0; c <= e.c1; ++c) cells_[static_cast<std::size_t>(r) * cols_ + c].push_back(id);
+    for (int c = e.c0; c <= e.c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * cols_ + c;
+      cells_[cell].push_back(id);
+      occupied_[cell >> 6] |= std::uint64_t{1} << (cell & 63);
+    }
   }
 }
 
@@ -57,12 +62,14 @@ void cSpatialIndex::Unlink(std::int32_t id) {
   const Entry& e = entries_[id];
   for (int r = e.r0; r <= e.r1; ++r) {
     for (int c = e.c0; c <= e.c1; ++c) {
-      std::vector<std::int32_t>& cell = cells_[static_cast<std::size_t>(r) * cols_ + c];
+      const std::size_t index = static_cast<std::size_t>(r) * cols_ + c;
+      std::vector<std::int32_t>& cell = cells_[index];
       const auto it = std::find(cell.begin(), cell.end(), id);
       if (it != cell.end()) {
         *it = cell.back();
         cell.pop_back();
       }
+      if (cell.empty()) occupied_[index >> 6] &= ~(std::uint64_t{1} << (index & 63));
     }
   }
 }
@@ -126,9 +133,9 @@ void cSpatialIndex::Query(const WorldBox& box, std::vector<cCharaBase*>& out) {
   found_.clear();
   if (range.c0 == range.c1 && range.r0 == range.r1) {
     // An entry is linked into a cell once: one cell needs no marking.
-    const std::vector<std::int32_t>& cell = cells_[static_cast<std::size_t>(range.r0) * cols_ + range.c0];
-    if (cell.empty()) return;
-    found_.assign(cell.begin(), cell.end());
+    const std::size_t index = static_cast<std::size_t>(range.r0) * cols_ + range.c0;
+    if (!Occupied(index)) return;
+    found_.assign(cells_[index].begin(), cells_[index].end());
   } else {
     if (++stampNow_ == 0) {
       std::fill(stamp_.begin(), stamp_.end(), 0);
@@ -136,7 +143,9 @@ void cSpatialIndex::Query(const WorldBox& box, std::vector<cCharaBase*>& out) {
     }
     for (int r = range.r0; r <= range.r1; ++r) {
       for (int c = range.c0; c <= range.c1; ++c) {
-        for (std::int32_t id : cells_[static_cast<std::size_t>(r) * cols_ + c]) {
+        const std::size_t index = static_cast<std::size_t>(r) * cols_ + c;
+        if (!Occupied(index)) continue;
+        for (std::int32_t id : cells_[index]) {
           if (stamp_[id] == stampNow_) continue;
           stamp_[id] = stampNow_;
           found_.push_back(id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,10 @@ class cSpatialIndex {
   double width_ = 64;   // cols_ * 64: beyond it a coordinate falls into the last column
   double height_ = 64;  // rows_ * 64
   std::vector<std::vector<std::int32_t>> cells_;
+  // One bit a cell, set while it holds anything: most queries meet only empty cells, and this
+  // answers them from a few cache lines instead of the cells' scattered lists.
+  std::vector<std::uint64_t> occupied_;
+  bool Occupied(std::size_t cell) const { return (occupied_[cell >> 6] >> (cell & 63) & 1) != 0; }
   std::vector<Entry> entries_;
   std::vector<std::int32_t> free_;
   // Entries moved since the last query; one whose flag is clear again was removed meanwhile.
