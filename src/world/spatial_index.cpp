@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kCellShift = 6;  // 64 pixels
-
-}  // namespace
-
 void cSpatialIndex::Reset(int mapWidth, int mapHeight) {
   cols_ = std::max(1, (std::max(mapWidth, 1) + 63) >> kCellShift);
   rows_ = std::max(1, (std::max(mapHeight, 1) + 63) >> kCellShift);
@@ -21,30 +15,6 @@ void cSpatialIndex::Reset(int mapWidth, int mapHeight) {
   moved_.clear();
   stamp_.clear();
   ++generation_;
-}
-
-cSpatialIndex::Range cSpatialIndex::Cover(const WorldBox& box) const {
-  // An inverted box still meets boxes that span its edge: cover both of its ends.
-  // Outside the map (or NaN) counts as its edge cells; inside, truncation is the floor.
-  const auto cell = [](double v, double limit, int count) {
-    if (!(v >= 0)) return 0;
-    if (v >= limit) return count - 1;
-    return static_cast<int>(v) >> kCellShift;
-  };
-  // The usual box lies ordered inside the map: the tests above all pass for both its ends.
-  const auto axis = [&cell](double a, double b, double limit, int count, int& lo, int& hi) {
-    if (a >= 0 && a <= b && b < limit) {
-      lo = static_cast<int>(a) >> kCellShift;
-      hi = static_cast<int>(b) >> kCellShift;
-    } else {
-      lo = cell(std::min(a, b), limit, count);
-      hi = cell(std::max(a, b), limit, count);
-    }
-  };
-  Range range;
-  axis(box.left, box.right, width_, cols_, range.c0, range.c1);
-  axis(box.top, box.bottom, height_, rows_, range.r0, range.r1);
-  return range;
 }
 
 void cSpatialIndex::Link(std::int32_t id) {
@@ -126,16 +96,12 @@ void cSpatialIndex::PlaceMoved() {
   moved_.clear();
 }
 
-void cSpatialIndex::Query(const WorldBox& box, std::vector<cCharaBase*>& out) {
-  out.clear();
-  if (!moved_.empty()) PlaceMoved();
-  const Range range = Cover(box);
+void cSpatialIndex::Collect(const Range& range, std::vector<cCharaBase*>& out) {
   found_.clear();
   if (range.c0 == range.c1 && range.r0 == range.r1) {
     // An entry is linked into a cell once: one cell needs no marking.
-    const std::size_t index = static_cast<std::size_t>(range.r0) * cols_ + range.c0;
-    if (!Occupied(index)) return;
-    found_.assign(cells_[index].begin(), cells_[index].end());
+    const std::vector<std::int32_t>& cell = cells_[static_cast<std::size_t>(range.r0) * cols_ + range.c0];
+    found_.assign(cell.begin(), cell.end());
   } else {
     if (++stampNow_ == 0) {
       std::fill(stamp_.begin(), stamp_.end(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,7 @@ class cCharaBase;
 // box last given, which is what placing it at every move would have left.
 class cSpatialIndex {
  public:
+  static constexpr int kCellShift = 6;  // 64 pixels
   void Reset(int mapWidth, int mapHeight);
   // slot is the object's own record of where it sits in this index (-1 outside).
   void Insert(cCharaBase* object, std::int32_t& slot, const WorldBox& box, std::uint64_t key);
@@ -35,7 +37,17 @@ class cSpatialIndex {
       moved_.push_back(slot);
     }
   }
-  void Query(const WorldBox& box, std::vector<cCharaBase*>& out);
+  // Asked for every character at every sub-step, mostly about one empty cell: that answer
+  // is given inline, the rest by Collect.
+  void Query(const WorldBox& box, std::vector<cCharaBase*>& out) {
+    out.clear();
+    if (!moved_.empty()) PlaceMoved();
+    const Range range = Cover(box);
+    if (range.c0 == range.c1 && range.r0 == range.r1 && !Occupied(static_cast<std::size_t>(range.r0) * cols_ + range.c0)) {
+      return;
+    }
+    Collect(range, out);
+  }
   std::uint64_t Generation() const { return generation_; }
   std::uint64_t KeyOf(std::int32_t slot) const { return entries_[slot].key; }
 
@@ -50,11 +62,36 @@ class cSpatialIndex {
   struct Range {
     int c0, r0, c1, r1;
   };
-  Range Cover(const WorldBox& box) const;
+  // The cells a box covers. An inverted box still meets boxes that span its edge: both of
+  // its ends are covered. Outside the map (or NaN) counts as its edge cells; inside,
+  // truncation is the floor.
+  Range Cover(const WorldBox& box) const {
+    Range range;
+    CoverAxis(box.left, box.right, width_, cols_, range.c0, range.c1);
+    CoverAxis(box.top, box.bottom, height_, rows_, range.r0, range.r1);
+    return range;
+  }
+  static void CoverAxis(double a, double b, double limit, int count, int& lo, int& hi) {
+    // The usual box lies ordered inside the map: every test of Cell passes for both ends.
+    if (a >= 0 && a <= b && b < limit) {
+      lo = static_cast<int>(a) >> kCellShift;
+      hi = static_cast<int>(b) >> kCellShift;
+    } else {
+      lo = Cell(std::min(a, b), limit, count);
+      hi = Cell(std::max(a, b), limit, count);
+    }
+  }
+  static int Cell(double v, double limit, int count) {
+    if (!(v >= 0)) return 0;
+    if (v >= limit) return count - 1;
+    return static_cast<int>(v) >> kCellShift;
+  }
   void Link(std::int32_t id);
   void Unlink(std::int32_t id);
   // The moved entries into the cells of their last boxes.
   void PlaceMoved();
+  // The entries linked into the range's cells, each once, in key order.
+  void Collect(const Range& range, std::vector<cCharaBase*>& out);
 
   int cols_ = 1;
   int rows_ = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "world/spatial_index.h"
@@ -14,6 +15,8 @@ struct Objects {
   alignas(8) unsigned char storage[16] = {};
   cCharaBase* operator[](int n) { return reinterpret_cast<cCharaBase*>(&storage[n]); }
 };
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 WorldBox At(double x, double y) { return WorldBox{x, y, x + 31, y + 31}; }
 
@@ -52,6 +55,8 @@ TEST_F(SpatialIndexTest, AnObjectIsFoundWhereItWasLastMoved) {
       {"far and on", {At(500, 500), At(800, 100)}, At(800, 100)},
       {"away and back", {At(500, 500), At(0, 0)}, At(0, 0)},
       {"within its cell", {At(20, 20)}, At(20, 20)},
+      {"not a number", {At(500, 500), WorldBox{kNaN, kNaN, kNaN, kNaN}}, At(0, 0)},
+      {"on the map's far edges", {WorldBox{1000, 1000, 1024, 1024}}, At(1023, 1023)},
       {"inverted and off the map", {WorldBox{900, 900, 200, 200}, WorldBox{-50, 2000, -10, 3000}}, WorldBox{-50, 2000, -10, 3000}},
   };
   for (const Case& c : cases) {
