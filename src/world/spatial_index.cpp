@@ -7,8 +7,10 @@ void cSpatialIndex::Reset(int mapWidth, int mapHeight) {
   rows_ = std::max(1, (std::max(mapHeight, 1) + 63) >> kCellShift);
   width_ = static_cast<double>(cols_) * 64;
   height_ = static_cast<double>(rows_) * 64;
-  cells_.assign(static_cast<std::size_t>(cols_) * rows_, {});
-  occupied_.assign((cells_.size() + 63) / 64, 0);
+  heads_.assign(static_cast<std::size_t>(cols_) * rows_, -1);
+  occupied_.assign((heads_.size() + 63) / 64, 0);
+  links_.clear();
+  freeLinks_ = -1;
   // The objects of the old entries are gone with the field: their slots are not touched.
   entries_.clear();
   free_.clear();
@@ -18,30 +20,43 @@ void cSpatialIndex::Reset(int mapWidth, int mapHeight) {
 }
 
 void cSpatialIndex::Link(std::int32_t id) {
-  const Entry& e = entries_[id];
+  Entry& e = entries_[id];
   for (int r = e.r0; r <= e.r1; ++r) {
     for (int c = e.c0; c <= e.c1; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r) * cols_ + c;
-      cells_[cell].push_back(id);
+      const std::int32_t cell = r * cols_ + c;
+      std::int32_t n = freeLinks_;
+      if (n >= 0) {
+        freeLinks_ = links_[n].next;
+      } else {
+        n = static_cast<std::int32_t>(links_.size());
+        links_.emplace_back();
+      }
+      const std::int32_t head = heads_[cell];
+      links_[n] = CellLink{id, cell, -1, head, e.links};
+      if (head >= 0) links_[head].prev = n;
+      heads_[cell] = n;
+      e.links = n;
       occupied_[cell >> 6] |= std::uint64_t{1} << (cell & 63);
     }
   }
 }
 
 void cSpatialIndex::Unlink(std::int32_t id) {
-  const Entry& e = entries_[id];
-  for (int r = e.r0; r <= e.r1; ++r) {
-    for (int c = e.c0; c <= e.c1; ++c) {
-      const std::size_t index = static_cast<std::size_t>(r) * cols_ + c;
-      std::vector<std::int32_t>& cell = cells_[index];
-      const auto it = std::find(cell.begin(), cell.end(), id);
-      if (it != cell.end()) {
-        *it = cell.back();
-        cell.pop_back();
-      }
-      if (cell.empty()) occupied_[index >> 6] &= ~(std::uint64_t{1} << (index & 63));
+  Entry& e = entries_[id];
+  for (std::int32_t n = e.links; n >= 0;) {
+    const CellLink link = links_[n];
+    if (link.prev >= 0) {
+      links_[link.prev].next = link.next;
+    } else {
+      heads_[link.cell] = link.next;
+      if (link.next < 0) occupied_[link.cell >> 6] &= ~(std::uint64_t{1} << (link.cell & 63));
     }
+    if (link.next >= 0) links_[link.next].prev = link.prev;
+    links_[n].next = freeLinks_;
+    freeLinks_ = n;
+    n = link.nextOfEntry;
   }
+  e.links = -1;
 }
 
 void cSpatialIndex::Insert(cCharaBase* object, std::int32_t& slot, const WorldBox& box, std::uint64_t key) {
@@ -100,8 +115,9 @@ void cSpatialIndex::Collect(const Range& range, std::vector<cCharaBase*>& out) {
   found_.clear();
   if (range.c0 == range.c1 && range.r0 == range.r1) {
     // An entry is linked into a cell once: one cell needs no marking.
-    const std::vector<std::int32_t>& cell = cells_[static_cast<std::size_t>(range.r0) * cols_ + range.c0];
-    found_.assign(cell.begin(), cell.end());
+    for (std::int32_t n = heads_[range.r0 * cols_ + range.c0]; n >= 0; n = links_[n].next) {
+      found_.push_back(links_[n].id);
+    }
   } else {
     if (++stampNow_ == 0) {
       std::fill(stamp_.begin(), stamp_.end(), 0);
@@ -109,9 +125,10 @@ void cSpatialIndex::Collect(const Range& range, std::vector<cCharaBase*>& out) {
     }
     for (int r = range.r0; r <= range.r1; ++r) {
       for (int c = range.c0; c <= range.c1; ++c) {
-        const std::size_t index = static_cast<std::size_t>(r) * cols_ + c;
-        if (!Occupied(index)) continue;
-        for (std::int32_t id : cells_[index]) {
+        const std::int32_t cell = r * cols_ + c;
+        if (!Occupied(cell)) continue;
+        for (std::int32_t n = heads_[cell]; n >= 0; n = links_[n].next) {
+          const std::int32_t id = links_[n].id;
           if (stamp_[id] == stampNow_) continue;
           stamp_[id] = stampNow_;
           found_.push_back(id);

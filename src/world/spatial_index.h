@@ -57,7 +57,17 @@ class cSpatialIndex {
     std::uint64_t key = 0;
     WorldBox box;  // as last given; the cells below may lag behind it until the next query
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+    std::int32_t links = -1;  // its first link; the others follow by nextOfEntry
     bool moved = false;  // listed in moved_ to be placed again
+  };
+  // An entry's place in one cell: the cells' lists are chains of links in one pool, so a
+  // character crossing into a cell it never visited takes a free link instead of giving the
+  // cell storage of its own, and a running stage allocates nothing.
+  struct CellLink {
+    std::int32_t id = -1;
+    std::int32_t cell = -1;
+    std::int32_t prev = -1, next = -1;  // in the cell's chain; next also chains the free links
+    std::int32_t nextOfEntry = -1;
   };
   struct Range {
     int c0, r0, c1, r1;
@@ -97,9 +107,11 @@ class cSpatialIndex {
   int rows_ = 1;
   double width_ = 64;   // cols_ * 64: beyond it a coordinate falls into the last column
   double height_ = 64;  // rows_ * 64
-  std::vector<std::vector<std::int32_t>> cells_;
+  std::vector<std::int32_t> heads_;  // each cell's first link, -1 when empty
+  std::vector<CellLink> links_;
+  std::int32_t freeLinks_ = -1;
   // One bit a cell, set while it holds anything: most queries meet only empty cells, and this
-  // answers them from a few cache lines instead of the cells' scattered lists.
+  // answers them from a few cache lines.
   std::vector<std::uint64_t> occupied_;
   bool Occupied(std::size_t cell) const { return (occupied_[cell >> 6] >> (cell & 63) & 1) != 0; }
   std::vector<Entry> entries_;

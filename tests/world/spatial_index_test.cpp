@@ -2,8 +2,10 @@
 // given, whatever happened to it between two queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "world/spatial_index.h"
@@ -91,6 +93,60 @@ TEST_F(SpatialIndexTest, ARemovalBetweenQueriesLeavesNoTrace) {
   EXPECT_EQ(Near(WorldBox{0, 0, 1023, 1023}), (std::vector<cCharaBase*>{objects[2], objects[3]}));
   EXPECT_EQ(Near(At(300, 300)), std::vector<cCharaBase*>{objects[3]});
   EXPECT_TRUE(Near(At(900, 0)).empty());
+}
+
+TEST_F(SpatialIndexTest, ManyComingsAndGoingsAnswerAsAWalkOverEveryObject) {
+  // The reference: every live object whose last box shares a cell with the query, by key.
+  struct Live {
+    bool in = false;
+    WorldBox box;
+    std::uint64_t key = 0;
+  };
+  Live live[16];
+  const auto cellOf = [](double v) { return v < 0 ? 0 : v >= 1024 ? 15 : static_cast<int>(v) / 64; };
+  const auto shares = [&](const WorldBox& a, const WorldBox& b) {
+    return cellOf(a.left) <= cellOf(b.right) && cellOf(b.left) <= cellOf(a.right) && cellOf(a.top) <= cellOf(b.bottom) &&
+           cellOf(b.top) <= cellOf(a.bottom);
+  };
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int n) {
+    seed = seed * 214013 + 2531011;
+    return static_cast<int>((seed >> 16) & 0x7FFF) % n;
+  };
+  const auto randomBox = [&] {
+    const double x = next(1100) - 20, y = next(1100) - 20;
+    return WorldBox{x, y, x + next(150), y + next(150)};
+  };
+  std::uint64_t keys = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const int n = next(16);
+    switch (next(4)) {
+      case 0:  // a new entry, or one placed afresh under a new key
+        if (!live[n].in) slots[n] = -1;
+        live[n] = Live{true, randomBox(), ++keys};
+        index.Insert(objects[n], slots[n], live[n].box, live[n].key);
+        break;
+      case 1:
+        if (live[n].in) {
+          index.Remove(slots[n]);
+          live[n].in = false;
+        }
+        break;
+      default:
+        if (live[n].in) index.Move(slots[n], live[n].box = randomBox());
+        break;
+    }
+    if (next(3) != 0) continue;
+    const WorldBox probe = randomBox();
+    std::vector<std::pair<std::uint64_t, cCharaBase*>> expected;
+    for (int k = 0; k < 16; ++k) {
+      if (live[k].in && shares(live[k].box, probe)) expected.emplace_back(live[k].key, objects[k]);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<cCharaBase*> want;
+    for (const auto& e : expected) want.push_back(e.second);
+    ASSERT_EQ(Near(probe), want) << "step " << step;
+  }
 }
 
 TEST_F(SpatialIndexTest, EveryMoveCountsAsAChange) {
