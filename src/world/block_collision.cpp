@@ -111,7 +111,7 @@ bool PassesBlocks(const cCharaBase& c) { return c.Flies() && c.nVControl == 0; }
 
 }  // namespace
 
-int cScenePlay::HitKind(int cell, int group) {
+int cScenePlay::PlacedHitKind(int cell, int group) {
   int asked = 0;
   return CellKind(*this, cell, group, asked);
 }

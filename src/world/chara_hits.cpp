@@ -1,5 +1,6 @@
 // Characters of different groups touching and hurting each other, defeat by damage and the
 // removal of defeated characters.
+#include <utility>
 #include <vector>
 
 #include "data/system_data.h"
@@ -77,9 +78,29 @@ int HitPair(cScenePlay& s, cCharaBase& g, cCharaBase& other) {
 
 }  // namespace
 
+namespace {
+
+// Lends the scene's candidate list to one walk and takes it back at the walk's end; a walk
+// begun inside another (from a defeat's flows) finds it lent and starts an empty one.
+class BorrowedList {
+ public:
+  explicit BorrowedList(std::vector<cCharaBase*>& home) : list(std::move(home)), home_(home) {}
+  ~BorrowedList() { home_ = std::move(list); }
+  BorrowedList(const BorrowedList&) = delete;
+  BorrowedList& operator=(const BorrowedList&) = delete;
+
+  std::vector<cCharaBase*> list;
+
+ private:
+  std::vector<cCharaBase*>& home_;
+};
+
+}  // namespace
+
 int cScenePlay::CheckCharaHits() {
   const int groups = static_cast<int>(CharaGroups.size());
-  std::vector<cCharaBase*> near;
+  BorrowedList borrowed(HitScratch);
+  std::vector<cCharaBase*>& near = borrowed.list;
   for (int i = 0; i < groups; ++i) {
     for (int j = i + 1; j < groups; ++j) {
       if (CharaGroups[i].empty() || CharaGroups[j].empty()) continue;

@@ -126,8 +126,14 @@ class cScenePlay : public cScene {
   void SpawnCharaByCommand(const cEdChara& def, int px, int py, int facing, int group, const cEdShot& record);
   void SpawnItemByCommand(const cEdItem& def, int px, int py, const cEdShot& record);
 
-  // Block collision.
-  int HitKind(int cell, int group);
+  // Block collision. Almost every probe lands in an empty cell, and the empty block
+  // (definition 0) is passable for every group without conditions: only a placed block is
+  // looked at, out of line.
+  int HitKind(int cell, int group) {
+    if (cell < 0 || static_cast<std::size_t>(cell) >= BlockMap.size() || BlockMap.Get(cell).nDef == 0) return 0;
+    return PlacedHitKind(cell, group);
+  }
+  int PlacedHitKind(int cell, int group);
   int PickEdgeCell(const cCharaBase& c, int x1, int y1, int x2, int y2);
   int PickFootCell(const cCharaBase& c);
   int PickCornerCell(int l, int t, int r, int b, int group);
@@ -376,6 +382,7 @@ class cScenePlay : public cScene {
   std::uint64_t nKeyCounter = 0;
   std::uint64_t nFieldChanges = 0;  // any character indexed, moved or removed
   std::vector<cCharaBase*> NearScratch;
+  std::vector<cCharaBase*> HitScratch;  // the characters' hit pass's candidates, kept for their storage
   ShotPassWork ShotPass;
   std::int32_t bEraseCharas = 0, bEraseBlockCharas = 0, bEraseItems = 0;
 };
