@@ -250,15 +250,15 @@ void PaintGeneral(Painter& p, std::uint8_t* target, int count, const std::uint8_
 
 // The same conversion sixteen texels at a time, with the green bump looked up rather than
 // compared: it is zero below 16, so a byte shuffle indexed by g - 16 (negative bytes give zero)
-// finds it, already at bit 5. Red and green move up a bit while blue stays: twice the texel
-// (the alpha bit shifted out) less its blue.
+// finds it, already at bit 5. Red and green move up a bit while blue stays: the texel plus
+// itself without its blue (the alpha bit shifted out), one vector operation fewer than twice
+// the texel less its blue, which it equals.
 [[gnu::target("avx2")]] inline __m256i Argb1555To565x16(__m256i s) {
   const __m256i bump = _mm256_setr_epi8(0, 0, 32, 32, 32, 0, 0, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0, 0, 32, 32, 32, 0,
                                         0, 32, 32, 32, 32, 32, 32, 32, 32, 32);
-  const __m256i low5 = _mm256_set1_epi16(31);
-  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(s, 5), low5);
+  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(s, 5), _mm256_set1_epi16(31));
   const __m256i up = _mm256_shuffle_epi8(bump, _mm256_sub_epi8(g, _mm256_set1_epi16(16)));
-  const __m256i fields = _mm256_sub_epi16(_mm256_add_epi16(s, s), _mm256_and_si256(s, low5));
+  const __m256i fields = _mm256_add_epi16(s, _mm256_and_si256(s, _mm256_set1_epi16(static_cast<short>(0xFFE0))));
   return _mm256_or_si256(fields, up);
 }
 
