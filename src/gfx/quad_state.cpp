@@ -20,7 +20,10 @@ void DDSetQuadStage(D3DTEXTUREOP nColorOp, D3DTEXTUREOP nAlphaOp, DDSURFACEDATA*
   stage.alphaArg1 = platform::TextureArg::Texture;
   stage.alphaArg2 = platform::TextureArg::Diffuse;
   lpDevice->SetStageState(stage);
-  lpDevice->SetTexture(lpSrc->lpDT != nullptr ? lpSrc->lpDT->lpTexture : nullptr);
+  // Both arms name a pointer that exists: a null arm would make a temporary copy of the
+  // texture's pointer, two atomic count changes on every blit.
+  static const std::shared_ptr<platform::Texture> kNoTexture;
+  lpDevice->SetTexture(lpSrc->lpDT != nullptr ? lpSrc->lpDT->lpTexture : kNoTexture);
 }
 
 bool DDKeyClears(const DDSURFACEDATA* lpSrc, int nFlags) {

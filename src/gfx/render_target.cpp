@@ -51,12 +51,6 @@ void DDSetVirtualBackBuffer(int bOn) {
   if (HasLevel(*lpDTCon->lpRestRT)) DDSetRenderTarget(0, lpDTCon->lpRestRT);
 }
 
-int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD) {
-  if (lpDTCon == nullptr || !lpDTCon->bVirtualBackBuffer || *lplpSD != &SDBackBuffer) return 0;
-  *lplpSD = &SDVirBackBuffer;
-  return 1;
-}
-
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc) {
   if (lpDTCon == nullptr || lpDst == nullptr || lpSrc == nullptr) return;
   lpDTCon->bCopyMode = 1;
@@ -65,11 +59,6 @@ void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc) {
   DDBlt(lpDst, 0, 0, lpSrc->nWidth, lpSrc->nHeight, lpSrc, 0, 0, 0);
   DDSetAlphaOp(D3DTOP_SELECTARG1);
   lpDTCon->bCopyMode = 0;
-}
-
-void DDResolveAlias(DDSURFACEDATA** lplpSD) {
-  if (lpDTCon == nullptr || *lplpSD == nullptr || (*lplpSD)->lpAliasSrc == nullptr) return;
-  *lplpSD = (*lplpSD)->lpAliasSrc;
 }
 
 void DDSetDiffuse(D3DCOLOR dwColor) {
@@ -84,16 +73,3 @@ void DDSetAlphaOp(D3DTEXTUREOP nOp) {
 void DDResetDiffuse() { DDSetDiffuse(0xFFFFFFFF); }
 void DDResetColorOp() { DDSetColorOp(D3DTOP_MODULATE); }
 void DDResetAlphaOp() { DDSetAlphaOp(D3DTOP_SELECTARG1); }
-
-void DDQuadVertices(DTVERTEX* lpV, int x, int y, int nWidth, int nHeight, D3DCOLOR dwDiffuse, float uL, float vT,
-                    float uR, float vB) {
-  // Integer sums first, then to float; only positions get the half-pixel offset.
-  const float left = static_cast<float>(x) - 0.5f;
-  const float top = static_cast<float>(y) - 0.5f;
-  const float right = static_cast<float>(x + nWidth) - 0.5f;
-  const float bottom = static_cast<float>(y + nHeight) - 0.5f;
-  lpV[0] = {left, top, 0.0f, 1.0f, dwDiffuse, uL, vT};
-  lpV[1] = {left, bottom, 0.0f, 1.0f, dwDiffuse, uL, vB};
-  lpV[2] = {right, top, 0.0f, 1.0f, dwDiffuse, uR, vT};
-  lpV[3] = {right, bottom, 0.0f, 1.0f, dwDiffuse, uR, vB};
-}

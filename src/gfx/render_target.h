@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/dd_state.h"
 #include "gfx/surface_data.h"
 
 // The Direct3D frame bracket, render targets, the virtual back buffer, aliases and the draw
@@ -9,9 +10,19 @@ int DDBeginScene();
 void DDEndScene();
 int DDSetRenderTarget(int nIndex, DDSURFACEDATA* lpSD);
 void DDSetVirtualBackBuffer(int bOn);
-int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD);
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc);
-void DDResolveAlias(DDSURFACEDATA** lplpSD);
+
+// The redirect and the alias are looked up twice a blit: inline, so that a tile layer's
+// hundreds of blits do not pay a call each for a test that is nearly always false.
+inline int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD) {
+  if (lpDTCon == nullptr || !lpDTCon->bVirtualBackBuffer || *lplpSD != &SDBackBuffer) return 0;
+  *lplpSD = &SDVirBackBuffer;
+  return 1;
+}
+inline void DDResolveAlias(DDSURFACEDATA** lplpSD) {
+  if (lpDTCon == nullptr || *lplpSD == nullptr || (*lplpSD)->lpAliasSrc == nullptr) return;
+  *lplpSD = (*lplpSD)->lpAliasSrc;
+}
 
 void DDSetDiffuse(D3DCOLOR dwColor);
 void DDSetColorOp(D3DTEXTUREOP nOp);
@@ -21,6 +32,17 @@ void DDResetColorOp();
 void DDResetAlphaOp();
 
 // The four vertices of a quad on a target rectangle, as the library lays them out: corners at
-// half-pixel offsets in strip order top left, bottom left, top right, bottom right.
-void DDQuadVertices(DTVERTEX* lpV, int x, int y, int nWidth, int nHeight, D3DCOLOR dwDiffuse, float uL, float vT,
-                    float uR, float vB);
+// half-pixel offsets in strip order top left, bottom left, top right, bottom right. Inline: every
+// blit of a batch writes four.
+inline void DDQuadVertices(DTVERTEX* lpV, int x, int y, int nWidth, int nHeight, D3DCOLOR dwDiffuse, float uL,
+                           float vT, float uR, float vB) {
+  // Integer sums first, then to float; only positions get the half-pixel offset.
+  const float left = static_cast<float>(x) - 0.5f;
+  const float top = static_cast<float>(y) - 0.5f;
+  const float right = static_cast<float>(x + nWidth) - 0.5f;
+  const float bottom = static_cast<float>(y + nHeight) - 0.5f;
+  lpV[0] = {left, top, 0.0f, 1.0f, dwDiffuse, uL, vT};
+  lpV[1] = {left, bottom, 0.0f, 1.0f, dwDiffuse, uL, vB};
+  lpV[2] = {right, top, 0.0f, 1.0f, dwDiffuse, uR, vT};
+  lpV[3] = {right, bottom, 0.0f, 1.0f, dwDiffuse, uR, vB};
+}

@@ -250,15 +250,15 @@ void PaintGeneral(Painter& p, std::uint8_t* target, int count, const std::uint8_
 
 // The same conversion sixteen texels at a time, with the green bump looked up rather than
 // compared: it is zero below 16, so a byte shuffle indexed by g - 16 (negative bytes give zero)
-// finds it, already at bit 5. Red and green move up a bit while blue stays: twice the texel
-// (the alpha bit shifted out) less its blue.
+// finds it, already at bit 5. Red and green move up a bit while blue stays: the texel plus
+// itself without its blue (the alpha bit shifted out), one vector operation fewer than twice
+// the texel less its blue, which it equals.
 [[gnu::target("avx2")]] inline __m256i Argb1555To565x16(__m256i s) {
   const __m256i bump = _mm256_setr_epi8(0, 0, 32, 32, 32, 0, 0, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0, 0, 32, 32, 32, 0,
                                         0, 32, 32, 32, 32, 32, 32, 32, 32, 32);
-  const __m256i low5 = _mm256_set1_epi16(31);
-  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(s, 5), low5);
+  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(s, 5), _mm256_set1_epi16(31));
   const __m256i up = _mm256_shuffle_epi8(bump, _mm256_sub_epi8(g, _mm256_set1_epi16(16)));
-  const __m256i fields = _mm256_sub_epi16(_mm256_add_epi16(s, s), _mm256_and_si256(s, low5));
+  const __m256i fields = _mm256_add_epi16(s, _mm256_and_si256(s, _mm256_set1_epi16(static_cast<short>(0xFFE0))));
   return _mm256_or_si256(fields, up);
 }
 
@@ -404,23 +404,42 @@ void PaintKeyed1555Rect(const PaintRect& r) {
     PaintKeyed1555Body<false, To565>(to, count, from, nullptr);
   });
 }
+// Sixteen keyed 1555 texels from `from` onto the sixteen target pixels at `to`.
+template <bool To565>
+[[gnu::target("avx2"), gnu::always_inline]] inline void PaintKeyed1555x16(std::uint8_t* to, const std::uint8_t* from) {
+  const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  const __m256i shown = To565 ? Argb1555To565x16(s) : s;
+  auto* d = reinterpret_cast<__m256i*>(to);
+  _mm256_storeu_si256(d, _mm256_blendv_epi8(_mm256_loadu_si256(d), shown, _mm256_srai_epi16(s, 15)));
+}
+// Rows of a width that is a fixed number of sixteens, the groups written out: a tile's row is
+// one or two of them, and a loop over so few cost a third of the pixels' own work.
+template <bool To565, int Groups>
+[[gnu::target("avx2"), gnu::always_inline]] inline void PaintKeyed1555Groups(const PaintRect& r) {
+  std::uint8_t* to = r.target;
+  const std::uint8_t* from = r.source;
+  const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
+  for (int y = r.rows; y > 0; --y, to += toPitch, from += fromPitch) {
+    for (int g = 0; g < Groups; ++g) PaintKeyed1555x16<To565>(to + 32 * g, from + 32 * g);
+  }
+}
 // A rectangle of keyed 1555 texels by sixteens, the groups of a row counted once for all rows
 // (a sprite's rows are short: the loop's own work outweighed the pixels' at 32 wide).
 template <bool To565>
 [[gnu::target("avx2")]] void PaintKeyed1555RectAvx2(const PaintRect& r) {
+  switch (r.count) {
+    case 16: PaintKeyed1555Groups<To565, 1>(r); return;
+    case 32: PaintKeyed1555Groups<To565, 2>(r); return;
+    case 64: PaintKeyed1555Groups<To565, 4>(r); return;
+    default: break;
+  }
   std::uint8_t* to = r.target;
   const std::uint8_t* from = r.source;
   const std::ptrdiff_t toPitch = r.targetPitch, fromPitch = r.sourcePitch;
   const int count = r.count, rows = r.rows;
   const int groups = count / 16;
   for (int y = 0; y < rows; ++y, to += toPitch, from += fromPitch) {
-    const auto* s16 = reinterpret_cast<const __m256i*>(from);
-    auto* d16 = reinterpret_cast<__m256i*>(to);
-    for (int g = 0; g < groups; ++g) {
-      const __m256i s = _mm256_loadu_si256(s16 + g);
-      const __m256i shown = To565 ? Argb1555To565x16(s) : s;
-      _mm256_storeu_si256(d16 + g, _mm256_blendv_epi8(_mm256_loadu_si256(d16 + g), shown, _mm256_srai_epi16(s, 15)));
-    }
+    for (int g = 0; g < groups; ++g) PaintKeyed1555x16<To565>(to + 32 * g, from + 32 * g);
     const int done = groups * 16;
     if (done < count) PaintKeyed1555Body<false, To565>(to + 2 * done, count - done, from + 2 * done, nullptr);
   }

@@ -111,9 +111,14 @@ struct RasterScratch {
   std::vector<std::int32_t> columnBytes;
 };
 
+// The eight equalities at once, as packed compares (which, as ==, fail on NaN): the test runs
+// on every quad of a batch, and one at a time it cost a tenth of a tile's set-up.
 bool AxisAlignedQuad(const DTVERTEX* v) {
-  return v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y && v[0].u == v[1].u &&
-         v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v;
+  const __m128 first = _mm_setr_ps(v[0].x, v[2].x, v[0].u, v[2].u);
+  const __m128 second = _mm_setr_ps(v[1].x, v[3].x, v[1].u, v[3].u);
+  const __m128 top = _mm_setr_ps(v[0].y, v[1].y, v[0].v, v[1].v);
+  const __m128 bottom = _mm_setr_ps(v[2].y, v[3].y, v[2].v, v[3].v);
+  return _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(first, second), _mm_cmpeq_ps(top, bottom))) == 15;
 }
 
 // Target pixels left..right-1 x top..bottom-1 from the texels at (firstColumn, firstRow) on,

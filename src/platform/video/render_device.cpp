@@ -267,15 +267,26 @@ VideoResult RenderDevice::DrawIndexedPrimitive(int baseVertex, int minIndex, int
   return DrawStrip(scratch_.data(), primitiveCount);
 }
 
+namespace {
+
+// Whether indices count up by one from their first: a sprite batch's always do. Every index is
+// looked at, without an early exit, so that the test of a batch's thousand runs by vectors.
+bool CountsUp(const std::uint16_t* index, int count) {
+  const int start = index[0];
+  int differs = 0;
+  for (int i = 1; i < count; ++i) differs |= index[i] ^ (start + i);
+  return differs == 0;
+}
+
+}  // namespace
+
 VideoResult RenderDevice::DrawIndexedQuads(int baseVertex, int startIndex, int quadCount) {
   if (stream_ != nullptr && indices_ != nullptr && startIndex >= 0 && quadCount > 0 &&
       quadCount <= (indices_->IndexCount() - startIndex) / 4) {
     const int count = 4 * quadCount;
     const std::uint16_t* index = indices_->Data() + startIndex;
     const int first = baseVertex + index[0];
-    bool consecutive = true;
-    for (int i = 1; i < count && consecutive; ++i) consecutive = index[i] == index[0] + i;
-    if (consecutive && first >= 0 && first + count <= stream_->VertexCount()) {
+    if (CountsUp(index, count) && first >= 0 && first + count <= stream_->VertexCount()) {
       return DrawStrips(stream_->Data() + first, quadCount, 4);
     }
   }

@@ -161,7 +161,8 @@ TEST_P(FastPainterPaths, FillsWriteWhatTheGeneralPainterWrites) {
 
 // A background layer: a picture drawn 1:1 and untinted in tiles across the target, keyed
 // (transparent texels, and at 32 bits some in between) or opaque, blending as the drawing
-// library always does or with blending off.
+// library always does or with blending off. Pictures 16, 32 and 64 wide too: the fast
+// painters write rows of those widths by whole sixteens.
 TEST_P(FastPainterPaths, OneToOneLayersWriteWhatTheGeneralPainterWrites) {
   struct Layer {
     PixelFormat texture, target;
@@ -170,50 +171,52 @@ TEST_P(FastPainterPaths, OneToOneLayersWriteWhatTheGeneralPainterWrites) {
                           {PixelFormat::Argb8888, PixelFormat::Argb8888},
                           {PixelFormat::Argb1555, PixelFormat::Rgb565},
                           {PixelFormat::Argb1555, PixelFormat::Argb1555}};
-  constexpr int kPictureWidth = 40, kPictureHeight = 16;
+  constexpr int kPictureHeight = 16;
   std::mt19937 random(380);
   std::uniform_int_distribution<std::uint32_t> any(0, 0xFFFFFFFFu);
-  for (const Layer& layer : layers) {
-    for (bool keyed : {true, false}) {
-      PixelBuffer picture;
-      ASSERT_TRUE(picture.Allocate(kPictureWidth, kPictureHeight, layer.texture));
-      for (int y = 0; y < kPictureHeight; ++y) {
-        for (int x = 0; x < kPictureWidth; ++x) {
-          const std::uint32_t v = any(random);
-          const bool shown = !keyed || v % 3 != 0;
-          std::uint32_t texel;
-          if (layer.texture == PixelFormat::Argb8888) {
-            const std::uint32_t alpha = !shown ? 0 : keyed && v % 17 == 1 ? (v >> 24 | 1) : 0xFF;
-            texel = (v & 0xFFFFFF) | alpha << 24;
-          } else {
-            texel = (v & 0x7FFF) | (shown ? 0x8000 : 0);
-          }
-          picture.SetPixel(x, y, texel);
-        }
-      }
-      for (bool blend : {true, false}) {
-        const RasterState state = Blending(blend);
-        EXPECT_NE(ModeFor(state, 0xFFFFFFFFu, true), platform::paint::Mode::General);
-        PixelBuffer start;
-        ASSERT_TRUE(start.Allocate(kWidth, kHeight, layer.target));
-        // Tiles of the picture from each offset a scrolled layer starts at, so that the first
-        // row and column of tiles are partial pictures and the last hang over the edges.
-        for (int offset : {0, 1, 13, 39}) {
-          Randomise(start, random);
-          std::vector<DTVERTEX> tiles;
-          const int sx = offset % kPictureWidth, sy = offset % kPictureHeight;
-          for (int y = 0, ty = sy; y < kHeight; y += kPictureHeight - ty, ty = 0) {
-            for (int x = 0, tx = sx; x < kWidth; x += kPictureWidth - tx, tx = 0) {
-              const Quad q{float(x), float(y), float(x + kPictureWidth - tx), float(y + kPictureHeight - ty),
-                           float(tx) / kPictureWidth, float(ty) / kPictureHeight, 1.0f, 1.0f};
-              const std::vector<DTVERTEX> quad = Strip(q, 0xFFFFFFFFu);
-              tiles.insert(tiles.end(), quad.begin(), quad.end());
+  for (const int pictureWidth : {40, 16, 32, 64}) {
+    for (const Layer& layer : layers) {
+      for (bool keyed : {true, false}) {
+        PixelBuffer picture;
+        ASSERT_TRUE(picture.Allocate(pictureWidth, kPictureHeight, layer.texture));
+        for (int y = 0; y < kPictureHeight; ++y) {
+          for (int x = 0; x < pictureWidth; ++x) {
+            const std::uint32_t v = any(random);
+            const bool shown = !keyed || v % 3 != 0;
+            std::uint32_t texel;
+            if (layer.texture == PixelFormat::Argb8888) {
+              const std::uint32_t alpha = !shown ? 0 : keyed && v % 17 == 1 ? (v >> 24 | 1) : 0xFF;
+              texel = (v & 0xFFFFFF) | alpha << 24;
+            } else {
+              texel = (v & 0x7FFF) | (shown ? 0x8000 : 0);
             }
+            picture.SetPixel(x, y, texel);
           }
-          const std::string what = std::string(platform::FormatInfo(layer.target).name) +
-                                   (keyed ? " keyed" : " opaque") + (blend ? " blended" : "") + " offset " +
-                                   std::to_string(offset);
-          ASSERT_NO_FATAL_FAILURE(ExpectSameBothWays(start, tiles, 4, &picture, state, what));
+        }
+        for (bool blend : {true, false}) {
+          const RasterState state = Blending(blend);
+          EXPECT_NE(ModeFor(state, 0xFFFFFFFFu, true), platform::paint::Mode::General);
+          PixelBuffer start;
+          ASSERT_TRUE(start.Allocate(kWidth, kHeight, layer.target));
+          // Tiles of the picture from each offset a scrolled layer starts at, so that the first
+          // row and column of tiles are partial pictures and the last hang over the edges.
+          for (int offset : {0, 1, 13, 39}) {
+            Randomise(start, random);
+            std::vector<DTVERTEX> tiles;
+            const int sx = offset % pictureWidth, sy = offset % kPictureHeight;
+            for (int y = 0, ty = sy; y < kHeight; y += kPictureHeight - ty, ty = 0) {
+              for (int x = 0, tx = sx; x < kWidth; x += pictureWidth - tx, tx = 0) {
+                const Quad q{float(x), float(y), float(x + pictureWidth - tx), float(y + kPictureHeight - ty),
+                             float(tx) / pictureWidth, float(ty) / kPictureHeight, 1.0f, 1.0f};
+                const std::vector<DTVERTEX> quad = Strip(q, 0xFFFFFFFFu);
+                tiles.insert(tiles.end(), quad.begin(), quad.end());
+              }
+            }
+            const std::string what = std::string(platform::FormatInfo(layer.target).name) +
+                                     (keyed ? " keyed" : " opaque") + (blend ? " blended" : "") + " width " +
+                                     std::to_string(pictureWidth) + " offset " + std::to_string(offset);
+            ASSERT_NO_FATAL_FAILURE(ExpectSameBothWays(start, tiles, 4, &picture, state, what));
+          }
         }
       }
     }
