@@ -115,17 +115,6 @@ void EndMode() {
   DDUnInit();
 }
 
-DemoSpec BusyStage() {
-  DemoSpec spec;
-  spec.width = 200;
-  spec.height = 100;
-  spec.walkers = 270;
-  spec.blockCharas = 30;
-  spec.groups = 4;
-  spec.hitLevel = 10;
-  return spec;
-}
-
 // part: 0 the whole frame, 1 physics only, 2 drawing only.
 void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
   if (!StartMode(mode)) {
@@ -133,7 +122,7 @@ void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
     return;
   }
   cStageData stage;
-  BuildDemoStage(stage, BusyStage());
+  BuildDemoStage(stage, BusyDemoSpec());
   cDemoFlowLink flows(false);
   SetFlowLink(&flows);
   {
@@ -167,7 +156,7 @@ void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
 
 void SetUp(benchmark::State& state) {
   cStageData stage;
-  BuildDemoStage(stage, BusyStage());
+  BuildDemoStage(stage, BusyDemoSpec());
   cDemoFlowLink flows(false);
   SetFlowLink(&flows);
   for (auto _ : state) {

@@ -35,6 +35,17 @@ cEdBlock Solid(int x, int y) {
 
 }  // namespace
 
+DemoSpec BusyDemoSpec() {
+  DemoSpec spec;
+  spec.width = 200;
+  spec.height = 100;
+  spec.walkers = 270;
+  spec.blockCharas = 30;
+  spec.groups = 4;
+  spec.hitLevel = 10;
+  return spec;
+}
+
 void BuildDemoStage(cStageData& st, const DemoSpec& spec) {
   LayoutRandom random(spec.layoutSeed);
   st.Reset();

@@ -24,6 +24,10 @@ struct DemoSpec {
 
 void BuildDemoStage(cStageData& stage, const DemoSpec& spec);
 
+// The busy stage the frame's speed is measured and pinned on: 200 x 100 blocks, 270 walkers
+// and 30 block characters in four groups at hit level 10.
+DemoSpec BusyDemoSpec();
+
 // A volley of the demo's actors at the hero: kind 0 an aimed spread of three, 1 a homing orb,
 // 2 a wave; drawn with the shot sheet's picture `picture`.
 void DemoVolley(cCharaBase& shooter, int kind, int picture);

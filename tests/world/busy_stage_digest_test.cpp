@@ -70,17 +70,6 @@ std::uint64_t BackBufferHash() {
   return h;
 }
 
-DemoSpec BusyStage() {
-  DemoSpec spec;
-  spec.width = 200;
-  spec.height = 100;
-  spec.walkers = 270;
-  spec.blockCharas = 30;
-  spec.groups = 4;
-  spec.hitLevel = 10;
-  return spec;
-}
-
 class BusyStageDigest : public gfxtest::LibraryTest, public testing::WithParamInterface<Mode> {
  protected:
   void SetUp() override {
@@ -129,7 +118,7 @@ void ShowBackgrounds(cScenePlay& scene, bool shown) {
 TEST_P(BusyStageDigest, SixHundredFramesKeepTheirDigest) {
   const Mode& mode = GetParam();
   cStageData stage;
-  BuildDemoStage(stage, BusyStage());
+  BuildDemoStage(stage, BusyDemoSpec());
   cDemoFlowLink flows(false);
   SetFlowLink(&flows);
   std::uint64_t digest = 0, shortDigest = 0;
