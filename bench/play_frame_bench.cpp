@@ -131,11 +131,14 @@ void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
     for (int i = 0; i < 60; ++i) scene.StepPlayFrame();
     std::uint32_t seed = 7;
     gAllocations = 0;
+    // Counted here: the library's own iteration count reads 0 until the loop ends.
+    long frame = 0;
     for (auto _ : state) {
       TopUpDemoShots(scene, seed, 500, false);
       // The view follows a run across the stage and back.
-      scene.ScrollX.dPos = 320 + (state.iterations() * 3) % 5000;
-      scene.ScrollY.dPos = 320 + (state.iterations() * 2) % 2500;
+      scene.ScrollX.dPos = static_cast<double>(320 + (frame * 3) % 5000);
+      scene.ScrollY.dPos = static_cast<double>(320 + (frame * 2) % 2500);
+      ++frame;
       gCounting = true;
       const bool died = part != 2 && scene.StepPlayFrame() != 0;
       if (!died && part != 1) scene.Draw(1, 0, 1, 1);
