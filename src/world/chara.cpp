@@ -113,8 +113,8 @@ void cChara::SetCell(int column, int row) {
   OnMovedY();
 }
 
-int cChara::UpdateActivity(cVector<std::uint8_t>& switches) {
-  if (!IsOnScreenAxes(bIgnoreX != 0, bIgnoreY != 0)) {
+int cChara::UpdateActivity(cVector<std::uint8_t>& switches, const ScreenView& view) {
+  if (!IsOnScreenIn(view, bIgnoreX != 0, bIgnoreY != 0)) {
     bActive = 0;
     return 0;
   }
@@ -123,7 +123,7 @@ int cChara::UpdateActivity(cVector<std::uint8_t>& switches) {
   return 1;
 }
 
-int cChara::TakesPart(const cVector<std::uint8_t>& switches) {
+int cChara::TakesPart(const cVector<std::uint8_t>& switches, const ScreenView& view) {
   const bool switched =
       Def.bActivation != 0 && Def.nActivationSwitch < switches.size() && switches[Def.nActivationSwitch] != 0;
   if (bActive == 0 && !switched) {
@@ -132,7 +132,7 @@ int cChara::TakesPart(const cVector<std::uint8_t>& switches) {
   }
   bActivated = 1;
   if (Def.bStayActive == 1) bIgnoreX = bIgnoreY = 1;
-  UpdateScreenRect();
+  PlaceOnScreen(view);
   return 1;
 }
 

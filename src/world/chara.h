@@ -7,7 +7,7 @@
 #include "world/item_obj.h"
 
 // A character placed on the stage other than the hero.
-class cChara : public cCharaBase {
+class cChara final : public cCharaBase {
  public:
   cChara() = default;
   cChara(const cChara&) = default;
@@ -29,8 +29,8 @@ class cChara : public cCharaBase {
 
   void Init(int number, cEdChara& placement, const cItemObj* heldItem, double startX, double startY, int groupIndex);
   void SetCell(int column, int row);
-  int UpdateActivity(cVector<std::uint8_t>& switches);
-  int TakesPart(const cVector<std::uint8_t>& switches);
+  int UpdateActivity(cVector<std::uint8_t>& switches, const ScreenView& view);
+  int TakesPart(const cVector<std::uint8_t>& switches, const ScreenView& view);
   bool IsBlockChara() const { return Def.bBlockChara != 0; }
 
   std::int32_t bActive = 0;
