@@ -4,11 +4,12 @@
 
 // Truncation towards zero that is defined for every double: NaN gives 0, values beyond the
 // 32-bit range give its nearest end.
+// Every value strictly between the two bounds truncates into the range, so the common case
+// costs two comparisons; NaN fails both and takes the slow way.
 inline std::int32_t TruncToInt(double v) {
+  if (v > -2147483649.0 && v < 2147483648.0) [[likely]] return static_cast<std::int32_t>(v);
   if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<std::int32_t>(v);
+  return v > 0 ? 2147483647 : -2147483647 - 1;
 }
 
 // A 64-bit integer held to the 32-bit range.

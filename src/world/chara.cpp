@@ -113,29 +113,6 @@ void cChara::SetCell(int column, int row) {
   OnMovedY();
 }
 
-int cChara::UpdateActivity(cVector<std::uint8_t>& switches) {
-  if (!IsOnScreenAxes(bIgnoreX != 0, bIgnoreY != 0)) {
-    bActive = 0;
-    return 0;
-  }
-  bActive = 1;
-  if (Def.bActivation != 0 && Def.nActivationSwitch < switches.size()) switches[Def.nActivationSwitch] = 1;
-  return 1;
-}
-
-int cChara::TakesPart(const cVector<std::uint8_t>& switches) {
-  const bool switched =
-      Def.bActivation != 0 && Def.nActivationSwitch < switches.size() && switches[Def.nActivationSwitch] != 0;
-  if (bActive == 0 && !switched) {
-    const bool moving = Def.nFlight == 0 && (bInJump != 0 || (bActivated != 0 && bFalling != 0));
-    if (!moving) return 0;
-  }
-  bActivated = 1;
-  if (Def.bStayActive == 1) bIgnoreX = bIgnoreY = 1;
-  UpdateScreenRect();
-  return 1;
-}
-
 int cChara::StepX() {
   if (dImpX != 0) {
     vx = dImpX;

@@ -7,7 +7,7 @@
 #include "world/item_obj.h"
 
 // A character placed on the stage other than the hero.
-class cChara : public cCharaBase {
+class cChara final : public cCharaBase {
  public:
   cChara() = default;
   cChara(const cChara&) = default;
@@ -29,8 +29,29 @@ class cChara : public cCharaBase {
 
   void Init(int number, cEdChara& placement, const cItemObj* heldItem, double startX, double startY, int groupIndex);
   void SetCell(int column, int row);
-  int UpdateActivity(cVector<std::uint8_t>& switches);
-  int TakesPart(const cVector<std::uint8_t>& switches);
+  // The two steps of the active-flag pass, inline: the pass runs them for every character
+  // every sub-step.
+  int UpdateActivity(cVector<std::uint8_t>& switches, const ScreenView& view) {
+    if (!IsOnScreenIn(view, bIgnoreX != 0, bIgnoreY != 0)) {
+      bActive = 0;
+      return 0;
+    }
+    bActive = 1;
+    if (Def.bActivation != 0 && Def.nActivationSwitch < switches.size()) switches[Def.nActivationSwitch] = 1;
+    return 1;
+  }
+  int TakesPart(const cVector<std::uint8_t>& switches, const ScreenView& view) {
+    const bool switched =
+        Def.bActivation != 0 && Def.nActivationSwitch < switches.size() && switches[Def.nActivationSwitch] != 0;
+    if (bActive == 0 && !switched) {
+      const bool moving = Def.nFlight == 0 && (bInJump != 0 || (bActivated != 0 && bFalling != 0));
+      if (!moving) return 0;
+    }
+    bActivated = 1;
+    if (Def.bStayActive == 1) bIgnoreX = bIgnoreY = 1;
+    PlaceOnScreen(view);
+    return 1;
+  }
   bool IsBlockChara() const { return Def.bBlockChara != 0; }
 
   std::int32_t bActive = 0;

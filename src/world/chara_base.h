@@ -173,7 +173,12 @@ class cCharaBase : public cGameObj, public cFlowActor {
   bool IsInvincible() const override { return nInvincible > 0; }
   void RememberAttacker(const cCharaBase& attacker);
   bool WasHitBy(const cCharaBase& attacker) const;
-  void TickHitState();
+  // Every character every sub-step: the common case (nothing to count down) stays inline.
+  void TickHitState() {
+    if (nInvincible > 0) --nInvincible;
+    if (!Attackers.empty()) TickAttackers();
+  }
+  void TickAttackers();
   int TakeBodyHit(const cCharaBase& attacker);
   int TakeShotHit(const cShotObj& shot);
   int OnDefeated();
@@ -219,7 +224,9 @@ class cCharaBase : public cGameObj, public cFlowActor {
   std::int32_t nSp = 0;
   GaugeAnim SpGauge;
   cVector<std::int32_t> Vars = cVector<std::int32_t>(9, 0);
-  cList<AttackerMemo> Attackers;
+  // A vector, not a list: memos come and go every few frames, and a vector keeps its capacity
+  // where a list allocates a node for each.
+  cVector<AttackerMemo> Attackers;
   cList<AnimeEntry> Animes;
   cCharaEffectRun Effect;
   std::int32_t bHeroFlag = 0;

@@ -34,15 +34,13 @@ bool cCharaBase::WasHitBy(const cCharaBase& attacker) const {
                      [&attacker](const AttackerMemo& m) { return m.nAttacker == attacker.nNumber; });
 }
 
-void cCharaBase::TickHitState() {
-  if (nInvincible > 0) --nInvincible;
-  for (auto it = Attackers.begin(); it != Attackers.end();) {
-    if (--it->nLeft <= 0) {
-      it = Attackers.erase(it);
-    } else {
-      ++it;
-    }
+void cCharaBase::TickAttackers() {
+  // Counts every memo down and drops the spent ones, the rest keeping their order.
+  auto kept = Attackers.begin();
+  for (AttackerMemo& m : Attackers) {
+    if (--m.nLeft > 0) *kept++ = m;
   }
+  Attackers.erase(kept, Attackers.end());
 }
 
 int cCharaBase::TakeBodyHit(const cCharaBase& attacker) {

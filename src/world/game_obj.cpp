@@ -66,24 +66,12 @@ void cGameObj::KeepCentreX(int newScale, int oldScale) {
   ClampX(2);
 }
 
-int cGameObj::UpdateScreenRect() {
-  const cScenePlay& s = Scene();
-  Rect.left = TruncToInt(x - Rect.offX - TruncToInt(s.ScrollX.dPos));
-  Rect.top = TruncToInt(y - Rect.offY - TruncToInt(s.ScrollY.dPos));
-  Rect.right = Rect.left + Rect.width - 1;
-  Rect.bottom = Rect.top + Rect.height - 1;
-  return Rect.top;
-}
+int cGameObj::UpdateScreenRect() { return PlaceOnScreen(Scene().View()); }
 
-bool cGameObj::IsOnScreen() const { return IsOnScreenAxes(false, false); }
+bool cGameObj::IsOnScreen() const { return IsOnScreenIn(Scene().View()); }
 
 bool cGameObj::IsOnScreenAxes(bool ignoreX, bool ignoreY) const {
-  const cScenePlay& s = Scene();
-  const double sx = s.ScrollX.dPos;
-  const double sy = s.ScrollY.dPos;
-  const bool inX = ignoreX || (right >= sx && sx + 640 > x);
-  const bool inY = ignoreY || (bottom >= sy && sy + 480 > y);
-  return inX && inY;
+  return IsOnScreenIn(Scene().View(), ignoreX, ignoreY);
 }
 
 bool cGameObj::IsInStage(bool wholeMap) const {

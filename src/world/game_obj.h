@@ -2,9 +2,17 @@
 
 #include <cstdint>
 
+#include "core/trunc_to_int.h"
 #include "gfx/anime_player.h"
 
 class cStageParam;
+
+// The view as a pass over every object reads it: the scroll position, and the whole pixels
+// the screen rectangles are placed against. Read once per pass, not once per object.
+struct ScreenView {
+  double sx = 0, sy = 0;
+  std::int32_t left = 0, top = 0;  // the scroll truncated
+};
 
 // Where an object's picture lies on screen and how it sits against the collision box.
 struct ObjRect {
@@ -71,8 +79,22 @@ class cGameObj {
              int groupIndex);
   void SetFlightKind(int kind);
   virtual int UpdateScreenRect();
+  // The screen rectangle against a view read beforehand; what UpdateScreenRect does for an
+  // object that keeps the base placement.
+  int PlaceOnScreen(const ScreenView& view) {
+    Rect.left = TruncToInt(x - Rect.offX - view.left);
+    Rect.top = TruncToInt(y - Rect.offY - view.top);
+    Rect.right = Rect.left + Rect.width - 1;
+    Rect.bottom = Rect.top + Rect.height - 1;
+    return Rect.top;
+  }
   bool IsOnScreen() const;
   bool IsOnScreenAxes(bool ignoreX, bool ignoreY) const;
+  bool IsOnScreenIn(const ScreenView& view, bool ignoreX = false, bool ignoreY = false) const {
+    const bool inX = ignoreX || (right >= view.sx && view.sx + 640 > x);
+    const bool inY = ignoreY || (bottom >= view.sy && view.sy + 480 > y);
+    return inX && inY;
+  }
   bool IsInStage(bool wholeMap) const;
   bool IsOutOfRange(const cStageParam& p) const;
   int ClampX(int mode);

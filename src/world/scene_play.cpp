@@ -200,23 +200,26 @@ void cScenePlay::UpdateActiveFlags() {
     Hero().bOnScreen = 1;
   }
   ActiveFlags.assign(60, 0);
+  // Nothing in this pass scrolls: the view is read once for every object.
+  const ScreenView view = View();
   for (cChara& c : CharaList) {
     if (CheckCharaConditions(c)) {
       c.bPresent = 1;
-      c.bOnScreen = c.IsOnScreen() ? 1 : 0;
-      c.UpdateActivity(ActiveFlags);
+      c.bOnScreen = c.IsOnScreenIn(view) ? 1 : 0;
+      c.UpdateActivity(ActiveFlags, view);
     } else {
       c.bPresent = 0;
       c.bOnScreen = 0;
     }
   }
-  for (cChara& c : CharaList) c.bTakesPart = c.bPresent != 0 && c.TakesPart(ActiveFlags) != 0 ? 1 : 0;
+  // A second walk: a switch set by a later character activates an earlier one too.
+  for (cChara& c : CharaList) c.bTakesPart = c.bPresent != 0 && c.TakesPart(ActiveFlags, view) != 0 ? 1 : 0;
   for (cItemObj& item : ItemList) {
     item.bPresent = CheckItemConditions(item) ? 1 : 0;
-    item.bOnScreen = item.bPresent != 0 && item.IsOnScreen() ? 1 : 0;
+    item.bOnScreen = item.bPresent != 0 && item.IsOnScreenIn(view) ? 1 : 0;
   }
   for (cShotObj& shot : ShotList) {
     shot.bPresent = 1;
-    shot.bOnScreen = shot.IsOnScreen() ? 1 : 0;
+    shot.bOnScreen = shot.IsOnScreenIn(view) ? 1 : 0;
   }
 }

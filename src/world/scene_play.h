@@ -291,6 +291,9 @@ class cScenePlay : public cScene {
   HitLevelUnits Units;
   double dGravitySetting = 0.4;
   cScrollAxis ScrollX, ScrollY;
+  ScreenView View() const {
+    return ScreenView{ScrollX.dPos, ScrollY.dPos, TruncToInt(ScrollX.dPos), TruncToInt(ScrollY.dPos)};
+  }
   cBlockMap BlockMap;
   cVector<cPlayer> Player;
   cList<cChara> CharaList;

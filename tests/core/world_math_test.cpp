@@ -92,6 +92,14 @@ TEST(WorldMathTest, TruncToIntIsDefinedEverywhere) {
   EXPECT_EQ(TruncToInt(-INFINITY), INT_MIN);
   EXPECT_EQ(TruncToInt(2147483646.5), 2147483646);
   EXPECT_EQ(TruncToInt(-2147483648.0), INT_MIN);
+  // Either side of the bounds of the in-range path.
+  EXPECT_EQ(TruncToInt(2147483647.0), INT_MAX);
+  EXPECT_EQ(TruncToInt(2147483647.99), INT_MAX);
+  EXPECT_EQ(TruncToInt(2147483648.0), INT_MAX);
+  EXPECT_EQ(TruncToInt(INFINITY), INT_MAX);
+  EXPECT_EQ(TruncToInt(-2147483648.99), INT_MIN);
+  EXPECT_EQ(TruncToInt(-2147483649.0), INT_MIN);
+  EXPECT_EQ(TruncToInt(-NAN), 0);
 }
 
 }  // namespace
