@@ -126,3 +126,88 @@ class cPassGrid {
   bool ascending_ = true;  // every Add since the reset came with a key no lower than the last
   std::uint64_t lastKey_ = 0;
 };
+
+// A grid of 64-pixel cells holding numbered objects, built afresh for one pass: each cell's
+// numbers are a chain of links in one pool, so a build costs a link per covered cell and
+// allocates nothing once the pool has grown. A query may give a number more than once (an
+// object in several of the cells asked) and gives them in no particular order: its caller
+// puts what it found in order itself.
+class cPassChains {
+ public:
+  void Reset(int mapWidth, int mapHeight) {
+    const int cols = std::max(1, (mapWidth >> 6) + 1);
+    const int rows = std::max(1, (mapHeight >> 6) + 1);
+    if (cols != cols_ || rows != rows_ || heads_.empty()) {
+      cols_ = cols;
+      rows_ = rows;
+      colsEnd_ = 64.0 * cols_;
+      rowsEnd_ = 64.0 * rows_;
+      heads_.assign(static_cast<std::size_t>(cols_) * rows_, -1);
+    } else {
+      // Only the cells in use are cleared: a rebuild costs what the objects cost, not the map.
+      for (const Link& link : links_) heads_[link.cell] = -1;
+    }
+    links_.clear();
+  }
+
+  // The same cells as cPassGrid::Cover for a grid of the same map size.
+  PassCells Cover(const WorldBox& box) const {
+    PassCells c;
+    CoverAxis(box.left, box.right, colsEnd_, cols_, c.c0, c.c1);
+    CoverAxis(box.top, box.bottom, rowsEnd_, rows_, c.r0, c.r1);
+    return c;
+  }
+
+  bool Empty() const { return links_.empty(); }
+
+  void Add(std::int32_t id, const PassCells& cells) {
+    for (int r = cells.r0; r <= cells.r1; ++r) {
+      for (int c = cells.c0; c <= cells.c1; ++c) {
+        const std::int32_t cell = r * cols_ + c;
+        links_.push_back(Link{id, cell, heads_[cell]});
+        heads_[cell] = static_cast<std::int32_t>(links_.size()) - 1;
+      }
+    }
+  }
+
+  template <typename Visit>
+  void ForEach(const PassCells& cells, Visit&& visit) const {
+    for (int r = cells.r0; r <= cells.r1; ++r) {
+      for (int c = cells.c0; c <= cells.c1; ++c) {
+        for (std::int32_t n = heads_[r * cols_ + c]; n >= 0; n = links_[n].next) visit(links_[n].id);
+      }
+    }
+  }
+
+ private:
+  struct Link {
+    std::int32_t id;
+    std::int32_t cell;
+    std::int32_t next;  // the cell's link added before this one, -1 at its end
+  };
+
+  // Both ends of a box on one axis, as CellOf of cPassGrid gives them and in order. The usual
+  // box lies ordered inside the map, where truncation shifted by 6 is the cell of each end.
+  static void CoverAxis(double a, double b, double end, int count, int& lo, int& hi) {
+    if (a >= 0.0 && a <= b && b < end) {
+      lo = static_cast<int>(a) >> 6;
+      hi = static_cast<int>(b) >> 6;
+      return;
+    }
+    lo = CellOf(a, end, count);
+    hi = CellOf(b, end, count);
+    if (hi < lo) std::swap(lo, hi);
+  }
+  static int CellOf(double v, double end, int count) {
+    if (!(v >= 64.0)) return 0;
+    if (v >= end) return count - 1;
+    return static_cast<int>(v) >> 6;
+  }
+
+  int cols_ = 0;
+  int rows_ = 0;
+  double colsEnd_ = 64.0;
+  double rowsEnd_ = 64.0;
+  std::vector<std::int32_t> heads_;  // each cell's last link, -1 when empty
+  std::vector<Link> links_;
+};
