@@ -64,10 +64,10 @@ class cPassCellMap {
 // A query gives the objects whose box may meet a box, in the order they were added (the order
 // of the list the pass would walk), each once.
 //
-// Adding only counts what each cell will hold; the first query after lays the cells out in one
-// flat array (the counts' running sums are where each cell's run starts) and fills it in the
-// order of adding, so each cell's run is in that order without sorting, and a rebuild
-// allocates nothing once the arrays have grown.
+// Adding only counts what each cell will hold; Finish, called once everything is in and before
+// the first query, lays the cells out in one flat array (the counts' running sums are where
+// each cell's run starts) and fills it in the order of adding, so each cell's run is in that
+// order without sorting, and a rebuild allocates nothing once the arrays have grown.
 template <typename T>
 class cPassGrid {
  public:
@@ -89,7 +89,6 @@ class cPassGrid {
     }
     used_.clear();
     added_.clear();
-    laidOut_ = true;
     ascending_ = true;
     lastKey_ = 0;
   }
@@ -102,7 +101,6 @@ class cPassGrid {
     if (key < lastKey_) ascending_ = false;
     lastKey_ = key;
     added_.push_back(Added{Entry{key, object}, cells});
-    laidOut_ = false;
     const int cols = map_.Cols();
     for (int r = cells.r0; r <= cells.r1; ++r) {
       for (int c = cells.c0; c <= cells.c1; ++c) {
@@ -117,16 +115,40 @@ class cPassGrid {
 
   bool Empty() const { return used_.empty(); }
 
-  void Query(const WorldBox& box, std::vector<Entry>& out) { Query(Cover(box), out); }
-  void Query(const PassCells& cells, std::vector<Entry>& out) {
+  void Finish() {
+    std::int32_t at = 0;
+    for (int cell : used_) {
+      start_[cell] = at;
+      at += count_[cell];
+    }
+    items_.resize(static_cast<std::size_t>(at));
+    // start_ walks to each run's end while filling and is set back after.
+    const int cols = map_.Cols();
+    for (const Added& a : added_) {
+      for (int r = a.cells.r0; r <= a.cells.r1; ++r) {
+        for (int c = a.cells.c0; c <= a.cells.c1; ++c) items_[start_[r * cols + c]++] = a.entry;
+      }
+    }
+    for (int cell : used_) start_[cell] -= count_[cell];
+  }
+
+  // Asked for every shot of every sub-step, mostly about one empty cell: kept inline.
+  [[gnu::always_inline]] void Query(const WorldBox& box, std::vector<Entry>& out) const {
+    const PassCells cells = Cover(box);
+    if (cells.c0 == cells.c1 && cells.r0 == cells.r1 && !Filled(cells.r0 * map_.Cols() + cells.c0)) {
+      out.clear();
+      return;
+    }
+    Query(cells, out);
+  }
+  void Query(const PassCells& cells, std::vector<Entry>& out) const {
     out.clear();
     const int cols = map_.Cols();
     int filled = 0;
     for (int r = cells.r0; r <= cells.r1; ++r) {
       for (int c = cells.c0; c <= cells.c1; ++c) {
         const int at = r * cols + c;
-        if ((filled_[at >> 6] >> (at & 63) & 1) == 0) continue;
-        if (!laidOut_) LayOut();
+        if (!Filled(at)) continue;
         const Entry* run = items_.data() + start_[at];
         out.insert(out.end(), run, run + count_[at]);
         ++filled;
@@ -146,23 +168,7 @@ class cPassGrid {
     PassCells cells;
   };
 
-  void LayOut() {
-    laidOut_ = true;
-    std::int32_t at = 0;
-    for (int cell : used_) {
-      start_[cell] = at;
-      at += count_[cell];
-    }
-    items_.resize(static_cast<std::size_t>(at));
-    // start_ walks to each run's end while filling and is set back after.
-    const int cols = map_.Cols();
-    for (const Added& a : added_) {
-      for (int r = a.cells.r0; r <= a.cells.r1; ++r) {
-        for (int c = a.cells.c0; c <= a.cells.c1; ++c) items_[start_[r * cols + c]++] = a.entry;
-      }
-    }
-    for (int cell : used_) start_[cell] -= count_[cell];
-  }
+  bool Filled(int cell) const { return (filled_[cell >> 6] >> (cell & 63) & 1) != 0; }
 
   // A few answers are the rule: an insertion sort beats the general one there. Keys are
   // unique per object, so any sort gives the same sequence.
@@ -188,7 +194,6 @@ class cPassGrid {
   // One bit per cell, set while it holds anything: on a sparse field most cells a query
   // covers are empty, and this small table answers that without touching the cells.
   std::vector<std::uint64_t> filled_;
-  bool laidOut_ = true;  // items_ holds everything added
   bool ascending_ = true;  // every Add since the reset came with a key no lower than the last
   std::uint64_t lastKey_ = 0;
 };

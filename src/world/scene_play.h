@@ -155,8 +155,8 @@ class cScenePlay : public cScene {
   int CheckShotCharaHits();
   void CheckShotPairs();
   void CheckShotPairsIndexed();
-  // The pair pass's record of every group's shots, and the touching pairs among them.
-  void TakeShotPassEntries(ShotPassWork& w) const;
+  // The pair pass's erasable shots of all groups, and the touching pairs they make.
+  void TakeErasableShots(ShotPassWork& w) const;
   void FindTouchingShotPairs(ShotPassWork& w) const;
   // Pass d: every shot's update, motion, range and terrain tests for one sub-step.
   void StepShots(int subStep);

@@ -154,6 +154,7 @@ int cScenePlay::CheckShotCharaHits() {
           ++key;
         }
       }
+      charaGrid.Finish();
     }
     return charaGrid;
   };
@@ -304,25 +305,25 @@ void cScenePlay::CheckShotPairsIndexed() {
   // the order of the naive walk (group j, group k after it, place of m in j, place of l in k),
   // and only what an erasing changes (an emptied slot, a removed shot) is read as the walk goes.
   ShotPassWork& w = ShotPass;
-  TakeShotPassEntries(w);
-  if (w.erasablePlaces.empty()) return;
+  TakeErasableShots(w);
+  if (w.erasable.empty()) return;
   FindTouchingShotPairs(w);
   const std::vector<ShotPair>& pairs = w.pairs;
   for (std::size_t i = 0; i < pairs.size();) {
-    const ShotPair& first = pairs[i];
+    const ShotPassEntry& em = pairs[i].m;
     std::size_t end = i + 1;
-    while (end < pairs.size() && pairs[end].j == first.j && pairs[end].k == first.k && pairs[end].m == first.m) ++end;
-    const ShotPassEntry& em = w.entries[first.j][first.m];
-    cShotObj* const m = *em.slot;
-    if (m != nullptr) {
+    while (end < pairs.size() && pairs[end].m.group == em.group && pairs[end].l.group == pairs[i].l.group &&
+           pairs[end].m.place == em.place) {
+      ++end;
+    }
+    if (cShotObj* const m = *em.slot; m != nullptr) {
       bool eraseM = false;
       for (std::size_t p = i; p < end; ++p) {
-        const ShotPassEntry& el = w.entries[first.k][pairs[p].l];
-        cShotObj* const l = el.shot;
-        if (l->bRemoved != 0) continue;
+        const ShotPassEntry& el = pairs[p].l;
+        if (el.shot->bRemoved != 0) continue;
         bool eraseL = false;
         if (!PairErases(em.erasable, em.eraseLevel, el.erasable, el.eraseLevel, eraseM, eraseL)) continue;
-        if (eraseL) RemoveShot(l);
+        if (eraseL) RemoveShot(el.shot);
       }
       if (eraseM) RemoveShot(m);
     }
@@ -330,28 +331,26 @@ void cScenePlay::CheckShotPairsIndexed() {
   }
 }
 
-void cScenePlay::TakeShotPassEntries(ShotPassWork& w) const {
-  const int groups = static_cast<int>(ShotGroups.size());
-  w.entries.resize(groups);
+namespace {
+
+ShotPassEntry PassEntryOf(int group, std::uint32_t place, cShotObj* const& slot, const WorldBox& box) {
+  return ShotPassEntry{static_cast<std::uint32_t>(group), place, &slot, slot, box, slot->Rec.bErasable != 0,
+                       slot->Rec.nEraseLevel};
+}
+
+}  // namespace
+
+void cScenePlay::TakeErasableShots(ShotPassWork& w) const {
   w.erasableShots.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
-  w.erasablePlaces.clear();
+  w.erasable.clear();
+  const int groups = static_cast<int>(ShotGroups.size());
   for (int k = 0; k < groups; ++k) {
-    std::vector<ShotPassEntry>& entries = w.entries[k];
-    entries.clear();
     std::uint32_t place = 0;
     for (cShotObj* const& slot : ShotGroups[k]) {
-      ShotPassEntry& e = entries.emplace_back();
-      e.slot = &slot;
-      e.shot = slot;
-      if (slot != nullptr) {
-        e.box = slot->CollisionBox();
-        e.cells = w.erasableShots.Cover(e.box);
-        e.erasable = slot->Rec.bErasable != 0;
-        e.eraseLevel = slot->Rec.nEraseLevel;
-        if (e.erasable) {
-          w.erasableShots.Add(static_cast<std::int32_t>(w.erasablePlaces.size()), e.cells);
-          w.erasablePlaces.push_back(ShotPairPlace{static_cast<std::uint32_t>(k), place});
-        }
+      if (slot != nullptr && slot->Rec.bErasable != 0) {
+        const WorldBox box = slot->CollisionBox();
+        w.erasableShots.Add(static_cast<std::int32_t>(w.erasable.size()), w.erasableShots.Cover(box));
+        w.erasable.push_back(PassEntryOf(k, place, slot, box));
       }
       ++place;
     }
@@ -363,23 +362,27 @@ void cScenePlay::FindTouchingShotPairs(ShotPassWork& w) const {
   // erasable ones near it. A pair of two erasable shots is found by both; the shot of the
   // lower group keeps it.
   w.pairs.clear();
-  const int groups = static_cast<int>(w.entries.size());
+  const int groups = static_cast<int>(ShotGroups.size());
   for (int a = 0; a < groups; ++a) {
-    const std::vector<ShotPassEntry>& entries = w.entries[a];
-    for (std::uint32_t place = 0; place < entries.size(); ++place) {
-      const ShotPassEntry& e = entries[place];
-      if (e.shot == nullptr) continue;
-      w.erasableShots.ForEach(e.cells, [&](std::int32_t id) {
-        const ShotPairPlace other = w.erasablePlaces[id];
-        const int b = static_cast<int>(other.group);
-        if (b == a || (e.erasable && b < a)) return;
-        const ShotPair pair = a < b ? ShotPair{static_cast<std::uint32_t>(a), other.group, place, other.place}
-                                    : ShotPair{other.group, static_cast<std::uint32_t>(a), other.place, place};
-        if (w.entries[pair.j][pair.m].box.Overlaps(w.entries[pair.k][pair.l].box)) w.pairs.push_back(pair);
-      });
+    std::uint32_t place = 0;
+    for (cShotObj* const& slot : ShotGroups[a]) {
+      if (slot != nullptr) {
+        const WorldBox box = slot->CollisionBox();
+        w.erasableShots.ForEach(w.erasableShots.Cover(box), [&](std::int32_t id) {
+          const ShotPassEntry& other = w.erasable[id];
+          const int b = static_cast<int>(other.group);
+          if (b == a || (slot->Rec.bErasable != 0 && b < a)) return;
+          const ShotPassEntry mine = PassEntryOf(a, place, slot, box);
+          const ShotPair pair = a < b ? ShotPair{mine, other} : ShotPair{other, mine};
+          if (pair.m.box.Overlaps(pair.l.box)) w.pairs.push_back(pair);
+        });
+      }
+      ++place;
     }
   }
   // A shot covering several cells meets an erasable one in each cell they share.
   std::sort(w.pairs.begin(), w.pairs.end());
-  w.pairs.erase(std::unique(w.pairs.begin(), w.pairs.end()), w.pairs.end());
+  w.pairs.erase(std::unique(w.pairs.begin(), w.pairs.end(),
+                            [](const ShotPair& x, const ShotPair& y) { return x.SamePlaces(y); }),
+                w.pairs.end());
 }
