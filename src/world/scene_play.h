@@ -155,6 +155,9 @@ class cScenePlay : public cScene {
   int CheckShotCharaHits();
   void CheckShotPairs();
   void CheckShotPairsIndexed();
+  // The pair pass's erasable shots of all groups, and the touching pairs they make.
+  void TakeErasableShots(ShotPassWork& w) const;
+  void FindTouchingShotPairs(ShotPassWork& w) const;
   // Pass d: every shot's update, motion, range and terrain tests for one sub-step.
   void StepShots(int subStep);
   // The one removal path of a shot: its group list, its target's homing list and its node;

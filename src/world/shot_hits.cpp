@@ -154,6 +154,7 @@ int cScenePlay::CheckShotCharaHits() {
           ++key;
         }
       }
+      charaGrid.Finish();
     }
     return charaGrid;
   };
@@ -299,60 +300,89 @@ void cScenePlay::CheckShotPairs() {
 }
 
 void cScenePlay::CheckShotPairsIndexed() {
-  const int groups = static_cast<int>(ShotGroups.size());
-  // Shots do not move during the pass and an erased one keeps its node until it ends, so each
-  // group's grids, and what the pass reads of each shot, hold for the whole pass. A pair does
-  // something only when one of its shots is erasable, so a shot that is not asks only the
-  // grid of the other group's erasable shots.
+  // Shots do not move during the pass and an erased one keeps its node until it ends, so the
+  // pairs that touch are known before the first erasing: they are found first, then visited in
+  // the order of the naive walk (group j, group k after it, place of m in j, place of l in k),
+  // and only what an erasing changes (an emptied slot, a removed shot) is read as the walk goes.
   ShotPassWork& w = ShotPass;
-  w.allShots.resize(groups);
-  w.erasableShots.resize(groups);
-  w.entries.resize(groups);
+  TakeErasableShots(w);
+  if (w.erasable.empty()) return;
+  FindTouchingShotPairs(w);
+  const std::vector<ShotPair>& pairs = w.pairs;
+  for (std::size_t i = 0; i < pairs.size();) {
+    const ShotPassEntry& em = pairs[i].m;
+    std::size_t end = i + 1;
+    while (end < pairs.size() && pairs[end].m.group == em.group && pairs[end].l.group == pairs[i].l.group &&
+           pairs[end].m.place == em.place) {
+      ++end;
+    }
+    if (cShotObj* const m = *em.slot; m != nullptr) {
+      bool eraseM = false;
+      for (std::size_t p = i; p < end; ++p) {
+        const ShotPassEntry& el = pairs[p].l;
+        if (el.shot->bRemoved != 0) continue;
+        bool eraseL = false;
+        if (!PairErases(em.erasable, em.eraseLevel, el.erasable, el.eraseLevel, eraseM, eraseL)) continue;
+        if (eraseL) RemoveShot(el.shot);
+      }
+      if (eraseM) RemoveShot(m);
+    }
+    i = end;
+  }
+}
+
+namespace {
+
+ShotPassEntry PassEntryOf(int group, std::uint32_t place, cShotObj* const& slot, const WorldBox& box) {
+  return ShotPassEntry{static_cast<std::uint32_t>(group), place, &slot, slot, box, slot->Rec.bErasable != 0,
+                       slot->Rec.nEraseLevel};
+}
+
+}  // namespace
+
+void cScenePlay::TakeErasableShots(ShotPassWork& w) const {
+  w.erasableShots.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
+  w.erasable.clear();
+  const int groups = static_cast<int>(ShotGroups.size());
   for (int k = 0; k < groups; ++k) {
-    std::vector<ShotPassEntry>& entries = w.entries[k];
-    entries.clear();
-    // The grids of an empty group are never asked.
-    if (ShotGroups[k].empty()) continue;
-    cPassGrid<cShotObj>& all = w.allShots[k];
-    cPassGrid<cShotObj>& erasable = w.erasableShots[k];
-    all.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
-    erasable.Reset(ScrollX.nMapPixels, ScrollY.nMapPixels);
-    std::uint64_t key = 0;
-    for (cShotObj*& slot : ShotGroups[k]) {
-      ShotPassEntry& e = entries.emplace_back();
-      e.slot = &slot;
+    std::uint32_t place = 0;
+    for (cShotObj* const& slot : ShotGroups[k]) {
+      if (slot != nullptr && slot->Rec.bErasable != 0) {
+        const WorldBox box = slot->CollisionBox();
+        w.erasableShots.Add(static_cast<std::int32_t>(w.erasable.size()), w.erasableShots.Cover(box));
+        w.erasable.push_back(PassEntryOf(k, place, slot, box));
+      }
+      ++place;
+    }
+  }
+}
+
+void cScenePlay::FindTouchingShotPairs(ShotPassWork& w) const {
+  // A pair does something only when one of its shots is erasable: every shot asks for the
+  // erasable ones near it. A pair of two erasable shots is found by both; the shot of the
+  // lower group keeps it.
+  w.pairs.clear();
+  const int groups = static_cast<int>(ShotGroups.size());
+  for (int a = 0; a < groups; ++a) {
+    std::uint32_t place = 0;
+    for (cShotObj* const& slot : ShotGroups[a]) {
       if (slot != nullptr) {
-        e.box = slot->CollisionBox();
-        e.cells = all.Cover(e.box);
-        e.erasable = slot->Rec.bErasable != 0;
-        e.eraseLevel = slot->Rec.nEraseLevel;
-        all.Add(slot, e.cells, key);
-        if (e.erasable) erasable.Add(slot, e.cells, key);
+        const WorldBox box = slot->CollisionBox();
+        w.erasableShots.ForEach(w.erasableShots.Cover(box), [&](std::int32_t id) {
+          const ShotPassEntry& other = w.erasable[id];
+          const int b = static_cast<int>(other.group);
+          if (b == a || (slot->Rec.bErasable != 0 && b < a)) return;
+          const ShotPassEntry mine = PassEntryOf(a, place, slot, box);
+          const ShotPair pair = a < b ? ShotPair{mine, other} : ShotPair{other, mine};
+          if (pair.m.box.Overlaps(pair.l.box)) w.pairs.push_back(pair);
+        });
       }
-      ++key;
+      ++place;
     }
   }
-  std::vector<std::pair<std::uint64_t, cShotObj*>>& near = w.nearShots;
-  for (int j = 0; j < groups; ++j) {
-    for (int k = j + 1; k < groups; ++k) {
-      if (ShotGroups[j].empty() || ShotGroups[k].empty()) continue;
-      const std::vector<ShotPassEntry>& others = w.entries[k];
-      for (const ShotPassEntry& em : w.entries[j]) {
-        cShotObj* const m = *em.slot;
-        if (m == nullptr) continue;
-        const cPassGrid<cShotObj>& grid = em.erasable ? w.allShots[k] : w.erasableShots[k];
-        if (grid.Empty()) continue;
-        grid.Query(em.cells, near);
-        bool eraseM = false;
-        for (const auto& [key, l] : near) {
-          const ShotPassEntry& el = others[key];
-          if (!em.box.Overlaps(el.box) || l->bRemoved != 0) continue;
-          bool eraseL = false;
-          if (!PairErases(em.erasable, em.eraseLevel, el.erasable, el.eraseLevel, eraseM, eraseL)) continue;
-          if (eraseL) RemoveShot(l);
-        }
-        if (eraseM) RemoveShot(m);
-      }
-    }
-  }
+  // A shot covering several cells meets an erasable one in each cell they share.
+  std::sort(w.pairs.begin(), w.pairs.end());
+  w.pairs.erase(std::unique(w.pairs.begin(), w.pairs.end(),
+                            [](const ShotPair& x, const ShotPair& y) { return x.SamePlaces(y); }),
+                w.pairs.end());
 }

@@ -10,14 +10,33 @@
 class cCharaBase;
 class cShotObj;
 
-// One place of a shot group's list as the pair pass sees it: the list slot (emptied when its
-// shot is erased mid-pass) and what the pass reads of the shot, which holds still during it.
+// A shot of the pair pass by its group, its place in the group's list and its list slot
+// (emptied when the shot is erased mid-pass), with what the pass reads of it, which holds
+// still during the pass.
 struct ShotPassEntry {
+  std::uint32_t group = 0;
+  std::uint32_t place = 0;
   cShotObj* const* slot = nullptr;
+  cShotObj* shot = nullptr;  // the slot's shot when the pass began
   WorldBox box;
-  PassCells cells;
   bool erasable = false;
   std::uint8_t eraseLevel = 0;
+};
+
+// Two touching shots of different groups of which at least one is erasable: m of group j, the
+// lower group, and l of group k, each at its place in its list.
+struct ShotPair {
+  ShotPassEntry m, l;
+  // The order the pair pass visits them in.
+  bool operator<(const ShotPair& o) const {
+    if (m.group != o.m.group) return m.group < o.m.group;
+    if (l.group != o.l.group) return l.group < o.l.group;
+    if (m.place != o.m.place) return m.place < o.m.place;
+    return l.place < o.l.place;
+  }
+  bool SamePlaces(const ShotPair& o) const {
+    return m.group == o.m.group && l.group == o.l.group && m.place == o.m.place && l.place == o.l.place;
+  }
 };
 
 // What the shot passes keep between sub-steps: grids, per-group tables and query answers
@@ -25,8 +44,8 @@ struct ShotPassEntry {
 struct ShotPassWork {
   cPassGrid<cCharaBase> charaGrid;
   std::vector<std::pair<std::uint64_t, cCharaBase*>> nearCharas;
-  // Per shot group: all its shots, and its erasable ones only.
-  std::vector<cPassGrid<cShotObj>> allShots, erasableShots;
-  std::vector<std::vector<ShotPassEntry>> entries;  // per shot group, by place in its list
-  std::vector<std::pair<std::uint64_t, cShotObj*>> nearShots;
+  // The erasable shots of all groups, numbered by their place in erasable.
+  cPassChains erasableShots;
+  std::vector<ShotPassEntry> erasable;
+  std::vector<ShotPair> pairs;
 };
