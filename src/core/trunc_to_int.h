@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Truncation towards zero that is defined for every double: NaN gives 0, values beyond the
 // 32-bit range give its nearest end.
+// The edge probes truncate several times a sub-step per character: one magnitude test covers
+// every value the plain conversion handles (NaN fails it as well), the rest go out of line.
 inline std::int32_t TruncToInt(double v) {
+  if (std::fabs(v) < 2147483648.0) [[likely]] return static_cast<std::int32_t>(v);
   if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<std::int32_t>(v);
+  return v > 0 ? 2147483647 : -2147483647 - 1;
 }
 
 // A 64-bit integer held to the 32-bit range.
