@@ -124,7 +124,7 @@ struct EdgePick {
 
 // The kind of the picked cell, as asking the map again would give it: conditions are asked
 // again wherever they were asked, so a once-only latch sees every question it always saw.
-int KindOfPick(cScenePlay& s, const EdgePick& pick, int group) {
+[[gnu::always_inline]] inline int KindOfPick(cScenePlay& s, const EdgePick& pick, int group) {
   if (pick.kind == kWeakest || pick.asked != 0) return s.HitKind(pick.cell, group);
   return pick.kind;
 }
