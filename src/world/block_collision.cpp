@@ -227,7 +227,7 @@ bool Lands(const cCharaBase& c) { return SystemData.bLegacy677 != 0 || c.Flies()
 }
 
 // The floor test on the cells the floor probes picked.
-int HitFloorAt(cScenePlay& s, cCharaBase& c, const EdgePick& pick) {
+[[gnu::always_inline]] inline int HitFloorAt(cScenePlay& s, cCharaBase& c, const EdgePick& pick) {
   c.nFootCell = pick.cell;
   const int kind = Rule(KindOfPick(s, pick, c.nGroup));
   if (kind == 0) {
