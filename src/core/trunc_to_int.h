@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Truncation towards zero that is defined for every double: NaN gives 0, values beyond the
 // 32-bit range give its nearest end.
-// Every value strictly between the two bounds truncates into the range, so the common case
-// costs two comparisons; NaN fails both and takes the slow way.
+// The edge probes truncate several times a sub-step per character: one magnitude test covers
+// every value the plain conversion handles (NaN fails it as well), the rest go out of line.
 inline std::int32_t TruncToInt(double v) {
-  if (v > -2147483649.0 && v < 2147483648.0) [[likely]] return static_cast<std::int32_t>(v);
+  if (std::fabs(v) < 2147483648.0) [[likely]] return static_cast<std::int32_t>(v);
   if (!(v == v)) return 0;
   return v > 0 ? 2147483647 : -2147483647 - 1;
 }

@@ -88,20 +88,43 @@ struct EdgePick {
   return out;
 }
 
-// The probes down the box's side at x and along its row at y, each coordinate truncated once.
-[[gnu::always_inline]] inline EdgePick PickSide(cScenePlay& s, const cCharaBase& c, double x) {
-  const int column = TruncToInt(x);
-  return PickEdge(s, c, column, TruncToInt(c.y), column, TruncToInt(c.bottom));
+// The edge's pick as its last one when made from the same place of the same map by the same
+// box and group, else the probes' pick, kept for the next test of that edge.
+[[gnu::always_inline]] inline EdgePick PickRemembered(cScenePlay& s, cCharaBase& c, EdgeMemo::Edge edge,
+                                                      int x1, int y1, int x2, int y2) {
+  EdgeMemo& memo = c.EdgePicks[edge];
+  // The spacing the probes take: down a column (a box one pixel wide included), the height's.
+  const int spacing = x1 == x2 ? c.nBaseHeight - 1 : c.nBaseWidth - 1;
+  const EdgeMemo::Key key{x1, y1, x2, y2, c.Scale() + 1, spacing, c.nGroup, s.BlockMap.Version()};
+  if (memo.key == key) {
+    EdgePick kept;
+    kept.cell = memo.cell;
+    kept.kind = memo.kind;
+    return kept;
+  }
+  const EdgePick pick = PickEdge(s, c, x1, y1, x2, y2);
+  if (pick.kind != kWeakest && pick.asked == 0) {
+    memo.key = key;
+    memo.cell = pick.cell;
+    memo.kind = pick.kind;
+  }
+  return pick;
 }
 
-[[gnu::always_inline]] inline EdgePick PickRow(cScenePlay& s, const cCharaBase& c, double y) {
+// The probes down the box's side at x and along its row at y, each coordinate truncated once.
+[[gnu::always_inline]] inline EdgePick PickSide(cScenePlay& s, cCharaBase& c, EdgeMemo::Edge edge, double x) {
+  const int column = TruncToInt(x);
+  return PickRemembered(s, c, edge, column, TruncToInt(c.y), column, TruncToInt(c.bottom));
+}
+
+[[gnu::always_inline]] inline EdgePick PickRow(cScenePlay& s, cCharaBase& c, EdgeMemo::Edge edge, double y) {
   const int row = TruncToInt(y);
-  return PickEdge(s, c, TruncToInt(c.x), row, TruncToInt(c.right), row);
+  return PickRemembered(s, c, edge, TruncToInt(c.x), row, TruncToInt(c.right), row);
 }
 
 // The kind of the picked cell, as asking the map again would give it: conditions are asked
 // again wherever they were asked, so a once-only latch sees every question it always saw.
-int KindOfPick(cScenePlay& s, const EdgePick& pick, int group) {
+[[gnu::always_inline]] inline int KindOfPick(cScenePlay& s, const EdgePick& pick, int group) {
   if (pick.kind == kWeakest || pick.asked != 0) return s.HitKind(pick.cell, group);
   return pick.kind;
 }
@@ -146,7 +169,7 @@ int cScenePlay::PickCornerCell(int l, int t, int r, int b, int group) {
 }
 
 int cScenePlay::HitLeftWall(cCharaBase& c) {
-  const EdgePick pick = PickSide(*this, c, c.x);
+  const EdgePick pick = PickSide(*this, c, EdgeMemo::kLeft, c.x);
   const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
@@ -164,7 +187,7 @@ int cScenePlay::HitLeftWall(cCharaBase& c) {
 }
 
 int cScenePlay::HitRightWall(cCharaBase& c) {
-  const EdgePick pick = PickSide(*this, c, c.right);
+  const EdgePick pick = PickSide(*this, c, EdgeMemo::kRight, c.right);
   const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;
@@ -199,12 +222,12 @@ namespace {
 
 bool Lands(const cCharaBase& c) { return SystemData.bLegacy677 != 0 || c.Flies() || c.vy >= 0; }
 
-[[gnu::always_inline]] inline EdgePick PickFloor(cScenePlay& s, const cCharaBase& c) {
-  return PickRow(s, c, c.bottom);
+[[gnu::always_inline]] inline EdgePick PickFloor(cScenePlay& s, cCharaBase& c) {
+  return PickRow(s, c, EdgeMemo::kFloor, c.bottom);
 }
 
 // The floor test on the cells the floor probes picked.
-int HitFloorAt(cScenePlay& s, cCharaBase& c, const EdgePick& pick) {
+[[gnu::always_inline]] inline int HitFloorAt(cScenePlay& s, cCharaBase& c, const EdgePick& pick) {
   c.nFootCell = pick.cell;
   const int kind = Rule(KindOfPick(s, pick, c.nGroup));
   if (kind == 0) {
@@ -240,7 +263,7 @@ int HitFloorAt(cScenePlay& s, cCharaBase& c, const EdgePick& pick) {
 int cScenePlay::HitFloor(cCharaBase& c) { return HitFloorAt(*this, c, PickFloor(*this, c)); }
 
 int cScenePlay::HitCeilingBlock(cCharaBase& c) {
-  const EdgePick pick = PickRow(*this, c, c.y);
+  const EdgePick pick = PickRow(*this, c, EdgeMemo::kCeiling, c.y);
   const int kind = Rule(KindOfPick(*this, pick, c.nGroup));
   if (kind == 2 && c.IsPlayerOperated()) return 2;
   if (kind != 1 && kind != 2) return 0;

@@ -1,5 +1,6 @@
 #include "world/block_map.h"
 
+#include <atomic>
 #include <new>
 
 #include "core/record_writer.h"
@@ -15,14 +16,21 @@ cEdBlock EmptyBlock() {
   return block;
 }
 
+// Shared by every map, so that no two states of any maps have the same version.
+std::atomic<std::uint64_t> gLastVersion{0};
+
 }  // namespace
 
+void cBlockMap::Renew() { version_ = gLastVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 cBlockMap::cBlockMap() {
+  Renew();
   defs_.push_back(EmptyBlock());
   hits_.push_back(cBlockHit::Of(defs_.back()));
 }
 
 bool cBlockMap::Reset(std::size_t cells) {
+  Renew();
   defs_.resize(1);
   hits_.resize(1);
   interned_.clear();
@@ -40,6 +48,7 @@ void cBlockMap::Put(int index, const cEdBlock& block) {
   defs_.push_back(block);
   hits_.push_back(cBlockHit::Of(block));
   cells_[static_cast<std::size_t>(index)] = cBlockCell{static_cast<std::uint32_t>(defs_.size() - 1), 0};
+  Renew();
 }
 
 void cBlockMap::PutInterned(int index, const cEdBlock& block) {
@@ -54,4 +63,5 @@ void cBlockMap::PutInterned(int index, const cEdBlock& block) {
     hits_.push_back(cBlockHit::Of(block));
   }
   cells_[static_cast<std::size_t>(index)] = cBlockCell{it->second, 0};
+  Renew();
 }

@@ -54,22 +54,34 @@ class cBlockMap {
                : &hits_[cells_[static_cast<std::size_t>(index)].nDef];
   }
   std::int32_t& Latch(int index) { return cells_[static_cast<std::size_t>(index)].nLatch; }
+  // Changes with every change of what a cell holds, and differs between maps: a pick made
+  // from the map holds while this stays the same. Never 0.
+  std::uint64_t Version() const { return version_; }
 
   // A copy of the block becomes the cell's, unlatched.
   void Put(int index, const cEdBlock& block);
   // The same, a block of the same contents held once: changes back and forth add nothing.
   void PutInterned(int index, const cEdBlock& block);
   // The empty block, unlatched.
-  void Clear(int index) { cells_[static_cast<std::size_t>(index)] = cBlockCell{}; }
+  void Clear(int index) {
+    cells_[static_cast<std::size_t>(index)] = cBlockCell{};
+    Renew();
+  }
 
   // The cell as it stands, and putting it back (a change taken back).
   cBlockCell Get(int index) const { return cells_[static_cast<std::size_t>(index)]; }
-  void Restore(int index, cBlockCell cell) { cells_[static_cast<std::size_t>(index)] = cell; }
+  void Restore(int index, cBlockCell cell) {
+    cells_[static_cast<std::size_t>(index)] = cell;
+    Renew();
+  }
 
  private:
+  void Renew();
+
   // A deque: a block handed out stays where it is while others are added.
   std::deque<cEdBlock> defs_;
   std::vector<cBlockHit> hits_;  // of each definition, by the same number
   std::unordered_map<std::string, std::uint32_t> interned_;  // by the block's stored bytes
   std::vector<cBlockCell> cells_;
+  std::uint64_t version_ = 0;
 };

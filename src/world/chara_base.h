@@ -8,6 +8,7 @@
 #include "flow/flow_state_seam.h"
 #include "gfx/surface_data.h"
 #include "world/anime_entry.h"
+#include "world/edge_memo.h"
 #include "world/effect_tables.h"
 #include "world/game_obj.h"
 #include "world/hit_box.h"
@@ -242,4 +243,7 @@ class cCharaBase : public cGameObj, public cFlowActor {
   std::int32_t nPinLeft = 0, nPinTop = 0;
   std::int32_t bCondLatch = 0;
   std::int32_t nScrollSync = 0;
+  // The last block-map pick of each edge (block_collision.cpp): no state of the game, only
+  // what asking the map again would give.
+  EdgeMemo EdgePicks[EdgeMemo::kEdges];
 };

@@ -102,4 +102,48 @@ TEST(WorldMathTest, TruncToIntIsDefinedEverywhere) {
   EXPECT_EQ(TruncToInt(-NAN), 0);
 }
 
+// The definition the fast path must match: NaN to 0, the 32-bit range's ends beyond it, and
+// truncation towards zero within it.
+std::int32_t TruncByDefinition(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT_MAX;
+  if (v <= -2147483648.0) return INT_MIN;
+  return static_cast<std::int32_t>(v);
+}
+
+TEST(WorldMathTest, TruncToIntMatchesItsDefinitionAtTheEdgesAndOnRandomBitPatterns) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double edges[] = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 31.999999999, -31.999999999,
+                          std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+                          2147483646.999, 2147483647.0, 2147483647.5, std::nextafter(2147483648.0, 0.0),
+                          2147483648.0, 2147483648.5, 4294967296.0, -2147483647.5, -2147483647.999,
+                          std::nextafter(-2147483648.0, 0.0), -2147483648.0, -2147483648.5,
+                          std::nextafter(-2147483649.0, 0.0), -2147483649.0, -4294967296.0, 1e300, -1e300,
+                          std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), inf, -inf,
+                          std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::signaling_NaN(), std::bit_cast<double>(0x7ff0000000000001ULL),
+                          std::bit_cast<double>(0xfff8000000000001ULL)};
+  for (double v : edges) EXPECT_EQ(TruncToInt(v), TruncByDefinition(v)) << v;
+
+  // Every exponent, sign and mantissa shows up among the raw patterns; the scaled ones crowd the
+  // range's ends, where a wrong bound would show.
+  std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+  const auto next = [&state] {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 2000000; ++i) {
+    const std::uint64_t bits = next();
+    const double raw = std::bit_cast<double>(bits);
+    const double nearEnd = (bits & 1 ? -1.0 : 1.0) * (2147483640.0 + static_cast<double>(bits >> 40) / 65536.0);
+    for (double v : {raw, nearEnd}) {
+      if (TruncToInt(v) != TruncByDefinition(v) && ++mismatches <= 5) ADD_FAILURE() << std::bit_cast<std::uint64_t>(v);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace

@@ -143,6 +143,63 @@ TEST_F(BlockCollisionTest, EdgeProbesOfAScaledCharacter) {
   EXPECT_EQ(world.Scene().PickEdgeCell(*walker, 0, 200, 62, 200), world.Scene().CellIndex(0, 6));
 }
 
+// An edge tested again from where it was last tested sees whatever changed in between: each
+// change of the map, the character's group and appearance conditions.
+TEST_F(BlockCollisionTest, AnEdgeTestedAgainUnmovedSeesEveryChange) {
+  cScenePlay& s = world.Scene();
+  const auto wallAhead = [&] {
+    Put(*walker, 64 - walker->nWidth + 1, 40);
+    walker->ClearContacts();
+    EXPECT_EQ(s.CheckWalls(*walker), 0);
+    return walker->bContactR != 0;
+  };
+  const auto floorBelow = [&] {
+    Put(*walker, 400, 96 - walker->nHeight + 1);
+    walker->ClearContacts();
+    walker->vy = 1;
+    EXPECT_EQ(s.CollideBlocksY(*walker), 0);
+    return walker->bContactD != 0;
+  };
+  const int wall = s.CellIndex(2, 1);
+  const int floor = s.CellIndex(12, 3);
+  EXPECT_FALSE(wallAhead());
+  EXPECT_FALSE(floorBelow());
+  s.BlockMap.Put(wall, BlockFor('#'));
+  s.BlockMap.Put(floor, BlockFor('#'));
+  EXPECT_TRUE(wallAhead());
+  EXPECT_TRUE(floorBelow());
+  const cBlockCell wallCell = s.BlockMap.Get(wall);
+  const cBlockCell floorCell = s.BlockMap.Get(floor);
+  EXPECT_TRUE(wallAhead());
+  s.BlockMap.Clear(wall);
+  s.BlockMap.Clear(floor);
+  EXPECT_FALSE(wallAhead());
+  EXPECT_FALSE(floorBelow());
+  s.BlockMap.Restore(wall, wallCell);
+  s.BlockMap.Restore(floor, floorCell);
+  EXPECT_TRUE(wallAhead());
+  EXPECT_TRUE(floorBelow());
+
+  // A block that lets the next group through.
+  const int group = walker->nGroup;
+  cEdBlock gate = BlockFor('#');
+  gate.nPassGroup = static_cast<std::uint8_t>(group + 1);
+  s.BlockMap.PutInterned(wall, gate);
+  EXPECT_TRUE(wallAhead());
+  walker->nGroup = group + 1;
+  EXPECT_FALSE(wallAhead());
+  walker->nGroup = group;
+  EXPECT_TRUE(wallAhead());
+
+  // A block there while stage variable 1 is 0.
+  s.BlockMap.Put(wall, BlockFor('?'));
+  EXPECT_TRUE(wallAhead());
+  s.StageVars[1] = 5;
+  EXPECT_FALSE(wallAhead());
+  s.StageVars[1] = 0;
+  EXPECT_TRUE(wallAhead());
+}
+
 // Each frame sets the walker's speed, as a walking flow would.
 void Walk(WorldFixture& world, int number, double perFrame) {
   world.flows.scripts[number] = [&world, perFrame](cCharaBase& c, int) {
