@@ -6,7 +6,7 @@
 // Truncation towards zero that is defined for every double: NaN gives 0, values beyond the
 // 32-bit range give its nearest end.
 // The edge probes truncate several times a sub-step per character: one magnitude test covers
-// every value the plain conversion handles (NaN fails it as well), the rest go out of line.
+// every value the plain conversion handles (NaN fails it as well); only the rest are sorted out.
 inline std::int32_t TruncToInt(double v) {
   if (std::fabs(v) < 2147483648.0) [[likely]] return static_cast<std::int32_t>(v);
   if (!(v == v)) return 0;
