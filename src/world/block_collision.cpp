@@ -35,13 +35,6 @@ class StrongestCell {
   int bestDistance_ = INT_MAX;
 };
 
-int PassOrKind(const cBlockHit& c, int group) { return c.nPassGroup == group ? 0 : static_cast<std::int8_t>(c.nHitKind); }
-
-// A block that appearance conditions decide: kept out of line, the probes' loops stay small.
-[[gnu::noinline]] int ConditionalKind(cScenePlay& s, const cBlockHit& c, int cell, int group) {
-  return s.CheckCellConditions(cell) ? PassOrKind(c, group) : 0;
-}
-
 // The hit kind of a cell for a group. `asked` is set when appearance conditions had a say: a
 // kind found without them holds until the map changes, so a caller may take it again.
 inline int CellKind(cScenePlay& s, int cell, int group, int& asked) {
@@ -49,9 +42,9 @@ inline int CellKind(cScenePlay& s, int cell, int group, int& asked) {
   if (c == nullptr) return 0;
   if (c->bConditional != 0) [[unlikely]] {
     asked = 1;
-    return ConditionalKind(s, *c, cell, group);
+    return s.ConditionalHitKind(cell, group);
   }
-  return PassOrKind(*c, group);
+  return c->KindFor(group);
 }
 
 // The cell an edge's probes pick and the kind it was picked by.
@@ -134,9 +127,9 @@ bool PassesBlocks(const cCharaBase& c) { return c.Flies() && c.nVControl == 0; }
 
 }  // namespace
 
-int cScenePlay::PlacedHitKind(int cell, int group) {
-  int asked = 0;
-  return CellKind(*this, cell, group, asked);
+// Kept out of line, so that the probes' loops stay small.
+[[gnu::noinline]] int cScenePlay::ConditionalHitKind(int cell, int group) {
+  return CheckCellConditions(cell) ? BlockMap.FindHit(cell)->KindFor(group) : 0;
 }
 
 int cScenePlay::PickEdgeCell(const cCharaBase& c, int x1, int y1, int x2, int y2) {

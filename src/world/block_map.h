@@ -23,6 +23,9 @@ struct cBlockHit {
   std::uint8_t nPassGroup = 0;
   std::uint8_t bConditional = 0;  // appearance conditions decide whether it is there
 
+  // The kind a character of `group` meets, conditions aside: its own passing group goes through.
+  int KindFor(int group) const { return nPassGroup == group ? 0 : static_cast<std::int8_t>(nHitKind); }
+
   static cBlockHit Of(const cEdBlock& block) {
     return cBlockHit{block.nHitKind, block.nPassGroup, static_cast<std::uint8_t>(block.conditions.empty() ? 0 : 1)};
   }

@@ -126,14 +126,15 @@ class cScenePlay : public cScene {
   void SpawnCharaByCommand(const cEdChara& def, int px, int py, int facing, int group, const cEdShot& record);
   void SpawnItemByCommand(const cEdItem& def, int px, int py, const cEdShot& record);
 
-  // Block collision. Almost every probe lands in an empty cell, and the empty block
-  // (definition 0) is passable for every group without conditions: only a placed block is
-  // looked at, out of line.
+  // Block collision. Probes run many times a sub-step: the block map's collision table answers
+  // in line, and only a block that appearance conditions decide is looked at out of line.
   int HitKind(int cell, int group) {
-    if (cell < 0 || static_cast<std::size_t>(cell) >= BlockMap.size() || BlockMap.Get(cell).nDef == 0) return 0;
-    return PlacedHitKind(cell, group);
+    const cBlockHit* c = BlockMap.FindHit(cell);
+    if (c == nullptr) return 0;
+    if (c->bConditional != 0) [[unlikely]] return ConditionalHitKind(cell, group);
+    return c->KindFor(group);
   }
-  int PlacedHitKind(int cell, int group);
+  int ConditionalHitKind(int cell, int group);
   int PickEdgeCell(const cCharaBase& c, int x1, int y1, int x2, int y2);
   int PickFootCell(const cCharaBase& c);
   int PickCornerCell(int l, int t, int r, int b, int group);
