@@ -14,6 +14,7 @@
 #include "data/system_data.h"
 #include "platform/files/path_resolver.h"
 #include "support/box_capture.h"
+#include "support/save_game_folder.h"
 #include "support/temp_folder.h"
 #include "support/write_fault.h"
 
@@ -24,22 +25,9 @@ using testsupport::BoxCapture;
 using testsupport::ScopedWriteFault;
 using testsupport::TempFolder;
 
-class SaveSlotsTest : public testing::Test {
+class SaveSlotsTest : public testsupport::SaveGameFolderTest {
  protected:
-  SaveSlotsTest() : here_(game_.path()), system_(SystemData), live_(SaveDataCur), infos_(SaveSlotInfos) {
-    platform::GameFolder().Forget();
-    CurrentVersion = kRecordVersion;
-    SystemData.nChallengeStages = 2;
-    SystemData.StartLives.assign(4, 3);
-    SystemData.InfiniteLives.assign(4, 0);
-    game_.MakeFolder("user_data/story");
-  }
-  ~SaveSlotsTest() override {
-    SystemData = system_;
-    SaveDataCur = live_;
-    SaveSlotInfos = infos_;
-    platform::GameFolder().Forget();
-  }
+  SaveSlotsTest() { game_.MakeFolder("user_data/story"); }
 
   // A slot file as the program saves it, with the lives and a save year.
   std::string SlotBytes(std::int32_t lives, std::uint16_t year) {
@@ -49,15 +37,6 @@ class SaveSlotsTest : public testing::Test {
     return RecordFileBytes(save);
   }
   std::string SlotFile(int slot) const { return "user_data/story/Story0" + std::to_string(slot + 1) + ".dat"; }
-  bool Exists(const std::string& relative) const { return fs::exists(game_.path() / relative); }
-
-  TempFolder game_;
-
- private:
-  testsupport::ScopedCurrentFolder here_;
-  cSystemData system_;
-  cSaveData live_;
-  cVector<cSaveSlotInfo> infos_;
 };
 
 TEST_F(SaveSlotsTest, SlotFilesAreNamedByTheirNumberFromOne) {

@@ -21,6 +21,7 @@
 #include "platform/files/path_resolver.h"
 #include "support/byte_builder.h"
 #include "support/close_capture.h"
+#include "support/save_game_folder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -69,26 +70,14 @@ const Damage kDamages[] = {
     {"cut short", [](const std::string& good, std::size_t) { return good.substr(0, good.size() - 3); }},
 };
 
-class UserFileReadsTest : public testing::Test {
+class UserFileReadsTest : public testsupport::SaveGameFolderTest {
  protected:
-  UserFileReadsTest() : here_(game_.path()), system_(SystemData), live_(SaveDataCur), infos_(SaveSlotInfos) {
-    platform::GameFolder().Forget();
-    CurrentVersion = kRecordVersion;
+  UserFileReadsTest() {
     StripCRFlag = 1;
-    SystemData.nChallengeStages = 2;
-    SystemData.StartLives.assign(4, 3);
-    SystemData.InfiniteLives.assign(4, 0);
     for (const char* folder : {"user_data/story", "user_data/challenge", "user_data/free"}) game_.MakeFolder(folder);
     LogInit((game_.path() / "Report_Game.txt").string());
   }
-  ~UserFileReadsTest() override {
-    LogInit("/dev/null");
-    SystemData = system_;
-    SaveDataCur = live_;
-    SaveSlotInfos = infos_;
-    platform::GameFolder().Forget();
-  }
-  bool Exists(const std::string& relative) const { return fs::exists(game_.path() / relative); }
+  ~UserFileReadsTest() override { LogInit("/dev/null"); }
   std::string Log() const { return game_.Read("Report_Game.txt"); }
 
   // A slot as the program saves it, with a mark in its lives.
@@ -98,14 +87,6 @@ class UserFileReadsTest : public testing::Test {
     return RecordFileBytes(save);
   }
   static std::size_t SaveFieldsEnd() { return 8 + 4 * cSaveData().FieldCount(); }
-
-  TempFolder game_;
-
- private:
-  testsupport::ScopedCurrentFolder here_;
-  cSystemData system_;
-  cSaveData live_;
-  cVector<cSaveSlotInfo> infos_;
 };
 
 TEST_F(UserFileReadsTest, ADamagedSlotIsShownEmptyAndSetAsideWithoutAClose) {
