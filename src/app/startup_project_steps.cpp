@@ -6,12 +6,14 @@
 #include "core/game_random.h"
 #include "core/host_path.h"
 #include "core/main_window.h"
+#include "core/program_state.h"
 #include "core/record_version.h"
 #include "core/report_log.h"
 #include "core/scene_manager.h"
 #include "core/system_ini.h"
 #include "core/user_files.h"
 #include "data/check_data_folder.h"
+#include "data/data_read_context.h"
 #include "data/database.h"
 #include "data/project_paths.h"
 #include "data/system_data.h"
@@ -52,9 +54,14 @@ bool Folders(StartupContext& /*context*/) {
 }
 
 bool DatabaseFiles(StartupContext& /*context*/) {
-  if (Database.Load() != 0) return true;
-  LogError("データベースの読み込みに失敗…");
-  return false;
+  if (Database.Load() == 0) {
+    LogError("データベースの読み込みに失敗…");
+    return false;
+  }
+  // Every definition and command read from here on checks its database numbers against
+  // these counts; without them each reference would be reset to none.
+  Database.FillReadContext(ProjectDataContext());
+  return true;
 }
 
 bool EffectCopiesAndFrameTables(StartupContext& /*context*/) {
@@ -68,6 +75,10 @@ bool EffectCopiesAndFrameTables(StartupContext& /*context*/) {
 
 bool SystemDataFile(StartupContext& /*context*/) {
   if (SystemData.Load(ProjectPaths[kPathSystemData]) != 0) {
+    // Test-play-only flows survive a test play, and every read in a project that keeps them.
+    DataReadContext& context = ProjectDataContext();
+    context.FromEditor = FromEditor.load();
+    context.bKeepTestFlows = SystemData.bKeepTestFlows;
     // The first-start question and the start-up dialog come before the window is set up, and
     // a window manager shows the window from the first of them on: named for the game then.
     MainWindow.Window().SetTitle(SystemData.strTitle);
