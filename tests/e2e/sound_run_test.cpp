@@ -41,10 +41,11 @@ class SoundRunTest : public testing::Test {
     ASSERT_EQ(maker.WaitForExit(30000), 0);
   }
 
-  void Start(platform::ChildProcess& program, std::map<std::string, std::string> environment) {
+  void Start(platform::ChildProcess& program, std::map<std::string, std::string> environment,
+             const fs::path& errorOutput = {}) {
     environment["XDG_RUNTIME_DIR"] = runtime_.path().string();
     environment["KESTREL_HEADLESS"] = "1";
-    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, {}, environment, game_.path()));
+    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, {}, environment, game_.path(), errorOutput));
   }
 
   // Left-channel samples of the capture so far.
@@ -186,9 +187,19 @@ TEST_F(SoundRunTest, TheTitleMusicSoundsAndAScriptedJumpIsHeard) {
   EXPECT_NE(ReportLog().find("sound device null: 44100 Hz"), std::string::npos);
 }
 
-TEST_F(SoundRunTest, ADeviceThatCannotOpenLeavesTheStartGoingWithOneLine) {
+// A driver SDL does not have, and the system library asked for a card no machine has: either
+// way the start goes on with one line in the report log, and the terminal stays quiet.
+struct FailingDevice {
+  const char* name;
+  std::map<std::string, std::string> environment;
+};
+class SoundDeviceFailureTest : public SoundRunTest, public testing::WithParamInterface<FailingDevice> {};
+
+TEST_P(SoundDeviceFailureTest, LeavesTheStartGoingWithOneLineAndNothingOnTheTerminal) {
   platform::ChildProcess program;
-  Start(program, {{"KESTREL_AUDIO", "sdl"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
+  std::map<std::string, std::string> environment = GetParam().environment;
+  environment["KESTREL_AUDIO"] = "sdl";
+  Start(program, environment, game_.path() / "stderr.txt");
   // The close is asked for only once the start has fallen back to the null device: a loaded
   // machine can take many seconds to get there, and a close before it would skip the device.
   bool fellBack = false;
@@ -203,6 +214,17 @@ TEST_F(SoundRunTest, ADeviceThatCannotOpenLeavesTheStartGoingWithOneLine) {
   const std::size_t line = log.find("sound device could not open (");
   ASSERT_NE(line, std::string::npos) << log;
   EXPECT_EQ(log.find("sound device could not open", line + 1), std::string::npos);
+  // The terminal gets the boxes' texts (the first start asks to copy the default data), and no
+  // line of the sound library's own.
+  const std::string terminal = ReadFileBytes(game_.path() / "stderr.txt");
+  EXPECT_EQ(terminal.find("ALSA"), std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find("snd_"), std::string::npos) << terminal;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, SoundDeviceFailureTest,
+    testing::Values(FailingDevice{"UnknownDriver", {{"SDL_AUDIODRIVER", "no-such-driver"}}},
+                    FailingDevice{"SystemLibraryWithoutTheCard", {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}}}),
+    [](const testing::TestParamInfo<FailingDevice>& info) { return std::string(info.param.name); });
 
 }  // namespace

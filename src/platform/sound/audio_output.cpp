@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend_choice.h"
+#include "platform/sound/library_messages.h"
 #include "platform/sound/wave_capture.h"
 
 namespace platform {
@@ -52,6 +53,7 @@ bool AudioOutput::Start(std::string& fallbackReason) {
   fallbackReason.clear();
   if (Running()) return true;
   if (AudioBackend() == Backend::Native) {
+    QuietSoundLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       fallbackReason = SDL_GetError();
     } else {
