@@ -20,10 +20,11 @@
 namespace {
 
 // The version, the stage and the input of the Meadow replay among the replay target's seeds: what
-// comes before the progress. Found from the repository's root, where scripts/fuzz runs.
+// comes before the progress. The build names the seed folder, so the target runs from any folder.
 const std::string& ReplayBeforeProgress() {
   static const std::string bytes = [] {
-    const std::filesystem::path seed = "fuzz/seeds/replay_read_fuzz/meadow_00.rpl4_750";
+    const std::filesystem::path seed =
+        std::filesystem::path(KESTREL_FUZZ_SEEDS) / "replay_read_fuzz" / "meadow_00.rpl4_750";
     std::ifstream file(seed, std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::unique_ptr<RecordReader> in = RecordBytesReader(whole, "seed", RecordOrigin::kUser);
