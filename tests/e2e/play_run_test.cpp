@@ -206,6 +206,29 @@ TEST_F(PlayRunTest, MeadowIsClearedPlayedAgainAndQuitTheSameWayTwice) {
   EXPECT_EQ(UntilQuit(ReadFileBytes(second.game.path() / "frames.txt")), UntilQuit(firstLog));
 }
 
+// The shell passes the Japanese name in UTF-8: the stage opens, and its rankings are kept under
+// its own name, as the file on disk is named.
+TEST_F(PlayRunTest, AStageNamedInJapaneseOnTheCommandLineIsPlayedAndRankedUnderItsName) {
+  Run run;
+  // Meadow's run to the orb with F3 held, which enters the clear in the rankings as soon as it is
+  // shown; then Escape.
+  std::ostringstream script;
+  script << "wait 180\ndown Down\nwait 2\nup Down\npress X\nwait 10\ndown Right F3\n";
+  Hops(script);
+  script << "up Right F3\nwait 100\npress Escape\nwait 100000\n";
+  StartRun(run, script.str(), {testsupport::Utf8(u8"data\\stg4\\草原.stg4_000")});
+  EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  const std::string log = ReadFileBytes(run.game.path() / "frames.txt");
+  const std::vector<LogLine> lines = ParseLog(log);
+  ASSERT_FALSE(lines.empty()) << ReadFileBytes(run.game.path() / "Report_Game.txt");
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& l) { return l.state == 4; })) << "cleared";
+  std::vector<std::string> rankings;
+  for (const fs::directory_entry& entry : fs::directory_iterator(run.game.path() / "user_data" / "free")) {
+    rankings.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(rankings, std::vector<std::string>{testsupport::Utf8(u8"草原.rkg")});
+}
+
 TEST_F(PlayRunTest, FreePlayFromTheTitleEarnsALifeLosesThemAllAndReturns) {
   Run run;
   StartRun(run, FreePlayScript(), {}, "Direct3D=1\nWindowMode=1\n", "open data\\stg4\\Meadow.stg4_000\n");
