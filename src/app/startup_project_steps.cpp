@@ -21,6 +21,7 @@
 #include "input/dialogs/boot_dialog.h"
 #include "platform/clock.h"
 #include "platform/files/folder_tree.h"
+#include "platform/text_codec.h"
 #include "world/effect_tables.h"
 
 namespace startup {
@@ -117,15 +118,19 @@ bool CommandLineStage(StartupContext& context) {
   // one surrounding pair.
   std::string& line = context.commandLine;
   if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
-  if (context.commandLine.empty()) return true;
-  if (context.commandLine.size() > kMaxFreeStage) {
-    // No stage path is that long; a cut one would name another file, and the System.ini
-    // stage was not what the command line asked for either.
-    LogMirror("「%s」の読み込みに失敗しました！", context.commandLine.c_str());
+  if (line.empty()) return true;
+  // The stage is a project path, and its name keys the rankings: both in the game's code page.
+  const std::optional<std::string> stage = platform::HostTextToCp932(line);
+  if (!stage || stage->size() > kMaxFreeStage) {
+    // No such stage can be opened: a name the code page cannot hold would be another file once
+    // converted, and no stage path is that long, as a cut one would name another file. The
+    // System.ini stage was not what the command line asked for either.
+    const std::string named = stage ? *stage : platform::Utf8ToCp932Lossy(line);
+    LogMirror("「%s」の読み込みに失敗しました！", named.c_str());
     SystemIni.FreeStage.clear();
     return true;
   }
-  SystemIni.FreeStage = context.commandLine;
+  SystemIni.FreeStage = *stage;
   return true;
 }
 

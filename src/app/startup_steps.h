@@ -6,7 +6,7 @@
 
 // What the start-up steps hand on to each other.
 struct StartupContext {
-  std::string commandLine;  // as the process entry passes it: a stage file to play at once
+  std::string commandLine;  // as the host passed it (UTF-8 on Linux): a stage file to play at once
   int showCommand = 0;      // how the window is first shown; the saved placement may change it
 };
 

@@ -53,6 +53,35 @@ Converter& ToCp932() {
 }
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Well-formed Shift-JIS: each lead byte with its trail, and no byte the code page leaves out.
+bool ValidCp932(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (IsLeadByte(c)) {
+      if (pos + 1 >= text.size() || !IsTrailByte(static_cast<unsigned char>(text[pos + 1]))) return false;
+      pos += 2;
+    } else {
+      if (c == 0x80 || c == 0xA0 || c >= 0xFD) return false;
+      ++pos;
+    }
+  }
+  return true;
+}
+
+bool ValidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    const std::size_t width = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (width == 0 || (width == 2 && c < 0xC2) || pos + width > text.size()) return false;
+    for (std::size_t i = 1; i < width; ++i) {
+      if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return false;
+    }
+    pos += width;
+  }
+  return true;
+}
 
 // The bytes of the UTF-8 character at `pos` as far as they go: a lead byte and the continuation
 // bytes it announces. A stray or cut sequence is shorter and fails to convert on its own.
@@ -72,6 +101,18 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {
 bool Cp932ToUtf8(std::string_view cp932, std::string& out) { return ToUtf8().Convert(cp932, out); }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) { return ToCp932().Convert(utf8, out); }
+
+std::optional<std::string> HostTextToCp932(std::string_view host) {
+  std::string cp932;
+  std::string back;
+  if (ValidUtf8(host)) {
+    // Several characters share one CP932 code; only the one it reads back as keeps its name.
+    if (Utf8ToCp932(host, cp932) && Cp932ToUtf8(cp932, back) && back == host) return cp932;
+    return std::nullopt;
+  }
+  if (ValidCp932(host) && Cp932ToUtf8(host, back)) return std::string(host);
+  return std::nullopt;
+}
 
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
   std::string result;

@@ -21,6 +21,7 @@
 #include "input/dialogs/dialog_script.h"
 #include "input/dialogs/file_chooser.h"
 #include "platform/files/path_resolver.h"
+#include "platform/input/virtual_keys.h"
 #include "platform/message_queue.h"
 #include "support/temp_folder.h"
 #include "support/utf8.h"
@@ -29,6 +30,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::Utf8;
+
+// The list takes the keys once it has the focus: a press on its first row gives it.
+void FocusList(cFileChooser& chooser) {
+  const DialogRect list = chooser.ItemRect(*chooser.Item(cFileChooser::kList));
+  platform::DialogEvent press(platform::DialogEvent::Kind::MouseDown);
+  press.virtualKey = platform::vk::kLeftButton;
+  press.x = list.x + 20;
+  press.y = list.y + 5;
+  chooser.HandleEvent(press);
+  press.kind = platform::DialogEvent::Kind::MouseUp;
+  chooser.HandleEvent(press);
+}
 
 // The chooser is the program's own; playing the stage is recorded.
 struct Services : cRequestServices {
@@ -131,6 +144,7 @@ TEST_F(FileRequestTest, TheChooserListsTheInitialFolderAndWalksUpToTheGameFolder
 
    protected:
     bool RunScriptLine(const std::vector<std::string>& /*words*/) override {
+      FocusList(*this);
       for (int i = 0; i < 4; ++i) {
         folders.push_back(Folder());
         counts.push_back(Entries().size());
@@ -221,6 +235,7 @@ TEST_F(FileRequestTest, TheListScrollsWithItsSelectionAndEndTakesTheLast) {
 
    protected:
     bool RunScriptLine(const std::vector<std::string>& /*words*/) override {
+      FocusList(*this);
       platform::DialogEvent end(platform::DialogEvent::Kind::KeyDown);
       end.virtualKey = 0x23;  // End
       HandleEvent(end);
@@ -293,6 +308,7 @@ TEST_F(FileRequestTest, ShiftMarksARunCtrlTogglesOneAndTheFieldListsTheMarkedNam
     }
     bool RunScriptLine(const std::vector<std::string>& /*words*/) override {
       // Rows: "..", Old, then four files.
+      FocusList(*this);
       for (int i = 0; i < 2; ++i) Key(0x28, false, false);  // the first file
       Note();
       for (int i = 0; i < 2; ++i) Key(0x28, true, false);  // a run of three from it

@@ -50,6 +50,7 @@
 #include "sound/music_thread.h"
 #include "sound/sound_effects.h"
 #include "support/temp_folder.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -115,31 +116,50 @@ TEST(StartupTable, TheFirstStepSeedsTheGeneratorFromTheClockAndSetsTheRecordLayo
   EXPECT_EQ(GameRandom(), 41) << "seeded with the clock's 1";
 }
 
-TEST(StartupTable, TheCommandLineNamesTheStageUnlessNoPathCouldBeThatLong) {
+// The command line comes as the host writes text (UTF-8); the stage is named in the game's code
+// page, or, when it cannot be, said to be unreadable and not played.
+TEST(StartupTable, TheCommandLineNamesTheStageInTheGamesCodePageUnlessItCannotBeOne) {
   TempFolder folder;
   ASSERT_TRUE(LogInit((folder.path() / "Report_Game.txt").string()));
+  std::string kanji129Utf8, kanji129;  // 387 bytes in UTF-8, 258 in CP932
+  for (int i = 0; i < 129; ++i) {
+    kanji129Utf8 += testsupport::Utf8(u8"草");
+    kanji129 += "草";
+  }
   struct Case {
-    std::string commandLine;
-    std::string freeStage;
-    bool logged;
+    std::string commandLine;  // UTF-8, or raw bytes
+    std::string freeStage;    // CP932
+    std::string logged;       // the name in the failure line (CP932), "" for none
   };
   const Case cases[] = {
-      {"", "ini.stg4", false},  // nothing given: System.ini's stage stays
-      {"data\\stg4\\a.stg4", "data\\stg4\\a.stg4", false},
-      {std::string(259, 'a'), std::string(259, 'a'), false},
-      {std::string(260, 'a'), "", true},
-      {std::string(300, 'b'), "", true},
-      {"\"data\\stg4\\b c.stg4\"", "data\\stg4\\b c.stg4", false},  // one pair of quotes taken off
-      {"\"\"x\"\"", "\"x\"", false},
+      {"", "ini.stg4", ""},  // nothing given: System.ini's stage stays
+      {"data\\stg4\\a.stg4", "data\\stg4\\a.stg4", ""},
+      {testsupport::Utf8(u8"data\\stg4\\草原.stg4_000"), "data\\stg4\\草原.stg4_000", ""},
+      {testsupport::Utf8(u8"ソ表.stg4"), "ソ表.stg4", ""},  // second bytes that are backslashes stay characters
+      {"\x91\x90\x8C\xB4.stg4", "草原.stg4", ""},           // a raw Shift-JIS name on disk, as a shell passes it
+      {testsupport::Utf8(u8"\"草原.stg4\""), "草原.stg4", ""},  // one pair of quotes taken off
+      {"\"\"x\"\"", "\"x\"", ""},
+      {std::string(259, 'a'), std::string(259, 'a'), ""},
+      {kanji129Utf8 + "a", kanji129 + "a", ""},  // the limit counts the game's bytes
+      {std::string(260, 'a'), "", std::string(260, 'a')},
+      {kanji129Utf8 + "ab", "", kanji129 + "ab"},
+      {testsupport::Utf8(u8"data\\stg4\\😀.stg4"), "", "data\\stg4\\?.stg4"},  // no CP932 form
+      {testsupport::Utf8(u8"é.stg4"), "", "?.stg4"},
+      {testsupport::Utf8(u8"a¥b.stg4"), "", "a\\b.stg4"},  // its CP932 form would be a path separator
+      {"\xFF\xFE.stg4", "", "??.stg4"},                     // neither UTF-8 nor Shift-JIS
   };
   for (const Case& c : cases) {
     SystemIni.FreeStage = "ini.stg4";
+    folder.Write("Report_Game.txt", "");
     StartupContext context{c.commandLine, 1};
     EXPECT_TRUE(startup::CommandLineStage(context));
-    EXPECT_EQ(SystemIni.FreeStage, c.freeStage) << c.commandLine.size();
+    EXPECT_EQ(SystemIni.FreeStage, c.freeStage) << c.commandLine;
     const std::string log = folder.Read("Report_Game.txt");
-    EXPECT_EQ(log.find("「" + c.commandLine + "」の読み込みに失敗しました！") != std::string::npos, c.logged)
-        << c.commandLine.size();
+    if (c.logged.empty()) {
+      EXPECT_EQ(log, "") << c.commandLine;
+    } else {
+      EXPECT_EQ(log, "「" + c.logged + "」の読み込みに失敗しました！\n") << c.commandLine;
+    }
   }
   SystemIni.FreeStage.clear();
   LogInit("/dev/null");

@@ -206,6 +206,29 @@ TEST_F(PlayRunTest, MeadowIsClearedPlayedAgainAndQuitTheSameWayTwice) {
   EXPECT_EQ(UntilQuit(ReadFileBytes(second.game.path() / "frames.txt")), UntilQuit(firstLog));
 }
 
+// The shell passes the Japanese name in UTF-8: the stage opens, and its rankings are kept under
+// its own name, as the file on disk is named.
+TEST_F(PlayRunTest, AStageNamedInJapaneseOnTheCommandLineIsPlayedAndRankedUnderItsName) {
+  Run run;
+  // Meadow's run to the orb with F3 held, which enters the clear in the rankings as soon as it is
+  // shown; then Escape.
+  std::ostringstream script;
+  script << "wait 180\ndown Down\nwait 2\nup Down\npress X\nwait 10\ndown Right F3\n";
+  Hops(script);
+  script << "up Right F3\nwait 100\npress Escape\nwait 100000\n";
+  StartRun(run, script.str(), {testsupport::Utf8(u8"data\\stg4\\草原.stg4_000")});
+  EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  const std::string log = ReadFileBytes(run.game.path() / "frames.txt");
+  const std::vector<LogLine> lines = ParseLog(log);
+  ASSERT_FALSE(lines.empty()) << ReadFileBytes(run.game.path() / "Report_Game.txt");
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& l) { return l.state == 4; })) << "cleared";
+  std::vector<std::string> rankings;
+  for (const fs::directory_entry& entry : fs::directory_iterator(run.game.path() / "user_data" / "free")) {
+    rankings.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(rankings, std::vector<std::string>{testsupport::Utf8(u8"草原.rkg")});
+}
+
 TEST_F(PlayRunTest, FreePlayFromTheTitleEarnsALifeLosesThemAllAndReturns) {
   Run run;
   StartRun(run, FreePlayScript(), {}, "Direct3D=1\nWindowMode=1\n", "open data\\stg4\\Meadow.stg4_000\n");
@@ -243,6 +266,46 @@ double MeanBrightness(const platform::Frame& frame, int left, int top, int width
     return false;
   });
   return sum / (3.0 * width * height);
+}
+
+// The chooser of the title's free play, used with the mouse and the keyboard: it opens with the
+// caret in the name field; a click on Meadow's row names it there; a click after the name's end
+// puts the caret there, Backspace takes the name away letter by letter, and the castle's path
+// typed in its place opens the castle. Picture points: the list's rows from y 143, 14 apart; the
+// name field x 186-435, y 327-344.
+std::string ChooserByHandScript(const std::string& shots) {
+  std::ostringstream s;
+  s << "wait 60\n";
+  for (int i = 0; i < 3; ++i) s << "press Down\nwait 2\n";
+  s << "press Z\nwait 2\n";
+  s << "shot " << shots << "opened.png\nwait 2\n";
+  s << "click 200 234\nwait 2\n";  // row 6: "..", old_ver, c01-1, c01-2, c02-1, Dusk, Meadow
+  s << "click 430 335\nwait 2\n";
+  for (int i = 0; i < 15; ++i) s << "press Back\nwait 1\n";
+  s << "text data\\stg4\\c01-1.stg4_000\nwait 2\n";
+  s << "shot " << shots << "typed.png\nwait 2\n";
+  // A chooser still open takes the first Escape as Cancel; the second then closes the title.
+  s << "press Return\nwait 200\npress Escape\nwait 10\npress Escape\nwait 100000\n";
+  return s.str();
+}
+
+TEST_F(PlayRunTest, TheFreePlayChooserTakesClicksAndTypingInItsNameField) {
+  Run run;
+  const std::string shots = (run.game.path() / "chooser_").string();
+  StartRun(run, ChooserByHandScript(shots), {}, "Direct3D=1\nWindowMode=1\n", "keys\n");
+  EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  const std::vector<LogLine> lines = ParseLog(ReadFileBytes(run.game.path() / "frames.txt"));
+  ASSERT_FALSE(lines.empty()) << ReadFileBytes(run.game.path() / "Report_Game.txt");
+  EXPECT_EQ(lines.front().time, 160) << "the castle, not Meadow (300)";
+  platform::Frame opened;
+  platform::Frame typed;
+  ASSERT_TRUE(testsupport::ReadPng(shots + "opened.png", opened));
+  ASSERT_TRUE(testsupport::ReadPng(shots + "typed.png", typed));
+  const auto dark = [](int r, int g, int b) { return r + g + b < 150; };
+  // The caret at the empty field's start; then the path, wider than Meadow's name was.
+  EXPECT_GE(CountPixels(opened, 188, 328, 3, 16, dark), 8);
+  EXPECT_EQ(CountPixels(opened, 192, 328, 240, 16, dark), 0);
+  EXPECT_GT(CountPixels(typed, 300, 328, 100, 16, dark), 20);
 }
 
 TEST_F(PlayRunTest, TheHintTheStarTheFeatherAndTheOrbEachDoWhatTheyShowAndTwoRunsAgree) {

@@ -211,6 +211,18 @@ TEST_F(ProgramRunTest, ACommandLineStagePlaysItsNewestVersionAndAMissingOneLeave
       << ReportLog(game_);
 }
 
+// A name the game's code page cannot hold names no stage the game could open: said so in the
+// log, in the game's own text, and the title follows.
+TEST_F(ProgramRunTest, ACommandLineStageWithoutACodePageFormIsReportedAndTheTitleFollows) {
+  game_.Write(testsupport::Utf8(u8"default/stg4/😀.stg4_000"), ReadFileBytes(game_.path() / "default" / "stg4" / "Meadow.stg4_000"));
+  platform::ChildProcess program;
+  Start(program, game_, {}, {testsupport::Utf8(u8"data\\stg4\\😀.stg4_000")});
+  ASSERT_TRUE(WaitForWindow(program));
+  EXPECT_EQ(Close(program), 0);
+  EXPECT_NE(ReportLog(game_).find("「data\\stg4\\?.stg4_000」の読み込みに失敗しました！"), std::string::npos)
+      << ReportLog(game_);
+}
+
 // Generous: a start on a loaded machine takes far longer than on an idle one.
 constexpr std::uint32_t kFirstFrameLimitMs = 30000;
 

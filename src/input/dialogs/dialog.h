@@ -99,6 +99,8 @@ class cDialog : public cWnd {
   void MoveRadio(int step);
   void PressFocused();
   int ItemAt(int x, int y) const;
+  // A press on an edit field gives it the focus, with the caret where it was pressed.
+  bool FocusEditAt(int x, int y);
 
   const DialogTemplate& template_;
   std::vector<DialogItem> items_;

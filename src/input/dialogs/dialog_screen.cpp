@@ -2,9 +2,11 @@
 // and the modal run on the main thread.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/close_request.h"
 #include "core/message_pump.h"
+#include "core/sjis.h"
 #include "input/dialogs/dialog.h"
 #include "input/dialogs/edit.h"
 #include "input/dialogs/hook.h"
@@ -40,6 +42,24 @@ void DrawRadioMark(DialogCanvas& canvas, int x, int y, bool set, std::uint32_t i
 constexpr std::uint16_t kIdCancel = 2;
 
 bool IsPushButton(ItemKind kind) { return kind == ItemKind::Button || kind == ItemKind::DefaultButton; }
+
+// The text of an edit field starts this far inside its frame.
+constexpr int kEditInset = 3;
+
+// The character boundary of `shown` nearest to `dx` pixels from the text's start.
+int CaretNearest(const cDialogText& text, std::string_view shown, int dx) {
+  int best = 0;
+  int bestDistance = std::abs(dx);
+  for (std::size_t pos = 0; pos < shown.size();) {
+    pos += SjisCharWidth(shown, pos);
+    const int distance = std::abs(text.Measure(shown.substr(0, pos)) - dx);
+    if (distance < bestDistance) {
+      best = static_cast<int>(pos);
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -112,6 +132,20 @@ int cDialog::ItemAt(int x, int y) const {
   return -1;
 }
 
+bool cDialog::FocusEditAt(int x, int y) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const DialogItem& item = items_[i];
+    auto* edit = static_cast<cEdit*>(Control(item.source->id, 3));
+    const DialogRect r = ItemRect(item);
+    if (item.source->kind != ItemKind::Edit || !item.enabled || edit == nullptr || !r.Contains(x, y)) continue;
+    focus_ = static_cast<int>(i);
+    edit->PlaceCaret(CaretNearest(DialogText(), item.text, x - r.x - kEditInset));
+    dirty_ = true;
+    return true;
+  }
+  return false;
+}
+
 cCtrl* cDialog::Control(std::uint16_t id, int kind) const {
   for (cCtrl* control : controls_) {
     if (control->Id() == id && control->Kind() == kind) return control;
@@ -169,7 +203,11 @@ void cDialog::HandleEvent(const platform::DialogEvent& event) {
     case Kind::KeyDown: {
       const bool onRadio = focus_ >= 0 && items_[static_cast<std::size_t>(focus_)].source->kind == ItemKind::Radio;
       switch (event.virtualKey) {
-        case vk::kTab: MoveFocus(platform::IsKeyDown(vk::kShift) ? -1 : 1); break;
+        case vk::kTab:
+          MoveFocus(platform::IsKeyDown(vk::kShift) ? -1 : 1);
+          // As on the desktop, a field reached by Tab has its text selected, to be typed over.
+          if (auto* reached = static_cast<cEdit*>(Control(FocusedId(), 3))) reached->SelectAll();
+          break;
         case vk::kLeft:
         case vk::kUp: onRadio ? MoveRadio(-1) : MoveFocus(-1); break;
         case vk::kRight:
@@ -206,6 +244,8 @@ void cDialog::HandleEvent(const platform::DialogEvent& event) {
       if (pressed_ >= 0) {
         const DialogItem& item = items_[static_cast<std::size_t>(pressed_)];
         if (item.source->kind != ItemKind::Radio || item.checked) focus_ = pressed_;
+      } else {
+        FocusEditAt(event.x, event.y);
       }
       dirty_ = true;
       break;
@@ -301,7 +341,7 @@ void cDialog::Paint(DialogCanvas& canvas) const {
         const int size = static_cast<int>(item.text.size());
         const int from = std::clamp(std::min(selection.start, selection.end), 0, size);
         const int to = std::clamp(std::max(selection.start, selection.end), 0, size);
-        const int x0 = r.x + 3;
+        const int x0 = r.x + kEditInset;
         const std::string_view shown = item.text;
         const int selX = x0 + text.Measure(shown.substr(0, static_cast<std::size_t>(from)));
         const int selW = text.Measure(shown.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));

@@ -146,6 +146,11 @@ void cEdit::Paste(std::string_view utf8) {
 
 void cEdit::SelectAll() { selection_ = EditSelection{0, static_cast<int>(Shown().size())}; }
 
+void cEdit::PlaceCaret(int offset) {
+  const int caret = std::clamp(offset, 0, static_cast<int>(Shown().size()));
+  selection_ = EditSelection{caret, caret};
+}
+
 void cEdit::OnKeyDown(int key, std::intptr_t /*lParam*/, bool control) {
   if (Composing()) return;  // the keys belong to the input method meanwhile
   const std::string& shown = Shown();

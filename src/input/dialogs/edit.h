@@ -40,6 +40,8 @@ class cEdit : public cBoundCtrl {
   void OnComposition(std::string_view utf8) { composition_ = std::string(utf8); }
   bool Composing() const { return !composition_.empty(); }
   void SelectAll();
+  // An empty selection at the byte offset (a character boundary), within the text.
+  void PlaceCaret(int offset);
 
   const std::string& Shown() const;
   const std::string& Composition() const { return composition_; }

@@ -106,9 +106,9 @@ void cFileChooser::OnInitDialog() {
   if (DialogItem* item = Item(1089)) item->text = request_.filterName;
   // The initial folder when it exists, else the game folder.
   if (!EnterFolder(Join(Components(request_.initialFolder)))) EnterFolder("");
-  // A save starts in the name field, so that Return takes the name offered; on the list it
-  // would climb to the parent folder.
-  if (request_.save) SetFocus(kName);
+  // Both start in the name field, as the desktop's choosers do: typing names the file at once,
+  // and Return takes the name offered.
+  SetFocus(kName);
 }
 
 bool cFileChooser::EnterFolder(const std::string& cp932Folder) {
@@ -125,6 +125,10 @@ bool cFileChooser::EnterFolder(const std::string& cp932Folder) {
   }
   entries_ = ListChooserFolder(host, request_.filterPattern, folder_.empty());
   selected_ = entries_.empty() ? -1 : 0;
+  // Marks and a first click belong to the rows of the folder left.
+  marked_.clear();
+  anchor_ = -1;
+  lastClickRow_ = -1;
   bar_.SetRange(0, static_cast<int>(entries_.size()) - 1, VisibleRows());
   bar_.SetPosition(0);
   if (DialogItem* item = Item(1090)) item->text = folder_.empty() ? "." : folder_;

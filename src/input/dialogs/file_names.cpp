@@ -8,33 +8,6 @@
 
 namespace {
 
-bool ValidCp932(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (IsSjisLeadByte(c)) {
-      if (pos + 1 >= text.size() || !IsSjisTrailByte(static_cast<unsigned char>(text[pos + 1]))) return false;
-      pos += 2;
-    } else {
-      if (c == 0x80 || c == 0xA0 || c >= 0xFD) return false;
-      ++pos;
-    }
-  }
-  return true;
-}
-
-bool ValidUtf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    const std::size_t width = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (width == 0 || (width == 2 && c < 0xC2) || pos + width > text.size()) return false;
-    for (std::size_t i = 1; i < width; ++i) {
-      if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return false;
-    }
-    pos += width;
-  }
-  return true;
-}
-
 // Byte offset of the last path separator, stepping over double-byte characters whose second
 // byte is a backslash; npos without one.
 std::size_t LastSeparator(std::string_view text) {
@@ -95,18 +68,7 @@ std::string Folded(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> ChooserName(std::string_view hostName) {
-  if (ValidUtf8(hostName)) {
-    std::string cp932;
-    if (platform::Utf8ToCp932(hostName, cp932)) return cp932;
-    return std::nullopt;  // a character the game's code page lacks
-  }
-  // The raw bytes of a Shift-JIS name unpacked without conversion are the game's own, when
-  // every character of them is one the code page assigns.
-  std::string utf8;
-  if (ValidCp932(hostName) && platform::Cp932ToUtf8(hostName, utf8)) return std::string(hostName);
-  return std::nullopt;
-}
+std::optional<std::string> ChooserName(std::string_view hostName) { return platform::HostTextToCp932(hostName); }
 
 bool MatchesPatterns(std::string_view cp932Name, std::string_view patterns) {
   std::size_t start = 0;

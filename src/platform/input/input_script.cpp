@@ -37,7 +37,8 @@ struct Verb {
 };
 constexpr Verb kVerbs[] = {{"down", Kind::Down},     {"up", Kind::Up},           {"press", Kind::Press},
                            {"wait", Kind::Wait},     {"pad", Kind::Pad},         {"unplug", Kind::Unplug},
-                           {"text", Kind::Text},     {"compose", Kind::Compose}, {"shot", Kind::Shot}};
+                           {"click", Kind::Click},   {"text", Kind::Text},       {"compose", Kind::Compose},
+                           {"shot", Kind::Shot}};
 
 // What follows the command word, as written.
 std::string Rest(const std::string& line, const std::string& verb) {
@@ -86,6 +87,15 @@ std::string ParseLine(const std::string& line, const std::vector<std::string>& w
       if (arguments != 1 || !ParseNumber(words[1], 0, kMaxJoysticks - 1, value)) return "unplug takes a pad id";
       command.values.push_back(static_cast<int>(value));
       return {};
+    case Kind::Click: {
+      if (arguments != 2) return "click takes x and y";
+      static constexpr long kHigh[] = {639, 479};
+      for (std::size_t i = 0; i < 2; ++i) {
+        if (!ParseNumber(words[i + 1], 0, kHigh[i], value)) return "click point outside the picture: " + words[i + 1];
+        command.values.push_back(static_cast<int>(value));
+      }
+      return {};
+    }
     case Kind::Text:
     case Kind::Compose:
       command.text = Rest(line, words[0]);
@@ -143,6 +153,19 @@ void SetKey(int key, bool down) {
   PushDialogEvent(std::move(event));
 }
 
+// The game itself takes no mouse input: only an open dialog hears the button.
+void PushButton(bool down, int x, int y) {
+  SetKeyDown(vk::kLeftButton, down);
+  if (!DialogCaptureActive()) return;
+  DialogEvent event(down ? DialogEvent::Kind::MouseDown : DialogEvent::Kind::MouseUp);
+  event.virtualKey = vk::kLeftButton;
+  event.x = x;
+  event.y = y;
+  event.control = IsKeyDown(vk::kControl);
+  event.shift = IsKeyDown(vk::kShift);
+  PushDialogEvent(std::move(event));
+}
+
 void PushText(DialogEvent::Kind kind, const std::string& text) {
   DialogEvent event(kind);
   event.text = text;
@@ -154,6 +177,8 @@ void PushText(DialogEvent::Kind kind, const std::string& text) {
 void InputScript::Step(bool drawsFrames) {
   for (int key : released_) SetKey(key, false);
   released_.clear();
+  if (!clickUp_.empty()) PushButton(false, clickUp_[0], clickUp_[1]);
+  clickUp_.clear();
   if (waiting_ > 0 && --waiting_ > 0) return;
   while (next_ < commands_.size()) {
     const Command& command = commands_[next_++];
@@ -174,6 +199,10 @@ void InputScript::Step(bool drawsFrames) {
                                     static_cast<std::uint32_t>(v[3])});
         break;
       case Kind::Unplug: UnplugPad(v[0]); break;
+      case Kind::Click:
+        PushButton(true, v[0], v[1]);
+        clickUp_ = v;
+        break;
       case Kind::Text: PushText(DialogEvent::Kind::Text, command.text); break;
       case Kind::Compose: PushText(DialogEvent::Kind::Composition, command.text); break;
       case Kind::Shot: RequestWindowShot(command.text, drawsFrames); break;

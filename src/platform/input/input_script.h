@@ -15,6 +15,8 @@ namespace platform {
 //   wait N              the step ends; N steps in all pass before the next line
 //   pad ID X Y BUTTONS  joystick ID (0..15) reads X, Y (0..65535) and the button bits
 //   unplug ID           joystick ID is gone
+//   click X Y           the left button pressed at (X, Y) of the 640 × 480 picture, let go
+//                       at the next step: a click on an open dialog
 //   text WORDS          typed text (UTF-8) for an open dialog's edit field
 //   compose WORDS       the input method's composition so far; "compose" alone ends it
 //   shot FILE.png       a picture of what the window shows
@@ -25,8 +27,8 @@ namespace platform {
 class InputScript {
  public:
   struct Command {
-    enum class Kind { Down, Up, Press, Wait, Pad, Unplug, Text, Compose, Shot } kind;
-    std::vector<int> values;  // the keys, the wait, or the pad's id, x, y and buttons
+    enum class Kind { Down, Up, Press, Wait, Pad, Unplug, Click, Text, Compose, Shot } kind;
+    std::vector<int> values;  // the keys, the wait, the pad's id, x, y and buttons, or the click's x, y
     std::string text;         // the text, the composition or the file
   };
 
@@ -42,6 +44,7 @@ class InputScript {
   std::size_t next_ = 0;
   long waiting_ = 0;
   std::vector<int> released_;  // pressed keys that come up at the next step
+  std::vector<int> clickUp_;   // where a click's button comes up at the next step (x, y)
 };
 
 // The process's script from KESTREL_INPUT_SCRIPT, loaded at the first step; nothing without

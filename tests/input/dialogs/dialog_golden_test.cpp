@@ -74,8 +74,8 @@ TEST_P(DialogGolden, TheChooserOverTheFrame) {
       FileChooserRequest{"Load", "data\\stg4\\", "StageFile", "*.stg4_*;*.rpl4_*", "stg4_*;rpl4_*", false, {}});
   SetDialogScript(std::string("open look"));
   chooser.DoModal(0);
-  // Both modes show the palette's colours exactly: one picture.
-  Check(Composed(chooser.canvas), "chooser", 0xc8efcdcadbaf6ec2ull);
+  // Both modes show the palette's colours exactly: one picture. The name field has the focus.
+  Check(Composed(chooser.canvas), "chooser", 0x3c5b5e1cf7d604d2ull);
 }
 
 TEST_P(DialogGolden, TheNameDialogComposing) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/dialog_events.h"
 #include "platform/input/joystick.h"
 #include "platform/input/key_flags.h"
 
@@ -55,6 +56,31 @@ TEST_F(InputScriptTest, PadsPlugAndUnplug) {
   EXPECT_TRUE(script.Finished());
 }
 
+// A click is the button's press and, a step later, its release, at the point; the game hears
+// neither while no dialog is open.
+TEST_F(InputScriptTest, AClickPressesAndReleasesAtItsPointOnAnOpenDialogOnly) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("click 1 2\nwait 2\ndown Shift\nclick 639 479\n", error)) << error;
+  script.Step();
+  script.Step();
+  EXPECT_TRUE(TakeDialogEvents().empty());
+  SetDialogCapture(true);
+  script.Step();
+  script.Step();
+  const std::vector<DialogEvent> events = TakeDialogEvents();
+  SetDialogCapture(false);
+  ASSERT_EQ(events.size(), 3u);  // the Shift key, the press, its release
+  EXPECT_EQ(events[1].kind, DialogEvent::Kind::MouseDown);
+  EXPECT_EQ(events[2].kind, DialogEvent::Kind::MouseUp);
+  for (const DialogEvent& event : {events[1], events[2]}) {
+    EXPECT_EQ(event.virtualKey, 1);
+    EXPECT_EQ(event.x, 639);
+    EXPECT_EQ(event.y, 479);
+    EXPECT_TRUE(event.shift);
+  }
+}
+
 TEST_F(InputScriptTest, BadLinesAreNamed) {
   const std::pair<const char*, const char*> cases[] = {
       {"down Left\njump Z\n", "line 2: unknown command"},
@@ -66,6 +92,9 @@ TEST_F(InputScriptTest, BadLinesAreNamed) {
       {"pad 0 70000 0 0\n", "out of range: 70000"},
       {"pad 0 0 0\n", "pad takes"},
       {"unplug x\n", "unplug takes"},
+      {"click 10\n", "click takes"},
+      {"click 640 0\n", "outside the picture: 640"},
+      {"click 0 -1\n", "outside the picture: -1"},
   };
   for (const auto& [text, message] : cases) {
     InputScript script;
