@@ -188,7 +188,7 @@ TEST_F(ProgramRunTest, ABrokenWorldMapStopsTheStartWithItsPath) {
 // A stage named on the command line is played in its newest numbered version; one that does not
 // exist is said in the log and the title follows.
 TEST_F(ProgramRunTest, ACommandLineStagePlaysItsNewestVersionAndAMissingOneLeavesTheTitle) {
-  // Version 012 is the castle (240 seconds), version 750 the meadow (300 seconds).
+  // Version 012 is the castle (160 seconds), version 750 the meadow (300 seconds).
   fs::copy_file(game_.path() / "default" / "stg4" / "c01-1.stg4_000", game_.path() / "default" / "stg4" / "x.stg4_012");
   fs::copy_file(game_.path() / "default" / "stg4" / "Meadow.stg4_000", game_.path() / "default" / "stg4" / "x.stg4_750");
   game_.Write("keys.txt", "wait 200\npress Escape\nwait 100000\n");
@@ -201,7 +201,7 @@ TEST_F(ProgramRunTest, ACommandLineStagePlaysItsNewestVersionAndAMissingOneLeave
   EXPECT_EQ(program.WaitForExit(kExitLimitMs), 0);
   const std::string frames = ReadFileBytes(game_.path() / "frames.txt");
   EXPECT_NE(frames.find(" 300 "), std::string::npos) << frames.substr(0, 200);
-  EXPECT_EQ(frames.find(" 240 "), std::string::npos) << frames.substr(0, 200);
+  EXPECT_EQ(frames.find(" 160 "), std::string::npos) << frames.substr(0, 200);
 
   platform::ChildProcess missing;
   Start(missing, game_, {}, {"data\\stg4\\Missing.stg4"});
