@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/no_flip.h"
@@ -18,6 +19,7 @@
 #include "core/fps_readout.h"
 #include "core/game_random.h"
 #include "core/main_window.h"
+#include "core/program_state.h"
 #include "core/record_base.h"
 #include "core/record_version.h"
 #include "core/report_log.h"
@@ -32,8 +34,13 @@
 #include "input/input.h"
 #include "input/key_config.h"
 #include "make_sample_game/sample_game.h"
+#include "data/common_palette.h"
+#include "data/data_read_context.h"
 #include "data/database.h"
 #include "data/option_data.h"
+#include "data/surface_defs.h"
+#include "flow/arrange.h"
+#include "world/effect_tables.h"
 #include "platform/sound/sound_mixer.h"
 #include "support/byte_builder.h"
 #include "data/system_data.h"
@@ -193,9 +200,11 @@ class StartupRunTest : public testing::Test {
     queue.BindToCurrentThread();
     queue.SetHandler(MainWndProc);
     ASSERT_TRUE(MainWindow.Create());
+    ClearProjectState();
   }
   void TearDown() override {
     UnInitGame();
+    ClearProjectState();
     MainWindow.Destroy();
     platform::MainQueue().SetHandler(nullptr);
     platform::MainQueue().Reopen();
@@ -211,6 +220,17 @@ class StartupRunTest : public testing::Test {
       unsetenv("XDG_RUNTIME_DIR");
     }
     EXPECT_EQ(closeRequests_, 0) << log_.Read("Report_Game.txt");
+  }
+
+  // What the start-up fills from the project, as a fresh process has it: whatever the maker or
+  // an earlier test left cannot stand in for a step that does not fill it.
+  static void ClearProjectState() {
+    Database = cDatabase();
+    ProjectDataContext() = DataReadContext();
+    CommonPalette = cCommonPalette();
+    SystemData = cSystemData();
+    CurrentVersion = 0;
+    StripCRFlag = 0;
   }
 
   static void ExpectNothingLeftUp() {
@@ -282,6 +302,68 @@ TEST_F(StartupRunTest, TheWholeStartUpBringsTheSampleGameUpWithDirect3D) {
   EXPECT_TRUE(MusicMgr.Initialised());
   UnInitGame();
   ExpectNothingLeftUp();
+}
+
+// What the unit fixtures build by hand is what the start-up builds: the read context counted
+// from the database before any definition is read, with the test-play flags of the program and
+// of System.dat; the record layout; the arrange limits; the effect tables; and the fonts with
+// their message frame, glyph sheet and digit sheets.
+TEST_F(StartupRunTest, TheStartUpBuildsTheProcessWideStateTheFixturesBuildByHand) {
+  ASSERT_TRUE(InitGame("", 1));  // the data folder, made from the default one
+  UnInitGame();
+  const std::string systemDat = testsupport::ReadFileBytes("data/System.dat");
+  struct Case {
+    int fromEditor;
+    int keepTestFlows;
+  };
+  for (const Case c : {Case{1, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "editor " << c.fromEditor << ", keep " << c.keepTestFlows);
+    cSystemData system = SystemData;
+    system.bKeepTestFlows = c.keepTestFlows;
+    ASSERT_EQ(system.Save("data\\System.dat"), 1);
+    platform::GameFolder().Forget();
+    ClearProjectState();
+    FromEditor = c.fromEditor;
+    const bool started = InitGame("", 1);
+    FromEditor = 0;
+    ASSERT_TRUE(started);
+
+    DataReadContext counted;
+    Database.FillReadContext(counted);
+    const DataReadContext& context = ProjectDataContext();
+    EXPECT_GT(counted.database.sounds, 0);
+    EXPECT_GT(counted.SwordTypeCount(), 0);
+    for (const auto& [name, got, want] : {std::tuple{"anime sets", context.database.animeSets, counted.database.animeSets},
+                                          {"animes", context.database.animes, counted.database.animes},
+                                          {"chara bitmaps", context.database.charaBitmaps, counted.database.charaBitmaps},
+                                          {"effects", context.database.effects, counted.database.effects},
+                                          {"chara effects", context.database.charaEffects, counted.database.charaEffects},
+                                          {"screen effects", context.database.scrEffects, counted.database.scrEffects},
+                                          {"pictures", context.database.pictures, counted.database.pictures},
+                                          {"sounds", context.database.sounds, counted.database.sounds},
+                                          {"music", context.database.bgms, counted.database.bgms}}) {
+      EXPECT_EQ(got, want) << name;
+    }
+    EXPECT_EQ(context.swordPartDurations, counted.swordPartDurations);
+    EXPECT_EQ(context.FromEditor, c.fromEditor);
+    EXPECT_EQ(context.bKeepTestFlows, c.keepTestFlows);
+    EXPECT_EQ(context.commonPalette.charas, &CommonPalette.Charas);
+
+    EXPECT_EQ(CurrentVersion, kRecordVersion);
+    EXPECT_EQ(StripCRFlag, 1);
+    EXPECT_EQ(ArrangeLimits.size(), 40u);
+    EXPECT_EQ(CharaEffectsForward.size(), Database.CharaEffects.size());
+    EXPECT_EQ(ScrEffectsForward.size(), Database.ScrEffects.size());
+
+    for (int i = 0; i < kGameFontCount; ++i) {
+      EXPECT_EQ(GameFonts[i].m_lpFrame, &SurfaceRecords[FontDesc[i].frameRow]) << i;
+      EXPECT_EQ(GameFonts[i].m_lpPicture, &SurfaceRecords[FontDesc[i].sheetRow]) << i;
+      EXPECT_EQ(NumberSheets[i].nWidth, 10 * FontDesc[i].charSpacing) << i;
+    }
+    UnInitGame();
+  }
+  std::ofstream("data/System.dat", std::ios::binary) << systemDat;
+  platform::GameFolder().Forget();
 }
 
 // Option.dat as the options scene writes it: music off and effects at step 3 take effect at the

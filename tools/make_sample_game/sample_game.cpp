@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/record_version.h"
+#include "data/common_palette.h"
 #include "data/data_read_context.h"
 #include "data/database.h"
 #include "data/project_paths.h"
@@ -68,6 +69,26 @@ class VersionScope {
 
  private:
   std::int32_t previous_;
+};
+
+// The records validate themselves against the process-wide database, read context and common
+// palette while they are written; whoever made the game in its own process (a test, then a
+// start-up) finds them as they were.
+class ProjectStateScope {
+ public:
+  ProjectStateScope() : database_(Database), context_(ProjectDataContext()), palette_(CommonPalette) {}
+  ~ProjectStateScope() {
+    Database = database_;
+    ProjectDataContext() = context_;
+    CommonPalette = palette_;
+  }
+  ProjectStateScope(const ProjectStateScope&) = delete;
+  ProjectStateScope& operator=(const ProjectStateScope&) = delete;
+
+ private:
+  cDatabase database_;
+  DataReadContext context_;
+  cCommonPalette palette_;
 };
 
 void WriteBitmaps(GameFiles& files) {
@@ -172,6 +193,7 @@ MakeResult MakeSampleGame(const fs::path& gameFolder) {
   }
   GameFolderScope folder(gameFolder);
   VersionScope version;
+  ProjectStateScope projectState;
   for (const char* stale : kGameFolders) {
     fs::remove_all(stale, error);
     if (error) {
