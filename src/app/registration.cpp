@@ -10,13 +10,11 @@
 #include "flow/flow_world_seam.h"
 #include "input/dialogs/font_dialog_text.h"
 #include "input/dialogs/message_box_dialog.h"
-#include "input/input.h"
 #include "input/input_settings.h"
 #include "menus/menu_registration.h"
 #include "sound/game_sound_link.h"
 #include "sound/sound_effects.h"
 #include "world/flow_link.h"
-#include "world/hero_input_seam.h"
 #include "world/play_registration.h"
 #include "world/world_sound.h"
 
@@ -30,17 +28,6 @@ class cProgramWorldSound : public cWorldSoundLink {
 };
 
 cProgramWorldSound g_worldSound;
-
-// The hero reads the player's input record of this frame.
-class cProgramHeroInput : public cHeroInputLink {
- public:
-  HeroInputWords Words(int inputIndex) override {
-    const cInput& input = PlayerInputs[inputIndex];
-    return HeroInputWords{input.m_wDir, input.m_wButton, DirCodeFromBits(input.m_wDir)};
-  }
-};
-
-cProgramHeroInput g_heroInput;
 
 // The name dialog edits the options' fixed ranking name, or the name a clear is entered under.
 class cProgramInputSettings : public cInputSettings {
@@ -59,7 +46,6 @@ void RegisterProgramParts() {
   RegisterPlayScene();
   SetSoundLink(&GameSoundLink());
   SetWorldSoundLink(&g_worldSound);
-  SetHeroInputLink(&g_heroInput);
   SetInputSettings(&g_inputSettings);
   SetFlowLink(&FlowEngineLink());
   SetFlowWorld(&PlaySceneFlowWorld());

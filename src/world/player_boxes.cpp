@@ -6,7 +6,6 @@
 #include "gfx/dd_state.h"
 #include "gfx/frame_blit.h"
 #include "gfx/palette_animation.h"
-#include "world/hero_input_seam.h"
 #include "world/scene_play.h"
 #include "core/world_math.h"
 
