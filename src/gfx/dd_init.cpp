@@ -390,6 +390,8 @@ void DDUnInit() {
     lpD3D.reset();
   }
   DDFreeDTContext();
+  // The game's drawing code asks this flag whether there is anything to draw with.
+  DDInitialised = 0;
 }
 
 void DDRelease() { DDUnInit(); }
