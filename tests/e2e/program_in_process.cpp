@@ -1,5 +1,7 @@
 #include "program_in_process.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@
 
 namespace e2e {
 
-bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body) {
+bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body, int* closeRequests) {
   // A runtime folder of its own: the window registry must not meet the test's other programs.
   testsupport::TempFolder runtime;
   testsupport::TempFolder logs;
@@ -32,12 +34,23 @@ bool WithProgramStarted(const std::filesystem::path& game, const std::function<v
     queue.Reopen();
     queue.BindToCurrentThread();
     queue.SetHandler(MainWndProc);
+    int closes = 0;
+    SetCloseRequestSink([&closes] {
+      ++closes;
+      PostMainWindowClose();
+    });
     RegisterProgramParts();
     if (MainWindow.Create()) {
       started = InitGame("", 1);
       if (started) body();
       UnInitGame();
       MainWindow.Destroy();
+    }
+    SetCloseRequestSink(nullptr);
+    if (closeRequests != nullptr) {
+      *closeRequests = closes;
+    } else {
+      EXPECT_EQ(closes, 0) << "the program asked to close:\n" << logs.Read("Report_Game.txt");
     }
     queue.SetHandler(nullptr);
     queue.Reopen();

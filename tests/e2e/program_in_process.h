@@ -8,7 +8,9 @@ namespace e2e {
 // The program's start-up run in this test process, headless, in the game folder given (the
 // current folder meanwhile); `body` runs with everything up as the real program has it after
 // its start-up (drawing, sound, scenes), and the program's shut-down follows. False when the
-// start-up failed.
-bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body);
+// start-up failed. A close the program asks for meanwhile goes to its window, as the running
+// program's would, and is counted in `closeRequests`; without it, a close fails the test.
+bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body,
+                        int* closeRequests = nullptr);
 
 }  // namespace e2e

@@ -8,17 +8,19 @@
 namespace worldtest {
 
 // The database's character effects replaced for a test by `count` blank entries, filled with
-// Set and built into the run tables with Build; the project's own come back afterwards.
+// Set and built into the run tables with Build; the project's own, and the run tables built
+// from them, come back afterwards.
 class ScopedCharaEffects {
  public:
-  explicit ScopedCharaEffects(int count) : saved_(Database.CharaEffects) {
+  explicit ScopedCharaEffects(int count)
+      : saved_(Database.CharaEffects), forward_(CharaEffectsForward), backward_(CharaEffectsBackward) {
     Database.CharaEffects.assign(count, cEdCharaEffect{});
   }
   ~ScopedCharaEffects() {
     Database.CharaEffects = saved_;
     Database.CopyEffectsForBackwards();
-    CharaEffectsForward.clear();
-    CharaEffectsBackward.clear();
+    CharaEffectsForward = forward_;
+    CharaEffectsBackward = backward_;
   }
   ScopedCharaEffects(const ScopedCharaEffects&) = delete;
   ScopedCharaEffects& operator=(const ScopedCharaEffects&) = delete;
@@ -35,6 +37,8 @@ class ScopedCharaEffects {
 
  private:
   cVector<cEdCharaEffect> saved_;
+  cVector<cCharaEffect> forward_;
+  cVector<cCharaEffect> backward_;
 };
 
 }  // namespace worldtest

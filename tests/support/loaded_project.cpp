@@ -1,14 +1,8 @@
 #include "support/loaded_project.h"
 
 #include "app/flow_engine_link.h"
-#include "core/log_files.h"
-#include "core/record_version.h"
-#include "data/common_palette.h"
-#include "data/data_read_context.h"
-#include "data/database.h"
-#include "data/project_paths.h"
-#include "data/system_data.h"
-#include "flow/arrange.h"
+#include "app/startup_steps.h"
+#include "core/report_log.h"
 #include "flow/flow_world_seam.h"
 #include "platform/files/path_resolver.h"
 #include "world/flow_link.h"
@@ -20,12 +14,11 @@ namespace testsupport {
 
 LoadedProject::LoadedProject(const fs::path& game) : here_(game) {
   platform::GameFolder().Forget();
-  CurrentVersion = kRecordVersion;  // as the start-up sets it
   LogInit((log_.path() / "Report_Game.txt").string());
-  ok_ = Database.Load() == 1;
-  Database.FillReadContext(ProjectDataContext());
-  ok_ = ok_ && SystemData.Load(ProjectPaths[kPathSystemData]) != 0 && LoadCommonPalette() != 0;
-  InitArrangeLimits();
+  StartupContext context;
+  ok_ = startup::TimerSeedAndVersion(context) && startup::DatabaseFiles(context) &&
+        startup::EffectCopiesAndFrameTables(context) && startup::SystemDataFile(context) &&
+        startup::WorldMapAndCommonPalette(context);
   SetFlowLink(&FlowEngineLink());
   SetFlowWorld(&PlaySceneFlowWorld());
 }

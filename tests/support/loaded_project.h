@@ -2,12 +2,15 @@
 
 #include <filesystem>
 
+#include "support/project_state.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {
 
-// While it lives: the game folder is the current one and its project is loaded (database,
-// system data, common palette, arrange limits) with the flow engine joined to the play scene.
+// While it lives: the game folder is the current one and its project is loaded by the
+// start-up's own steps (record layout, database and its run tables, read context, system data,
+// world map, common palette, arrange limits) with the flow engine joined to the play scene;
+// afterwards the project state is what it was before.
 class LoadedProject {
  public:
   explicit LoadedProject(const std::filesystem::path& game);
@@ -17,6 +20,7 @@ class LoadedProject {
   bool ok() const { return ok_; }
 
  private:
+  ScopedProjectState saved_;
   ScopedCurrentFolder here_;
   TempFolder log_;
   bool ok_ = false;

@@ -1,0 +1,43 @@
+// The program started in this process ends as the running one does when it asks to close: the
+// request reaches its window instead of being lost.
+#include <gtest/gtest.h>
+
+#include "core/scene_manager.h"
+#include "data/play_stage_file.h"
+#include "data/save_data.h"
+#include "data/stage_data.h"
+#include "program_in_process.h"
+#include "program_run_fixture.h"
+#include "world/scene_play.h"
+
+namespace {
+
+using e2e::ProgramRunTest;
+
+// Free play of a stage whose file is gone by the time the stage would be loaded afresh: the
+// program cannot go on and asks to close.
+TEST_F(ProgramRunTest, AFreePlayStageThatCannotBeReloadedAsksTheProgramToClose) {
+  game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
+  int closeRequests = -1;
+  const bool started = e2e::WithProgramStarted(
+      game_.path(),
+      [&] {
+        ASSERT_EQ(PlayStageFile("data\\stg4\\Meadow.stg4", 1), 1);
+        SceneMgr.PlayMode = 2;
+        SceneMgr.TitleChoice = 3;
+        SaveDataCur.m_bMultiPart = 0;
+        cScenePlay scene(StageCur);
+        for (int frame = 0; frame < 1000 && scene.m_nState != kPlayRunning; ++frame) scene.Run();
+        ASSERT_EQ(scene.m_nState, kPlayRunning);
+        StageFilePath = "data\\stg4\\Gone.stg4";
+        SceneMgr.PreviousScene = kSceneTitle;
+        // The fade-out takes its frames; the stage is loaded afresh after the last.
+        for (int frame = 0; frame < 1000 && SceneMgr.PreviousScene != kScenePlay; ++frame) scene.Exit();
+        StageFilePath.clear();
+      },
+      &closeRequests);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(closeRequests, 1);
+}
+
+}  // namespace
