@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "app/startup_steps.h"
 #include "core/system_ini.h"
 #include "data/database.h"
 #include "data/project_paths.h"
@@ -109,14 +110,16 @@ void cPrintedSounds::PlaySE(int id) { std::printf("frame %d: system sound %d\n",
 void cPrintedSounds::PlayUserSE(int number) { std::printf("frame %d: sound %d\n", frame, number); }
 
 bool LoadDatabase(std::string& why) {
-  if (Database.Load() != 1) {
+  // The start-up's own steps, so that the scenes play what the program plays: the record
+  // layout and the arrange limits, the database with the read context the definitions read
+  // after it check their sounds, effects and pictures against, and the effect copies and frame
+  // tables.
+  StartupContext context;
+  if (!startup::TimerSeedAndVersion(context) || !startup::DatabaseFiles(context) ||
+      !startup::EffectCopiesAndFrameTables(context)) {
     why = "the database cannot be read";
     return false;
   }
-  // Definitions read after this check their sounds, effects and pictures against it.
-  Database.FillReadContext(ProjectDataContext());
-  BuildCharaEffectTables();
-  BuildScrEffectTables();
   return true;
 }
 
@@ -135,13 +138,9 @@ bool LoadSprites(std::string& why) {
     why = "the play scene's pictures cannot be read";
     return false;
   }
-  const char* face = FontFaceName(SystemData.nFontFace);
-  for (FontDef& row : FontDesc) {
-    std::strncpy(row.faceName, face, sizeof row.faceName - 1);
-    row.faceName[sizeof row.faceName - 1] = '\0';
-    if (row.cacheMode == 2) row.cacheMode = SystemIni.DD_FontCache;
-  }
-  if (!DDCreateFonts(GameFonts, FontDesc, kFontCount)) {
+  // The fonts with their message frame, glyph sheet and digit sheets, as the program has them.
+  StartupContext context;
+  if (!startup::FontsAndDigitSheets(context)) {
     why = "the fonts cannot be made";
     return false;
   }
@@ -149,7 +148,7 @@ bool LoadSprites(std::string& why) {
 }
 
 void ReleaseSprites() {
-  for (Font& font : GameFonts) font.Release();
+  shutdown::Fonts();
   for (int row : surface_rows::kPlayScene) DDReleaseSurface(&SurfaceRecords[row]);
 }
 
