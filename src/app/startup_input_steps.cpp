@@ -15,8 +15,12 @@ bool KeyRepeat(StartupContext& /*context*/) {
   return true;
 }
 
-bool KeyConfiguration(StartupContext& /*context*/) {
+void ButtonMasks() {
   for (cInput& input : PlayerInputs) input.InitButtonMasks();
+}
+
+bool KeyConfiguration(StartupContext& /*context*/) {
+  ButtonMasks();
   if (LoadKeyConfig(ProjectPaths[kPathKeyConfig], &PlayerKeyConfig) == 0) DefaultKeyConfig(&PlayerKeyConfig);
   InstallInputLink();
   return true;

@@ -65,6 +65,9 @@ bool Options(StartupContext& context);
 bool WorldMapAndCommonPalette(StartupContext& context);
 bool StageFromCommandLine(StartupContext& context);
 
+// Part of the key-configuration step: the players' joystick buttons each on its own bit.
+void ButtonMasks();
+
 }  // namespace startup
 
 namespace shutdown {

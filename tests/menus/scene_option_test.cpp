@@ -22,6 +22,7 @@
 #include "sound/wave_fixture.h"
 #include "support/byte_builder.h"
 #include "menu_frames.h"
+#include "support/started_inputs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -43,7 +44,6 @@ class SceneOptionTest : public testing::Test {
     SystemData.OptionMenu.assign(6, cSysNamedEntry(1, "x"));
     SystemData.MenuMusic.assign(4, 0);
     OptionData = cOptionData();
-    PlayerInputs[0] = cInput();
     DS_InitOffline(mixer_);
     SoundSlots.assign(2, SoundSlot{});
     SoundNameRows.assign(2, SoundNameRow{});
@@ -64,7 +64,6 @@ class SceneOptionTest : public testing::Test {
     SceneMgr.NextScene = saved_[0];
     SceneMgr.CurrentScene = saved_[1];
     SceneMgr.CurBgm = saved_[2];
-    PlayerInputs[0] = cInput();
     MenuCursor.Reset();
     here_.reset();
     platform::GameFolder().Forget();
@@ -77,6 +76,7 @@ class SceneOptionTest : public testing::Test {
   static int Volume() { return platform::SoundMixer::Volume(SoundSlots[1].buffers[0]); }
 
   testsupport::TempFolder folder_;
+  testsupport::StartedInputs inputs_;
   platform::SoundMixer mixer_;
 
  private:

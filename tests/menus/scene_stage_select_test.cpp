@@ -18,6 +18,7 @@
 #include "platform/message_queue.h"
 #include "support/box_capture.h"
 #include "menu_frames.h"
+#include "support/started_inputs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -46,7 +47,6 @@ class SceneStageSelectTest : public testing::Test {
     SystemData.bChallengeAllOpen = 0;
     SaveDataCur.Reset();
     SaveDataCur.m_Challenge.assign(40, cData2Int{});
-    PlayerInputs[0] = cInput();
   }
   ~SceneStageSelectTest() override {
     SystemData = system_;
@@ -54,13 +54,13 @@ class SceneStageSelectTest : public testing::Test {
     SceneMgr.StageSelTop = saved_[1];
     SceneMgr.NextScene = saved_[2];
     SceneMgr.RankingEnabled = saved_[3];
-    PlayerInputs[0] = cInput();
     MenuCursor.Reset();
     here_.reset();
     platform::GameFolder().Forget();
   }
 
   testsupport::TempFolder folder_;
+  testsupport::StartedInputs inputs_;
 
  private:
   std::optional<testsupport::ScopedCurrentFolder> here_;

@@ -17,6 +17,7 @@
 #include "input/menu_cursor.h"
 #include "platform/files/path_resolver.h"
 #include "menu_frames.h"
+#include "support/started_inputs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -39,7 +40,6 @@ class SceneTitleTest : public testing::Test {
     SystemData.MenuMusic.assign(4, 0);
     SystemData.nChallengeStages = 2;
     SceneMgr.TitleChoice = 0;
-    PlayerInputs[0] = cInput();
   }
   ~SceneTitleTest() override {
     SystemData = system_;
@@ -48,7 +48,6 @@ class SceneTitleTest : public testing::Test {
     SceneMgr.PlayMode = saved_[1];
     SceneMgr.NextScene = saved_[2];
     SceneMgr.CurrentScene = saved_[3];
-    PlayerInputs[0] = cInput();
     MenuCursor.Reset();
     platform::GameFolder().Forget();
   }
@@ -59,6 +58,7 @@ class SceneTitleTest : public testing::Test {
   }
 
   testsupport::TempFolder folder_;
+  testsupport::StartedInputs inputs_;
 
  private:
   testsupport::ScopedCurrentFolder here_;
@@ -168,4 +168,24 @@ TEST_F(SceneTitleTest, ANewGameStandsOnTheStartCellWithTheStoryLives) {
   EXPECT_EQ(SaveDataCur.m_nLives, kUnlimitedLives);
 }
 
+
+// The menus' key repeat as the start-up sets it: a held direction moves the cursor once, then
+// again only after the repeat delay, and from then on at the repeat interval.
+TEST_F(SceneTitleTest, AHeldDirectionMovesOnceThenRepeatsAfterTheDelay) {
+  cSceneTitle title;
+  Frame(title, 0, 0);
+  Frame(title, 0, 0);
+  ASSERT_EQ(MenuCursor.m_pCur->row, 0);
+  std::vector<int> rows;
+  for (int frame = 0; frame < 30; ++frame) {
+    PlayerInputs[0].m_wDir = 8;  // read afresh each frame, as the keys are
+    title.Run();
+    rows.push_back(MenuCursor.m_pCur->row);
+  }
+  PlayerInputs[0].m_wDir = 0;
+  std::vector<int> expected(18, 1);  // 18 frames of delay
+  expected.insert(expected.end(), 6, 2);  // then a row every 6
+  expected.insert(expected.end(), 6, 3);
+  EXPECT_EQ(rows, expected);
+}
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/message_queue.h"
 #include "menu_frames.h"
 #include "small_world_map.h"
+#include "support/started_inputs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -56,7 +57,6 @@ class SceneWorldMapTest : public testing::Test {
     SystemData.bCarryLives = 0;
     menutest::UseSmallWorldMap(5, 5);
     SaveDataCur.Reset();
-    PlayerInputs[0] = cInput();
   }
   ~SceneWorldMapTest() override {
     SystemData = system_;
@@ -65,7 +65,6 @@ class SceneWorldMapTest : public testing::Test {
     SceneMgr.CurrentScene = saved_[1];
     SceneMgr.PreviousScene = saved_[2];
     SceneMgr.RankingEnabled = saved_[3];
-    PlayerInputs[0] = cInput();
     MenuCursor.Reset();
     here_.reset();
     platform::GameFolder().Forget();
@@ -87,6 +86,7 @@ class SceneWorldMapTest : public testing::Test {
   }
 
   testsupport::TempFolder folder_;
+  testsupport::StartedInputs inputs_;
 
  private:
   std::optional<testsupport::ScopedCurrentFolder> here_;

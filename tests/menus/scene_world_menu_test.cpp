@@ -17,6 +17,7 @@
 #include "input/menu_cursor.h"
 #include "platform/files/path_resolver.h"
 #include "menu_frames.h"
+#include "support/started_inputs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -41,14 +42,12 @@ class SceneWorldMenuTest : public testing::Test {
     }
     SystemData.MenuMusic.assign(4, 0);
     SaveDataCur.Reset();
-    PlayerInputs[0] = cInput();
   }
   ~SceneWorldMenuTest() override {
     SystemData = system_;
     SaveSlotInfos = infos_;
     SceneMgr.NextScene = saved_[0];
     SceneMgr.CurrentScene = saved_[1];
-    PlayerInputs[0] = cInput();
     MenuCursor.Reset();
     here_.reset();
     platform::GameFolder().Forget();
@@ -61,6 +60,7 @@ class SceneWorldMenuTest : public testing::Test {
   }
 
   testsupport::TempFolder folder_;
+  testsupport::StartedInputs inputs_;
 
  private:
   std::optional<testsupport::ScopedCurrentFolder> here_;
