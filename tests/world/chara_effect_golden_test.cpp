@@ -14,7 +14,9 @@
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
 #include "gfx/gfx_test_support.h"
+#include "data/surface_defs.h"
 #include "gfx/surface_records.h"
+#include "gfx/surface_table.h"
 #include "support/chara_effects_fixture.h"
 #include "support/golden_frame.h"
 #include "support/world_fixture.h"
@@ -63,17 +65,17 @@ class CharaEffectFrame : public gfxtest::LibraryTest, public testing::WithParamI
     LibraryTest::SetUp();
     WriteFile("bmp/plt/Palette.bmp", gfxtest::PaletteBitmap());
     WriteFile("bmp/Character2.bmp", Sheet());
-    ASSERT_TRUE(Init(GetParam()));
+    ASSERT_TRUE(Init(GetParam(), SurfaceRecords, SurfaceDefs, kSurfaceRowCount));
     ASSERT_TRUE(UsePaletteFile());
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 256; ++b) DDBlendTable[a * 256 + b] = static_cast<BYTE>(a > b ? (a + b) / 2 : b);
     for (int row : {6, 7, 24, 25}) {
       ASSERT_EQ(DDCreateSurfaceFromFile(&SurfaceRecords[row], "bmp\\Character2.bmp", 1, DDBpp, 0, 0, 0, 0, 0, 0, 0), 0);
     }
-    // The two work textures as the surface table makes them: a render target, and one in
-    // system memory.
-    ASSERT_TRUE(DDCreateSurface(&SurfaceRecords[69], 256, 256, 1, 0, DTMEMORYTYPE_VIDEO_NORT, 0, 0));
-    ASSERT_TRUE(DDCreateSurface(&SurfaceRecords[70], 256, 256, 1, 1, DTMEMORYTYPE_SYSTEM, 0, 0));
+    // The two work textures made by the surface table from their rows, as the play scene makes
+    // them: a render target, and one in system memory.
+    constexpr int kWorkRows[] = {69, 70};
+    ASSERT_TRUE(DDLoadSurfaceTable(SurfaceRecords, kWorkRows, 2));
     // Parameters 1 the blink interval, 3 and 4 the bands, waves, lens offset and tint colour.
     effects_.Set(1, 0, {0, 2, 0, 4, 3});
     world_.emplace(std::vector<std::string>{"H...", "####"});
