@@ -93,9 +93,10 @@ class LibraryTest : public testing::Test {
   }
 
   // The library in a mode, with the game's palette bitmap written, loaded and shown.
-  bool InitWithPalette(const Mode& mode) {
+  bool InitWithPalette(const Mode& mode, DDSURFACEDATA* records = nullptr, const SurfaceDef* defs = nullptr,
+                       int count = 0) {
     WriteFile("bmp/plt/Palette.bmp", PaletteBitmap());
-    return Init(mode) && UsePaletteFile();
+    return Init(mode, records, defs, count) && UsePaletteFile();
   }
 
   std::string ReportLog() const { return folder_.Read("Report_Game.txt"); }

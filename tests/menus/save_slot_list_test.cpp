@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gfx/dd_fill.h"
 #include "gfx/dd_palette.h"
 #include "gfx/game_fonts.h"
 #include "gfx/gfx_test_support.h"
+#include "gfx/surface_records.h"
+#include "support/started_fonts.h"
 
 namespace {
 
@@ -21,13 +24,15 @@ class SaveSlotListTest : public gfxtest::LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    ASSERT_TRUE(InitWithPalette(gfxtest::Mode{"DD32", 0, 32, 1}));
-    ASSERT_TRUE(GameFonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 15, nullptr, 0, 0, nullptr, 1));
+    ASSERT_TRUE(InitWithPalette(gfxtest::Mode{"DD32", 0, 32, 1}, SurfaceRecords, SurfaceDefs, kSurfaceRowCount));
+    fonts_.emplace();
+    ASSERT_TRUE(fonts_->ok());
   }
   void TearDown() override {
-    GameFonts[1].Release();
+    fonts_.reset();
     LibraryTest::TearDown();
   }
+  std::optional<testsupport::StartedFonts> fonts_;
   // Pixels of a band that differ from the colour at the band's right end, inside the frame.
   static int Marked(const std::vector<std::uint32_t>& pixels, int left, int top, int width, int height) {
     const std::uint32_t background = pixels[static_cast<std::size_t>(top + height / 2) * 640 + kX + 300];

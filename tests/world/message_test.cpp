@@ -11,7 +11,9 @@
 #include "gfx/dd_fill.h"
 #include "gfx/game_fonts.h"
 #include "gfx/gfx_test_support.h"
+#include "gfx/surface_records.h"
 #include "support/close_capture.h"
+#include "support/started_fonts.h"
 #include "support/world_fixture.h"
 #include "flow/flow_world_seam.h"
 #include "world/message_obj.h"
@@ -189,16 +191,18 @@ TEST_F(MessageTest, TheHeroShowsATakenItemRisingAboveIt) {
 class MessageWorldTest : public gfxtest::LibraryTest {
  protected:
   void Open(const gfxtest::Mode& mode) {
-    ASSERT_TRUE(InitWithPalette(mode));
-    ASSERT_TRUE(GameFonts[0].Create("ＭＳ ゴシック", 0, 8, 8, 10, 15, nullptr, 0, 0, nullptr, 1));
+    ASSERT_TRUE(InitWithPalette(mode, SurfaceRecords, SurfaceDefs, kSurfaceRowCount));
+    fonts_.emplace();
+    ASSERT_TRUE(fonts_->ok());
     world_.emplace(std::vector<std::string>{"H...", "####"});
     world_->Build();
   }
   void TearDown() override {
     world_.reset();
-    GameFonts[0].Release();
+    fonts_.reset();
     LibraryTest::TearDown();
   }
+  std::optional<testsupport::StartedFonts> fonts_;
   std::optional<WorldFixture> world_;
 };
 
@@ -222,9 +226,11 @@ TEST_F(MessageSurfaceTest, ARefreshedLongerTextGetsASurfaceOfItsNewSize) {
   cMessageObj& m = s.MessageList.emplace_back();
   m.Init(p);
   ASSERT_NE(m.pSurface, nullptr);
-  EXPECT_EQ(m.nWidth, 8 + 2);
-  EXPECT_EQ(m.nHeight, 10 + 2);
-  EXPECT_EQ(m.pSurface->nWidth, 10);
+  // One character of the small font as the program makes it, and the frame.
+  const int spacing = FontDesc[0].charSpacing;
+  EXPECT_EQ(m.nWidth, spacing + 2);
+  EXPECT_EQ(m.nHeight, FontDesc[0].lineSpacing + 2);
+  EXPECT_EQ(m.pSurface->nWidth, spacing + 2);
   s.StageVars[1] = 12345;
   s.nFrame = 29;
   m.Update(&SDBackBuffer, false);
@@ -233,7 +239,7 @@ TEST_F(MessageSurfaceTest, ARefreshedLongerTextGetsASurfaceOfItsNewSize) {
   m.Update(&SDBackBuffer, false);
   EXPECT_EQ(m.strText, "12345");
   ASSERT_NE(m.pSurface, nullptr);
-  EXPECT_EQ(m.pSurface->nWidth, 5 * 8 + 2);
+  EXPECT_EQ(m.pSurface->nWidth, 5 * spacing + 2);
   EXPECT_EQ(s.MessageSurfaces.size(), 1u);  // the old one went
   s.MessageList.clear();
   EXPECT_TRUE(s.MessageSurfaces.empty());
@@ -269,7 +275,7 @@ TEST_F(MessageSurfaceTest, AMessageWithAnIdIsUpdatedInPlaceReplacedOrClosed) {
   s.ShowMessage(m, nullptr);
   ASSERT_EQ(s.MessageList.size(), 2u);
   EXPECT_EQ(s.MessageList.front().strText, "LONGER");  // still first
-  EXPECT_EQ(s.MessageList.front().nWidth, 6 * 8 + 2);
+  EXPECT_EQ(s.MessageList.front().nWidth, 6 * FontDesc[0].charSpacing + 2);
   EXPECT_EQ(s.MessageSurfaces.size(), 2u);
 
   // Close by ID; a close without the ID flag, or for an ID not shown, does nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "data/rankings.h"
@@ -12,6 +13,7 @@
 #include "gfx/game_fonts.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
+#include "support/started_fonts.h"
 #include "world/ranking_draw.h"
 
 namespace {
@@ -20,8 +22,9 @@ class RankingDrawTest : public gfxtest::LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    ASSERT_TRUE(InitWithPalette(gfxtest::Mode{"DD32", 0, 32, 1}));
-    ASSERT_TRUE(GameFonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 15, nullptr, 0, 0, nullptr, 1));
+    ASSERT_TRUE(InitWithPalette(gfxtest::Mode{"DD32", 0, 32, 1}, SurfaceRecords, SurfaceDefs, kSurfaceRowCount));
+    fonts_.emplace();
+    ASSERT_TRUE(fonts_->ok());
     // The accessory sheet: its place mark a block of colour 200.
     ASSERT_TRUE(DDCreateSurface(&SurfaceRecords[49], 128, 128, 1, 0, 0, 0, 0));
     DDFillRect(&SurfaceRecords[49], 0, 0, 128, 128, 0);
@@ -29,9 +32,10 @@ class RankingDrawTest : public gfxtest::LibraryTest {
   }
   void TearDown() override {
     DDReleaseSurface(&SurfaceRecords[49]);
-    GameFonts[1].Release();
+    fonts_.reset();
     LibraryTest::TearDown();
   }
+  std::optional<testsupport::StartedFonts> fonts_;
   // Pixels of a band of the back buffer that differ from the fill.
   static int Marked(const std::vector<std::uint32_t>& pixels, std::uint32_t fill, int left, int top, int width,
                     int height) {
