@@ -15,18 +15,28 @@
 namespace testsupport {
 
 // A game folder in a temporary folder, made current, with a game of two challenge stages and
-// three lives at each level; the system data, the live save and the slot summaries are put
-// back as they were when the case ends.
+// three lives at each level, records laid out as the start-up sets them (the current version,
+// carriage returns stripped from text); the record layout, the system data, the live save and
+// the slot summaries are put back as they were when the case ends.
 class SaveGameFolderTest : public testing::Test {
  protected:
-  SaveGameFolderTest() : here_(game_.path()), system_(SystemData), live_(SaveDataCur), infos_(SaveSlotInfos) {
+  SaveGameFolderTest()
+      : here_(game_.path()),
+        version_(CurrentVersion),
+        stripCR_(StripCRFlag),
+        system_(SystemData),
+        live_(SaveDataCur),
+        infos_(SaveSlotInfos) {
     platform::GameFolder().Forget();
     CurrentVersion = kRecordVersion;
+    StripCRFlag = 1;
     SystemData.nChallengeStages = 2;
     SystemData.StartLives.assign(4, 3);
     SystemData.InfiniteLives.assign(4, 0);
   }
   ~SaveGameFolderTest() override {
+    CurrentVersion = version_;
+    StripCRFlag = stripCR_;
     SystemData = system_;
     SaveDataCur = live_;
     SaveSlotInfos = infos_;
@@ -38,6 +48,8 @@ class SaveGameFolderTest : public testing::Test {
 
  private:
   ScopedCurrentFolder here_;
+  std::int32_t version_;
+  std::int32_t stripCR_;
   cSystemData system_;
   cSaveData live_;
   cVector<cSaveSlotInfo> infos_;
