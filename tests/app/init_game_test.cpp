@@ -353,6 +353,8 @@ TEST_F(StartupRunTest, TheStartUpBuildsTheProcessWideStateTheFixturesBuildByHand
     EXPECT_EQ(CurrentVersion, kRecordVersion);
     EXPECT_EQ(StripCRFlag, 1);
     EXPECT_EQ(ArrangeLimits.size(), 40u);
+    EXPECT_EQ(AnimeStepTables.size(), Database.Animes.size());
+    EXPECT_EQ(EffectStepTables.size(), Database.Effects.size());
     EXPECT_EQ(CharaEffectsForward.size(), Database.CharaEffects.size());
     EXPECT_EQ(ScrEffectsForward.size(), Database.ScrEffects.size());
 
