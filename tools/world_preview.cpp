@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
   fs::current_path(folder);
   platform::GameFolder().Forget();
   LogInit("Report_Game.txt");
-  if (std::string why; scenes && !preview::LoadDatabase(why)) return Fail(why.c_str());
+  // Both modes read the stage as the program does: against the database it refers to.
+  if (std::string why; !preview::LoadDatabase(why)) return Fail(why.c_str());
   if (LoadCommonPalette() == 0) return Fail("the common palette cannot be read");
   static cStageData stage;
   if (stage.Load("data\\stg4\\" + stageFile) == 0) return Fail("the stage cannot be read");
