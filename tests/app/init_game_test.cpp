@@ -43,6 +43,7 @@
 #include "world/effect_tables.h"
 #include "platform/sound/sound_mixer.h"
 #include "support/byte_builder.h"
+#include "support/project_state.h"
 #include "data/system_data.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
@@ -200,11 +201,12 @@ class StartupRunTest : public testing::Test {
     queue.BindToCurrentThread();
     queue.SetHandler(MainWndProc);
     ASSERT_TRUE(MainWindow.Create());
+    projectState_.emplace();
     ClearProjectState();
   }
   void TearDown() override {
     UnInitGame();
-    ClearProjectState();
+    projectState_.reset();
     MainWindow.Destroy();
     platform::MainQueue().SetHandler(nullptr);
     platform::MainQueue().Reopen();
@@ -250,6 +252,7 @@ class StartupRunTest : public testing::Test {
   std::string systemIni_;
   std::optional<std::string> savedRuntime_;
   int closeRequests_ = 0;
+  std::optional<testsupport::ScopedProjectState> projectState_;
 };
 
 TEST_F(StartupRunTest, AStartUpStoppedAfterAnyStepShutsDownCleanly) {

@@ -8,11 +8,13 @@
 #include "data/data_read_context.h"
 #include "data/database.h"
 #include "sample_game_folder.h"
+#include "support/project_state.h"
 
 namespace {
 
 TEST(LoadedProjectTest, LoadsTheProjectAsTheStartUpDoesAndPutsTheStateBack) {
   const apptest::SampleGameFolder game;
+  const testsupport::ScopedProjectState outer;
   CurrentVersion = 0;
   StripCRFlag = 0;
   ProjectDataContext() = DataReadContext();

@@ -7,11 +7,13 @@
 #include "data/data_read_context.h"
 #include "data/database.h"
 #include "make_sample_game/sample_game.h"
+#include "support/project_state.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 TEST(SampleGameMaker, LeavesTheDatabaseReadContextAndCommonPaletteAsItFoundThem) {
+  const testsupport::ScopedProjectState outer;
   Database = cDatabase();
   ProjectDataContext() = DataReadContext();
   CommonPalette = cCommonPalette();
