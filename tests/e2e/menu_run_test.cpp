@@ -104,10 +104,10 @@ TEST_F(MenuRunTest, TheMenuScreensLookAsLookedAt) {
     const char* name;
     std::uint64_t hash;
   };
-  const Golden goldens[] = {{"title", 0xa4d8909c8a5f26a1ull},
-                            {"options", 0xb88dc4767e91b00cull},
+  const Golden goldens[] = {{"title", 0x99b59c8fec9afb10ull},
+                            {"options", 0x41fdebc6edbf1239ull},
                             {"select", 0x65d6292070e9f324ull},
-                            {"map", 0xfeb8199d9c48af31ull}};
+                            {"map", 0x7b374fdf3d7cac31ull}};
   for (const Golden& g : goldens) {
     platform::Frame frame;
     ASSERT_TRUE(testsupport::ReadPng(shot(g.name), frame)) << g.name;
