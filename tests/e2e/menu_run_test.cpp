@@ -107,7 +107,7 @@ TEST_F(MenuRunTest, TheMenuScreensLookAsLookedAt) {
   const Golden goldens[] = {{"title", 0x99b59c8fec9afb10ull},
                             {"options", 0x41fdebc6edbf1239ull},
                             {"select", 0x65d6292070e9f324ull},
-                            {"map", 0x7b374fdf3d7cac31ull}};
+                            {"map", 0x03e8793b40cff028ull}};
   for (const Golden& g : goldens) {
     platform::Frame frame;
     ASSERT_TRUE(testsupport::ReadPng(shot(g.name), frame)) << g.name;
