@@ -15,7 +15,7 @@
 
 #include "platform/process/child_process.h"
 #include "platform/process/window_registry.h"
-#include "sound/wave_file.h"
+#include "frame_paced_sound.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -98,45 +98,8 @@ class SoundRunTest : public testing::Test {
   std::optional<std::string> saved_;
 };
 
-// Samples of a 22050 Hz mono 16-bit WAVE file.
-std::vector<float> WaveSamples(const std::string& bytes) {
-  WaveData wave;
-  if (!ReadWaveBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &wave)) return {};
-  std::vector<float> samples;
-  for (std::size_t i = 0; i + 1 < wave.samples.size(); i += 2) {
-    samples.push_back(static_cast<std::int16_t>(wave.samples[i] | wave.samples[i + 1] << 8) / 32768.0f);
-  }
-  return samples;
-}
-
-struct Match {
-  double correlation = 0.0;
-  std::size_t at = 0;  // in capture frames
-};
-
-// The best normalised correlation of the template (22050 Hz) with the capture, both taken at
-// a quarter of the device's rate: enough for a square-wave glide, and cheap in a sanitizer build.
-Match FindSound(const std::vector<float>& capture, const std::vector<float>& sound) {
-  std::vector<float> x;
-  for (std::size_t i = 0; i < capture.size(); i += 4) x.push_back(capture[i]);
-  std::vector<float> t;
-  for (std::size_t i = 0; i < sound.size(); i += 2) t.push_back(sound[i]);
-  double energy = 0.0;
-  for (float s : t) energy += static_cast<double>(s) * s;
-  Match best;
-  if (x.size() < t.size() || energy == 0.0) return best;
-  for (std::size_t lag = 0; lag + t.size() <= x.size(); ++lag) {
-    float dot = 0.0f;
-    float seg = 0.0f;
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      dot += x[lag + k] * t[k];
-      seg += x[lag + k] * x[lag + k];
-    }
-    const double c = seg > 0.0f ? dot / std::sqrt(static_cast<double>(seg) * energy) : 0.0;
-    if (c > best.correlation) best = {c, lag * 4};
-  }
-  return best;
-}
+using e2e::FindSound;
+using e2e::SoundMatch;
 
 TEST_F(SoundRunTest, TheTitleMusicSoundsAndAScriptedJumpIsHeard) {
   platform::ChildProcess program;
@@ -144,9 +107,9 @@ TEST_F(SoundRunTest, TheTitleMusicSoundsAndAScriptedJumpIsHeard) {
                   {"KESTREL_SOUND_SCRIPT", "30:" + std::to_string(kJumpId)}});
   // The jump is looked for in what has been captured so far; a busy machine reaches frame 30
   // later, so the run goes on a while longer when it is not there yet.
-  const std::vector<float> jump = WaveSamples(ReadFileBytes(game_.path() / "se" / "Jump.wav"));
+  const std::vector<float> jump = e2e::WaveFileSamples(ReadFileBytes(game_.path() / "se" / "Jump.wav"));
   ASSERT_FALSE(jump.empty());
-  Match match;
+  SoundMatch match;
   for (double seconds : {5.0, 10.0, 20.0, 40.0}) {
     ASSERT_TRUE(WaitForCapture(program, seconds)) << Seen(program);
     match = FindSound(Capture(), jump);
