@@ -234,4 +234,39 @@ TEST_F(MeadowSensesTest, CharactersAnimateWithTheirSetAndShowTheirStartAndDeathE
   EXPECT_TRUE(seen.deathEffects.contains(seen.burstKind));
 }
 
+// The hero's swing holds its flow for the sword type's time: the feather blade shows for the
+// time of its parts, and the flow's wait that follows (three tenths of a second) only begins
+// once it has gone, so the next swing of a button pressed every other frame comes that wait
+// after the blade, not sooner.
+TEST_F(MeadowSensesTest, ASwingLastsItsSwordTypesTime) {
+  constexpr int kWaitFrames = 3 * kSecond / 10;
+  int ready = -1;
+  int bladeFrames = 0;
+  std::vector<int> starts;
+  std::vector<int> ends;
+  bool swinging = false;
+  Run("data\\stg4\\Meadow.stg4", [&](int frame, cScenePlay* play) {
+    if (play == nullptr) return true;
+    if (ready < 0 && play->m_nState == kPlayRunning) {
+      ready = frame;
+      bladeFrames = ExpectedFromDatabase().bladeFrames;
+    }
+    if (ready < 0) return true;
+    const int t = frame - ready;
+    platform::SetKeyDown('C', t >= 30 && t % 2 == 0);
+    bool sword = false;
+    for (cShotObj& s : play->ShotList) sword = sword || s.IsSword();
+    if (sword && !swinging) starts.push_back(t);
+    if (!sword && swinging) ends.push_back(t);
+    swinging = sword;
+    return starts.size() < 2;
+  });
+  ASSERT_GT(bladeFrames, 1);
+  ASSERT_EQ(starts.size(), 2u);
+  ASSERT_GE(ends.size(), 1u);
+  EXPECT_EQ(ends[0] - starts[0], bladeFrames);
+  EXPECT_GE(starts[1] - ends[0], kWaitFrames);
+  EXPECT_LE(starts[1] - ends[0], kWaitFrames + 2) << "the press comes every other frame";
+}
+
 }  // namespace
