@@ -13,6 +13,7 @@
 
 #include "core/scene_manager.h"
 #include "data/database.h"
+#include "data/stage_data.h"
 #include "frame_paced_sound.h"
 #include "platform/input/key_flags.h"
 #include "platform/input/virtual_keys.h"
@@ -88,7 +89,8 @@ class SensesRunTest : public ProgramRunTest {
   std::unique_ptr<FramePacedSound> sound_;
 };
 
-// The title's song, heard from its second second, at 22050 Hz as a sound file would give it.
+// Half a second of a capture's song from its second second, at 22050 Hz as a sound file
+// would give it.
 std::vector<float> SongTemplate(const std::vector<float>& capture) {
   std::vector<float> song;
   for (std::size_t i = 44100; i < 44100 + 44100 / 2 && i < capture.size(); i += 2) song.push_back(capture[i]);
@@ -96,7 +98,8 @@ std::vector<float> SongTemplate(const std::vector<float>& capture) {
 }
 
 // Every stage of the sample game, played directly, has music within its first two seconds, and
-// it is not the title's song; the title's song is found again in a second start of the title.
+// it is the song the stage names: stages naming the same song sound the same, stages naming
+// others differ, and none plays the title's song (which a second start of the title plays again).
 TEST_F(SensesRunTest, EveryStagePlaysItsOwnMusicFromItsStart) {
   const auto capture = [&](const std::string& commandLine) {
     Run(commandLine, [](int frame, cScenePlay*) { return frame + 1 < 2 * kSecond; });
@@ -105,12 +108,33 @@ TEST_F(SensesRunTest, EveryStagePlaysItsOwnMusicFromItsStart) {
   const std::vector<float> title = SongTemplate(capture(""));
   ASSERT_FALSE(title.empty());
   EXPECT_GT(e2e::FindSound(capture(""), title).correlation, 0.9) << "the title's song starts the same every time";
+  struct Heard {
+    const char* stage;
+    int music;
+    std::vector<float> samples;
+  };
+  std::vector<Heard> stages;
   for (const char* stage : {"data\\stg4\\Meadow.stg4", "data\\stg4\\Dusk.stg4", "data\\stg4\\c01-1.stg4",
                             "data\\stg4\\c01-2.stg4", "data\\stg4\\c02-1.stg4"}) {
-    const std::vector<float> heard = capture(stage);
-    ASSERT_EQ(heard.size(), static_cast<std::size_t>(2 * FramePacedSound::kRate)) << stage;
+    int music = -1;
+    Run(stage, [&](int frame, cScenePlay*) {
+      music = StageCur.nBgm;
+      return frame + 1 < 2 * kSecond;
+    });
+    stages.push_back({stage, music, sound_->Samples()});
+    ASSERT_EQ(stages.back().samples.size(), static_cast<std::size_t>(2 * FramePacedSound::kRate)) << stage;
     EXPECT_GT(sound_->Rms(0, 2 * kSecond), 0.005) << stage;
-    EXPECT_LT(e2e::FindSound(heard, title).correlation, 0.5) << stage;
+    EXPECT_LT(e2e::FindSound(stages.back().samples, title).correlation, 0.5) << stage;
+  }
+  for (std::size_t a = 0; a < stages.size(); ++a) {
+    for (std::size_t b = a + 1; b < stages.size(); ++b) {
+      const double match = e2e::FindSound(stages[b].samples, SongTemplate(stages[a].samples)).correlation;
+      if (stages[a].music == stages[b].music) {
+        EXPECT_GT(match, 0.9) << stages[a].stage << " and " << stages[b].stage << " name the same song";
+      } else {
+        EXPECT_LT(match, 0.5) << stages[a].stage << " and " << stages[b].stage << " name different songs";
+      }
+    }
   }
 }
 
