@@ -108,12 +108,12 @@ TEST_F(SensesRunTest, EveryStagePlaysItsOwnMusicFromItsStart) {
   const std::vector<float> title = SongTemplate(capture(""));
   ASSERT_FALSE(title.empty());
   EXPECT_GT(e2e::FindSound(capture(""), title).correlation, 0.9) << "the title's song starts the same every time";
-  struct Heard {
+  struct StageSong {
     const char* stage;
-    int music;
+    int music;  // the number the stage names
     std::vector<float> samples;
   };
-  std::vector<Heard> stages;
+  std::vector<StageSong> stages;
   for (const char* stage : {"data\\stg4\\Meadow.stg4", "data\\stg4\\Dusk.stg4", "data\\stg4\\c01-1.stg4",
                             "data\\stg4\\c01-2.stg4", "data\\stg4\\c02-1.stg4"}) {
     int music = -1;
@@ -138,22 +138,16 @@ TEST_F(SensesRunTest, EveryStagePlaysItsOwnMusicFromItsStart) {
   }
 }
 
-// What a run of Meadow met, frame by frame: the frames of the hero's actions, what the
-// characters showed, and what the database names for them.
-struct MeadowRun {
-  int jump = -1, shot = -1, swing = -1, swordFrames = 0, coin = -1;
-  std::set<int> beetleCells;   // the cells walking beetles were drawn with
-  int frogStartEffect = -1;    // the frog's effect as the stage starts
-  std::set<int> deathEffects;  // the effects of defeated characters
-  // The database's: the cells of the walker set's motions, the frames of the feather blade's
-  // parts, the kinds of the character effects "Blink" and "Burst".
-  std::set<int> walkerCells;
-  int bladeFrames = 0;
-  int blinkKind = -1, burstKind = -1;
+// What the database names for the checks, read where the program loaded it.
+struct NamedInDatabase {
+  std::set<int> walkerCells;  // the cells of the walker set's four motions
+  int bladeFrames = 0;        // the feather blade's time, its parts' times added
+  int blinkKind = -1;         // the kinds of the character effects "Blink" and "Burst"
+  int burstKind = -1;
 };
 
-MeadowRun ExpectedFromDatabase() {
-  MeadowRun named;
+NamedInDatabase Named() {
+  NamedInDatabase named;
   const int walker = IndexNamed(Database.AnimeSets, "Walker");
   if (walker >= 0) {
     const cEdAnimeSet& set = Database.AnimeSets[walker];
@@ -173,6 +167,16 @@ MeadowRun ExpectedFromDatabase() {
   return named;
 }
 
+// What a run of Meadow met, frame by frame: the frames of the hero's actions and what the
+// characters showed.
+struct MeadowRun {
+  int jump = -1, shot = -1, swing = -1, coin = -1;
+  std::set<int> beetleCells;   // the cells walking beetles were drawn with
+  int frogStartEffect = -1;    // the frog's effect as the stage starts
+  std::set<int> deathEffects;  // the effects of defeated characters
+  NamedInDatabase named;
+};
+
 class MeadowSensesTest : public SensesRunTest {
  protected:
   // Stands, jumps, fires, swings; then runs right hopping and firing every 40 frames, through
@@ -187,11 +191,7 @@ class MeadowSensesTest : public SensesRunTest {
       if (play == nullptr) return true;
       if (ready < 0 && play->m_nState == kPlayRunning) {
         ready = frame;
-        const MeadowRun named = ExpectedFromDatabase();
-        seen.walkerCells = named.walkerCells;
-        seen.bladeFrames = named.bladeFrames;
-        seen.blinkKind = named.blinkKind;
-        seen.burstKind = named.burstKind;
+        seen.named = Named();
         for (cChara& c : play->CharaList) {
           if (c.Def.strName == "Pond frog") seen.frogStartEffect = c.Effect.entry.nKind;
         }
@@ -205,7 +205,6 @@ class MeadowSensesTest : public SensesRunTest {
       const cPlayer& hero = play->Hero();
       bool sword = false;
       for (cShotObj& s : play->ShotList) sword = sword || s.IsSword();
-      if (sword) ++seen.swordFrames;
       if (sword && seen.swing < 0) seen.swing = frame;
       if (t > 30 && seen.jump < 0 && hero.y < lastY - 3) seen.jump = frame;
       if (t > 100 && seen.shot < 0 && play->ShotList.size() > lastShots) seen.shot = frame;
@@ -250,12 +249,12 @@ TEST_F(MeadowSensesTest, TheJumpTheShotTheCoinAndTheSwingsSoundCommandSoundFromT
 // the stage starts; a beetle hit by a fireball bursts.
 TEST_F(MeadowSensesTest, CharactersAnimateWithTheirSetAndShowTheirStartAndDeathEffects) {
   const MeadowRun seen = PlayMeadow();
-  ASSERT_FALSE(seen.walkerCells.empty());
-  EXPECT_EQ(seen.beetleCells, seen.walkerCells);
-  ASSERT_GT(seen.blinkKind, 0);
-  EXPECT_EQ(seen.frogStartEffect, seen.blinkKind);
-  ASSERT_GT(seen.burstKind, 0);
-  EXPECT_TRUE(seen.deathEffects.contains(seen.burstKind));
+  ASSERT_FALSE(seen.named.walkerCells.empty());
+  EXPECT_EQ(seen.beetleCells, seen.named.walkerCells);
+  ASSERT_GT(seen.named.blinkKind, 0);
+  EXPECT_EQ(seen.frogStartEffect, seen.named.blinkKind);
+  ASSERT_GT(seen.named.burstKind, 0);
+  EXPECT_TRUE(seen.deathEffects.contains(seen.named.burstKind));
 }
 
 // The hero's swing holds its flow for the sword type's time: the feather blade shows for the
@@ -273,7 +272,7 @@ TEST_F(MeadowSensesTest, ASwingLastsItsSwordTypesTime) {
     if (play == nullptr) return true;
     if (ready < 0 && play->m_nState == kPlayRunning) {
       ready = frame;
-      bladeFrames = ExpectedFromDatabase().bladeFrames;
+      bladeFrames = Named().bladeFrames;
     }
     if (ready < 0) return true;
     const int t = frame - ready;
