@@ -2,13 +2,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace e2e {
 
 // The program's start-up run in this test process, headless, in the game folder given (the
 // current folder meanwhile); `body` runs with everything up as the real program has it after
 // its start-up (drawing, sound, scenes), and the program's shut-down follows. False when the
-// start-up failed.
-bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body);
+// start-up failed. `commandLine` is the program's (a stage to play at once, say).
+bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body,
+                        const std::string& commandLine = "");
 
 }  // namespace e2e
