@@ -62,16 +62,28 @@ std::uint32_t ContextColour(DWORD colorRef) {
   return r << 16 | g << 8 | b;
 }
 
-void SetHardwareEntry(int index, const PALETTEENTRY& entry) {
-  if (lpDDPalette == nullptr || index < 0 || index > 255) return;
-  const platform::PaletteEntry e{entry.peRed, entry.peGreen, entry.peBlue, entry.peFlags};
-  lpDDPalette->SetEntries(index, 1, &e);
+// The palette an 8-bit glyph's ink is looked up in when a cell is added to a sheet. The screen's
+// own will not do: in the middle of a fade every entry is darkened, the font's colour lands on
+// some other entry (at worst the transparent 0) and the cell keeps it for good. This is the
+// palette the screen returns to once a fade or tint is over, with the font's entry holding the
+// font's colour, so the cell gets the preset cells' ink, also after another palette was chosen.
+platform::Palette InkLookupPalette(int colorIndex, DWORD colorRef) {
+  platform::PaletteEntry entries[platform::Palette::kSize];
+  for (int i = 0; i < platform::Palette::kSize; ++i) {
+    const PALETTEENTRY& e = DDPaletteSaved[i];
+    entries[i] = {e.peRed, e.peGreen, e.peBlue, e.peFlags};
+  }
+  entries[static_cast<BYTE>(colorIndex)] = {static_cast<std::uint8_t>(colorRef & 0xFF),
+                                            static_cast<std::uint8_t>((colorRef >> 8) & 0xFF),
+                                            static_cast<std::uint8_t>((colorRef >> 16) & 0xFF), 0};
+  return platform::Palette(entries);
 }
 
 // A device context on a DirectDraw record, given back when the holder ends.
 class RecordContext {
  public:
-  RecordContext(DDSURFACEDATA* lpSD, DWORD colorRef) {
+  // lpInkPalette: where an 8-bit text colour is looked up instead of the surface's palette.
+  RecordContext(DDSURFACEDATA* lpSD, DWORD colorRef, const platform::Palette* lpInkPalette = nullptr) {
     if (lpSD == nullptr || lpSD->lpDDraw == nullptr || lpSD->lpDDraw->lpSurface == nullptr) return;
     surface_ = lpSD->lpDDraw->lpSurface.get();
     if (!platform::Succeeded(surface_->GetDC(dc_))) {
@@ -80,6 +92,7 @@ class RecordContext {
     }
     // An off-screen surface has no palette of its own: an 8-bit text colour is looked up in
     // the screen's.
+    if (lpInkPalette != nullptr) dc_.palette = lpInkPalette;
     if (dc_.palette == nullptr) dc_.palette = lpDDPalette.get();
     dc_.textColor = ContextColour(colorRef);
     dc_.transparentBackground = true;
@@ -475,12 +488,10 @@ void Font::DrawNewCell(DDSURFACEDATA* /*lpFinal*/, int nIndex, const char* szByt
     DirectGlyph(&sheet.m_SD, nullptr, cx, cy, szBytes, 2);
     return;
   }
-  if (DDBpp == 8) SetHardwareEntry(m_nColorIndex, DDPalette[static_cast<BYTE>(m_nColorIndex)]);
-  {
-    RecordContext dc(&sheet.m_SD, m_dwColor);
-    if (dc.Get() != nullptr) DirectGlyph(&sheet.m_SD, dc.Get(), cx, cy, szBytes, 2);
-  }
-  if (DDBpp == 8) SetHardwareEntry(m_nColorIndex, DDPaletteSaved[static_cast<BYTE>(m_nColorIndex)]);
+  std::optional<platform::Palette> ink;
+  if (DDBpp == 8) ink.emplace(InkLookupPalette(m_nColorIndex, m_dwColor));
+  RecordContext dc(&sheet.m_SD, m_dwColor, ink ? &*ink : nullptr);
+  if (dc.Get() != nullptr) DirectGlyph(&sheet.m_SD, dc.Get(), cx, cy, szBytes, 2);
 }
 
 void Font::PicturePass(DDSURFACEDATA* lpDst, int x, int y, const char* szText) {

@@ -35,7 +35,7 @@ TEST_F(ProgramRunTest, AFreePlayStageThatCannotBeReloadedAsksTheProgramToClose) 
         for (int frame = 0; frame < 1000 && SceneMgr.PreviousScene != kScenePlay; ++frame) scene.Exit();
         StageFilePath.clear();
       },
-      &closeRequests);
+      "", &closeRequests);
   EXPECT_TRUE(started);
   EXPECT_EQ(closeRequests, 1);
 }

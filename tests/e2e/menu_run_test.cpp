@@ -26,10 +26,11 @@ void Press(std::ostringstream& s, const char* key, int times = 1) {
 class MenuRunTest : public ProgramRunTest {
  protected:
   // A run of the game from its title with the scripts given; true when it ended in order.
-  bool RunScripted(const std::string& keys, const std::string& dialogs) {
+  bool RunScripted(const std::string& keys, const std::string& dialogs,
+                   const std::string& systemIni = "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n") {
     game_.Write("keys.txt", keys);
     game_.Write("dialogs.txt", dialogs);
-    game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    game_.Write("System.ini", systemIni);
     platform::ChildProcess program;
     Start(program, game_,
           {{"KESTREL_UNPACED", "1"},
@@ -104,15 +105,39 @@ TEST_F(MenuRunTest, TheMenuScreensLookAsLookedAt) {
     const char* name;
     std::uint64_t hash;
   };
-  const Golden goldens[] = {{"title", 0xa4d8909c8a5f26a1ull},
-                            {"options", 0xb88dc4767e91b00cull},
+  const Golden goldens[] = {{"title", 0x99b59c8fec9afb10ull},
+                            {"options", 0x41fdebc6edbf1239ull},
                             {"select", 0x65d6292070e9f324ull},
-                            {"map", 0xfeb8199d9c48af31ull}};
+                            {"map", 0x03e8793b40cff028ull}};
   for (const Golden& g : goldens) {
     platform::Frame frame;
     ASSERT_TRUE(testsupport::ReadPng(shot(g.name), frame)) << g.name;
     testsupport::ExpectGoldenFrame(frame, std::string("menu_") + g.name, g.hash);
   }
+}
+
+// 8-bit DirectDraw opens the options screen during its fade-in, so the kanji met there for the
+// first time ("登録" and the entry mode's value) go onto the glyph sheet while the palette is
+// still dark. The screen with the sheets must be the screen drawn without them.
+TEST_F(MenuRunTest, InEightBitsTheOptionsScreenLooksTheSameWithAndWithoutTheGlyphSheets) {
+  platform::Frame frames[2];
+  for (int cache : {0, 1}) {
+    const std::string file = (game_.path() / ("options" + std::to_string(cache) + ".png")).string();
+    std::ostringstream keys;
+    keys << "wait 60\n";
+    Press(keys, "Down", 5);
+    Press(keys, "Z");
+    keys << "wait 60\nshot " << file << "\nwait 1\npress Escape\nwait 100000\n";
+    const std::string ini =
+        "Direct3D=0\nWindowMode=0\nBpp=8\nShowFps=0\nDD_FontCache=" + std::to_string(cache) + "\nExit\n";
+    ASSERT_TRUE(RunScripted(keys.str(), "", ini)) << cache;
+    EXPECT_NE(ReportLog(game_).find("Bpp : 8\n"), std::string::npos) << ReportLog(game_);
+    ASSERT_TRUE(testsupport::ReadPng(file, frames[cache])) << cache;
+  }
+  ASSERT_EQ(frames[1].pixels.size(), frames[0].pixels.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < frames[0].pixels.size(); ++i) differing += frames[1].pixels[i] != frames[0].pixels[i];
+  EXPECT_EQ(differing, 0) << "pixels that differ with the glyph sheets on";
 }
 
 // A challenge stage left through the pause menu: the title again, and the challenge list as it

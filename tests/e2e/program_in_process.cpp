@@ -12,13 +12,17 @@
 #include "core/log_files.h"
 #include "core/report_log.h"
 #include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/scene_manager.h"
+#include "core/system_ini.h"
 #include "platform/files/path_resolver.h"
 #include "platform/message_queue.h"
 #include "support/temp_folder.h"
 
 namespace e2e {
 
-bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body, int* closeRequests) {
+bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body,
+                        const std::string& commandLine, int* closeRequests) {
   // A runtime folder of its own: the window registry must not meet the test's other programs.
   testsupport::TempFolder runtime;
   testsupport::TempFolder logs;
@@ -41,7 +45,7 @@ bool WithProgramStarted(const std::filesystem::path& game, const std::function<v
     });
     RegisterProgramParts();
     if (MainWindow.Create()) {
-      started = InitGame("", 1);
+      started = InitGame(commandLine, 1);
       if (started) body();
       UnInitGame();
       MainWindow.Destroy();
@@ -52,6 +56,11 @@ bool WithProgramStarted(const std::filesystem::path& game, const std::function<v
     } else {
       EXPECT_EQ(closes, 0) << "the program asked to close:\n" << logs.Read("Report_Game.txt");
     }
+    // A stage played at once is the command line's, not the next start's.
+    SystemIni.FreeStage.clear();
+    DirectPlayFlag.store(0);
+    // The song playing ends with the program.
+    SceneMgr.CurBgm = 0;
     queue.SetHandler(nullptr);
     queue.Reopen();
     LogInit("/dev/null");

@@ -2,15 +2,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace e2e {
 
 // The program's start-up run in this test process, headless, in the game folder given (the
 // current folder meanwhile); `body` runs with everything up as the real program has it after
 // its start-up (drawing, sound, scenes), and the program's shut-down follows. False when the
-// start-up failed. A close the program asks for meanwhile goes to its window, as the running
-// program's would, and is counted in `closeRequests`; without it, a close fails the test.
+// start-up failed. `commandLine` is the program's (a stage to play at once, say). A close the
+// program asks for meanwhile goes to its window, as the running program's would, and is counted
+// in `closeRequests`; without it, a close fails the test.
 bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body,
-                        int* closeRequests = nullptr);
+                        const std::string& commandLine = "", int* closeRequests = nullptr);
 
 }  // namespace e2e

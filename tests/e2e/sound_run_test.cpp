@@ -15,7 +15,7 @@
 
 #include "platform/process/child_process.h"
 #include "platform/process/window_registry.h"
-#include "sound/wave_file.h"
+#include "frame_paced_sound.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -42,10 +42,10 @@ class SoundRunTest : public testing::Test {
   }
 
   void Start(platform::ChildProcess& program, std::map<std::string, std::string> environment,
-             const fs::path& errorOutput = {}) {
+             const fs::path& errorOutput = {}, const std::vector<std::string>& arguments = {}) {
     environment["XDG_RUNTIME_DIR"] = runtime_.path().string();
     environment["KESTREL_HEADLESS"] = "1";
-    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, {}, environment, game_.path(), errorOutput));
+    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, arguments, environment, game_.path(), errorOutput));
   }
 
   // Left-channel samples of the capture so far.
@@ -98,45 +98,8 @@ class SoundRunTest : public testing::Test {
   std::optional<std::string> saved_;
 };
 
-// Samples of a 22050 Hz mono 16-bit WAVE file.
-std::vector<float> WaveSamples(const std::string& bytes) {
-  WaveData wave;
-  if (!ReadWaveBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &wave)) return {};
-  std::vector<float> samples;
-  for (std::size_t i = 0; i + 1 < wave.samples.size(); i += 2) {
-    samples.push_back(static_cast<std::int16_t>(wave.samples[i] | wave.samples[i + 1] << 8) / 32768.0f);
-  }
-  return samples;
-}
-
-struct Match {
-  double correlation = 0.0;
-  std::size_t at = 0;  // in capture frames
-};
-
-// The best normalised correlation of the template (22050 Hz) with the capture, both taken at
-// a quarter of the device's rate: enough for a square-wave glide, and cheap in a sanitizer build.
-Match FindSound(const std::vector<float>& capture, const std::vector<float>& sound) {
-  std::vector<float> x;
-  for (std::size_t i = 0; i < capture.size(); i += 4) x.push_back(capture[i]);
-  std::vector<float> t;
-  for (std::size_t i = 0; i < sound.size(); i += 2) t.push_back(sound[i]);
-  double energy = 0.0;
-  for (float s : t) energy += static_cast<double>(s) * s;
-  Match best;
-  if (x.size() < t.size() || energy == 0.0) return best;
-  for (std::size_t lag = 0; lag + t.size() <= x.size(); ++lag) {
-    float dot = 0.0f;
-    float seg = 0.0f;
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      dot += x[lag + k] * t[k];
-      seg += x[lag + k] * x[lag + k];
-    }
-    const double c = seg > 0.0f ? dot / std::sqrt(static_cast<double>(seg) * energy) : 0.0;
-    if (c > best.correlation) best = {c, lag * 4};
-  }
-  return best;
-}
+using e2e::FindSound;
+using e2e::SoundMatch;
 
 TEST_F(SoundRunTest, TheTitleMusicSoundsAndAScriptedJumpIsHeard) {
   platform::ChildProcess program;
@@ -144,9 +107,9 @@ TEST_F(SoundRunTest, TheTitleMusicSoundsAndAScriptedJumpIsHeard) {
                   {"KESTREL_SOUND_SCRIPT", "30:" + std::to_string(kJumpId)}});
   // The jump is looked for in what has been captured so far; a busy machine reaches frame 30
   // later, so the run goes on a while longer when it is not there yet.
-  const std::vector<float> jump = WaveSamples(ReadFileBytes(game_.path() / "se" / "Jump.wav"));
+  const std::vector<float> jump = e2e::WaveFileSamples(ReadFileBytes(game_.path() / "se" / "Jump.wav"));
   ASSERT_FALSE(jump.empty());
-  Match match;
+  SoundMatch match;
   for (double seconds : {5.0, 10.0, 20.0, 40.0}) {
     ASSERT_TRUE(WaitForCapture(program, seconds)) << Seen(program);
     match = FindSound(Capture(), jump);
@@ -185,6 +148,42 @@ TEST_F(SoundRunTest, TheTitleMusicSoundsAndAScriptedJumpIsHeard) {
   EXPECT_LT(match.at + jump.size() * 2, capture.size());
   EXPECT_GT(match.at, static_cast<std::size_t>(kRate * 3 / 10)) << "the frames ran faster than their rate";
   EXPECT_NE(ReportLog().find("sound device null: 44100 Hz"), std::string::npos);
+}
+
+// Meadow played from the command line as a player starts it, with keys: its music from the
+// start, and the jump, the fireball and the swing each heard with the sound its command names
+// (the swing's through its flow's sound command). The frames keep their own pace: the mix runs
+// on against the clock whatever the machine's speed, and the program ends only after the last
+// action's sound has had two seconds of frames.
+TEST_F(SoundRunTest, AStagePlayedFromTheCommandLineHasItsMusicAndTheHerosSounds) {
+  game_.Write("keys.txt", "wait 200\npress Z\nwait 60\npress X\nwait 60\npress C\nwait 120\npress Escape\nwait 100000\n");
+  platform::ChildProcess program;
+  Start(program,
+        {{"KESTREL_AUDIO_CAPTURE", (game_.path() / "capture.wav").string()},
+         {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()},
+         {"KESTREL_FRAME_LOG", (game_.path() / "frames.txt").string()}},
+        {}, {"data\\stg4\\Meadow.stg4"});
+  ASSERT_EQ(program.WaitForExit(kLimitMs * 5), 0) << Seen(program);
+  // The play scene ran its frames: the frame log has them, in play.
+  EXPECT_NE(ReadFileBytes(game_.path() / "frames.txt").find(" 2 "), std::string::npos);
+
+  const std::vector<float> capture = Capture();
+  ASSERT_GT(capture.size(), static_cast<std::size_t>(3 * kRate)) << Seen(program);
+  // The stage's song over its second second of capture, before any key.
+  double energy = 0.0;
+  for (std::size_t i = kRate; i < 2 * kRate; ++i) energy += static_cast<double>(capture[i]) * capture[i];
+  EXPECT_GT(std::sqrt(energy / kRate), 0.005);
+  std::vector<std::size_t> heard;
+  for (const char* file : {"Jump.wav", "Shot.wav", "Swing.wav"}) {
+    const std::vector<float> sound = e2e::WaveFileSamples(ReadFileBytes(game_.path() / "se" / file));
+    ASSERT_FALSE(sound.empty()) << file;
+    const SoundMatch match = FindSound(capture, sound);
+    EXPECT_GT(match.correlation, 0.6) << file;
+    heard.push_back(match.at);
+  }
+  // In the order of the keys, a second of frames apart.
+  EXPECT_LT(heard[0], heard[1]);
+  EXPECT_LT(heard[1], heard[2]);
 }
 
 // A driver SDL does not have, and the system library asked for a card no machine has: either

@@ -7,6 +7,7 @@
 #include "gfx/dd_present.h"
 #include "gfx/dd_surface.h"
 #include "gfx/font.h"
+#include "gfx/screen_fade.h"
 #include "gfx_test_support.h"
 #include "stub_glyphs.h"
 
@@ -162,6 +163,61 @@ TEST_P(Fonts, FullSheetDrawsNewCharactersDirectlyAndStaysUnchanged) {
   EXPECT_EQ(CodeAt(&SDBackBuffer, 300, 200), 0x8ABF);
   EXPECT_EQ(sheet.m_nCount, sheet.m_nCapacity);
   EXPECT_TRUE(Pixels(&sheet.m_SD) == before);
+}
+
+// At 8 bits a glyph's ink is a palette index. A character first met while the screen's palette
+// is not the one the sheets were filled under (a fade under way, the player's palette chosen
+// since) must still land on the same index as the preset characters, or it stays wrong for as
+// long as the sheet lives; and drawing it leaves the screen's palette as the fade has it.
+TEST_P(Fonts, ACharacterAddedLaterTakesThePresetsInkWhateverTheScreensPalette) {
+  if (GetParam().bpp != 8) GTEST_SKIP() << "palette indices only at 8 bits";
+  struct Case {
+    const char* name;
+    std::function<void()> screen;
+  };
+  const auto showCurrent = [] {
+    platform::PaletteEntry entries[256];
+    for (int i = 0; i < 256; ++i) entries[i] = {DDPalette[i].peRed, DDPalette[i].peGreen, DDPalette[i].peBlue, 0};
+    lpDDPalette->SetEntries(0, 256, entries);
+  };
+  const Case cases[] = {
+      {"a fade-in's first, black step",
+       [] {
+         DDResetFades();
+         DDFadeIn(DDPalette, 0, 255, 0, 0, 0, 30.0, DDPaletteSaved, 0);
+       }},
+      {"a fade-in half-way",
+       [] {
+         DDResetFades();
+         DDFadeIn(DDPalette, 0, 255, 0, 0, 0, 30.0, DDPaletteSaved, 0);
+         DDFadeIn(DDPalette, 0, 255, 0, 0, 0, 30.0, DDPaletteSaved, 0);
+       }},
+      {"another palette chosen",
+       [&] {
+         for (PALETTEENTRY* palette : {DDPalette, DDPaletteSaved}) palette[kInk] = PALETTEENTRY{10, 200, 30, 0};
+         showCurrent();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(UsePaletteFile());
+    showCurrent();
+    ASSERT_TRUE(Make(cached_, 1));
+    FastFont& sheet = *cached_.m_lpFastFont_FullAdd;
+    const DWORD presetInk = PixelOf(&sheet.m_SD, 0, 0);  // the top-left of ０'s box
+    c.screen();
+    std::vector<platform::PaletteEntry> shown(256);
+    lpDDPalette->GetEntries(0, 256, shown.data());
+    cached_.Draw(&SDBackBuffer, 100, 50, "漢", 0);
+    ASSERT_EQ(sheet.m_nCount, 257);
+    EXPECT_EQ(FullCellCode(cached_, 256), 0x8ABF);
+    EXPECT_EQ(PixelOf(&sheet.m_SD, (256 % sheet.m_nColumns) * kCell, (256 / sheet.m_nColumns) * kCell), presetInk);
+    std::vector<platform::PaletteEntry> after(256);
+    lpDDPalette->GetEntries(0, 256, after.data());
+    EXPECT_TRUE(after == shown) << "the screen's palette is the fade's";
+    cached_.Release();
+  }
+  DDResetFades();
 }
 
 // DirectDraw composes text on its work record, cleared to colour 0 and copied over keyed. With

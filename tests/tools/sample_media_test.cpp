@@ -104,7 +104,7 @@ TEST_F(SampleMediaTest, EveryNamedSoundIsAPcmWaveFile) {
   ASSERT_EQ(Database.Load(), 1);
   std::vector<std::string> names(system.SystemSounds.begin(), system.SystemSounds.end());
   for (std::size_t i = 1; i < Database.Sounds.size(); ++i) names.push_back(Database.Sounds[static_cast<int>(i)].strFile);
-  EXPECT_EQ(names.size(), 17u + 8u);
+  EXPECT_EQ(names.size(), 17u + 9u);
   for (const std::string& name : names) {
     ASSERT_FALSE(name.empty());
     const std::string host = HostPathForRead(name);

@@ -76,6 +76,23 @@ TEST_F(SampleRecordsTest, StartUpRecordsReadAndWriteBackUnchanged) {
   EXPECT_EQ(RecordBytes(CommonPalette), FileBytes(ProjectPaths[kPathCommonPalette]));
 }
 
+// A menu row the player can reach shows what it is: no enabled entry of the title, world-map or
+// option lists is left without a label.
+TEST_F(SampleRecordsTest, EveryEnabledMenuEntryHasALabel) {
+  cSystemData system;
+  ASSERT_EQ(system.Load(ProjectPaths[kPathSystemData]), 1);
+  const struct {
+    const char* list;
+    cVector<cSysNamedEntry>* entries;
+  } lists[] = {{"title", &system.TitleMenu}, {"world map", &system.MapMenu}, {"options", &system.OptionMenu}};
+  for (const auto& list : lists) {
+    for (std::size_t i = 0; i < list.entries->size(); ++i) {
+      const cSysNamedEntry& entry = (*list.entries)[static_cast<int>(i)];
+      if (entry.bEnabled != 0) EXPECT_FALSE(entry.strName.empty()) << list.list << " entry " << i;
+    }
+  }
+}
+
 TEST_F(SampleRecordsTest, SystemIniReadsToItsEndWithAWindowedStartThatAsksTheBackend) {
   cSystemData system;
   ASSERT_EQ(system.Load(ProjectPaths[kPathSystemData]), 1);

@@ -91,6 +91,15 @@ void Stars(Canvas& c, int seed, int count, int bottom) {
   }
 }
 
+// Rows [y, y + h) pass from one colour to the other through the ordered dither: the join of two
+// bands of a sky painted from different ramps.
+void DitherSeam(Canvas& c, int y, int h, std::uint8_t upper, std::uint8_t lower) {
+  for (int row = 0; row < h; ++row) {
+    const int frac = 16 * row / h;
+    for (int x = 0; x < W; ++x) c.Set(x, y + row, frac > DitherThreshold(x, y + row) ? lower : upper);
+  }
+}
+
 constexpr const char* kKestrel[] = {
     "..........................", "oo......................oo", ".oWWo................oWWo.",
     "..oWWWo............oWWWo..", "...oWWWWoo..ooo..ooWWWWo...", "....oWwWWWooBBBooWWWwWo....",
@@ -140,11 +149,6 @@ Canvas PaintTitle() {
   DrawTextCentred(c, 320, 122, "QUEST", name);
   c.FillRect(150, 178, 340, 3, ink::kOutline);
   c.FillRect(152, 179, 336, 1, Shade(kGold, 13));
-  // A band of the cycling entries under the line: in 8 bits the palette animation makes it
-  // twinkle, in every other mode it keeps these colours.
-  for (int i = 0; i <= kCycleLast - kCycleFirst; ++i) {
-    c.FillRect(160 + i * 10, 186, 8, 4, static_cast<std::uint8_t>(kCycleFirst + i));
-  }
   return c;
 }
 
@@ -164,8 +168,12 @@ Canvas PaintBackHills() {
 
 Canvas PaintBackDusk() {
   Canvas c(W, H);
-  Gradient(c, 0, 0, W, 200, kPurple, 5, 10);
-  Gradient(c, 0, 200, W, 160, kOrange, 8, 13);
+  // The evening sky: purple above, through pink, into the orange of the sunset, each change of
+  // ramp dithered so that the sky shows no hard line.
+  Gradient(c, 0, 0, W, 184, kPurple, 5, 10);
+  DitherSeam(c, 184, 16, Shade(kPurple, 10), Shade(kPink, 9));
+  DitherSeam(c, 200, 16, Shade(kPink, 9), Shade(kOrange, 8));
+  Gradient(c, 0, 216, W, 144, kOrange, 8, 13);
   Gradient(c, 0, 360, W, 120, kOrange, 13, 10);
   c.FillEllipse(320, 330, 60, 60, Shade(kGold, 14));
   c.FillEllipse(320, 330, 50, 50, Shade(kGold, 15));

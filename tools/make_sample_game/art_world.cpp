@@ -34,22 +34,24 @@ void Sea(Canvas& c, int x, int y, int level) {
   }
 }
 
-void Mountain(Canvas& c, int x, int y) {
-  Grass(c, x, y, 4);
+// A peak filling the cell, lit from the left, its top `capRows` rows under snow.
+void Peak(Canvas& c, int x, int y, std::uint8_t lit, std::uint8_t shaded, int capRows) {
   for (int row = 2; row < 30; ++row) {
     const int half = (row - 2) * 14 / 28;
-    for (int col = 16 - half; col <= 15 + half; ++col) {
-      const bool lit = col < 16;
-      c.Set(x + col, y + row, Shade(kBrown, lit ? 9 : 6));
-    }
+    for (int col = 16 - half; col <= 15 + half; ++col) c.Set(x + col, y + row, col < 16 ? lit : shaded);
     c.Set(x + 16 - half, y + row, ink::kOutline);
     c.Set(x + 15 + half, y + row, ink::kOutline);
   }
-  for (int row = 2; row < 9; ++row) {
+  for (int row = 2; row < 2 + capRows; ++row) {
     const int half = (row - 2) * 14 / 28;
     c.FillRect(x + 16 - half, y + row, 2 * half, 1, ink::kWhite);
   }
   c.FillRect(x + 2, y + 29, 28, 1, ink::kOutline);
+}
+
+void Mountain(Canvas& c, int x, int y) {
+  Grass(c, x, y, 4);
+  Peak(c, x, y, Shade(kBrown, 9), Shade(kBrown, 6), 7);
 }
 
 void Forest(Canvas& c, int x, int y) {
@@ -120,10 +122,12 @@ void Flowers(Canvas& c, int x, int y) {
   }
 }
 
+// The high snowfield: a frozen peak on snow, so that the range reads as mountains to its top.
 void Snow(Canvas& c, int x, int y) {
   for (int row = 0; row < S; ++row) {
     for (int col = 0; col < S; ++col) c.Set(x + col, y + row, Noise(col, row, 13) % 11 == 0 ? Shade(kSky, 12) : Shade(kGrey, 15));
   }
+  Peak(c, x, y, Shade(kSky, 11), Shade(kSky, 8), 14);
 }
 
 void Swamp(Canvas& c, int x, int y) {

@@ -135,7 +135,7 @@ cEdChara Hero(bool showSign) {
   hero.flows.push_back(
       Guarded(Flow(kTriggerAlways, {Held({kButton2})}, {Shoot(fireball, 3, sfx::kShot, anime::kHeroShoot)}), {},
               kShotSwitch));
-  hero.flows.push_back(Flow(kTriggerAlways, {Held({kButton3})}, {Swing(sword::kFeatherBlade, 1, effect::kBurst), Wait(3)}));
+  hero.flows.push_back(Flow(kTriggerAlways, {Held({kButton3})}, {PlaySound(sfx::kSwing), Swing(sword::kFeatherBlade, 1, effect::kBurst), Wait(3)}));
   hero.flows.push_back(Flow(kTriggerDamaged, {},
                             {PlaySound(sfx::kStomp), FlashScreen(255, 0, 0, 40, 2), RunCharaEffect(charaeffect::kBlink)}));
   if (showSign) {
@@ -271,6 +271,8 @@ cEdChara Spiker() {
 // repeats the frog only when it repeats the seed.
 cEdChara Frog() {
   cEdChara frog = Enemy("Pond frog", charapic::kFrog, animeset::kWalker, 1, 150);
+  // It blinks into sight where it sits, a pond's surprise.
+  frog.nStartEffect = charaeffect::kBlink;
   cEdCommand hop = WalkTurning(16, 6);
   hop.bNoWait = 1;  // along with the jump
   constexpr int kHopSwitch = 1;

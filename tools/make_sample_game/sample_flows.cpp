@@ -323,6 +323,8 @@ cEdCommand GiveFlow(const cEdFlow& flow) {
 cEdCommand ItemSayOnScreen(const char* text, int tenths) {
   cEdCommand command = Command(kItemSet, ItemKind(kCmdMessage), 0);
   CentredTimedText(command, text, tenths);
+  // Raised clear of the middle, where a stage's clear banner and results are drawn over it.
+  command.params[4] = -128;
   return command;
 }
 

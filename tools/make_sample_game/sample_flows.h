@@ -111,7 +111,7 @@ cEdCommand BlinkTaker(int charaEffect);
 cEdCommand VanishShotsOnScreen(int group);
 // The taker gets a flow of its own, which ends by deleting itself.
 cEdCommand GiveFlow(const cEdFlow& flow);
-// A text window in the middle of the screen for a while, from an item.
+// A text window across the screen's upper half for a while, from an item.
 cEdCommand ItemSayOnScreen(const char* text, int tenths);
 // A framed text window above the hero for a while, its "#" escapes expanded and refreshed every
 // `refreshFrames` frames.

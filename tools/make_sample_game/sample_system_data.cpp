@@ -9,8 +9,10 @@ namespace sample {
 void BuildSystemData(cSystemData& system) {
   system.SetDefaults();
   system.strTitle = "Kestrel Quest";
-  // The title's band of entries 208-239 cycles in 8 bits.
+  // In 8 bits the palette band 208-239 cycles.
   system.bPaletteCycle = 1;
+  // The options' first row chooses the 8-bit palette; the defaults leave it without a label.
+  system.OptionMenu[0].strName = "パレット";
   // An extra life for every 500 points; five lives in the story, three for a challenge and in
   // free play.
   system.bExtraLife = 1;

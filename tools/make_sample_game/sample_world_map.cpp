@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "make_sample_game/sample_palette.h"
 #include "make_sample_game/sample_records.h"
 #include "make_sample_game/world_pictures.h"
 
@@ -92,7 +93,8 @@ cMapPoint Point(int x, int y, const char* name, std::vector<cMapEvent> events) {
 void BuildWorldMap(cWorldMap& map) {
   map.SetDefaults();
   map.strMapName = "Kestrel Isles";
-  map.nBackColor = 16;
+  // Open sea round the map where the view runs past its edges: the deep sea chip's own colour.
+  map.nBackColor = Shade(kSky, 4);
   map.bBackBitmap = 1;
   map.strBackBitmap = "bmp\\WorldBack.bmp";
   map.Tiles.clear();

@@ -53,6 +53,7 @@ const std::vector<SoundEffect>& GameSoundEffects() {
       {"se\\Gem.wav", "Gem", {Note(Wave::Sine, 88, 60, 0.45), Note(Wave::Sine, 95, 60, 0.45), Note(Wave::Sine, 100, 200, 0.45)}},
       {"se\\EnemyShot.wav", "Enemy shot", {Glide(Wave::Pulse, 1200, 200, 180, 0.3)}},
       {"se\\Goal.wav", "Goal", {Note(Wave::Triangle, 79, 90, 0.6), Note(Wave::Triangle, 84, 90, 0.6), Note(Wave::Triangle, 88, 90, 0.6), Note(Wave::Triangle, 91, 300, 0.6)}},
+      {"se\\Swing.wav", "Swing", {Glide(Wave::Triangle, 900, 260, 120, 0.45)}},
   };
   return effects;
 }

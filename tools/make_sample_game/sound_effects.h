@@ -19,7 +19,7 @@ const std::vector<SoundEffect>& GameSoundEffects();
 
 // Sound database entries the stages use.
 namespace sfx {
-enum : int { kNone = 0, kJump = 1, kShot = 2, kCoin = 3, kPowerUp = 4, kStomp = 5, kGem = 6, kEnemyShot = 7, kGoal = 8 };
+enum : int { kNone = 0, kJump = 1, kShot = 2, kCoin = 3, kPowerUp = 4, kStomp = 5, kGem = 6, kEnemyShot = 7, kGoal = 8, kSwing = 9 };
 }
 
 }  // namespace sample

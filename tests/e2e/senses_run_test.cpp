@@ -1,0 +1,295 @@
+// What a player hears and sees of the sample game, through the program's own start-up: the
+// sounds the hero's actions and a flow's sound command name, each at its frame; every stage's
+// own music; the animation sets and the start and death effects the definitions name; a
+// sword's swing as long as its type says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/scene_manager.h"
+#include "data/database.h"
+#include "data/stage_data.h"
+#include "frame_paced_sound.h"
+#include "platform/input/key_flags.h"
+#include "platform/input/virtual_keys.h"
+#include "program_in_process.h"
+#include "program_run_fixture.h"
+#include "world/scene_play.h"
+
+namespace {
+
+using e2e::FramePacedSound;
+using e2e::ProgramRunTest;
+using testsupport::ReadFileBytes;
+
+constexpr int kSecond = 60;
+
+// One frame of the game loop (the pacing's wait and the present left out).
+void RunFrame() {
+  SceneMgr.UpdateInput();
+  SceneMgr.ChangeScene(SceneMgr.CurrentScene);
+  if (cScene* scene = SceneMgr.Scene(SceneMgr.CurrentScene)) scene->Run();
+}
+
+template <typename Record>
+int IndexNamed(const cVector<Record>& records, const std::string& name) {
+  for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+    if (records[i].strName == name) return i;
+  }
+  return -1;
+}
+
+class SensesRunTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+  }
+
+  // The program started as a player starts it (with a stage to play at once, or to its title),
+  // run frame by frame with its sound until `step` (called after each frame with its number
+  // and the play scene, null when none) returns false.
+  void Run(const std::string& commandLine, const std::function<bool(int, cScenePlay*)>& step, int limit = 3000) {
+    const bool started = e2e::WithProgramStarted(game_.path(), [&] {
+      sound_ = std::make_unique<FramePacedSound>(SceneMgr.FrameRate);
+      for (int frame = 0; frame < limit; ++frame) {
+        RunFrame();
+        sound_->Frame();
+        if (!step(frame, PlaySceneGlobal)) break;
+      }
+      platform::ReleaseAllKeys();
+    }, commandLine);
+    EXPECT_TRUE(started);
+  }
+
+  std::vector<float> SoundFile(const char* name) const {
+    return e2e::WaveFileSamples(ReadFileBytes(game_.path() / "se" / name));
+  }
+
+  // How well the sound is heard starting within the frame, or the frame before or after.
+  struct Heard {
+    double correlation = 0.0;
+    long frame = -1;
+  };
+  Heard HeardAt(int frame, const std::vector<float>& sound) const {
+    const std::vector<float>& all = sound_->Samples();
+    const std::size_t per = sound_->SamplesPerFrame();
+    const std::size_t from = static_cast<std::size_t>(std::max(frame - 1, 0)) * per;
+    const std::size_t to = std::min(all.size(), from + 3 * per + sound.size() * 2);
+    const std::vector<float> window(all.begin() + static_cast<long>(from), all.begin() + static_cast<long>(to));
+    const e2e::SoundMatch match = e2e::FindSound(window, sound);
+    return {match.correlation, static_cast<long>((from + match.at) / per)};
+  }
+
+  std::unique_ptr<FramePacedSound> sound_;
+};
+
+// Half a second of a capture's song from its second second, at 22050 Hz as a sound file
+// would give it.
+std::vector<float> SongTemplate(const std::vector<float>& capture) {
+  std::vector<float> song;
+  for (std::size_t i = 44100; i < 44100 + 44100 / 2 && i < capture.size(); i += 2) song.push_back(capture[i]);
+  return song;
+}
+
+// Every stage of the sample game, played directly, has music within its first two seconds, and
+// it is the song the stage names: stages naming the same song sound the same, stages naming
+// others differ, and none plays the title's song (which a second start of the title plays again).
+TEST_F(SensesRunTest, EveryStagePlaysItsOwnMusicFromItsStart) {
+  const auto capture = [&](const std::string& commandLine) {
+    Run(commandLine, [](int frame, cScenePlay*) { return frame + 1 < 2 * kSecond; });
+    return sound_->Samples();
+  };
+  const std::vector<float> title = SongTemplate(capture(""));
+  ASSERT_FALSE(title.empty());
+  EXPECT_GT(e2e::FindSound(capture(""), title).correlation, 0.9) << "the title's song starts the same every time";
+  struct StageSong {
+    const char* stage;
+    int music;  // the number the stage names
+    std::vector<float> samples;
+  };
+  std::vector<StageSong> stages;
+  for (const char* stage : {"data\\stg4\\Meadow.stg4", "data\\stg4\\Dusk.stg4", "data\\stg4\\c01-1.stg4",
+                            "data\\stg4\\c01-2.stg4", "data\\stg4\\c02-1.stg4"}) {
+    int music = -1;
+    Run(stage, [&](int frame, cScenePlay*) {
+      music = StageCur.nBgm;
+      return frame + 1 < 2 * kSecond;
+    });
+    stages.push_back({stage, music, sound_->Samples()});
+    ASSERT_EQ(stages.back().samples.size(), static_cast<std::size_t>(2 * FramePacedSound::kRate)) << stage;
+    EXPECT_GT(sound_->Rms(0, 2 * kSecond), 0.005) << stage;
+    EXPECT_LT(e2e::FindSound(stages.back().samples, title).correlation, 0.5) << stage;
+  }
+  for (std::size_t a = 0; a < stages.size(); ++a) {
+    for (std::size_t b = a + 1; b < stages.size(); ++b) {
+      const double match = e2e::FindSound(stages[b].samples, SongTemplate(stages[a].samples)).correlation;
+      if (stages[a].music == stages[b].music) {
+        EXPECT_GT(match, 0.9) << stages[a].stage << " and " << stages[b].stage << " name the same song";
+      } else {
+        EXPECT_LT(match, 0.5) << stages[a].stage << " and " << stages[b].stage << " name different songs";
+      }
+    }
+  }
+}
+
+// What the database names for the checks, read where the program loaded it.
+struct NamedInDatabase {
+  std::set<int> walkerCells;  // the cells of the walker set's four motions
+  int bladeFrames = 0;        // the feather blade's time, its parts' times added
+  int blinkKind = -1;         // the kinds of the character effects "Blink" and "Burst"
+  int burstKind = -1;
+};
+
+NamedInDatabase Named() {
+  NamedInDatabase named;
+  const int walker = IndexNamed(Database.AnimeSets, "Walker");
+  if (walker >= 0) {
+    const cEdAnimeSet& set = Database.AnimeSets[walker];
+    for (int m = 0; m < 4 && m < static_cast<int>(set.Motions.size()); ++m) {
+      for (const cEdAnimeFrame& f : set.Motions[m].Frames) named.walkerCells.insert(f.nCell);
+    }
+  }
+  const int blade = IndexNamed(Database.SwordTypes, "Feather Blade");
+  if (blade >= 0) {
+    // A part lasts its time in tenths of a second.
+    for (const cEdSwordPart& part : Database.SwordTypes[blade].Parts) named.bladeFrames += part.nDuration * kSecond / 10;
+  }
+  const int blink = IndexNamed(Database.CharaEffects, "Blink");
+  const int burst = IndexNamed(Database.CharaEffects, "Burst");
+  if (blink >= 0) named.blinkKind = Database.CharaEffects[blink].nKind;
+  if (burst >= 0) named.burstKind = Database.CharaEffects[burst].nKind;
+  return named;
+}
+
+// What a run of Meadow met, frame by frame: the frames of the hero's actions and what the
+// characters showed.
+struct MeadowRun {
+  int jump = -1, shot = -1, swing = -1, coin = -1;
+  std::set<int> beetleCells;   // the cells walking beetles were drawn with
+  int frogStartEffect = -1;    // the frog's effect as the stage starts
+  std::set<int> deathEffects;  // the effects of defeated characters
+  NamedInDatabase named;
+};
+
+class MeadowSensesTest : public SensesRunTest {
+ protected:
+  // Stands, jumps, fires, swings; then runs right hopping and firing every 40 frames, through
+  // the first coins and beetles.
+  MeadowRun PlayMeadow() {
+    MeadowRun seen;
+    int ready = -1;
+    double lastY = 0;
+    std::size_t lastShots = 0, lastItems = 0;
+    bool coinsRun = false;
+    Run("data\\stg4\\Meadow.stg4", [&](int frame, cScenePlay* play) {
+      if (play == nullptr) return true;
+      if (ready < 0 && play->m_nState == kPlayRunning) {
+        ready = frame;
+        seen.named = Named();
+        for (cChara& c : play->CharaList) {
+          if (c.Def.strName == "Pond frog") seen.frogStartEffect = c.Effect.entry.nKind;
+        }
+      }
+      if (ready < 0) return true;
+      const int t = frame - ready;
+      platform::SetKeyDown('Z', (t >= 30 && t < 40) || (t >= 200 && t % 40 < 15));
+      platform::SetKeyDown('X', t == 100 || (t > 200 && t % 40 == 30));
+      platform::SetKeyDown('C', t == 150);
+      platform::SetKeyDown(platform::vk::kRight, t >= 200);
+      const cPlayer& hero = play->Hero();
+      bool sword = false;
+      for (cShotObj& s : play->ShotList) sword = sword || s.IsSword();
+      if (sword && seen.swing < 0) seen.swing = frame;
+      if (t > 30 && seen.jump < 0 && hero.y < lastY - 3) seen.jump = frame;
+      if (t > 100 && seen.shot < 0 && play->ShotList.size() > lastShots) seen.shot = frame;
+      // Coins taken on frames one after another sound once, from the last of them: each take
+      // starts the sound again.
+      const bool taken = t > 200 && play->ItemList.size() < lastItems;
+      if (taken && (seen.coin < 0 || coinsRun)) seen.coin = frame;
+      coinsRun = taken && (coinsRun || seen.coin == frame);
+      for (cChara& c : play->CharaList) {
+        if (c.bDead != 0) seen.deathEffects.insert(c.Effect.entry.nKind);
+        if (c.Def.strName == "Mossback beetle" && c.bDead == 0 && c.Rect.left > 0 && c.Rect.left < 640) {
+          seen.beetleCells.insert(c.CurrentAnimeValue(true));
+        }
+      }
+      lastY = hero.y;
+      lastShots = play->ShotList.size();
+      lastItems = play->ItemList.size();
+      return t < 600;
+    });
+    return seen;
+  }
+};
+
+// The jump, the fireball and the coin play the sounds their commands and the item name, and the
+// swing's flow its sound command's ("Swing", not the first sound): each heard from the frame
+// that does it, in the program's own mix.
+TEST_F(MeadowSensesTest, TheJumpTheShotTheCoinAndTheSwingsSoundCommandSoundFromTheirFrames) {
+  const MeadowRun seen = PlayMeadow();
+  const struct {
+    const char* file;
+    int frame;
+  } kSounds[] = {{"Jump.wav", seen.jump}, {"Shot.wav", seen.shot}, {"Coin.wav", seen.coin}, {"Swing.wav", seen.swing}};
+  for (const auto& sound : kSounds) {
+    ASSERT_GE(sound.frame, 0) << sound.file << ": the action was not seen";
+    const Heard heard = HeardAt(sound.frame, SoundFile(sound.file));
+    EXPECT_GT(heard.correlation, 0.6) << sound.file;
+    EXPECT_EQ(heard.frame, sound.frame) << sound.file;
+  }
+}
+
+// Beetles walk with the walker set's cells (not the hero's set, the first); the frog blinks as
+// the stage starts; a beetle hit by a fireball bursts.
+TEST_F(MeadowSensesTest, CharactersAnimateWithTheirSetAndShowTheirStartAndDeathEffects) {
+  const MeadowRun seen = PlayMeadow();
+  ASSERT_FALSE(seen.named.walkerCells.empty());
+  EXPECT_EQ(seen.beetleCells, seen.named.walkerCells);
+  ASSERT_GT(seen.named.blinkKind, 0);
+  EXPECT_EQ(seen.frogStartEffect, seen.named.blinkKind);
+  ASSERT_GT(seen.named.burstKind, 0);
+  EXPECT_TRUE(seen.deathEffects.contains(seen.named.burstKind));
+}
+
+// The hero's swing holds its flow for the sword type's time: the feather blade shows for the
+// time of its parts, and the flow's wait that follows (three tenths of a second) only begins
+// once it has gone, so the next swing of a button pressed every other frame comes that wait
+// after the blade, not sooner.
+TEST_F(MeadowSensesTest, ASwingLastsItsSwordTypesTime) {
+  constexpr int kWaitFrames = 3 * kSecond / 10;
+  int ready = -1;
+  int bladeFrames = 0;
+  std::vector<int> starts;
+  std::vector<int> ends;
+  bool swinging = false;
+  Run("data\\stg4\\Meadow.stg4", [&](int frame, cScenePlay* play) {
+    if (play == nullptr) return true;
+    if (ready < 0 && play->m_nState == kPlayRunning) {
+      ready = frame;
+      bladeFrames = Named().bladeFrames;
+    }
+    if (ready < 0) return true;
+    const int t = frame - ready;
+    platform::SetKeyDown('C', t >= 30 && t % 2 == 0);
+    bool sword = false;
+    for (cShotObj& s : play->ShotList) sword = sword || s.IsSword();
+    if (sword && !swinging) starts.push_back(t);
+    if (!sword && swinging) ends.push_back(t);
+    swinging = sword;
+    return starts.size() < 2;
+  });
+  ASSERT_GT(bladeFrames, 1);
+  ASSERT_EQ(starts.size(), 2u);
+  ASSERT_GE(ends.size(), 1u);
+  EXPECT_EQ(ends[0] - starts[0], bladeFrames);
+  EXPECT_GE(starts[1] - ends[0], kWaitFrames);
+  EXPECT_LE(starts[1] - ends[0], kWaitFrames + 2) << "the press comes every other frame";
+}
+
+}  // namespace
