@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/host_path.h"
+#include "data/data_read_context.h"
 #include "data/database.h"
 #include "data/project_paths.h"
 #include "data/system_data.h"
@@ -116,9 +117,12 @@ TEST_F(SampleMediaTest, EveryNamedSoundIsAPcmWaveFile) {
 // Every music record names a file of the kind its extension says, and the menus' music
 // numbers name records that exist; at least one is Ogg Vorbis.
 TEST_F(SampleMediaTest, EveryMusicRecordNamesAPlayableFile) {
+  // In the start-up's order: the system data's music numbers are checked against the
+  // database's counts, which must be known before it is read.
+  ASSERT_EQ(Database.Load(), 1);
+  Database.FillReadContext(ProjectDataContext());
   cSystemData system;
   ASSERT_EQ(system.Load(ProjectPaths[kPathSystemData]), 1);
-  ASSERT_EQ(Database.Load(), 1);
   for (int slot = 0; slot < kMenuMusicCount; ++slot) {
     EXPECT_GT(system.MenuMusic[slot], 0);
     EXPECT_LT(static_cast<std::size_t>(system.MenuMusic[slot]), Database.Bgms.size());
