@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,6 +38,13 @@ bool WaitUntil(Condition condition, std::uint32_t limitMs = kExitLimitMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// The input script's keys from the title: New Game, then along the road from home to the
+// tile before Meadow, the map's first stage.
+inline void NewGameToMeadow(std::ostream& s) {
+  s << "wait 60\npress Z\nwait 2\nwait 60\n";
+  for (const char* key : {"Right", "Right", "Right", "Up", "Up"}) s << "press " << key << "\nwait 2\n";
 }
 
 inline std::string WindowDat(int x, int y, int width, int height, int maximized) {
