@@ -76,11 +76,13 @@ class ProgramRunTest : public testing::Test {
     }
   }
 
+  // With `errorOutput`, the program's stderr goes to that file.
   void Start(platform::ChildProcess& program, const TempFolder& folder,
-             std::map<std::string, std::string> environment = {}, std::vector<std::string> arguments = {}) {
+             std::map<std::string, std::string> environment = {}, std::vector<std::string> arguments = {},
+             const fs::path& errorOutput = {}) {
     environment["XDG_RUNTIME_DIR"] = runtime_.path().string();
     environment["KESTREL_HEADLESS"] = "1";
-    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, arguments, environment, folder.path()));
+    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, arguments, environment, folder.path(), errorOutput));
   }
 
   // The program is up once its window is registered.
