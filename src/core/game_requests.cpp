@@ -31,7 +31,8 @@ std::intptr_t FinishUnserved(const platform::Message& message) {
 }  // namespace
 
 bool IsGameRequest(std::uint32_t message) {
-  return (message >= kRequestNameDialog && message <= kRequestMusic) || message == kRequestRecoverDevice;
+  return (message >= kRequestNameDialog && message <= kRequestMusic) || message == kRequestRecoverDevice ||
+         message == kRequestMessageBox;
 }
 
 void SetGameRequestHandler(GameRequestHandler handler) { g_handler.store(handler); }

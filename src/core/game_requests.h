@@ -14,6 +14,9 @@ inline constexpr std::uint32_t kRequestSaveReplay = 1028;     // wParam: replay 
 inline constexpr std::uint32_t kRequestSound = 1029;          // wParam: sound id
 inline constexpr std::uint32_t kRequestMusic = 1030;          // wParam: usage slot 0-4, lParam: music number
 inline constexpr std::uint32_t kRequestRecoverDevice = 1124;  // the lost drawing device
+// A message box of another thread, drawn by the main thread in the window; lParam: the box,
+// the answer + 1 comes back (0: closed unanswered).
+inline constexpr std::uint32_t kRequestMessageBox = 1126;
 
 // Set by the main thread when a request has finished; the sender clears its flag first.
 extern std::atomic<int> NameDialogDone;

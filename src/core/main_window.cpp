@@ -2,6 +2,7 @@
 
 #include "core/editor_notices.h"
 #include "core/game_requests.h"
+#include "core/message_boxes.h"
 #include "core/program_state.h"
 #include "core/report_log.h"
 #include "core/subsystem_links.h"
@@ -73,6 +74,8 @@ std::intptr_t cMainWindow::WindowProc(const platform::Message& message) {
     case platform::WM_DESTROY:
       OnDestroy();
       return 0;
+    case kRequestMessageBox:
+      return ServeHandedMessageBox(message);
     default:
       return IsGameRequest(message.message) ? HandleGameRequest(message) : 0;
   }

@@ -41,10 +41,10 @@ std::string CommandLine(int argc, char** argv) {
   return line;
 }
 
-// False when this instance is to end: the user chose to keep the other one, or it could not
-// be ended. The lock's share is kept in every other case.
-bool KeepSingleInstance(platform::InstanceLock& instance) {
-  const platform::InstanceLock::Result result = instance.Open(kInstanceName);
+// False when this instance is to end: the user chose to keep the other one (a termination
+// request answers the question as closed), or it could not be ended. The lock's share is kept
+// in every other case. Asked in this instance's own window, which exists by now.
+bool KeepSingleInstance(platform::InstanceLock& instance, platform::InstanceLock::Result result) {
   if (result == platform::InstanceLock::Result::Failed) {
     Log("single-instance lock unavailable: the program runs unguarded");
     return true;
@@ -58,7 +58,7 @@ bool KeepSingleInstance(platform::InstanceLock& instance) {
     return false;
   }
   // Still starting, or already closing: there is nothing to end.
-  const std::optional<platform::RegisteredWindow> other = platform::FindRegisteredWindow(kMainWindowClass);
+  const std::optional<platform::RegisteredWindow> other = platform::FindOtherProcessWindow(kMainWindowClass);
   if (!other) return true;
   if (platform::EndOtherProcess(other->process, kOrderlyEndMs, kForcedEndMs) ==
       platform::EndProcessResult::CannotOpen) {
@@ -98,15 +98,20 @@ int ProgramEntry(int argc, char** argv, int showCommand, const ProgramSequences&
   // end the instance that runs on the desktop.
   if (platform::Window::OpenDisplay() == platform::WindowFailure::NoDisplay) return StopForMissingDisplay();
   platform::InstanceLock instance;
-  if (!KeepSingleInstance(instance)) return 0;
+  const platform::InstanceLock::Result lock = instance.Open(kInstanceName);
 
   if (!MainWindow.Create()) {
+    instance.Close();
     if (MainWindow.Window().CreateFailure() == platform::WindowFailure::NoDisplay) return StopForMissingDisplay();
     ErrorBox("ウインドウが生成出来ません！");
     return 0;
   }
   ErrLog("G");
   MainWindow.Window().CenterOnDesktop();
+  if (!KeepSingleInstance(instance, lock)) {
+    MainWindow.Window().Destroy();
+    return 0;
+  }
   if (FromEditor.load() != 0) NotifyEditorStart();
 
   ErrLog("H");

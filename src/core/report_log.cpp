@@ -87,13 +87,15 @@ bool LogError(const char* format, ...) {
   va_start(args, format);
   const std::string text = CutToLineLimit(VFormat(format, args));
   va_end(args);
+  bool written = false;
   {
     std::lock_guard lock(g_mutex);
-    if (!MirrorLocked(text)) return false;
+    written = MirrorLocked(text);
   }
-  // The box waits for the user: the log is closed and unlocked by now.
+  // The box waits for the user: the log is closed and unlocked by now. A log that cannot be
+  // written (a read-only game folder) is all the more reason to say it.
   ErrorBox(text);
-  return true;
+  return written;
 }
 
 void ErrLogInit(bool enable, std::string_view hostPath) {

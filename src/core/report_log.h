@@ -15,7 +15,8 @@ bool Log(const char* format, ...) KESTREL_PRINTF(1, 2);
 bool LogText(std::string_view text);
 // As Log, also passed to the error log; the text is cut to 1023 bytes on a character boundary.
 bool LogMirror(const char* format, ...) KESTREL_PRINTF(1, 2);
-// As LogMirror, then the text is shown in an error box (after the log file is closed).
+// As LogMirror, then the text is shown in an error box (after the log file is closed), also
+// when the log could not be written; the result is the log's.
 bool LogError(const char* format, ...) KESTREL_PRINTF(1, 2);
 
 // The error log: same line format, with an enable switch that this program turns off.

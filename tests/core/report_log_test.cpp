@@ -68,11 +68,14 @@ TEST_F(ReportLogTest, MirroredTextsAreCutOnACharacterBoundary) {
   EXPECT_EQ(Contents(), std::string(1022, 'a') + "\n");
 }
 
-TEST_F(ReportLogTest, ACallThatCannotOpenItsFileReportsFailureAndShowsNothing) {
+// A read-only game folder: the lines are lost, the error is still told.
+TEST_F(ReportLogTest, ACallThatCannotOpenItsFileReportsFailureAndAnErrorIsStillShown) {
   ASSERT_FALSE(LogInit(folder_.path().string() + "/missing/Report_Game.txt"));
   EXPECT_FALSE(Log("lost"));
-  EXPECT_FALSE(LogError("lost"));
+  EXPECT_FALSE(LogMirror("lost"));
   EXPECT_TRUE(boxes_.empty());
+  EXPECT_FALSE(LogError("データベースの読み込みに失敗…"));
+  EXPECT_EQ(boxes_, std::vector<std::string>{std::string("[") + kErrorCaption + "] データベースの読み込みに失敗…"});
 }
 
 TEST_F(ReportLogTest, TheErrorLogStaysSilentWhenSwitchedOffButTheCloseRequestStillGoes) {

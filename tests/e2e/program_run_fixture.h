@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,6 +40,13 @@ bool WaitUntil(Condition condition, std::uint32_t limitMs = kExitLimitMs) {
   return true;
 }
 
+// The input script's keys from the title: New Game, then along the road from home to the
+// tile before Meadow, the map's first stage.
+inline void NewGameToMeadow(std::ostream& s) {
+  s << "wait 60\npress Z\nwait 2\nwait 60\n";
+  for (const char* key : {"Right", "Right", "Right", "Up", "Up"}) s << "press " << key << "\nwait 2\n";
+}
+
 inline std::string WindowDat(int x, int y, int width, int height, int maximized) {
   return testsupport::ByteBuilder().u32(750).fields(5).i32(x).i32(y).i32(width).i32(height).i32(maximized)
       .strings(0).bytes();
@@ -68,11 +76,13 @@ class ProgramRunTest : public testing::Test {
     }
   }
 
+  // With `errorOutput`, the program's stderr goes to that file.
   void Start(platform::ChildProcess& program, const TempFolder& folder,
-             std::map<std::string, std::string> environment = {}, std::vector<std::string> arguments = {}) {
+             std::map<std::string, std::string> environment = {}, std::vector<std::string> arguments = {},
+             const fs::path& errorOutput = {}) {
     environment["XDG_RUNTIME_DIR"] = runtime_.path().string();
     environment["KESTREL_HEADLESS"] = "1";
-    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, arguments, environment, folder.path()));
+    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, arguments, environment, folder.path(), errorOutput));
   }
 
   // The program is up once its window is registered.

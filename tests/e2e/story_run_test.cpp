@@ -127,12 +127,8 @@ const Route kKeepRoute = {
 
 std::string StoryScript() {
   std::ostringstream s;
-  s << "wait 60\n";
-  Press(s, "Z");  // New Game
-  s << "wait 60\n";
   // Home to Meadow along the road; its question opens by itself.
-  Press(s, "Right", 3);
-  Press(s, "Up", 2);
+  e2e::NewGameToMeadow(s);
   EnterStage(s);
   // Meadow: the spread, then hops with a fireball after each to the orb.
   s << "wait 20\ndown Down\nwait 2\nup Down\npress X\nwait 10\ndown Right\n";

@@ -94,6 +94,7 @@ bool cDialog::RunFromScript() {
   }
   const std::vector<std::string> words = Words(*line);
   if (words.size() == 1 && words[0] == "keys") return false;
+  if (words.size() == 2 && words[0] == ScriptName() && words[1] == "keys") return false;
   if (words.size() == 1 && words[0] == "close") {
     Close();
     return true;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/close_request.h"
 #include "core/message_pump.h"
 #include "core/sjis.h"
 #include "input/dialogs/dialog.h"
@@ -392,10 +391,11 @@ void cDialog::RunOnScreen() {
       End(0);
       break;
     }
-    // A termination request answers the dialog as closed; the close of the program follows.
-    if (platform::TakeTerminationRequest()) {
+    // A termination request answers the dialog as closed, and every dialog after it until
+    // the main loop takes the request and closes the program: a start-up that stops on the
+    // answer says why in a box that must not wait for anybody either.
+    if (platform::TerminationRequested()) {
       Close();
-      PostCloseRequest();
       break;
     }
     platform::StepInputScript(false);

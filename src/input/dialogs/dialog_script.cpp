@@ -76,3 +76,11 @@ std::optional<std::string> NextDialogScriptLine() {
   g_script.lines.pop_front();
   return line;
 }
+
+bool NextDialogScriptLineIsFor(std::string_view name) {
+  std::lock_guard lock(g_mutex);
+  LoadFromEnvironment(g_script);
+  if (g_script.lines.empty()) return false;
+  const std::string_view line = g_script.lines.front();
+  return line.substr(0, line.find_first_of(" \t")) == name;
+}

@@ -4,6 +4,7 @@
 
 #include "core/main_window.h"
 #include "core/message_boxes.h"
+#include "input/dialogs/dialog_script.h"
 #include "input/dialogs/dialog_text.h"
 #include "platform/backend_choice.h"
 #include "platform/message_queue.h"
@@ -98,9 +99,9 @@ bool cMessageBoxDialog::RunScriptLine(const std::vector<std::string>& words) {
 void InstallWindowMessageBoxes() {
   SetWindowBoxPresenter([](std::string_view text, std::string_view caption,
                            platform::BoxButtons buttons) -> std::optional<platform::BoxAnswer> {
-    // Headless boxes keep their scripted answers; a box of another thread, or before the
-    // window, is the platform's.
-    if (platform::WindowBackend() == platform::Backend::Null) return std::nullopt;
+    // Headless, a box is drawn in the window only for a dialog script's box line; the others
+    // keep their scripted answers. Before the window the box is the platform's.
+    if (platform::WindowBackend() == platform::Backend::Null && !NextDialogScriptLineIsFor("box")) return std::nullopt;
     if (!platform::MainQueue().OnOwnerThread() || !MainWindow.Window().Exists()) return std::nullopt;
     MainWindow.Window().Show(platform::SW_SHOWNORMAL);
     cMessageBoxDialog box(text, caption, buttons);

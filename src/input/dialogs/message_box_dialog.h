@@ -37,6 +37,7 @@ class cMessageBoxDialog : private MessageBoxLayout, public cDialog {
   platform::BoxButtons buttons_;
 };
 
-// Connects the boxes of the program to the game's window: asked on the main thread while the
-// window exists and can show them; elsewhere the platform's box answers.
+// Connects the boxes of the program to the game's window: drawn by the main thread (other
+// threads hand theirs over) while the window exists; headless only for a dialog script's box
+// line. Elsewhere the platform's box answers.
 void InstallWindowMessageBoxes();

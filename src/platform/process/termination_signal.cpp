@@ -24,4 +24,6 @@ void InstallTerminationHandler() {
 
 bool TakeTerminationRequest() { return g_requested.exchange(false); }
 
+bool TerminationRequested() { return g_requested.load(); }
+
 }  // namespace platform

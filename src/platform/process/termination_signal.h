@@ -8,5 +8,7 @@ namespace platform {
 void InstallTerminationHandler();
 // True once per request.
 bool TakeTerminationRequest();
+// Whether a request waits to be taken; it stays.
+bool TerminationRequested();
 
 }  // namespace platform

@@ -147,6 +147,16 @@ void WindowRegistration::Unregister() {
 
 std::optional<RegisteredWindow> FindRegisteredWindow(std::string_view className,
                                                      std::optional<std::string_view> title) {
+  return FindRegisteredWindowExcept(className, title, std::nullopt);
+}
+
+std::optional<RegisteredWindow> FindOtherProcessWindow(std::string_view className) {
+  return FindRegisteredWindowExcept(className, std::nullopt, CurrentProcess().pid);
+}
+
+std::optional<RegisteredWindow> FindRegisteredWindowExcept(std::string_view className,
+                                                           std::optional<std::string_view> title,
+                                                           std::optional<int> exceptPid) {
   const std::optional<fs::path> folder = RuntimeSubfolder("windows");
   if (!folder) return std::nullopt;
   std::error_code error;
@@ -164,6 +174,7 @@ std::optional<RegisteredWindow> FindRegisteredWindow(std::string_view className,
     }
     if (window->className != className) continue;
     if (title && window->title != *title) continue;
+    if (exceptPid && window->process.pid == *exceptPid) continue;
     return window;
   }
   return std::nullopt;

@@ -51,5 +51,11 @@ class WindowRegistration {
 // call it stands for, any window matches, this process's own included.
 std::optional<RegisteredWindow> FindRegisteredWindow(std::string_view className,
                                                      std::optional<std::string_view> title = std::nullopt);
+// The first live window of the class that belongs to another process than this one.
+std::optional<RegisteredWindow> FindOtherProcessWindow(std::string_view className);
+// As FindRegisteredWindow, passing over the windows of the process `exceptPid`.
+std::optional<RegisteredWindow> FindRegisteredWindowExcept(std::string_view className,
+                                                           std::optional<std::string_view> title,
+                                                           std::optional<int> exceptPid);
 
 }  // namespace platform
