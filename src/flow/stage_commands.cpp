@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/message_boxes.h"
+#include "core/path_helpers.h"
 #include "data/ed_command.h"
 #include "data/save_data.h"
 #include "data/world_map.h"
@@ -39,8 +40,7 @@ int CmdStageClear(cFlowActor& chara, cEdCommand& def) {
         next(save.m_nPart, {});
         break;
       }
-      const std::size_t dot = text.rfind('.');
-      if (dot != std::string::npos) text.resize(dot);
+      PathStripExt(text);  // a dot in a folder's name is no extension
       text += '.';
       next(save.m_nPart, text);
       break;
