@@ -314,6 +314,7 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth)
     int wallSide;
     int facingAfter;
     std::size_t sounds;  // over 13 sub-steps at b = 2
+    bool active = true, activeOnly = true;
   };
   const Case cases[] = {
       {"not fixed: nothing", 0, false, false, -1, 1, 0},
@@ -323,12 +324,17 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth)
       {"no target: waits, sounding at every sub-step", 2, true, false, -1, 1, 13},
       {"face the wall last hit", 4, true, false, 0, 0, 2},
       {"face away from it", 5, true, false, 0, 1, 2},
+      {"inactive with the active-only byte: silent", 0, true, false, -1, 0, 0, false, true},
+      {"inactive without the byte: sounds", 0, true, false, -1, 0, 2, false, false},
+      {"no target, inactive with the byte: silent", 2, true, false, -1, 1, 0, false, true},
   };
   for (const Case& c : cases) {
     cEdCommand turn = Command(kCmdTurn, 100);
     turn.params = {c.mode};
     turn.nSound = 7;
+    turn.bSoundInViewOnly = c.activeOnly ? 1 : 0;
     Rig rig({turn}, 2);
+    rig.actor.active = c.active;
     FakeActor target;
     target.x = -10;
     if (c.hasTarget) rig.actor.target = &target;
