@@ -390,6 +390,9 @@ void DDUnInit() {
     lpD3D.reset();
   }
   DDFreeDTContext();
+  // Whatever asks afterwards (a scene left standing, a later start in the same process) sees a
+  // library that is down, not one that draws into released surfaces.
+  DDInitialised = 0;
 }
 
 void DDRelease() { DDUnInit(); }

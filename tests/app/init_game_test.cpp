@@ -216,6 +216,7 @@ class StartupRunTest : public testing::Test {
   static void ExpectNothingLeftUp() {
     EXPECT_EQ(lpDTCon, nullptr);
     EXPECT_EQ(DDCtx, nullptr);
+    EXPECT_EQ(DDInitialised, 0) << "a scene asking afterwards would draw into released surfaces";
     EXPECT_FALSE(DrawingLink().PacesFrames()) << "the drawing link outlived the library";
     for (int id = 0; id < kSceneCount; ++id) EXPECT_EQ(SceneMgr.Scene(id), nullptr) << id;
     EXPECT_FALSE(DS_Initialised());
