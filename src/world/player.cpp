@@ -41,7 +41,6 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   SetFlightMode(Def.nFlight, 0);
   SetScale(Def.nGiant, 1);
   nFacing = Def.nFacing;
-  nPrevFacing = nFacing;
   TouchedItems.clear();
   QueuedFlowChanges.clear();
   ItemArrange.clear();
@@ -144,7 +143,6 @@ int cPlayer::Act(int dyingOnly) {
   s.pCurChara = nullptr;
   s.pCurFlow = nullptr;
   s.pCurCommand = nullptr;
-  ++nFrameCount;
   // The hero's own speeds are what its input gives it; carried speeds do not count.
   if (bAnimeChosen == 0 && ax == 0 && ay == 0) Anime.Change(Flies() ? 2 : 0, 1);
   if (bJumpStepped == 0) {
