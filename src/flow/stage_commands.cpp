@@ -66,6 +66,9 @@ int CmdStageClear(cFlowActor& chara, cEdCommand& def) {
   return 1;
 }
 
+// While the program is quitting the kit still starts the wait's modal display and holds the
+// game thread for its whole time; here the wait does nothing then, so a close is not held up
+// by a pause nobody will see.
 int CmdGameWait(cFlowActor&, cEdCommand& def) {
   cFlowWorld* world = FlowWorld();
   if (world == nullptr || world->Quitting()) return 0;

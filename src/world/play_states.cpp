@@ -169,6 +169,10 @@ void cScenePlay::StateReady() {
         return;
       }
     } else {
+      // A stage in parts shows the stage's number on every part whose file turns the banner on,
+      // never the part's: the progress keeps the stage number while the parts advance, as in
+      // the kit. A project that wants the banner on the first part only turns it off in the
+      // files of the others.
       if (Stage.bStageBanner != 0 && ++nReady < kBannerFrames) {
         BlitWord(0, 0, 128, 256, 224);
         if (Drawing()) {
