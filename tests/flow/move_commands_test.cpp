@@ -78,6 +78,36 @@ TEST(MoveCommandsTest, StraightMovementHandsOverTheVelocityOfItsDirectionOrAngle
   }
 }
 
+// The re-turn byte: a straight movement whose character was turned round (by another flow)
+// while its facing is fixed reverses its velocity at the next step; without the byte, or
+// without the fixed facing, or without a turn it keeps it.
+TEST(MoveCommandsTest, StraightMovementReversesAfterATurnOnlyWithItsByteAndAFixedFacing) {
+  struct Case {
+    const char* name;
+    bool reverseByte, fixedFacing, turned;
+    double secondStep;  // the velocity the second step adds
+  };
+  const double s = 1.0;
+  const Case cases[] = {
+      {"byte, fixed facing, turned: reverses", true, true, true, -s},
+      {"no byte: keeps on", false, true, true, s},
+      {"facing not fixed: keeps on", true, false, true, s},
+      {"not turned: keeps on", true, true, false, s},
+  };
+  for (const Case& c : cases) {
+    cEdMove move = Move(10, 3);  // right
+    move.bReverseOnTurn = c.reverseByte ? 1 : 0;
+    Rig rig({MoveCommand(kCmdMoveStraight, 10, move)});
+    rig.actor.flags[2] = c.fixedFacing ? 1 : 0;
+    rig.actor.facingNow = 1;
+    rig.Step();
+    ASSERT_NEAR(rig.actor.speed[0], s, 1e-12) << c.name;
+    if (c.turned) rig.actor.facingNow = 0;
+    rig.Step();
+    EXPECT_NEAR(rig.actor.speed[0] - s, c.secondStep, 1e-12) << c.name;
+  }
+}
+
 TEST(MoveCommandsTest, TheKeyDirectionIsTheOneTheFlowStartedWith) {
   // Choice 5 is up-left: on the ground it becomes left, in flight it stays diagonal.
   for (const bool flying : {false, true}) {
