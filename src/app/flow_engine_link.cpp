@@ -166,7 +166,6 @@ class cSceneWorld : public cFlowWorld {
   void SetTint(const cVector<std::int32_t>& params) override {
     if (PlaySceneGlobal != nullptr) PlaySceneGlobal->Tint.Set(params);
   }
-  // Until the play scene keeps a quit flag, it is never leaving while flows run.
   bool Quitting() const override { return PlaySceneQuit.load() != 0; }
   void SetModalDisplay(int kind, int value, int duration, int flag) override {
     if (PlaySceneGlobal != nullptr) PlaySceneGlobal->SetModalDisplay(kind, value, duration, flag);

@@ -21,6 +21,10 @@ struct FileDialogTexts {
   const char* defaultExtension;
 };
 
+// The title's description of this request gives "stg4_*;rpl4_*" as the pattern; that is the
+// default extension, and as a pattern it would match only names beginning with "stg4_" or
+// "rpl4_", so no stage would be listed. The dialog's own table pairs it with the pattern
+// "*.stg4_*;*.rpl4_*", which is what a player choosing a stage needs, and that is used here.
 constexpr FileDialogTexts kStageDialog = {"Load stage file", "ステージファイルの読み込み", "data\\stg4\\",
                                           "StageFile ( *.stg4_*;*.rpl4_* )", "*.stg4_*;*.rpl4_*", "stg4_*;rpl4_*"};
 constexpr FileDialogTexts kReplayDialog = {"Load replay file", "リプレイファイルの読み込み", "user_data\\rpl4",

@@ -77,6 +77,9 @@ class cSceneManager {
   std::int32_t FadeSpeed = 0;
   std::int32_t CurBgm = 0;
   // DirectDraw full screen: 1 copies the back buffer onto the screen instead of flipping.
+  // Decided by its start-up step as the kit decides it, but nothing reads it: the present
+  // never flips (see DDPresentDirectDraw). It stays so that the start-up keeps its steps in
+  // the kit's order and its decision can be checked there.
   std::int32_t NoFlip = 0;
 
  private:

@@ -46,8 +46,13 @@ void NumberText(std::string& out, int n, int minDigits, bool keepZeros, bool plu
 // code is false.
 bool CompareByOp(int a, int b, int op);
 
-// a × b / 100 rounded half away from zero, exact for every pair of 32-bit values; a result
-// outside the 32-bit range saturates.
+// a × b / 100 rounded half away from zero. The original rule scales the 32-bit product by the
+// double 0.01, so a product past 32 bits wraps first: 5000 % of 999999 would come out as
+// 7050277 and 3000 % of -999999 as a positive number. Here the product is taken in 64 bits,
+// which gives the same result wherever the 32-bit product fits (the double rule is exact to
+// the half there), and a result outside the 32-bit range saturates. Only a percentage large
+// enough to overflow (above 2147 % of a status's ±999999) plays differently from a game that
+// relied on the wrapped value; a sign flip or a tiny value for a huge percentage is a fault.
 int PercentOf(int a, int b);
 
 // Below lo becomes lo, otherwise above hi becomes hi; with lo > hi the lo test wins for low

@@ -85,6 +85,6 @@ int DirCodeFromChoice(int key, int facingRight) {
   static constexpr int kCodes[] = {2, 3, 6, 7, 8, 9, 10, 11};
   if (key == 0) return facingRight ? 3 : 2;
   if (key >= 1 && key <= static_cast<int>(std::size(kCodes))) return kCodes[key - 1];
-  // The any-direction slot and anything beyond name no single direction: forward.
+  // Key indices from 9 on have no entry: code 0, which movement reads as no direction.
   return 0;
 }

@@ -17,7 +17,10 @@ namespace {
 constexpr const char* kLoadFailed = "%s のロードに失敗！";
 
 // Reads one database file over a copy of its list, so that a broken file leaves the list as
-// it was. A file without records still leaves one: entry 0 is looked up as "none" everywhere.
+// it was. A file without records still leaves one, a default record 0. In the kit a file of
+// 0 records empties the list (Picture.dat, say, then has no entries at all); here entry 0 is
+// kept because every reader looks entry 0 up as "none" without a size check, and an empty list
+// would make each of those look-ups read past its end.
 template <typename T>
 bool LoadList(cVector<T>& list, int pathRow) {
   const char* path = ProjectPaths[pathRow];

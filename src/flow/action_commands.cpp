@@ -8,14 +8,10 @@
 #include "flow/flow_world_seam.h"
 #include "flow/move_commands.h"
 
-namespace {
-
 void PlayCommandSound(cFlowActor& chara, const cEdCommand& def) {
   if (def.bSoundInViewOnly != 0 && !chara.Active()) return;
   if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
 }
-
-}  // namespace
 
 void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   chara.ClearStepMoves();

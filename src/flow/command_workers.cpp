@@ -18,6 +18,10 @@
 #include "flow/warp_target_commands.h"
 
 std::int32_t CommandParam(const cEdCommand& def, int n) {
+  // A list too short for n is reported by the checked read, which closes the program and
+  // falls back on element 0, as the kit does. An empty list has no element 0 to fall back on
+  // (the kit reads past its end): it reads 0 without a report. Commands read from a file have
+  // their kind's full count, so only a command made without its parameters gets here.
   if (def.params.empty()) return 0;
   return def.params[n];
 }

@@ -72,9 +72,6 @@ class cFlowActor {
   virtual int PlacedFacing() const = 0;
   // Where it faces now: 0 left, 1 right.
   virtual int Facing() const = 0;
-  // The input state its flows read the first pressed direction from: its player's when it is
-  // player-operated, else the hero's (element 0 of PlayerInputs).
-  virtual int InputIndex() const = 0;
   virtual bool IsHero() const = 0;
   // A stage character whose vanish flag a command has raised.
   virtual bool Vanished() const = 0;

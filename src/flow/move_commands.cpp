@@ -213,9 +213,7 @@ void CmdTurn(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   chara.ClearStepMoves();
   if (chara.StatusFlag(2) == 0) return;
   const int mode = def.params.size() > 0 ? def.params[0] : 0;
-  if (command.nCounter == 0) {
-    if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
-  }
+  if (command.nCounter == 0) PlayCommandSound(chara, def);
   // Without a target to face the command waits, its count held, so its sound comes again at
   // the next sub-step.
   cFlowActor* target = chara.Target();

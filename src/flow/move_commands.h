@@ -20,5 +20,8 @@ void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 void CmdShot(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 void CmdSword(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 
+// The command's sound; with its active-only byte set, only while the character is active.
+void PlayCommandSound(cFlowActor& chara, const cEdCommand& def);
+
 // Counts a sub-step of a command; stops at the largest count rather than overflow.
 void CountUp(cFlowCmd& command);

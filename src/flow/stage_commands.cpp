@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/message_boxes.h"
+#include "core/path_helpers.h"
 #include "data/ed_command.h"
 #include "data/save_data.h"
 #include "data/world_map.h"
@@ -39,8 +40,7 @@ int CmdStageClear(cFlowActor& chara, cEdCommand& def) {
         next(save.m_nPart, {});
         break;
       }
-      const std::size_t dot = text.rfind('.');
-      if (dot != std::string::npos) text.resize(dot);
+      PathStripExt(text);  // a dot in a folder's name is no extension
       text += '.';
       next(save.m_nPart, text);
       break;
@@ -66,6 +66,9 @@ int CmdStageClear(cFlowActor& chara, cEdCommand& def) {
   return 1;
 }
 
+// While the program is quitting the kit still starts the wait's modal display and holds the
+// game thread for its whole time; here the wait does nothing then, so a close is not held up
+// by a pause nobody will see.
 int CmdGameWait(cFlowActor&, cEdCommand& def) {
   cFlowWorld* world = FlowWorld();
   if (world == nullptr || world->Quitting()) return 0;

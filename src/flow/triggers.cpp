@@ -30,7 +30,8 @@ void FireTrigger(cFlowActor& chara, int kind) {
     }
     if (!chara.CheckFlowConditions(flow, def)) continue;
     if (!CheckKeyConditions(chara, flow)) continue;
-    flow.nFirstKey = FirstPressedKey(PlayerInputs[chara.InputIndex()]);
+    // The game has one player: every character's flows read the first key from its input.
+    flow.nFirstKey = FirstPressedKey(PlayerInputs[0]);
     CurrentFlow().chara = &chara;
     set.Flows[i].Start();
   }

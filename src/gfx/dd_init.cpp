@@ -390,7 +390,8 @@ void DDUnInit() {
     lpD3D.reset();
   }
   DDFreeDTContext();
-  // The game's drawing code asks this flag whether there is anything to draw with.
+  // Whatever asks afterwards (a scene left standing, a later start in the same process) sees a
+  // library that is down, not one that draws into released surfaces.
   DDInitialised = 0;
 }
 

@@ -181,6 +181,12 @@ bool DDRestore() {
   return true;
 }
 
+// The kit's windowed present first waits for the vertical blank (unless a stage runs faster
+// than 60 frames a second), and in full screen flips the page chain when the start-up chose
+// flipping (SceneMgr.NoFlip 0). Here the game thread only hands the frame over: the presenter
+// shows the newest frame on its own thread, in step with the display when vertical sync is on,
+// and there is no page chain to flip, so the game thread never waits on the display and the
+// frame loop's own clock keeps the pace.
 void DDPresentDirectDraw() {
   platform::DrawSurface* primary = DrawSurfaceOf(SDPrimary);
   platform::DrawSurface* back = DrawSurfaceOf(SDBackBuffer);

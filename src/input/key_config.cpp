@@ -32,12 +32,13 @@ int LoadKeyConfig(const char* path, KeyConfig* config) {
     Log("%s: none to read; the built-in keys are played", path);
     return 0;
   }
-  // One byte more than a record is asked for, so that a longer file is told apart.
-  unsigned char bytes[sizeof(KeyConfig) + 1];
+  // The record is the file's first bytes; whatever follows them is not looked at. A shorter
+  // file would leave part of the record unset, so it is refused whole.
+  unsigned char bytes[sizeof(KeyConfig)];
   const std::size_t read = std::fread(bytes, 1, sizeof bytes, file.get());
   if (read != sizeof(KeyConfig)) {
-    Log("%s: %zu%s bytes where a key configuration has %zu; the built-in keys are played", path, read,
-        read > sizeof(KeyConfig) ? " or more" : "", sizeof(KeyConfig));
+    Log("%s: %zu bytes where a key configuration has %zu; the built-in keys are played", path, read,
+        sizeof(KeyConfig));
     return 0;
   }
   std::memcpy(config, bytes, sizeof(KeyConfig));

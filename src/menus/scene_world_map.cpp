@@ -396,7 +396,10 @@ void cSceneWorldMap::Confirm() {
     if (NoAutoEnter(m_pEvent) != 0) {
       MenuCursor.Pop(1);
     } else {
-      // The question opened by itself: No sends the hero back where it came from.
+      // The question opened by itself: No sends the hero back where it came from. The kit
+      // writes the saved level into the question's own pushed level and never pops it, so each
+      // refusal left one cursor level more on the stack; popping first, as a question opened
+      // by key does, keeps the stack balanced and leaves the hero on the same cell.
       MenuCursor.Pop(1);
       Hero() = m_Saved;
       SelectHere();

@@ -66,7 +66,6 @@ class cCharaBase : public cGameObj, public cFlowActor {
   int Clone() const override { return nGroupIndex; }
   int PlacedFacing() const override;
   int Facing() const override { return nFacing; }
-  int InputIndex() const override { return 0; }
   bool IsHero() const override { return bHeroFlag != 0; }
   bool Vanished() const override { return bKillRequest != 0; }
   std::int64_t Hp() const override { return nHp; }

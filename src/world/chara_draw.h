@@ -3,10 +3,10 @@
 struct DDSURFACEDATA;
 class cCharaBase;
 
-// Draws one character at its place on screen: the picture of its current frame with the
-// colour key (stretched for a giant), then its overlay tile. The drawing of the draw effects
-// comes with the effect drawing: until then a running effect keeps time and the picture is
-// drawn plainly.
+// Draws one character at its place on screen: the picture of its current frame through its
+// draw effect (the plain picture with the colour key, stretched for a giant, when none runs),
+// then its overlay tile. A hidden or transparent character draws nothing, but its effect keeps
+// time.
 void DrawCharaPicture(cCharaBase& c, DDSURFACEDATA* target, bool paused);
 
 // The running effect's frame without drawing; the effect is cleared when it ends.

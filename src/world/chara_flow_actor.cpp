@@ -34,6 +34,10 @@ void cCharaBase::StartLeadIn(const FlowLeadIn& leadIn, int key) {
 FieldRef cCharaBase::StatusField(int index, int variable) {
   switch (index) {
     case kStatusVar:
+      // The kit's list is bounds-checked: a number outside it is reported, closes the program
+      // and reads element 0. Only a damaged or hand-made command names one, and closing a
+      // player's game over it helps nobody, so the status operation on it is skipped without
+      // a word.
       return variable >= 0 && variable < static_cast<int>(Vars.size()) ? FieldRef{&Vars[variable], 32} : FieldRef{};
     case kStatusHp: return {&nHp, 32};
     case kStatusSp: return {&nSp, 32};

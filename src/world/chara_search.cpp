@@ -15,6 +15,7 @@ bool Passes(const cCharaBase& c, const CharaFilter& f) {
   if (f.skipInvincible2 && c.Def.nInvincible == 2) return false;
   if (f.skipBlockCharas && c.Def.bBlockChara != 0) return false;
   if (f.byValue) {
+    // A variable number outside the list matches no one, silently (see StatusField).
     if (f.valueIndex < 0 || f.valueIndex >= static_cast<int>(c.Vars.size())) return false;
     if (!CompareByOp(c.Vars[f.valueIndex], f.value, f.comparison)) return false;
   }

@@ -17,6 +17,7 @@
 #include "gfx/screen_effects.h"
 #include "gfx/screen_fade.h"
 #include "gfx/surface_records.h"
+#include "gfx/text_box.h"
 #include "gfx/dd_fill.h"
 #include "input/input.h"
 #include "input/input_source.h"
@@ -58,11 +59,12 @@ void BlitWord(int sx, int sy, int w, int x, int y) {
   if (Drawing()) DDBlt(&SDBackBuffer, x, y, w, 32, WordSheet(), sx, sy, DDBLT_KEYED);
 }
 
-// The box of a play-scene menu with the cursor at its row.
+// The box of a play-scene menu with the cursor at its row: as wide as its own rows, from the
+// left edge the caller centred (the pause menu centres over all three of its texts, so without
+// its retry row the box keeps that left edge and is narrower).
 void DrawMenuBox(int first, int count, int left, int top) {
   if (!Drawing() || count <= 0) return;
-  const int width = (320 - left) * 2;
-  GameFonts[1].DrawBox(&SDBackBuffer, left, top, width, count * 16, TextBoxText(first, count, 1).c_str(), 0);
+  DrawTextBox(left, top, first, count, 1);
   const MenuCursorPos& cursor = *MenuCursor.m_pCur;
   DDBlt(&SDBackBuffer, cursor.x, cursor.y, 16, 16, &SurfaceRecords[kAccessoryRow], 64, 0, DDBLT_KEYED);
 }
@@ -167,6 +169,10 @@ void cScenePlay::StateReady() {
         return;
       }
     } else {
+      // A stage in parts shows the stage's number on every part whose file turns the banner on,
+      // never the part's: the progress keeps the stage number while the parts advance, as in
+      // the kit. A project that wants the banner on the first part only turns it off in the
+      // files of the others.
       if (Stage.bStageBanner != 0 && ++nReady < kBannerFrames) {
         BlitWord(0, 0, 128, 256, 224);
         if (Drawing()) {

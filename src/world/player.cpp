@@ -41,7 +41,6 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   SetFlightMode(Def.nFlight, 0);
   SetScale(Def.nGiant, 1);
   nFacing = Def.nFacing;
-  nPrevFacing = nFacing;
   TouchedItems.clear();
   QueuedFlowChanges.clear();
   ItemArrange.clear();
@@ -144,7 +143,6 @@ int cPlayer::Act(int dyingOnly) {
   s.pCurChara = nullptr;
   s.pCurFlow = nullptr;
   s.pCurCommand = nullptr;
-  ++nFrameCount;
   // The hero's own speeds are what its input gives it; carried speeds do not count.
   if (bAnimeChosen == 0 && ax == 0 && ay == 0) Anime.Change(Flies() ? 2 : 0, 1);
   if (bJumpStepped == 0) {
@@ -164,6 +162,11 @@ void cPlayer::JumpStep(JumpCommandState& command) {
   const bool hasKeys = keyState >= 0;
   const bool held = kind == 0 || keyState == 1;
   if (kind == 2) {
+    // The editor's labels call parameter 1 the lower speed bound (height: parameter 2) and
+    // parameter 3 the upper one (height: parameter 4). The kit's rule, kept here, does the
+    // reverse: parameter 2's height at or above parameter 1's speed, parameter 4's at or below
+    // parameter 3's, and between them a line from parameter 4 at speed 0 that ignores parameter
+    // 3. Stages were tuned against what the kit does, not against the labels.
     const double u = 10.0 * b;
     const double v = std::fabs(ax);
     const int* p = command.nParam;

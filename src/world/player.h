@@ -39,7 +39,6 @@ class cPlayer : public cCharaBase {
 
   void Init(int number, const cEdChara& def, double startX, double startY);
   void RememberRide() { nPrevLandCell = nLandCell; }
-  void RememberFacing() { nPrevFacing = nFacing; }
   // Walking (0) or one of the three flight kinds; scaleToo applies the giant scale to the
   // new sizes.
   void SetFlightMode(int mode, int scaleToo);
@@ -70,8 +69,6 @@ class cPlayer : public cCharaBase {
   std::int32_t nBlockEventCooldown = 0;
   std::int32_t nInput = 0;  // index of the hero's record in the players' inputs
   std::int32_t bJumpStepped = 0;
-  std::int32_t nPrevFacing = 0;
-  std::int32_t nFrameCount = 0;
   double dFactorStep = 4;
   cVector<HitBoxListEntry> HitBoxes;
   HitBox ItemBox;

@@ -28,10 +28,10 @@ constexpr std::int32_t kMaxLives = 99;
 constexpr int kExtraLifeFrames = 30;
 constexpr int kFreePlay = 3;
 
-// The name without its extension (from the last '.').
-std::string WithoutExtension(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
+// The name without its extension: a dot in a folder's name (v1.2\\abc) is no extension.
+std::string WithoutExtension(std::string name) {
+  PathStripExt(name);
+  return name;
 }
 
 }  // namespace

@@ -248,6 +248,47 @@ TEST(FlowCommandsWorldTest, AWarpMovesAtOnceAndIsUndoneInAWall) {
   EXPECT_EQ(hero.bPinY, 0);
 }
 
+// Warp from the target without one ends at once, the pins cleared; to a cell in absolute
+// coordinates puts the character on the cell and adds the dot offsets unmirrored.
+TEST(FlowCommandsWorldTest, AWarpWithoutItsTargetStaysAndOneToACellAddsTheDotsUnmirrored) {
+  struct Case {
+    const char* name;
+    int mode, coordMode, direction;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"from the target, without one", 1, 0, 3, true},
+      {"to cell (2, 1) and 4, 3 dots, facing right with the mirror bytes", 2, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    EngineWorld w({"..........", "..........", "..........", "...H#.....", "##########"});
+    w.world.Build();
+    w.world.Step(3);
+    cPlayer& hero = w.world.Hero();
+    hero.nTarget = -1;
+    hero.nFacing = 1;
+    hero.bPinX = hero.bPinY = 1;
+    const double x = hero.x, y = hero.y;
+    cEdCommand warp = WarpBy(c.mode, c.direction, 2);
+    warp.pMove->nCoordMode = static_cast<std::uint8_t>(c.coordMode);
+    warp.pMove->nTargetX = 2;
+    warp.pMove->nTargetY = 1;
+    warp.pMove->nTargetXDots = 4;
+    warp.pMove->nTargetYDots = 3;
+    warp.pMove->bMirrorX = warp.pMove->bMirrorY = 1;
+    CmdWarp(hero, warp);
+    EXPECT_EQ(hero.bPinX, 0) << c.name;
+    EXPECT_EQ(hero.bPinY, 0) << c.name;
+    if (c.stays) {
+      EXPECT_EQ(hero.x, x) << c.name;
+      EXPECT_EQ(hero.y, y) << c.name;
+    } else {
+      EXPECT_DOUBLE_EQ(hero.x, (2 + 10) * 32 + hero.Rect.baseOffX + 0.5 + 4) << c.name;
+      EXPECT_DOUBLE_EQ(hero.y, (1 + 10) * 32 + hero.Rect.baseOffY + 3) << c.name;
+    }
+  }
+}
+
 TEST(FlowCommandsWorldTest, TheTargetCommandKeepsWhoAimsAtWhomInStep) {
   EngineWorld w({"..............................", "H...e....................e....", "##############################"});
   w.world.Build();

@@ -238,7 +238,7 @@ class StartupRunTest : public testing::Test {
   static void ExpectNothingLeftUp() {
     EXPECT_EQ(lpDTCon, nullptr);
     EXPECT_EQ(DDCtx, nullptr);
-    EXPECT_EQ(DDInitialised, 0) << "the game's drawing would go on into released surfaces";
+    EXPECT_EQ(DDInitialised, 0) << "a scene asking afterwards would draw into released surfaces";
     EXPECT_FALSE(DrawingLink().PacesFrames()) << "the drawing link outlived the library";
     for (int id = 0; id < kSceneCount; ++id) EXPECT_EQ(SceneMgr.Scene(id), nullptr) << id;
     EXPECT_FALSE(DS_Initialised());
@@ -572,28 +572,36 @@ TEST_F(StartupRunTest, TheInputStepsSetTheRepeatMasksAndConfigurationAndConnectT
   EXPECT_EQ(PlayerInputs[0].m_wDir, 0);
   ExpectNothingLeftUp();
 
-  // A file of another length, or none: the built-in map, one line each, and the file kept.
+  // A shorter file, or none: the built-in map, one line each, and the file kept. A longer
+  // file is read for its first 108 bytes, unreported.
   struct Case {
     std::optional<std::string> bytes;
-    const char* line;
+    const char* line;  // nullptr: the file's own keys, and no line
   };
   const std::string whole(reinterpret_cast<const char*>(&config), sizeof config);
   const Case cases[] = {{whole.substr(0, 107), "user_data\\KeyConfig.dat: 107 bytes where a key configuration has 108"},
-                        {whole + "x", "user_data\\KeyConfig.dat: 109 or more bytes where a key configuration has 108"},
+                        {whole + "x", nullptr},
+                        {whole + std::string(400, '\xff'), nullptr},
                         {std::nullopt, "user_data\\KeyConfig.dat: none to read"}};
   for (const Case& c : cases) {
+    const std::string name = c.line != nullptr ? c.line : std::to_string(c.bytes->size()) + " bytes";
     fs::remove(file);
     if (c.bytes) std::ofstream(file, std::ios::binary) << *c.bytes;
     platform::GameFolder().Forget();
     ASSERT_TRUE(LogInit((log_.path() / "Report_Game.txt").string()));
-    PlayerKeyConfig = config;
+    PlayerKeyConfig = KeyConfig{};
     ASSERT_TRUE(InitGame("", 1));
-    EXPECT_EQ(PlayerKeyConfig.inUse, 0) << c.line;
-    EXPECT_EQ(PlayerKeyConfig.bindings[0].code, 37) << c.line;
+    const bool own = c.line == nullptr;
+    EXPECT_EQ(PlayerKeyConfig.inUse, own ? 1 : 0) << name;
+    EXPECT_EQ(PlayerKeyConfig.bindings[0].code, own ? 'J' : 37) << name;
     const std::string log = log_.Read("Report_Game.txt");
-    const std::size_t at = log.find(c.line);
-    EXPECT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find("KeyConfig.dat", at + std::strlen(c.line)), std::string::npos) << "one line";
+    if (own) {
+      EXPECT_EQ(log.find("KeyConfig.dat"), std::string::npos) << log;
+    } else {
+      const std::size_t at = log.find(c.line);
+      EXPECT_NE(at, std::string::npos) << log;
+      EXPECT_EQ(log.find("KeyConfig.dat", at + std::strlen(c.line)), std::string::npos) << "one line";
+    }
     if (c.bytes) {
       EXPECT_EQ(testsupport::ReadFileBytes(file), *c.bytes);
     }

@@ -76,12 +76,16 @@ class StageSeriesTest : public testing::Test {
   // Part `part` of stage "s": the hero's flow runs `clear` at once; the time limit tells the
   // parts apart.
   void WritePart(int part, const cEdCommand& clear, const cEdChara& hero = worldtest::HeroTemplate()) {
+    WriteStage(Path(part), 100 + part, clear, hero);
+  }
+  void WriteStage(const std::string& path, int timeLimit, const cEdCommand& clear,
+                  const cEdChara& hero = worldtest::HeroTemplate()) {
     maker_.charas['H'] = hero;
     maker_.charas['H'].flows.push_back(Always(clear));
     maker_.BuildStage();
     maker_.stage.bTimeLimit = 1;
-    maker_.stage.nTimeLimit = 100 + part;
-    ASSERT_EQ(maker_.stage.Save(Path(part)), 1);
+    maker_.stage.nTimeLimit = timeLimit;
+    ASSERT_EQ(maker_.stage.Save(path), 1);
     platform::GameFolder().Forget();
   }
   static std::string Path(int part) { return "data\\stg4\\s-" + std::to_string(part) + ".stg4_750"; }
@@ -177,6 +181,21 @@ TEST_F(StageSeriesTest, APartNumberWithoutAFileEndsTheSeries) {
     EXPECT_EQ(SaveDataCur.m_nPart, 1);
     EXPECT_EQ(SaveDataCur.m_StageCleared[5], 1);
   }
+  EXPECT_EQ(closeRequests_, 0);
+}
+
+// A clear that names its next part by file finds it in a folder whose name has a dot.
+TEST_F(StageSeriesTest, AClearByFileFindsItsPartInAFolderWithADotInItsName) {
+  folder_.MakeFolder("data/v1.2");
+  cEdCommand byFile = StageClear(2);
+  byFile.strText = "data\\v1.2\\next";  // no extension of its own
+  WritePart(1, byFile);
+  WriteStage("data\\v1.2\\next.stg4_750", 177, StageClear(3));
+  cScenePlay& scene = Start(0, 5);
+  ASSERT_TRUE(PlayToClear(scene));
+  ASSERT_EQ(scene.NextStage(), kScenePlay);
+  scene.SetStage(1, 1);
+  EXPECT_EQ(StageCur.nTimeLimit, 177);
   EXPECT_EQ(closeRequests_, 0);
 }
 

@@ -116,7 +116,9 @@ TEST(PercentOf, RoundsHalfAwayFromZeroWithoutOverflow) {
   const Case cases[] = {
       {3, 50, 2},           {-3, 50, -2},          {3, -50, -2},        {-3, -50, 2},
       {1, 49, 0},           {1, 50, 1},            {-1, 50, -1},        {-1, 49, 0},
-      {0, INT_MIN, 0},      {200, 100, 200},       {999999, 5000, 49999950},  // product past 32 bits
+      {0, INT_MIN, 0},      {200, 100, 200},
+      {999999, 5000, 49999950},   // the product past 32 bits: wrapped, it would give 7050277
+      {-999999, 3000, -29999970}, // wrapped, it would turn positive
       {-999999, 300, -2999997}, {INT_MAX, 100, INT_MAX}, {INT_MIN, 100, INT_MIN}, {INT_MAX, 1, 21474836},
       {INT_MIN, 1, -21474836},  {INT_MIN, -1, 21474836}, {INT_MAX, INT_MAX, INT_MAX},  // saturates
       {INT_MIN, INT_MAX, INT_MIN}, {INT_MIN, INT_MIN, INT_MAX}, {INT_MAX, 101, INT_MAX},

@@ -74,7 +74,11 @@ TEST_F(ProgramRunTest, AKeyConfigurationFileChoosesTheKeyTheHeroJumpsWith) {
   EXPECT_GT(RiseOnKey(game_.path(), 'J'), 16.0) << "the file's jump key";
   EXPECT_LT(RiseOnKey(game_.path(), 'Z'), 2.0) << "Z no longer jumps";
 
-  // A file that is not one configuration long is left as it is and the built-in keys play.
+  // A longer file is read for its first configuration.
+  game_.Write("user_data/KeyConfig.dat", JumpOnJ() + "\r\n");
+  EXPECT_GT(RiseOnKey(game_.path(), 'J'), 16.0) << "a longer file's jump key";
+
+  // A shorter file is left as it is and the built-in keys play.
   const std::string broken = JumpOnJ().substr(0, 100);
   game_.Write("user_data/KeyConfig.dat", broken);
   EXPECT_GT(RiseOnKey(game_.path(), 'Z'), 16.0);

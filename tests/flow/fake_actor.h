@@ -22,7 +22,6 @@ class FakeActor : public cFlowActor {
   int Clone() const override { return clone; }
   int PlacedFacing() const override { return facing; }
   int Facing() const override { return facingNow; }
-  int InputIndex() const override { return 0; }
   bool CheckFlowConditions(cFlow&, const cEdFlow&) override { return conditionsHold; }
   std::int32_t StatusFlag(int selector) const override { return selector >= 1 && selector <= 6 ? flags[selector] : 0; }
   bool Flying() const override { return flying; }

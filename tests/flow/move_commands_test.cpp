@@ -78,6 +78,36 @@ TEST(MoveCommandsTest, StraightMovementHandsOverTheVelocityOfItsDirectionOrAngle
   }
 }
 
+// The re-turn byte: a straight movement whose character was turned round (by another flow)
+// while its facing is fixed reverses its velocity at the next step; without the byte, or
+// without the fixed facing, or without a turn it keeps it.
+TEST(MoveCommandsTest, StraightMovementReversesAfterATurnOnlyWithItsByteAndAFixedFacing) {
+  struct Case {
+    const char* name;
+    bool reverseByte, fixedFacing, turned;
+    double secondStep;  // the velocity the second step adds
+  };
+  const double s = 1.0;
+  const Case cases[] = {
+      {"byte, fixed facing, turned: reverses", true, true, true, -s},
+      {"no byte: keeps on", false, true, true, s},
+      {"facing not fixed: keeps on", true, false, true, s},
+      {"not turned: keeps on", true, true, false, s},
+  };
+  for (const Case& c : cases) {
+    cEdMove move = Move(10, 3);  // right
+    move.bReverseOnTurn = c.reverseByte ? 1 : 0;
+    Rig rig({MoveCommand(kCmdMoveStraight, 10, move)});
+    rig.actor.flags[2] = c.fixedFacing ? 1 : 0;
+    rig.actor.facingNow = 1;
+    rig.Step();
+    ASSERT_NEAR(rig.actor.speed[0], s, 1e-12) << c.name;
+    if (c.turned) rig.actor.facingNow = 0;
+    rig.Step();
+    EXPECT_NEAR(rig.actor.speed[0] - s, c.secondStep, 1e-12) << c.name;
+  }
+}
+
 TEST(MoveCommandsTest, TheKeyDirectionIsTheOneTheFlowStartedWith) {
   // Choice 5 is up-left: on the ground it becomes left, in flight it stays diagonal.
   for (const bool flying : {false, true}) {
@@ -314,6 +344,7 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth)
     int wallSide;
     int facingAfter;
     std::size_t sounds;  // over 13 sub-steps at b = 2
+    bool active = true, activeOnly = true;
   };
   const Case cases[] = {
       {"not fixed: nothing", 0, false, false, -1, 1, 0},
@@ -323,12 +354,17 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth)
       {"no target: waits, sounding at every sub-step", 2, true, false, -1, 1, 13},
       {"face the wall last hit", 4, true, false, 0, 0, 2},
       {"face away from it", 5, true, false, 0, 1, 2},
+      {"inactive with the active-only byte: silent", 0, true, false, -1, 0, 0, false, true},
+      {"inactive without the byte: sounds", 0, true, false, -1, 0, 2, false, false},
+      {"no target, inactive with the byte: silent", 2, true, false, -1, 1, 0, false, true},
   };
   for (const Case& c : cases) {
     cEdCommand turn = Command(kCmdTurn, 100);
     turn.params = {c.mode};
     turn.nSound = 7;
+    turn.bSoundInViewOnly = c.activeOnly ? 1 : 0;
     Rig rig({turn}, 2);
+    rig.actor.active = c.active;
     FakeActor target;
     target.x = -10;
     if (c.hasTarget) rig.actor.target = &target;

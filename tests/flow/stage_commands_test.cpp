@@ -55,6 +55,7 @@ TEST_F(StageCommandsTest, TheStageClearNamesWhereItLeadsAndEndsTheStage) {
       {3, 9, "", 0, "", ""},                              // the world's end
       {2, 9, "data\\stg4\\cave.stg4", 2, "data\\stg4\\cave.", "data\\stg4\\cave."},
       {2, 9, "data\\stg4\\cave.", 2, "data\\stg4\\cave.", "data\\stg4\\cave."},  // a second run agrees
+      {2, 9, "v1.2\\abc", 2, "v1.2\\abc.", "v1.2\\abc."},  // a folder's dot is no extension
   };
   for (const Case& c : cases) {
     cEdCommand clear = Command(kCmdStageClear, {c.mode, c.part, 0, 0, 0, 0, 0, 0, 0}, c.text);

@@ -86,6 +86,8 @@ TEST(StatusOpsTest, TheOperationChangesWhatItNamesWithinItsRange) {
        [&](auto& t) { return num(t.world.lives); }, "99"},
       {"a scroll speed sets its axis again", [](auto&) {}, Op{.subject = 2, .status = 2, .constant = 999},
        [&](auto& t) { return num(t.world.scrollY) + " " + num(t.world.scrollChanges.at(0)); }, "480 1"},
+      {"the time as a target without a limit is still written", [](auto& t) { t.world.time = 50; t.world.timeLimit = false; },
+       Op{.subject = 2, .status = 0, .operation = 1, .constant = 5}, [&](auto& t) { return num(t.world.time); }, "55"},
       {"the time as an operand without a limit is 0", [](auto& t) { t.world.time = 50; t.world.timeLimit = false; },
        Op{.status = kStatusPower, .operandType = 2, .operandSubject = 2, .operandStatus = 0}, [&](auto& t) { return num(t.self.power); }, "0"},
       {"an operand from the target", [](auto& t) { t.self.target = &t.other; t.other.defence = 33; },

@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "data/ed_condition.h"
+#include "data/ed_flow.h"
+#include "flow/flow_state_seam.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -41,6 +43,33 @@ TEST_F(ConditionsTest, AOnceOnlyBlockStaysAfterItsVariableChangesBack) {
   EXPECT_EQ(s.HitKind(gate, 0), 1);  // latched
   s.BlockMap.Put(gate, BlockFor('?'));  // a new definition starts unlatched
   EXPECT_EQ(s.HitKind(gate, 0), 0);
+}
+
+// A flow's start conditions with the once-latch byte hold for good once they have held; without
+// it, or before they ever held, the list decides each time.
+TEST_F(ConditionsTest, AFlowsOnceLatchKeepsItsStartConditionsHolding) {
+  struct Case {
+    const char* name;
+    bool latchByte;
+    int firstValue, secondValue;  // stage variable 1 at the two checks; the list wants 5
+    bool first, second;
+  };
+  const Case cases[] = {
+      {"latched once held", true, 5, 0, true, true},
+      {"without the byte the list decides", false, 5, 0, true, false},
+      {"never held: nothing latched", true, 0, 0, false, false},
+  };
+  cScenePlay& s = world.Scene();
+  for (const Case& c : cases) {
+    cEdFlow def;
+    def.conditions.push_back(StageVarIs(1, 0, 5));
+    def.bLatch = c.latchByte ? 1 : 0;
+    cFlow flow;
+    s.StageVars[1] = c.firstValue;
+    EXPECT_EQ(s.CheckFlowConditions(flow, def, world.Hero()), c.first) << c.name;
+    s.StageVars[1] = c.secondValue;
+    EXPECT_EQ(s.CheckFlowConditions(flow, def, world.Hero()), c.second) << c.name;
+  }
 }
 
 TEST_F(ConditionsTest, ListRulesAndEmptyLists) {

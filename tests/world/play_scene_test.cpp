@@ -22,6 +22,8 @@
 #include "input/input_source.h"
 #include "input/menu_cursor.h"
 #include "platform/files/path_resolver.h"
+#include "platform/input/key_flags.h"
+#include "platform/input/virtual_keys.h"
 #include "platform/message_queue.h"
 #include "support/box_capture.h"
 #include "support/temp_folder.h"
@@ -347,6 +349,76 @@ TEST(PlayMenusTest, ResumeReturnsToTheSavedStateAndLatchesTheButtons) {
   s.StatePlay();
   EXPECT_EQ(s.bButtonLatch, 0);
   input = cInput();
+}
+
+// The ready banners, the retry menu and the game-over screen: where each input leads.
+TEST(PlayMenusTest, TheReadyRetryAndGameOverStatesLeadWhereTheirInputSends) {
+  struct Case {
+    const char* name;
+    int state;
+    bool stageBanner;
+    int downs;      // cursor presses down before the button
+    int button;     // button word pressed after them (0 none)
+    bool space;     // the pause key held
+    int frames;     // frames the state runs, the last with the button
+    int stateAfter;
+    int nextScene;  // -1: not chosen
+  };
+  const Case cases[] = {
+      {"ready without banners plays at once", kPlayReady, false, 0, 0, false, 1, kPlayRunning, -1},
+      {"ready with the stage banner: 79 frames of it", kPlayReady, true, 0, 0, false, 79, kPlayReady, -1},
+      {"ready with the stage banner plays on the 80th", kPlayReady, true, 0, 0, false, 80, kPlayRunning, -1},
+      {"retry on its first row", kPlayRetry, false, 0, 1, false, 2, kPlayReady, -1},
+      {"retry's second row goes back to the map", kPlayRetry, false, 1, 1, false, 2, kPlayExit, kSceneWorldMap},
+      {"retry has no cancel", kPlayRetry, false, 0, 2, false, 2, kPlayRetry, -1},
+      {"game over: button 1 to the title", kPlayGameOver, false, 0, 1, false, 1, kPlayExit, kSceneTitle},
+      {"game over: the pause key pauses", kPlayGameOver, false, 0, 0, true, 1, kPlayPause, -1},
+      {"game over waits otherwise", kPlayGameOver, false, 0, 0, false, 30, kPlayGameOver, -1},
+  };
+  const int savedChoice = SceneMgr.TitleChoice;
+  SceneMgr.TitleChoice = 0;
+  for (const Case& c : cases) {
+    WorldFixture world(kFlat);
+    world.stage.bStageBanner = c.stageBanner ? 1 : 0;
+    world.stage.bSecondBanner = 0;
+    world.Build();
+    cScenePlay& s = world.Scene();
+    cInput& input = PlayerInputs[0];
+    input = cInput();
+    SaveDataCur.m_bMapStepBack = 0;
+    s.m_nState = c.state;
+    s.m_nSubState = 0;
+    s.nNextScene = -1;
+    const auto run = [&] {
+      switch (s.m_nState) {
+        case kPlayReady: s.StateReady(); break;
+        case kPlayRetry: s.StateRetry(); break;
+        case kPlayGameOver: s.StateGameOver(); break;
+        default: break;
+      }
+    };
+    if (c.state == kPlayRetry) run();  // the menu opens on its first row
+    for (int i = 0; i < c.downs; ++i) {
+      input.m_wDir = 8;
+      run();
+      input.m_wDir = 0;
+      run();
+    }
+    if (c.space) platform::SetKeyDown(platform::vk::kSpace, true);
+    for (int frame = 1; frame <= c.frames && s.m_nState == c.state; ++frame) {
+      input.m_wButton = static_cast<std::uint16_t>(frame == c.frames ? c.button : 0);
+      run();
+    }
+    platform::ReleaseAllKeys();
+    EXPECT_EQ(s.m_nState, c.stateAfter) << c.name;
+    EXPECT_EQ(s.nNextScene, c.nextScene) << c.name;
+    if (c.nextScene == kSceneWorldMap) {
+      EXPECT_EQ(SaveDataCur.m_bMapStepBack, 1) << c.name;
+    }
+  }
+  SceneMgr.TitleChoice = savedChoice;
+  PlayerInputs[0] = cInput();
+  SaveDataCur.Reset();
 }
 
 TEST(ClearDisplayTest, WithoutTheDisplayTheStateLeavesByItselfOnTheFirstFrameAt200) {

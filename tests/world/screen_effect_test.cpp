@@ -11,6 +11,7 @@
 
 #include "data/database.h"
 #include "gfx/dd_fill.h"
+#include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
 #include "gfx/render_target.h"
 #include "gfx/gfx_test_support.h"
@@ -127,6 +128,35 @@ TEST_P(ScreenEffectTest, EffectsWithoutStepsOrBlocksEndAtOnce) {
     DrawPattern();
     s.RunScreenEffect(false);
     EXPECT_EQ(s.ScreenEffect.entry.nIndex, 0) << c.kind;
+  }
+}
+
+// The field is drawn into the virtual back buffer while an effect runs; it is switched off when
+// an effect ends, when effect 0 is started, and when the effect's kind is none the list knows.
+TEST_P(ScreenEffectTest, TheVirtualBackBufferIsSwitchedOffWhenNoEffectRuns) {
+  if (lpDTCon == nullptr) GTEST_SKIP() << "only the Direct3D backend draws through it";
+  struct Case {
+    const char* name;
+    int kind;
+    std::vector<int> params;
+    int start;  // the effect started
+    bool run;
+    bool stillOn;
+  };
+  const Case cases[] = {
+      {"a running shake keeps it", 2, {10, 8, 3}, 1, true, true},
+      {"an effect that ends switches it off", 2, {0, 8, 3}, 1, true, false},
+      {"effect 0 started switches it off", 2, {10, 8, 3}, 0, false, false},
+      {"a kind beyond the list switches it off", 99, {10, 8, 3}, 1, true, false},
+  };
+  cScenePlay& s = world_->Scene();
+  for (const Case& c : cases) {
+    UseEffect(c.kind, c.params);
+    DrawPattern();
+    s.StartScreenEffect(c.start, 0, 0);
+    if (c.run) s.RunScreenEffect(false);
+    EXPECT_EQ(lpDTCon->bVirtualBackBuffer != 0, c.stillOn) << c.name;
+    s.StartScreenEffect(0, 0, 0);
   }
 }
 
