@@ -137,7 +137,8 @@ int cScenePlay::CheckShotCharaHits() {
   const int groups = static_cast<int>(ShotGroups.size());
   const int charaGroups = static_cast<int>(CharaGroups.size());
   // With the index, the attack boxes of every character group go into one grid keyed by group
-  // and place, so a shot asks once for the characters of all groups in the naive walk's order.
+  // and place; a shot's answer, in key order, holds each list's characters in list order, and
+  // the walk reads the run of the list it is at.
   // It is rebuilt whenever a hit changed the field (a defeat may move, add or remove
   // characters); group lists only grow during the walk, so places stay put.
   cPassGrid<cCharaBase>& charaGrid = ShotPass.charaGrid;
@@ -203,44 +204,48 @@ int cScenePlay::CheckShotCharaHits() {
     }
     return slot == nullptr ? HitStep::kShotGone : HitStep::kGoOn;
   };
+  // Every shot of a list meets one character list before any shot meets the next: a shot
+  // that pierces the hero can leave the kill to the shot after it, before either reaches a
+  // character of a later list.
   for (int sg = 0; sg < groups; ++sg) {
-    for (auto fi = ShotGroups[sg].begin(); fi != ShotGroups[sg].end(); ++fi) {
-      if (*fi == nullptr) continue;
-      if (Stage.bOnScreenHitsOnly != 0 && (*fi)->bOnScreen == 0) continue;
-      bool erase = false;
-      HitStep step = HitStep::kGoOn;
-      if (!bUseIndex) {
-        // A shot due for erasing still meets the rest of the list it hit, but no later list.
-        for (int cg = 0; cg < charaGroups && step == HitStep::kGoOn && !erase; ++cg) {
-          if (cg == sg) continue;
+    for (int cg = 0; cg < charaGroups; ++cg) {
+      if (cg == sg || CharaGroups[cg].empty()) continue;
+      const std::uint64_t firstKey = static_cast<std::uint64_t>(cg) << 32;
+      for (auto fi = ShotGroups[sg].begin(); fi != ShotGroups[sg].end(); ++fi) {
+        if (*fi == nullptr) continue;
+        if (Stage.bOnScreenHitsOnly != 0 && (*fi)->bOnScreen == 0) continue;
+        // A shot due for erasing still meets the rest of the list it hit, then leaves.
+        bool erase = false;
+        HitStep step = HitStep::kGoOn;
+        if (!bUseIndex) {
           for (auto ci = CharaGroups[cg].begin(); ci != CharaGroups[cg].end() && step == HitStep::kGoOn; ++ci) {
             if (*ci != nullptr) step = hit(*fi, **ci, erase);
           }
-        }
-      } else {
-        // The same walk through the grid: the characters near the shot in list order, asked
-        // again after any change of the field.
-        std::uint64_t next = 0;
-        bool again = true;
-        while (again && step == HitStep::kGoOn) {
-          again = false;
-          grid().Query((*fi)->HitBoxOf(), near);
-          const std::uint64_t generation = nFieldChanges;
-          for (const auto& [key, c] : near) {
-            if (key < next || static_cast<int>(key >> 32) == sg) continue;
-            if (erase && static_cast<int>(key >> 32) != static_cast<int>((next - 1) >> 32)) break;
-            next = key + 1;
-            step = hit(*fi, *c, erase);
-            if (step != HitStep::kGoOn) break;
-            if (nFieldChanges != generation) {
-              again = true;
-              break;
+        } else {
+          // The same walk through the grid: the characters of this list near the shot in list
+          // order, asked again after any change of the field.
+          std::uint64_t next = firstKey;
+          bool again = true;
+          while (again && step == HitStep::kGoOn) {
+            again = false;
+            grid().Query((*fi)->HitBoxOf(), near);
+            const std::uint64_t generation = nFieldChanges;
+            for (const auto& [key, c] : near) {
+              if (key < next) continue;
+              if (static_cast<int>(key >> 32) != cg) break;
+              next = key + 1;
+              step = hit(*fi, *c, erase);
+              if (step != HitStep::kGoOn) break;
+              if (nFieldChanges != generation) {
+                again = true;
+                break;
+              }
             }
           }
         }
+        if (step == HitStep::kEnd) return result;
+        if (erase && *fi != nullptr) RemoveShot(*fi);
       }
-      if (step == HitStep::kEnd) return result;
-      if (erase && *fi != nullptr) RemoveShot(*fi);
     }
   }
   return 0;
