@@ -193,10 +193,9 @@ int cScenePlay::CheckShotCharaHits() {
       erase = true;
     }
     if (item != nullptr) {
+      // A one-off item, as a block event's: its loops unrolled, its own tables and size set.
       cItemObj taken;
-      taken.Def = *item;
-      taken.nGraphic = item->nPicture;
-      taken.bPresent = 1;
+      taken.Init(-1, *item, 1);
       if (const int r = TouchItem(taken); r != 0) {
         result = r;
         return HitStep::kEnd;

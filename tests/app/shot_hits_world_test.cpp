@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "data/command_tables.h"
+#include "data/data_read_context.h"
 #include "data/ed_item.h"
 #include "support/engine_world.h"
 #include "world/player.h"
@@ -70,6 +72,55 @@ TEST(ShotHitsWorldTest, EveryShotOfAListMeetsOneCharacterListBeforeTheNext) {
     EXPECT_EQ(walker.nHp, 1) << "index " << index;
     EXPECT_EQ(walker.bDead, 0) << "index " << index;
     EXPECT_EQ(scene.nScore, score) << "index " << index;
+  }
+}
+
+// Entry 1 of the stage's item palette: a loop of three over one code command that counts in
+// stage variable 3.
+cEdItem CountingItem() {
+  cEdCommand loop = testsupport::Worker(24, {3, 1});
+  loop.nSet = kItemCommandSet;
+  cEdCommand count = testsupport::Worker(22, {});
+  count.nSet = kItemCommandSet;
+  count.strText = "S3 = S3 + 1";
+  cEdItem item;
+  item.nPicture = 1;
+  item.commands.push_back(loop);
+  item.commands.push_back(count);
+  return item;
+}
+
+// The item a shot carries is set up as a block event's item is: its loops are unrolled, so
+// both ways of taking it count to 3.
+TEST(ShotHitsWorldTest, AnItemCarriedByAShotRunsItsLoopsAsABlockEventsItemDoes) {
+  for (const bool byShot : {true, false}) {
+    EngineWorld w({"..........", "..........", "H.....e...", "##########"});
+    w.world.stage.PalItems.assign(1, cEdItem());
+    w.world.stage.PalItems.push_back(CountingItem());
+    w.world.Build();
+    cScenePlay& scene = w.world.Scene();
+    cPlayer& hero = w.world.Hero();
+    // The stage loader shows the played stage's palette to the palette references.
+    const PaletteLists savedView = ProjectDataContext().stagePalette;
+    ProjectDataContext().stagePalette = scene.Stage.PaletteView();
+    if (byShot) {
+      cEdShot rec = PiercingShot();
+      rec.nPower = 0;
+      rec.nItemSource = 2;
+      rec.nItemIndex = 1;
+      ShotOver(scene, *w.world.Chara(1), rec, hero.AttackBox());
+      EXPECT_EQ(scene.CheckGroupHits(), 0);
+    } else {
+      w.world.Step(2);
+      ASSERT_GE(hero.nFootCell, 0);
+      cEdBlock ground = scene.BlockMap.Block(hero.nFootCell);
+      ground.nItemSource = 2;
+      ground.nItemIndex = 1;
+      scene.BlockMap.Put(hero.nFootCell, ground);
+      for (int frame = 0; frame < 10 && scene.StageVars[3] == 0; ++frame) w.world.Step(1);
+    }
+    EXPECT_EQ(scene.StageVars[3], 3) << (byShot ? "by a shot" : "by a block event");
+    ProjectDataContext().stagePalette = savedView;
   }
 }
 
