@@ -206,11 +206,33 @@ int cScenePlay::CheckShotCharaHits() {
   // Every shot of a list meets one character list before any shot meets the next: a shot
   // that pierces the hero can leave the kill to the shot after it, before either reaches a
   // character of a later list.
+  using Near = std::pair<std::uint64_t, cCharaBase*>;
+  std::vector<Near>& byShot = ShotPass.nearByShot;
+  std::vector<std::size_t>& starts = ShotPass.nearStarts;
   for (int sg = 0; sg < groups; ++sg) {
+    if (ShotGroups[sg].empty()) continue;
+    // With the index, each shot of the list asks the grid once for the characters of every
+    // list near it; the answers hold while the field does not change, and each list's walk
+    // reads its own run of them.
+    std::uint64_t answered = ~std::uint64_t{0};
+    if (bUseIndex) {
+      byShot.clear();
+      starts.clear();
+      cPassGrid<cCharaBase>& g = grid();
+      for (cShotObj* f : ShotGroups[sg]) {
+        starts.push_back(byShot.size());
+        if (f == nullptr || (Stage.bOnScreenHitsOnly != 0 && f->bOnScreen == 0)) continue;
+        g.Query(f->HitBoxOf(), near);
+        byShot.insert(byShot.end(), near.begin(), near.end());
+      }
+      starts.push_back(byShot.size());
+      answered = nFieldChanges;
+    }
     for (int cg = 0; cg < charaGroups; ++cg) {
       if (cg == sg || CharaGroups[cg].empty()) continue;
       const std::uint64_t firstKey = static_cast<std::uint64_t>(cg) << 32;
-      for (auto fi = ShotGroups[sg].begin(); fi != ShotGroups[sg].end(); ++fi) {
+      std::size_t place = 0;
+      for (auto fi = ShotGroups[sg].begin(); fi != ShotGroups[sg].end(); ++fi, ++place) {
         if (*fi == nullptr) continue;
         if (Stage.bOnScreenHitsOnly != 0 && (*fi)->bOnScreen == 0) continue;
         // A shot due for erasing still meets the rest of the list it hit, then leaves.
@@ -224,16 +246,27 @@ int cScenePlay::CheckShotCharaHits() {
           // The same walk through the grid: the characters of this list near the shot in list
           // order, asked again after any change of the field.
           std::uint64_t next = firstKey;
+          bool asked = answered == nFieldChanges && place + 1 < starts.size();
           bool again = true;
           while (again && step == HitStep::kGoOn) {
             again = false;
-            grid().Query((*fi)->HitBoxOf(), near);
+            const Near* from = nullptr;
+            const Near* to = nullptr;
+            if (asked) {
+              from = byShot.data() + starts[place];
+              to = byShot.data() + starts[place + 1];
+              asked = false;
+            } else {
+              grid().Query((*fi)->HitBoxOf(), near);
+              from = near.data();
+              to = from + near.size();
+            }
             const std::uint64_t generation = nFieldChanges;
-            for (const auto& [key, c] : near) {
-              if (key < next) continue;
-              if (static_cast<int>(key >> 32) != cg) break;
-              next = key + 1;
-              step = hit(*fi, *c, erase);
+            const auto before = [](const Near& e, std::uint64_t k) { return e.first < k; };
+            for (const Near* n = std::lower_bound(from, to, next, before); n != to; ++n) {
+              if (static_cast<int>(n->first >> 32) != cg) break;
+              next = n->first + 1;
+              step = hit(*fi, *n->second, erase);
               if (step != HitStep::kGoOn) break;
               if (nFieldChanges != generation) {
                 again = true;
