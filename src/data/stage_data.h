@@ -35,9 +35,11 @@ constexpr std::int32_t kStageTrailerRead = 173;
 constexpr std::int32_t kStageTrailerChecked = 174;
 
 // Stage sizes in cells: generous for any stage, small enough that the play field of a stage
-// can always be built. The cell count includes the margin of 10 cells on every side.
+// can be built on a desktop. The cell count includes the margin of 10 cells on every side; the
+// block map widens rows to a power of two, so it holds at most twice as many cells of 8 bytes
+// (256 MB at this cap).
 constexpr std::int32_t kMaxStageSide = 8192;
-constexpr std::int64_t kMaxStageCells = std::int64_t{1} << 21;
+constexpr std::int64_t kMaxStageCells = std::int64_t{1} << 24;
 constexpr std::int32_t kStageMargin = 10;
 
 // One playable level: its settings, its own palette, the placed blocks, characters and items,

@@ -88,9 +88,10 @@ void cFlow::Start() {
     }
   }
   --g_stageStartDepth;
+  // Flow changes its commands asked for wait for the end of the owner's next frame step, even
+  // when the start came from outside one (the stage set-up): the new flows act from the frame
+  // after that step, never before it.
   Stop(*owner);
-  // Flow changes its commands asked for are made only now: this flow is no longer in use.
-  RunDeferredFlowChangesWhenIdle(*owner);
 }
 
 int cFlow::Step() {

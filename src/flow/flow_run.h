@@ -25,6 +25,6 @@ class FlowsBusyScope {
  private:
   cFlowActor& chara_;
 };
-// The flow changes that waited, made once no start or step of the character's flows is under
-// way any more.
+// The flow changes that waited, made at the end of the character's frame step once no start
+// or step of its flows is under way any more.
 void RunDeferredFlowChangesWhenIdle(cFlowActor& chara);

@@ -93,11 +93,8 @@ void CmdFlowOperation(cFlowActor& chara, cFlowCmd&, cEdCommand& def) {
   const int selection = CommandParam(def, 1);
   const int id = CommandParam(def, 2);
   if (operation < kOpStart || operation > kOpHalt) return;
-  {
-    // A flow started here may run commands at once; whatever they change in the flow list
-    // waits until the walk over it has ended.
-    const FlowsBusyScope busy(chara);
-    OperateOnSelection(chara, operation, selection, id);
-  }
-  RunDeferredFlowChangesWhenIdle(chara);
+  // A flow started here may run commands at once; whatever they change in the flow list
+  // waits for the end of the frame step.
+  const FlowsBusyScope busy(chara);
+  OperateOnSelection(chara, operation, selection, id);
 }

@@ -60,7 +60,8 @@ int cPlayer::RunItemCommands(cVector<cEdCommand>& commands) {
 void ItemFlowChange(cCharaBase& chara, const cEdCommand& command, bool queued) {
   cScenePlay& s = Scene();
   // The hero's flow list stays as it is while its flows are stepped, or while one of them is
-  // being started (a stage-start flow runs commands then): the change waits for the end.
+  // being started (a stage-start flow runs commands then): the change waits for the end of
+  // the hero's next step of its flows.
   const bool heroBusy = s.pCurChara == &s.Hero() || s.Hero().Flows.Busy.n != 0;
   if (!queued && heroBusy && &chara == &s.Hero()) {
     s.Hero().QueuedFlowChanges.push_back(command);

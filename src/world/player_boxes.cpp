@@ -96,8 +96,11 @@ void cPlayer::DrawHitBoxes(DDSURFACEDATA* target) {
   for (HitBoxListEntry& e : HitBoxes) {
     if (e.nMode == 0) continue;
     const HitBox* box = e.nKind == 1 ? &Body : e.nKind == 2 ? &ItemBox : e.nKind == 3 ? &Attack : nullptr;
-    e.nLeft = Rect.left + (box != nullptr ? box->offX : Rect.offX);
-    e.nTop = Rect.top + (box != nullptr ? box->offY : Rect.offY);
+    // A box's offsets count from the hero's position, which lies the picture offsets inside
+    // the screen rectangle: counted from the rectangle's corner alone, every box would show
+    // that far up and to the left of where it hits, and the display is there to show that.
+    e.nLeft = Rect.left + Rect.offX + (box != nullptr ? box->offX : 0);
+    e.nTop = Rect.top + Rect.offY + (box != nullptr ? box->offY : 0);
     const int c = PaletteBandCycles() ? e.nColour : e.nColour + e.nCycle / 8;
     if (target != nullptr) {
       if (e.nMode == 1) {

@@ -137,7 +137,8 @@ int cScenePlay::CheckShotCharaHits() {
   const int groups = static_cast<int>(ShotGroups.size());
   const int charaGroups = static_cast<int>(CharaGroups.size());
   // With the index, the attack boxes of every character group go into one grid keyed by group
-  // and place, so a shot asks once for the characters of all groups in the naive walk's order.
+  // and place; a shot's answer, in key order, holds each list's characters in list order, and
+  // the walk reads the run of the list it is at.
   // It is rebuilt whenever a hit changed the field (a defeat may move, add or remove
   // characters); group lists only grow during the walk, so places stay put.
   cPassGrid<cCharaBase>& charaGrid = ShotPass.charaGrid;
@@ -192,10 +193,9 @@ int cScenePlay::CheckShotCharaHits() {
       erase = true;
     }
     if (item != nullptr) {
+      // A one-off item, as a block event's: its loops unrolled, its own tables and size set.
       cItemObj taken;
-      taken.Def = *item;
-      taken.nGraphic = item->nPicture;
-      taken.bPresent = 1;
+      taken.Init(-1, *item, 1);
       if (const int r = TouchItem(taken); r != 0) {
         result = r;
         return HitStep::kEnd;
@@ -203,44 +203,81 @@ int cScenePlay::CheckShotCharaHits() {
     }
     return slot == nullptr ? HitStep::kShotGone : HitStep::kGoOn;
   };
+  // Every shot of a list meets one character list before any shot meets the next: a shot
+  // that pierces the hero can leave the kill to the shot after it, before either reaches a
+  // character of a later list.
+  using Near = std::pair<std::uint64_t, cCharaBase*>;
+  std::vector<Near>& byShot = ShotPass.nearByShot;
+  std::vector<std::size_t>& starts = ShotPass.nearStarts;
   for (int sg = 0; sg < groups; ++sg) {
-    for (auto fi = ShotGroups[sg].begin(); fi != ShotGroups[sg].end(); ++fi) {
-      if (*fi == nullptr) continue;
-      if (Stage.bOnScreenHitsOnly != 0 && (*fi)->bOnScreen == 0) continue;
-      bool erase = false;
-      HitStep step = HitStep::kGoOn;
-      if (!bUseIndex) {
-        // A shot due for erasing still meets the rest of the list it hit, but no later list.
-        for (int cg = 0; cg < charaGroups && step == HitStep::kGoOn && !erase; ++cg) {
-          if (cg == sg) continue;
+    if (ShotGroups[sg].empty()) continue;
+    // With the index, each shot of the list asks the grid once for the characters of every
+    // list near it; the answers hold while the field does not change, and each list's walk
+    // reads its own run of them.
+    std::uint64_t answered = ~std::uint64_t{0};
+    if (bUseIndex) {
+      byShot.clear();
+      starts.clear();
+      cPassGrid<cCharaBase>& g = grid();
+      for (cShotObj* f : ShotGroups[sg]) {
+        starts.push_back(byShot.size());
+        if (f == nullptr || (Stage.bOnScreenHitsOnly != 0 && f->bOnScreen == 0)) continue;
+        g.Query(f->HitBoxOf(), near);
+        byShot.insert(byShot.end(), near.begin(), near.end());
+      }
+      starts.push_back(byShot.size());
+      answered = nFieldChanges;
+    }
+    for (int cg = 0; cg < charaGroups; ++cg) {
+      if (cg == sg || CharaGroups[cg].empty()) continue;
+      const std::uint64_t firstKey = static_cast<std::uint64_t>(cg) << 32;
+      std::size_t place = 0;
+      for (auto fi = ShotGroups[sg].begin(); fi != ShotGroups[sg].end(); ++fi, ++place) {
+        if (*fi == nullptr) continue;
+        if (Stage.bOnScreenHitsOnly != 0 && (*fi)->bOnScreen == 0) continue;
+        // A shot due for erasing still meets the rest of the list it hit, then leaves.
+        bool erase = false;
+        HitStep step = HitStep::kGoOn;
+        if (!bUseIndex) {
           for (auto ci = CharaGroups[cg].begin(); ci != CharaGroups[cg].end() && step == HitStep::kGoOn; ++ci) {
             if (*ci != nullptr) step = hit(*fi, **ci, erase);
           }
-        }
-      } else {
-        // The same walk through the grid: the characters near the shot in list order, asked
-        // again after any change of the field.
-        std::uint64_t next = 0;
-        bool again = true;
-        while (again && step == HitStep::kGoOn) {
-          again = false;
-          grid().Query((*fi)->HitBoxOf(), near);
-          const std::uint64_t generation = nFieldChanges;
-          for (const auto& [key, c] : near) {
-            if (key < next || static_cast<int>(key >> 32) == sg) continue;
-            if (erase && static_cast<int>(key >> 32) != static_cast<int>((next - 1) >> 32)) break;
-            next = key + 1;
-            step = hit(*fi, *c, erase);
-            if (step != HitStep::kGoOn) break;
-            if (nFieldChanges != generation) {
-              again = true;
-              break;
+        } else {
+          // The same walk through the grid: the characters of this list near the shot in list
+          // order, asked again after any change of the field.
+          std::uint64_t next = firstKey;
+          bool asked = answered == nFieldChanges && place + 1 < starts.size();
+          bool again = true;
+          while (again && step == HitStep::kGoOn) {
+            again = false;
+            const Near* from = nullptr;
+            const Near* to = nullptr;
+            if (asked) {
+              from = byShot.data() + starts[place];
+              to = byShot.data() + starts[place + 1];
+              asked = false;
+            } else {
+              grid().Query((*fi)->HitBoxOf(), near);
+              from = near.data();
+              to = from + near.size();
+            }
+            const std::uint64_t generation = nFieldChanges;
+            const auto before = [](const Near& e, std::uint64_t k) { return e.first < k; };
+            for (const Near* n = std::lower_bound(from, to, next, before); n != to; ++n) {
+              if (static_cast<int>(n->first >> 32) != cg) break;
+              next = n->first + 1;
+              step = hit(*fi, *n->second, erase);
+              if (step != HitStep::kGoOn) break;
+              if (nFieldChanges != generation) {
+                again = true;
+                break;
+              }
             }
           }
         }
+        if (step == HitStep::kEnd) return result;
+        if (erase && *fi != nullptr) RemoveShot(*fi);
       }
-      if (step == HitStep::kEnd) return result;
-      if (erase && *fi != nullptr) RemoveShot(*fi);
     }
   }
   return 0;

@@ -44,6 +44,10 @@ struct ShotPair {
 struct ShotPassWork {
   cPassGrid<cCharaBase> charaGrid;
   std::vector<std::pair<std::uint64_t, cCharaBase*>> nearCharas;
+  // The answers for every shot of one list, one run per shot: nearStarts[i] is where the i-th
+  // shot's run begins, the last entry where the runs end.
+  std::vector<std::pair<std::uint64_t, cCharaBase*>> nearByShot;
+  std::vector<std::size_t> nearStarts;
   // The erasable shots of all groups, numbered by their place in erasable.
   cPassChains erasableShots;
   std::vector<ShotPassEntry> erasable;

@@ -203,18 +203,26 @@ void cScenePlay::SetupField(std::uint32_t seed) {
     // Only computer-operated placements are characters; a second player-operated one stays
     // out of the field, as only the first of them is the hero.
     if (i == heroIndex || c.nPicture == 0 || c.nOperator == 0) continue;
-    if (c.nHeldItem == kNoHeldItem) {
+    // The record's default index is 0, so a stage without item placements names an item it
+    // does not have: that character holds none, and the stage is played all the same.
+    const bool holds = c.nHeldItem >= 0 && c.nHeldItem < static_cast<int>(held.size());
+    if (!holds) {
+      if (c.nHeldItem != kNoHeldItem) {
+        Log("stage: character placement %d holds item %d of %d; it holds none", i, c.nHeldItem,
+            static_cast<int>(held.size()));
+      }
       SpawnCharas(c.x, c.y, c);
       continue;
     }
     cItemObj item;
     item.Init(nItemNumber++, Stage.Items[c.nHeldItem], 1);
     SpawnCharas(c.x, c.y, c, &item);
-    if (c.nHeldItem >= 0 && c.nHeldItem < static_cast<int>(held.size())) held[c.nHeldItem] = 1;
+    held[c.nHeldItem] = 1;
   }
+  // A placement of picture 0 lies in the field like any other: touching it gives nothing (a
+  // touch needs a picture), but the hero still fires its item trigger on it.
   for (int i = 0; i < static_cast<int>(Stage.Items.size()); ++i) {
-    const cEdItem& item = Stage.Items[i];
-    if (held[i] == 0 && item.nPicture != 0) SpawnItem(item);
+    if (held[i] == 0) SpawnItem(Stage.Items[i]);
   }
   for (const char* line : {"11", "12", "C", "D"}) ErrLogf("%s", line);
   AddToGroup(hero);

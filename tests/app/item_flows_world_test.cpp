@@ -49,23 +49,42 @@ cEdItem AbilityItem() {
   return item;
 }
 
+// The same ability item, whose flow replaces the taker's flows of ID 1.
+cEdItem ReplacingItem() {
+  cEdItem item = AbilityItem();
+  item.commands[0].params = cVector<std::int32_t>{1, 1};
+  return item;
+}
+
 cEdCommand TakeStageItem(int index) { return NoWait(Worker(kCmdTakeItem, {1, index})); }
 
 // The hero's stage-start flows take the item, directly or through a flow that another starts;
 // the flow list grows while those starts are under way, and must not move under them. (Under
-// the address sanitizer the old order of things was a use after free.)
-TEST(ItemFlowsWorldTest, AStageStartFlowThatTakesAnAbilityItemGivesTheHeroItsFlowsAfterItsStart) {
+// the address sanitizer an earlier order of things was a use after free.) The change waits for
+// the end of the hero's first step of its flows in play, so the item's flow acts from the
+// second frame.
+TEST(ItemFlowsWorldTest, AStageStartFlowThatTakesAnAbilityItemGivesTheHeroItsFlowsAtTheEndOfItsFirstStep) {
   struct Case {
     const char* name;
     std::vector<cEdFlow> flows;
+    cEdItem item;
+    std::size_t flowsAfter;
   };
   cEdFlow started = FlowOf(kTriggerStageStart, {TakeStageItem(1)});
   started.nFlowId = 1;
+  cEdFlow replaced = FlowOf(kTriggerStageStart, {TakeStageItem(1), NoWait(Code("my.v1 = 7"))});
+  replaced.nFlowId = 1;
   const Case cases[] = {
-      {"taken by the stage-start flow", {FlowOf(kTriggerStageStart, {TakeStageItem(1), NoWait(Code("my.v1 = 7"))})}},
+      {"taken by the stage-start flow",
+       {FlowOf(kTriggerStageStart, {TakeStageItem(1), NoWait(Code("my.v1 = 7"))})},
+       AbilityItem(),
+       2},
       {"taken by a flow that the flow operation starts",
        {FlowOf(kTriggerStageStart, {NoWait(Worker(kCmdFlowOperation, {0, 2, 1})), NoWait(Code("my.v1 = 7"))}),
-        started}},
+        started},
+       AbilityItem(),
+       3},
+      {"replacing the stage-start flow that took it", {replaced}, ReplacingItem(), 1},
   };
   for (const Case& c : cases) {
     EngineWorld w({"..........", "H.........", "##########"});
@@ -73,16 +92,19 @@ TEST(ItemFlowsWorldTest, AStageStartFlowThatTakesAnAbilityItemGivesTheHeroItsFlo
     for (const cEdFlow& f : c.flows) hero.flows.push_back(f);
     w.world.charas['H'] = hero;
     w.world.stage.PalItems.assign(1, cEdItem());
-    w.world.stage.PalItems.push_back(AbilityItem());
+    w.world.stage.PalItems.push_back(c.item);
     w.world.Build();
     cPlayer& h = w.world.Hero();
-    ASSERT_EQ(h.Flows.Flows.size(), c.flows.size() + 1) << c.name;
-    EXPECT_EQ(h.Def.flows.size(), c.flows.size() + 1) << c.name;
+    EXPECT_EQ(h.Flows.Flows.size(), c.flows.size()) << c.name;
     EXPECT_EQ(h.Vars[1], 7) << c.name;  // the start went on after the item
     EXPECT_EQ(h.Flows.Busy.n, 0) << c.name;
     for (const cFlow& f : h.Flows.Flows) EXPECT_EQ(f.bRunning, 0) << c.name;
+    w.world.Step(1);
+    EXPECT_EQ(h.Flows.Flows.size(), c.flowsAfter) << c.name;
+    EXPECT_EQ(h.Def.flows.size(), c.flowsAfter) << c.name;
+    EXPECT_EQ(h.Vars[2], 0) << c.name;
     w.world.Step(2);
-    EXPECT_EQ(h.Vars[2], 2) << c.name;  // the item's flow runs at every sub-step
+    EXPECT_EQ(h.Vars[2], 2) << c.name;  // the item's flow runs at every sub-step from frame 2
   }
 }
 

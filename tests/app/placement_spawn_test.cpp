@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/flow_engine_link.h"
@@ -13,6 +14,9 @@
 #include "data/ed_shot.h"
 #include "flow/flow_world_seam.h"
 #include "input/input.h"
+#include "core/report_log.h"
+#include "support/close_capture.h"
+#include "support/temp_folder.h"
 #include "support/world_fixture.h"
 #include "world/chara.h"
 #include "world/flow_link.h"
@@ -39,6 +43,15 @@ cEdCommand VanishSelf() {
   c.nKind = kCmdStatusOp2;
   c.params = {0, 0, 0};
   return c;
+}
+
+// An item command that sets stage variable 3 to 9.
+cEdCommand SetStageVar3To9() {
+  cEdCommand give;
+  give.nSet = kItemCommandSet;
+  give.nKind = kCmdRunCode - kItemKindOffset;
+  give.strText = "S3 = 9";
+  return give;
 }
 
 // A stage of the given rows and hit level with the flow engine serving its characters.
@@ -84,11 +97,7 @@ TEST(HeldItemTest, APlacedCharacterHoldsItsItemAndGivesItWhenBeaten) {
   heart.nPicture = 7;
   heart.x = 6;
   heart.y = 1;
-  cEdCommand give;
-  give.nSet = kItemCommandSet;
-  give.nKind = kCmdRunCode - kItemKindOffset;
-  give.strText = "S3 = 9";
-  heart.commands.push_back(give);
+  heart.commands.push_back(SetStageVar3To9());
   cEdItem coin;
   coin.nPicture = 8;
   coin.x = 8;
@@ -111,6 +120,70 @@ TEST(HeldItemTest, APlacedCharacterHoldsItsItemAndGivesItWhenBeaten) {
   w.world.Step(1);
   EXPECT_EQ(w.world.Chara(1), nullptr);
   EXPECT_EQ(s.StageVars[3], 9);
+}
+
+// A held-item index the stage's item placements do not reach (the record's default 0 on a stage
+// without items among them) leaves the character holding nothing, with one line in the report
+// log; the stage is played and nothing closes the program.
+TEST(HeldItemTest, AHeldItemIndexOutsideTheItemPlacementsHoldsNone) {
+  struct Case {
+    const char* name;
+    int index;
+    int placements;
+    int lines;
+  };
+  const Case cases[] = {
+      {"the default 0 without placements", 0, 0, 1},
+      {"past the last placement", 2, 2, 1},
+      {"negative, not the none mark", -7, 1, 1},
+      {"the none mark", kNoHeldItem, 1, 0},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(LogInit((folder.path() / "Report_Game.txt").string()));
+    const testsupport::CloseRequestCapture closes;
+    EngineWorld w({"..........", "H...e.....", "##########"});
+    cEdItem coin;
+    coin.nPicture = 8;
+    coin.y = 1;
+    for (int i = 0; i < c.placements; ++i) {
+      coin.x = static_cast<std::int16_t>(6 + i);
+      w.world.stage.Items.push_back(coin);
+    }
+    cEdChara carrier = worldtest::WalkerTemplate();
+    carrier.nHeldItem = c.index;
+    w.world.charas['e'] = carrier;
+    w.world.Build();
+    ASSERT_NE(w.world.Chara(1), nullptr) << c.name;
+    EXPECT_EQ(w.world.Chara(1)->GetHeldItem(), nullptr) << c.name;
+    EXPECT_EQ(w.world.Scene().ItemList.size(), static_cast<std::size_t>(c.placements)) << c.name;
+    w.world.Step(1);
+    EXPECT_EQ(closes.Count(), 0) << c.name;
+    const std::string log = folder.Read("Report_Game.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << c.name << ": " << log;
+    LogInit("");  // the folder goes with this case
+  }
+}
+
+// An item placement of picture 0 is placed like the others and takes its number; the hero,
+// standing on it, is given nothing by it.
+TEST(ItemOffsetTest, AnItemPlacementOfPictureZeroIsPlaced) {
+  EngineWorld w({"..........", "..........", "H.........", "##########"});
+  cEdItem blank;
+  blank.x = 0;
+  blank.y = 2;
+  blank.commands.push_back(SetStageVar3To9());
+  cEdItem coin = blank;
+  coin.nPicture = 8;
+  coin.x = 6;
+  w.world.stage.Items = cVector<cEdItem>{blank, coin};
+  w.world.Build();
+  cScenePlay& s = w.world.Scene();
+  ASSERT_EQ(s.ItemList.size(), 2u);
+  EXPECT_EQ(s.ItemList.front().Def.nPicture, 0);
+  EXPECT_EQ(s.ItemList.back().nNumber, 1);
+  w.world.Step(1);
+  EXPECT_EQ(s.StageVars[3], 0);
 }
 
 // Items nudged by pixels in the authoring tool stand and are drawn that far from their cell;

@@ -215,7 +215,7 @@ TEST_F(StageDataTest, AStageOutsideTheSizeLimitsIsRefused) {
   };
   for (const Row& row : {Row{1, 1, true}, Row{0, 40, false}, Row{200, 0, false}, Row{-5, 40, false},
                          Row{kMaxStageSide, 40, true}, Row{kMaxStageSide + 1, 40, false}, Row{40, kMaxStageSide, true},
-                         Row{2000, 2000, false}, Row{1428, 1428, true}}) {
+                         Row{2000, 2000, true}, Row{4076, 4076, true}, Row{4077, 4076, false}}) {
     cStageData stage;
     EXPECT_EQ(ReadStage(stage, StageRecipe().Fields({{"nWidth", row.width}, {"nHeight", row.height}})), row.reads)
         << row.width << " x " << row.height;

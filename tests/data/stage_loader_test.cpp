@@ -14,6 +14,7 @@
 #include "platform/files/path_resolver.h"
 #include "stage_fixture.h"
 #include "support/temp_folder.h"
+#include "world/scene_play.h"
 
 namespace {
 
@@ -137,6 +138,36 @@ TEST_F(StageLoaderTest, BrokenStagesAreRefusedAndLeaveTheLiveStageAsItWas) {
     EXPECT_EQ(Contents(StageStart), start);
   }
   closeRequests_ = 0;
+}
+
+// Long stages load and are played: the field may hold 16 M cells with its margins (a stage of
+// 4076 x 4076, or 8192 x 2023); one row more is refused like any stage that cannot be read.
+TEST_F(StageLoaderTest, StagesUpToSixteenMillionCellsLoadAndLargerOnesAreRefused) {
+  const std::string unread = "ステージファイル data\\stg4\\s.stg4_001 の読み込みに失敗しました！";
+  struct Row {
+    std::int64_t width, height;
+    int result;
+  };
+  const Row rows[] = {{5000, 400, 1}, {4076, 4076, 1}, {8192, 2023, 1}, {8192, 2024, 0}, {4077, 4076, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+    Put("s.stg4_001", StageFile(StageRecipe().Fields({{"nWidth", row.width}, {"nHeight", row.height}})));
+    boxes_.clear();
+    EXPECT_EQ(LoadStageThreaded(kStagePath, 0, &StageStart), row.result);
+    if (row.result == 0) {
+      EXPECT_EQ(boxes_, std::vector<std::string>{Box(unread)});
+      continue;
+    }
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(StageCur.nWidth, row.width);
+    if (row.width != 5000) continue;
+    cScenePlay scene(StageCur);
+    scene.SetupField(1);
+    EXPECT_EQ(scene.ScrollX.nMapBlocks, 5020);
+    EXPECT_EQ(scene.ScrollY.nMapBlocks, 420);
+    // A frame of play addresses the field without a bad index (which would close the program).
+    scene.StepPlayFrame();
+  }
 }
 
 TEST_F(StageLoaderTest, AStageWithoutAHeroIsRefusedButStaysLoaded) {

@@ -16,6 +16,7 @@
 #include "data/play_stage_file.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
+#include "data/stage_loader.h"
 #include "input/replay.h"
 #include "core/record_file.h"
 #include "core/record_version.h"
@@ -394,6 +395,47 @@ TEST_F(PlayRunTest, MeadowsFirstFramesLookAsLookedAtInDirect3DAndEightBitDirectD
     const std::string report = ReportLog(runs[i].game);
     EXPECT_EQ(report.find("LoadImage Err"), std::string::npos) << modes[i].name << "\n" << report;
   }
+}
+
+// Meadow saved again as another stage with the hero's hit-box display set: box `shown` filled
+// in colour 1, and the body box made the hero's collision box (same size, same alignment).
+void SaveMeadowShowingABox(const fs::path& game, int shown) {
+  bool saved = false;
+  ASSERT_TRUE(e2e::WithProgramStarted(game, [&] {
+    if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    if (shown >= 0) {
+      StageCur.nHeroBoxShow[shown] = 2;
+      StageCur.nHeroBoxColor[shown] = 1;
+    }
+    StageCur.nHeroBodyWalk[0] = StageCur.nHeroTerrainBox[0];
+    StageCur.nHeroBodyWalk[1] = StageCur.nHeroTerrainBox[1];
+    StageCur.bHeroBodyAlign[0] = StageCur.bHeroTerrainAlign[0];
+    saved = StageCur.Save("data\\stg4\\Boxes.stg4_000") == 1;
+  }));
+  ASSERT_TRUE(saved);
+}
+
+// The hit-box display of a hero whose body box is its collision box: the body box, filled,
+// is the very picture the collision box gives, drawn over the hero where both act; without a
+// box shown the frame is another.
+TEST_F(PlayRunTest, TheHerosBodyBoxIsShownWhereItActs) {
+  const int shown[3] = {0, 1, -1};  // the collision box, the body box, none
+  Run runs[3];
+  for (int i = 0; i < 3; ++i) {
+    MakeGame(runs[i].game);
+    SaveMeadowShowingABox(runs[i].game.path(), shown[i]);
+    runs[i].game.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    const std::string script =
+        "wait 120\nshot " + (runs[i].game.path() / "shot.png").string() + "\nwait 2\npress Escape\nwait 100000\n";
+    Launch(runs[i], runs[i].program, script, {"data\\stg4\\Boxes.stg4_000"}, "");
+  }
+  platform::Frame frames[3];
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(runs[i].program.WaitForExit(kPlayLimitMs), 0) << shown[i];
+    ASSERT_TRUE(testsupport::ReadPng(runs[i].game.path() / "shot.png", frames[i])) << shown[i];
+  }
+  EXPECT_TRUE(frames[0].pixels == frames[1].pixels) << "the body box is not shown over the collision box";
+  EXPECT_FALSE(frames[0].pixels == frames[2].pixels) << "no box is shown";
 }
 
 TEST_F(ProgramRunTest, ABrokenStageOnTheCommandLineStopsTheStartWithTheLoadersMessage) {

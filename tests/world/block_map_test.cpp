@@ -111,12 +111,12 @@ TEST(BlockMapCellsTest, TheCollisionPartFollowsTheCellsBlock) {
 }
 
 // The largest field a stage file may describe, with its rows widened to a power of two.
-TEST(BlockMapCellsTest, TheLargestLegalFieldFitsInAFewTensOfMegabytes) {
+TEST(BlockMapCellsTest, TheLargestLegalFieldFitsInAQuarterOfAGigabyte) {
   const std::size_t cells = 2 * static_cast<std::size_t>(kMaxStageCells);
   cBlockMap map;
   ASSERT_TRUE(map.Reset(cells));
   EXPECT_EQ(sizeof(cBlockCell), 8u);
-  EXPECT_LE(cells * sizeof(cBlockCell), std::size_t{32} << 20);
+  EXPECT_LE(cells * sizeof(cBlockCell), std::size_t{256} << 20);
 }
 
 }  // namespace
