@@ -11,6 +11,7 @@
 #include "data/common_palette.h"
 #include "data/play_stage_file.h"
 #include "data/project_paths.h"
+#include "data/save_data.h"
 #include "data/world_map.h"
 
 namespace startup {
@@ -42,7 +43,8 @@ bool StageFromCommandLine(StartupContext& /*context*/) {
   // A stage that cannot be loaded has had its message; the start-up stops.
   // A file without numbered versions is played as it is named, rather than refused silently.
   if (PlayStageFile(SystemIni.FreeStage, numbered ? 1 : 0) == 0) return false;
-  SceneMgr.StageSelRow = 0;
+  // A stage named at start-up is played on its own, even the first part of a series.
+  SaveDataCur.m_bMultiPart = 0;
   SceneMgr.PlayMode = 2;
   SceneMgr.RankingEnabled = 1;
   SceneMgr.TitleChoice = 3;

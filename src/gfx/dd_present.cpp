@@ -76,6 +76,20 @@ platform::DrawSurface* DrawSurfaceOf(DDSURFACEDATA& sd) {
   return sd.lpDDraw != nullptr ? sd.lpDDraw->lpSurface.get() : nullptr;
 }
 
+// A lost record's surface back: a bitmap kept in video memory is read again, a drawn one is
+// left marked for its owner to draw again. False when the bitmap cannot be read.
+bool RestoreRecord(DDSURFACEDATA& sd) {
+  platform::DrawSurface* surface = DrawSurfaceOf(sd);
+  if (surface == nullptr || !surface->IsLost()) return true;
+  surface->Restore();
+  if (sd.nDDMemory != 0) return true;
+  if (!HasFile(sd)) {
+    sd.bLost = 1;
+    return true;
+  }
+  return DDReloadSurface(&sd, DDBpp);
+}
+
 // Fonts, then the digit sheets drawn with them.
 void RestoreFonts() {
   const std::vector<Font*> fonts = FontList;
@@ -151,17 +165,9 @@ bool DDRestore() {
   if (primary == nullptr || !primary->IsLost()) return true;
   primary->Restore();
   if (platform::DrawSurface* back = DrawSurfaceOf(SDBackBuffer); back != nullptr && back->IsLost()) back->Restore();
+  bool restored = true;
   for (int i = 0; i < DDTableCount && DDTableRecords != nullptr; ++i) {
-    DDSURFACEDATA& sd = DDTableRecords[i];
-    platform::DrawSurface* surface = DrawSurfaceOf(sd);
-    if (surface == nullptr || !surface->IsLost()) continue;
-    surface->Restore();
-    if (sd.nDDMemory != 0) continue;
-    if (HasFile(sd)) {
-      DDReloadSurface(&sd, DDBpp);
-    } else {
-      sd.bLost = 1;
-    }
+    restored = RestoreRecord(DDTableRecords[i]) && restored;
   }
   if (DDBpp == 8 && lpDDPalette != nullptr) {
     platform::PaletteEntry entries[256];
@@ -178,7 +184,12 @@ bool DDRestore() {
     sheet.bLost = 1;
   }
   RestoreFonts();
-  return true;
+  // Every other surface the library made: the database's bitmaps of characters, swords and
+  // effects, the pictures, the menus' images and the message windows. Reading a bitmap may
+  // add a record for a while, so the walk takes the list as it was.
+  const std::vector<DDSURFACEDATA*> records(DirectDrawRecords.begin(), DirectDrawRecords.end());
+  for (DDSURFACEDATA* sd : records) restored = RestoreRecord(*sd) && restored;
+  return restored;
 }
 
 // The kit's windowed present first waits for the vertical blank (unless a stage runs faster

@@ -7,7 +7,8 @@ int DDFlip(int nFps, int a, int b);
 // The Direct3D device recovery (main thread, while the game thread waits): 1 done or nothing
 // to do, 0 when the device cannot be reset yet.
 int DDRestoreSurface();
-// The DirectDraw surface recovery (game thread).
+// The DirectDraw surface recovery (game thread): every lost surface the library made; false
+// when a lost bitmap cannot be read again.
 bool DDRestore();
 // The DirectDraw present of the frame step: the back buffer onto the primary.
 void DDPresentDirectDraw();

@@ -348,6 +348,7 @@ void DDDestroySurface(DDSURFACEDATA* lpSD) {
     lpSD->lpDT = nullptr;
   }
   if (DDRAWDATA* dd = lpSD->lpDDraw; dd != nullptr) {
+    DirectDrawRecords.remove(lpSD);
     delete dd;
     lpSD->lpDDraw = nullptr;
   }

@@ -14,10 +14,8 @@ namespace {
 class cLibraryDrawingLink : public cDrawingLink {
  public:
   bool PacesFrames() override { return lpDTCon != nullptr; }
-  bool RestoreSurfaces() override {
-    if (lpDTCon == nullptr && DDInitialised) DDRestore();
-    return true;
-  }
+  // A bitmap that cannot be read again ends the program: its frames would be drawn without it.
+  bool RestoreSurfaces() override { return lpDTCon != nullptr || !DDInitialised || DDRestore(); }
   bool Present() override {
     if (lpDTCon != nullptr) {
       SetFpsLimiterActive(true);

@@ -6,6 +6,7 @@
 #include "gfx/dd_surface.h"
 
 cList<DDSURFACEDATA*>& SurfaceList = *new cList<DDSURFACEDATA*>();
+cList<DDSURFACEDATA*>& DirectDrawRecords = *new cList<DDSURFACEDATA*>();
 
 namespace {
 
@@ -44,6 +45,7 @@ void DDSURFACEDATA::AllocBackendPart() {
     if (lpDT == nullptr) lpDT = new DTTEXTUREDATA();
   } else if (lpDDraw == nullptr) {
     lpDDraw = new DDRAWDATA();
+    DirectDrawRecords.push_back(this);
   }
 }
 

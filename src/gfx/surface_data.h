@@ -74,6 +74,9 @@ struct DDSURFACEDATA {
 // Every Direct3D record that owns a texture, in creation order. Never destroyed, so records
 // released during static destruction can still leave it.
 extern cList<DDSURFACEDATA*>& SurfaceList;
+// Every DirectDraw record that has its surface part, in creation order, for the recovery of
+// lost surfaces; never destroyed, as the list above.
+extern cList<DDSURFACEDATA*>& DirectDrawRecords;
 
 // A growable array of records whose records never move: the texture list above refers to
 // them by address. Indexed access is checked like every sequence of the program.

@@ -29,6 +29,8 @@ constexpr int kSymbols = 50;
 constexpr int kAccessory = 49;
 constexpr int kSurfaceRows[] = {kWindowSheet, kSymbols, kAccessory};
 constexpr int kMaxRows = 4;
+// Entries 0 to 3 (save, auto-save, back, to the title) have the states from kStateSave on.
+constexpr int kEntryActions = 4;
 constexpr int kMenuX = 264;
 constexpr int kMenuY = 192;
 constexpr int kRowHeight = 16;
@@ -131,8 +133,13 @@ void cSceneWorldMenu::Menu() {
   if (MenuButton(1)) {
     PlaySE(kSoundDecide);
     const int row = std::clamp(MenuCursor.m_pCur->row, 0, static_cast<int>(m_Rows.size()) - 1);
-    m_nState = m_Rows[static_cast<std::size_t>(row)] + kStateSave;
-    MenuCursor.Push(0);
+    const int entry = m_Rows[static_cast<std::size_t>(row)];
+    // A project may list more entries than the menu has actions; such a row is shown and does
+    // nothing, as the title's and the options' extra rows do.
+    if (entry < kEntryActions) {
+      m_nState = entry + kStateSave;
+      MenuCursor.Push(0);
+    }
     return;
   }
   if (MenuButton(2)) {

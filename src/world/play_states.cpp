@@ -373,7 +373,10 @@ void cScenePlay::Exit() {
     return;
   }
   if (Drawing()) DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 16);
-  if (SceneMgr.TitleChoice == 3 && SaveDataCur.m_bMultiPart == 0) {
+  // A stage named at start-up is read again after every clear: reading it marks a "-1" file
+  // as a series' first part again, which would otherwise play on with the old totals.
+  const bool replayFile = SaveDataCur.m_bMultiPart == 0 || DirectPlayFlag.load() != 0;
+  if (SceneMgr.TitleChoice == 3 && replayFile) {
     if (PlayStageFile(StageFilePath, 0) == 0) PostCloseRequest();
   }
   SceneMgr.FrameRate = 60;

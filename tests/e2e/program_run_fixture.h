@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/process/child_process.h"
@@ -83,6 +84,22 @@ class ProgramRunTest : public testing::Test {
     environment["XDG_RUNTIME_DIR"] = runtime_.path().string();
     environment["KESTREL_HEADLESS"] = "1";
     ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, arguments, environment, folder.path(), errorOutput));
+  }
+
+  // The sample game played in Direct3D in a window by the seeded, unpaced key and dialog
+  // scripts, its play scene's frames logged to frames.txt.
+  void StartScripted(platform::ChildProcess& program, const std::string& keys, const std::string& dialogs,
+                     std::vector<std::string> arguments = {}) {
+    game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    game_.Write("keys.txt", keys);
+    game_.Write("dialogs.txt", dialogs);
+    Start(program, game_,
+          {{"KESTREL_UNPACED", "1"},
+           {"KESTREL_SEED", "5"},
+           {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()},
+           {"KESTREL_DIALOG_SCRIPT", (game_.path() / "dialogs.txt").string()},
+           {"KESTREL_FRAME_LOG", (game_.path() / "frames.txt").string()}},
+          std::move(arguments));
   }
 
   // The program is up once its window is registered.

@@ -11,67 +11,22 @@
 #include "core/record_version.h"
 #include "data/save_data.h"
 #include "program_run_fixture.h"
+#include "stage_routes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::AppendRoute;
+using e2e::kCastleRoute;
+using e2e::kDuskRoute;
+using e2e::kFramesToPlay;
+using e2e::kKeepRoute;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 
 // Some thousands of frames through four stages: a sanitizer build on a busy machine takes
 // minutes over them. The bound of a failure, not an expectation.
 constexpr std::uint32_t kStoryLimitMs = 600000;
-
-// From the map prompt's Yes to the stage's first frame of play: the map's fade-out, the play
-// scene's fade-in and its two banners. The same from the clear display of a part to the next.
-constexpr int kFramesToPlay = 180;
-
-// A route through a stage, found by playing the stage in the test process and checked in the
-// program: one action every ten frames, as a digit: 0 right, 1 right and jump, 2 stand, 3 left,
-// 4 left and jump, 5 jump, 6 right with a short jump; with `fireballs`, a fireball at the start
-// of every action.
-constexpr int kActionFrames = 10;
-
-struct Route {
-  const char* actions;
-  bool fireballs;
-};
-
-struct Keys {
-  bool right = false;
-  bool left = false;
-  bool jump = false;
-};
-
-Keys KeysOf(char action, int frame) {
-  Keys k;
-  k.right = action == '0' || action == '1' || action == '6';
-  k.left = action == '3' || action == '4';
-  k.jump = action == '1' || action == '4' || action == '5' || (action == '6' && frame < 4);
-  return k;
-}
-
-// The route as key-script lines, every key up at its end.
-void AppendRoute(std::ostringstream& s, const Route& route) {
-  Keys held;
-  const auto change = [&](bool now, bool& was, const char* key) {
-    if (now != was) s << (now ? "down " : "up ") << key << "\n";
-    was = now;
-  };
-  for (const char action : std::string(route.actions)) {
-    for (int frame = 0; frame < kActionFrames; ++frame) {
-      const Keys k = KeysOf(action, frame);
-      change(k.right, held.right, "Right");
-      change(k.left, held.left, "Left");
-      change(k.jump, held.jump, "Z");
-      if (route.fireballs && frame == 0) s << "press X\n";
-      s << "wait 1\n";
-    }
-  }
-  change(false, held.right, "Right");
-  change(false, held.left, "Left");
-  change(false, held.jump, "Z");
-}
 
 void Press(std::ostringstream& s, const char* key, int times = 1) {
   for (int i = 0; i < times; ++i) s << "press " << key << "\nwait 4\n";
@@ -110,20 +65,6 @@ void SaveFromMap(std::ostringstream& s, int rowsDown) {
   Press(s, "X");
   s << "wait 90\n";
 }
-
-// Routes found for seed 5, each from its stage's first frame of play. The keep's begins against
-// the wall behind the hero, where it stands whether it came in at the gate's cell or at its own
-// placement.
-const Route kDuskRoute = {
-     "60001216623131510232252222203262231243015620165250461101201600006112211122641150"
-     "50121011100100006260166015161302236300430011001016062060001151116131000000000",
-    true};
-const Route kCastleRoute = {
-     "600012016000116001210666100002220220321012152202011411221210001601",
-    true};
-const Route kKeepRoute = {
-     "33333220213003311022642324210116101201106010620120101116201002",
-    false};
 
 std::string StoryScript() {
   std::ostringstream s;
@@ -184,16 +125,8 @@ class StoryRunTest : public ProgramRunTest {};
 
 TEST_F(StoryRunTest, TheStoryIsPlayedFromNewGameThroughTheCastlesTwoPartsToItsEnd) {
   CurrentVersion = kRecordVersion;
-  game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-  game_.Write("keys.txt", StoryScript());
-  game_.Write("dialogs.txt", "name KES\n");
   platform::ChildProcess program;
-  Start(program, game_,
-        {{"KESTREL_UNPACED", "1"},
-         {"KESTREL_SEED", "5"},
-         {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()},
-         {"KESTREL_DIALOG_SCRIPT", (game_.path() / "dialogs.txt").string()},
-         {"KESTREL_FRAME_LOG", (game_.path() / "frames.txt").string()}});
+  StartScripted(program, StoryScript(), "name KES\n");
   ASSERT_EQ(program.WaitForExit(kStoryLimitMs), 0);
   const std::string log = ReadFileBytes(game_.path() / "frames.txt");
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <deque>
 #include <thread>
 
 #include "core/subsystem_links.h"
@@ -15,6 +16,7 @@
 #include "gfx/surface_reload.h"
 #include "gfx_test_support.h"
 #include "platform/clock.h"
+#include "platform/video/draw_device.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/presenter.h"
 
@@ -330,14 +332,19 @@ TEST_P(Direct3DDrawing, LostDeviceIsRecoveredWithFilesReloadedSystemTexturesKept
   EXPECT_EQ(DDFlip(60, 0, 0), 1);
 }
 
-TEST_P(DirectDrawDrawing, LostSurfacesAreRestoredReloadedAndThePaletteSetFromTheShownOne) {
+// A 4 x 4 eight-bit bitmap of one colour, 77, with the game's palette.
+std::string PlainBitmap() {
   testsupport::BmpPicture picture;
   picture.width = 4;
   picture.height = 4;
   picture.bits = 8;
   for (int n = 0; n < 256; ++n) picture.colors.push_back(gfxtest::PaletteColor(n));
   picture.pixels.assign(16, 77);
-  WriteFile("bmp/Tile.bmp", testsupport::MakeBmp(picture));
+  return testsupport::MakeBmp(picture);
+}
+
+TEST_P(DirectDrawDrawing, LostSurfacesAreRestoredReloadedAndThePaletteSetFromTheShownOne) {
+  WriteFile("bmp/Tile.bmp", PlainBitmap());
   DDSURFACEDATA table[2];
   ASSERT_EQ(DDCreateSurfaceFromFile(&table[0], "bmp\\Tile.bmp", 0, DDBpp, 0, 0, 0, 0, 0, 0, 0), 0);
   ASSERT_TRUE(DDCreateSurface(&table[1], 4, 4, 0, 0, 0, 0, 0));
@@ -359,6 +366,36 @@ TEST_P(DirectDrawDrawing, LostSurfacesAreRestoredReloadedAndThePaletteSetFromThe
     EXPECT_EQ((std::array<int, 3>{e.red, e.green, e.blue}), (std::array<int, 3>{1, 2, 3}));
   }
   for (DDSURFACEDATA& r : table) DDReleaseSurface(&r);
+}
+
+// The surfaces made outside the surface table, as the database's bitmaps, the pictures and the
+// message windows are: a bitmap is read again, a drawn surface is left for its owner to draw
+// again, one in system memory is never lost; a bitmap that no longer reads fails the recovery.
+TEST_P(DirectDrawDrawing, SurfacesOutsideTheTableAreBroughtBackAndAnUnreadableBitmapFails) {
+  WriteFile("bmp/Sign.bmp", PlainBitmap());
+  std::deque<DDSURFACEDATA> records(3);
+  DDSURFACEDATA& bitmap = records[0];
+  DDSURFACEDATA& drawn = records[1];
+  DDSURFACEDATA& kept = records[2];
+  ASSERT_EQ(DDCreateSurfaceFromFile(&bitmap, "bmp\\Sign.bmp", 1, DDBpp, 0, 0, 0, 0, 0, 0, 0), 0);
+  ASSERT_TRUE(DDCreateSurface(&drawn, 4, 4, 1, 0, 0, 0, 0));
+  ASSERT_TRUE(DDCreateSurface(&kept, 4, 4, 1, 1, 0, 0, 0));
+  DDFillRect(&kept, 0, 0, 4, 4, 9);
+  const DWORD bitmapPixel = PixelOf(&bitmap, 2, 2);
+  const DWORD keptPixel = PixelOf(&kept, 2, 2);
+
+  platform::LoseDrawSurfaces();
+  EXPECT_TRUE(DDRestore());
+  EXPECT_EQ(PixelOf(&bitmap, 2, 2), bitmapPixel);
+  EXPECT_EQ(bitmap.bLost, 0);
+  EXPECT_EQ(drawn.bLost, 1);
+  EXPECT_EQ(PixelOf(&kept, 2, 2), keptPixel);
+  EXPECT_EQ(kept.bLost, 0);
+
+  WriteFile("bmp/Sign.bmp", "not a bitmap");
+  platform::LoseDrawSurfaces();
+  EXPECT_FALSE(DDRestore());
+  for (DDSURFACEDATA& r : records) DDReleaseSurface(&r);
 }
 
 TEST_P(Direct3DDrawing, AliasWithMirrorCellsDrawsItsSourcesCellsMirrored) {

@@ -17,6 +17,7 @@
 #include "input/menu_cursor.h"
 #include "platform/files/path_resolver.h"
 #include "menu_frames.h"
+#include "support/close_capture.h"
 #include "support/started_inputs.h"
 #include "support/temp_folder.h"
 
@@ -35,7 +36,7 @@ class SceneWorldMenuTest : public testing::Test {
     here_.emplace(folder_.path());
     platform::GameFolder().Forget();
     CurrentVersion = kRecordVersion;
-    saved_ = {SceneMgr.NextScene, SceneMgr.CurrentScene};
+    saved_ = {SceneMgr.NextScene, SceneMgr.CurrentScene, SceneMgr.PreviousScene};
     SystemData.MapMenu.clear();
     for (const char* label : {"セーブ", "オートセーブ", "もどる", "タイトルへ"}) {
       SystemData.MapMenu.push_back(cSysNamedEntry(1, label));
@@ -48,6 +49,7 @@ class SceneWorldMenuTest : public testing::Test {
     SaveSlotInfos = infos_;
     SceneMgr.NextScene = saved_[0];
     SceneMgr.CurrentScene = saved_[1];
+    SceneMgr.PreviousScene = saved_[2];
     MenuCursor.Reset();
     here_.reset();
     platform::GameFolder().Forget();
@@ -136,6 +138,33 @@ TEST_F(SceneWorldMenuTest, TheTitleQuestionOpensOnNoAndTheRowsFollowTheEnabledEn
   EXPECT_EQ(SceneMgr.NextScene, kSceneTitle);
   scene.Run();  // the fade-out, at once without a drawing library
   EXPECT_EQ(SceneMgr.CurrentScene, kSceneTitle);
+}
+
+// A project's fifth and sixth entries, enabled in place of save and auto-save, are shown as rows
+// that do nothing; the menu stays, and its own entries still act.
+TEST_F(SceneWorldMenuTest, EntriesPastTheFourActionsAreShownAndIgnored) {
+  SystemData.MapMenu[0].bEnabled = 0;
+  SystemData.MapMenu[1].bEnabled = 0;
+  SystemData.MapMenu.push_back(cSysNamedEntry(1, "五"));
+  SystemData.MapMenu.push_back(cSysNamedEntry(1, "六"));
+  const testsupport::CloseRequestCapture closes;
+  // As the map leaves them when it opens the menu.
+  SceneMgr.CurrentScene = SceneMgr.NextScene = kSceneWorldMenu;
+  SceneMgr.PreviousScene = kSceneWorldMap;
+  cSceneWorldMenu scene;
+  Frame(scene, 0, 0);
+  EXPECT_EQ(scene.Rows(), (std::vector<int>{2, 3, 4, 5}));
+  for (int row : {2, 3}) {
+    Choose(scene, row);
+    EXPECT_EQ(scene.m_nState, kStateMenu) << "row " << row;
+    for (int i = 0; i < 3; ++i) Frame(scene, 0, 0);
+    EXPECT_EQ(scene.m_nState, kStateMenu) << "row " << row;
+    EXPECT_EQ(MenuCursor.m_Stack.size(), 1u) << "row " << row;
+    EXPECT_EQ(SceneMgr.PreviousScene, kSceneWorldMap) << "the menu was left: row " << row;
+  }
+  EXPECT_EQ(closes.Count(), 0);
+  Choose(scene, 1);
+  EXPECT_EQ(scene.m_nState, kStateToTitle);
 }
 
 TEST_F(SceneWorldMenuTest, TheTotalBoxFitsItsLabelAndDigits) {

@@ -12,6 +12,7 @@
 #include "platform/input/key_flags.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/message_queue.h"
+#include "platform/video/draw_device.h"
 #include "platform/video/frame_overlay.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {{"down", Kind::Down},     {"up", Kind::Up},           {"press", Kind::Press},
                            {"wait", Kind::Wait},     {"pad", Kind::Pad},         {"unplug", Kind::Unplug},
                            {"click", Kind::Click},   {"text", Kind::Text},       {"compose", Kind::Compose},
-                           {"shot", Kind::Shot}};
+                           {"shot", Kind::Shot},     {"lose", Kind::Lose}};
 
 // What follows the command word, as written.
 std::string Rest(const std::string& line, const std::string& verb) {
@@ -104,6 +105,9 @@ std::string ParseLine(const std::string& line, const std::vector<std::string>& w
     case Kind::Shot:
       command.text = Rest(line, words[0]);
       if (command.text.empty()) return "shot takes a file name";
+      return {};
+    case Kind::Lose:
+      if (arguments != 0) return "lose takes nothing";
       return {};
   }
   return {};
@@ -206,6 +210,7 @@ void InputScript::Step(bool drawsFrames) {
       case Kind::Text: PushText(DialogEvent::Kind::Text, command.text); break;
       case Kind::Compose: PushText(DialogEvent::Kind::Composition, command.text); break;
       case Kind::Shot: RequestWindowShot(command.text, drawsFrames); break;
+      case Kind::Lose: LoseDrawSurfaces(); break;
       case Kind::Wait:
         // This step is the first of the wait.
         waiting_ = v[0];

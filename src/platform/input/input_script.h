@@ -20,6 +20,8 @@ namespace platform {
 //   text WORDS          typed text (UTF-8) for an open dialog's edit field
 //   compose WORDS       the input method's composition so far; "compose" alone ends it
 //   shot FILE.png       a picture of what the window shows
+//   lose                every surface the screen's backend keeps in video memory is lost, as
+//                       when another program takes the screen
 // A key going down is also the window's key message (Escape closes the game), or, while a
 // dialog is open, the dialog's key event.
 // Blank lines and lines starting with # are skipped. Every loop that takes input takes one
@@ -27,7 +29,7 @@ namespace platform {
 class InputScript {
  public:
   struct Command {
-    enum class Kind { Down, Up, Press, Wait, Pad, Unplug, Click, Text, Compose, Shot } kind;
+    enum class Kind { Down, Up, Press, Wait, Pad, Unplug, Click, Text, Compose, Shot, Lose } kind;
     std::vector<int> values;  // the keys, the wait, the pad's id, x, y and buttons, or the click's x, y
     std::string text;         // the text, the composition or the file
   };

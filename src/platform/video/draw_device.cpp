@@ -1,5 +1,7 @@
 #include "platform/video/draw_device.h"
 
+#include <algorithm>
+
 #include "platform/video/display.h"
 #include "platform/video/video_settings.h"
 
@@ -15,6 +17,10 @@ PixelFormat DesktopFormat() {
   return format;
 }
 
+// The devices alive, for a loss asked from outside the drawing library.
+std::mutex g_devicesLock;
+std::vector<DrawDevice*> g_devices;
+
 }  // namespace
 
 PixelRect WindowClientRect() { return {0, 0, kClientWidth, kClientHeight}; }
@@ -25,9 +31,15 @@ DrawDevice::DrawDevice() : account_(std::make_shared<DeviceAccount>()) {
   screenWidth_ = kClientWidth;
   screenHeight_ = kClientHeight;
   refreshRate_ = CurrentDisplayMode().refreshRate;
+  const std::lock_guard<std::mutex> hold(g_devicesLock);
+  g_devices.push_back(this);
 }
 
 DrawDevice::~DrawDevice() {
+  {
+    const std::lock_guard<std::mutex> hold(g_devicesLock);
+    std::erase(g_devices, this);
+  }
   if (level_ == CooperativeLevel::FullScreen) RequestFullScreen(false);
 }
 
@@ -75,7 +87,24 @@ VideoResult DrawDevice::MakeSurface(int width, int height, MemoryPool pool, bool
   const std::size_t videoBytes = pool == MemoryPool::SystemMemory ? 0 : pixels.byteCount();
   if (!account_->ReserveVideo(videoBytes)) return VideoResult::OutOfVideoMemory;
   out = std::make_shared<DrawSurface>(std::move(pixels), account_, pool, videoBytes, primary);
+  if (pool != MemoryPool::SystemMemory) {
+    const std::lock_guard<std::mutex> hold(madeLock_);
+    std::erase_if(made_, [](const std::weak_ptr<DrawSurface>& surface) { return surface.expired(); });
+    made_.push_back(out);
+  }
   return VideoResult::Ok;
+}
+
+void DrawDevice::LoseSurfaces() {
+  const std::lock_guard<std::mutex> hold(madeLock_);
+  for (const std::weak_ptr<DrawSurface>& made : made_) {
+    if (const std::shared_ptr<DrawSurface> surface = made.lock()) surface->MarkLost();
+  }
+}
+
+void LoseDrawSurfaces() {
+  const std::lock_guard<std::mutex> hold(g_devicesLock);
+  for (DrawDevice* device : g_devices) device->LoseSurfaces();
 }
 
 VideoResult DrawDevice::CreatePrimary(int backBuffers, std::shared_ptr<DrawSurface>& out) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/video/draw_surface.h"
 #include "platform/video/pixel_format.h"
@@ -49,6 +51,10 @@ class DrawDevice {
   // Objects made by this device and not yet released (surfaces, palettes, clippers).
   int LiveObjects() const { return account_->liveObjects; }
 
+  // Every live surface of this device kept in video memory is lost, as when another program
+  // takes the screen; surfaces in system memory keep their pixels.
+  void LoseSurfaces();
+
  private:
   DrawDevice();
   VideoResult MakeSurface(int width, int height, MemoryPool pool, bool primary, std::shared_ptr<DrawSurface>& out);
@@ -59,6 +65,11 @@ class DrawDevice {
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   int refreshRate_ = 60;  // read once on the main thread, where the device is made
+  std::mutex madeLock_;
+  std::vector<std::weak_ptr<DrawSurface>> made_;  // what LoseSurfaces reaches
 };
+
+// Every live draw device loses its video-memory surfaces (the input script's "lose").
+void LoseDrawSurfaces();
 
 }  // namespace platform

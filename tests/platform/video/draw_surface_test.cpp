@@ -142,6 +142,36 @@ TEST(DrawDevice, VideoMemoryRunsOutAndSystemMemoryDoesNot) {
   platform::ResetVideoSettings();
 }
 
+// As when another program takes the screen: what lives in video memory is lost, the primary
+// and its flip buffer too, and what lives in system memory keeps its pixels; a surface already
+// released is passed over, and a device gone no longer answers.
+TEST(DrawDevice, ALossReachesEveryVideoMemorySurfaceAndNoSystemMemoryOne) {
+  platform::ResetVideoSettings();
+  std::unique_ptr<DrawDevice> device;
+  ASSERT_EQ(DrawDevice::Create(device), VideoResult::Ok);
+  ASSERT_EQ(device->SetCooperativeLevel(platform::CooperativeLevel::FullScreen), VideoResult::Ok);
+  ASSERT_EQ(device->SetDisplayMode(640, 480, 16, 0), VideoResult::Ok);
+  std::shared_ptr<DrawSurface> primary, back, video, system, released;
+  ASSERT_EQ(device->CreatePrimary(1, primary), VideoResult::Ok);
+  ASSERT_EQ(primary->GetAttachedBackBuffer(back), VideoResult::Ok);
+  ASSERT_EQ(device->CreateSurface(8, 8, MemoryPool::Default, video), VideoResult::Ok);
+  ASSERT_EQ(device->CreateSurface(8, 8, MemoryPool::SystemMemory, system), VideoResult::Ok);
+  ASSERT_EQ(device->CreateSurface(8, 8, MemoryPool::Default, released), VideoResult::Ok);
+  released.reset();
+  system->Pixels().SetPixel(1, 1, 0x1234);
+  platform::LoseDrawSurfaces();
+  EXPECT_TRUE(primary->IsLost());
+  EXPECT_TRUE(back->IsLost());
+  EXPECT_TRUE(video->IsLost());
+  EXPECT_FALSE(system->IsLost());
+  EXPECT_EQ(system->Pixels().PixelAt(1, 1), 0x1234u);
+  video->Restore();
+  device.reset();
+  platform::LoseDrawSurfaces();
+  EXPECT_FALSE(video->IsLost());
+  platform::ResetVideoSettings();
+}
+
 TEST(DrawDevice, FullScreenPrimaryFlipsThroughItsBuffersAndShowsEveryFrame) {
   platform::ResetVideoSettings();
   platform::PresentedFrames().Reset();
