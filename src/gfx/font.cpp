@@ -65,12 +65,12 @@ std::uint32_t ContextColour(DWORD colorRef) {
 // The palette an 8-bit glyph's ink is looked up in when a cell is added to a sheet. The screen's
 // own will not do: in the middle of a fade every entry is darkened, the font's colour lands on
 // some other entry (at worst the transparent 0) and the cell keeps it for good. This is the
-// palette the screen returns to once a fade or tint is over, with the font's entry holding the
-// font's colour, so the cell gets the preset cells' ink, also after another palette was chosen.
+// game's palette as loaded, which fades never darken, with the font's entry holding the font's
+// colour, so the cell gets the preset cells' ink, also after another palette was chosen.
 platform::Palette InkLookupPalette(int colorIndex, DWORD colorRef) {
   platform::PaletteEntry entries[platform::Palette::kSize];
   for (int i = 0; i < platform::Palette::kSize; ++i) {
-    const PALETTEENTRY& e = DDPaletteSaved[i];
+    const PALETTEENTRY& e = DDPalette[i];
     entries[i] = {e.peRed, e.peGreen, e.peBlue, e.peFlags};
   }
   entries[static_cast<BYTE>(colorIndex)] = {static_cast<std::uint8_t>(colorRef & 0xFF),

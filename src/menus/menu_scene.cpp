@@ -60,12 +60,12 @@ bool MenuDrawing() { return DDInitialised != 0; }
 
 bool MenuFadeIn() {
   return !MenuDrawing() ||
-         DDFadeIn(DDPalette, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPaletteSaved, 0);
+         DDFadeIn(DDPaletteSaved, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPalette, 0);
 }
 
 bool MenuFadeOut() {
   return !MenuDrawing() ||
-         DDFadeOut(DDPalette, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPaletteSaved, 0);
+         DDFadeOut(DDPaletteSaved, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPalette, 0);
 }
 
 void LeaveMenuScene(int thisScene) {

@@ -154,7 +154,7 @@ void cScenePlay::Init() {
 void cScenePlay::FadeIn() {
   Draw(0, 1, 0, 1);
   if (!Drawing() ||
-      DDFadeIn(DDPalette, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPaletteSaved, 0)) {
+      DDFadeIn(DDPaletteSaved, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPalette, 0)) {
     m_nState = kPlayReady;
   }
 }
@@ -369,7 +369,7 @@ void cScenePlay::StateGameOver() {
 void cScenePlay::Exit() {
   Draw(0, 1, 0, 1);
   if (Drawing() &&
-      !DDFadeOut(DDPalette, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPaletteSaved, 0)) {
+      !DDFadeOut(DDPaletteSaved, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPalette, 0)) {
     return;
   }
   if (Drawing()) DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 16);

@@ -83,8 +83,10 @@ void cScreenTint::Apply(bool freeze) {
       DDChangeColor(&SDBackBuffer, 0, 0, 640, 480, nAlpha, nRed, nGreen, nBlue);
     }
   } else {
-    DDPalBlend(DDPalette, 0, 255, nAlpha, nRed, nGreen, nBlue, DDPaletteSaved);
-    DDShowPalette(DDPalette);
+    // The game's palette stays as loaded: the shown one is mixed from it, so the next fade or
+    // stage start shows the colours untinted again.
+    DDPalBlend(DDPaletteSaved, 0, 255, nAlpha, nRed, nGreen, nBlue, DDPalette);
+    DDShowPalette(DDPaletteSaved);
   }
   if (freeze) return;
   if (!atEnd) {

@@ -184,13 +184,13 @@ TEST_P(Fonts, ACharacterAddedLaterTakesThePresetsInkWhateverTheScreensPalette) {
       {"a fade-in's first, black step",
        [] {
          DDResetFades();
-         DDFadeIn(DDPalette, 0, 255, 0, 0, 0, 30.0, DDPaletteSaved, 0);
+         DDFadeIn(DDPaletteSaved, 0, 255, 0, 0, 0, 30.0, DDPalette, 0);
        }},
       {"a fade-in half-way",
        [] {
          DDResetFades();
-         DDFadeIn(DDPalette, 0, 255, 0, 0, 0, 30.0, DDPaletteSaved, 0);
-         DDFadeIn(DDPalette, 0, 255, 0, 0, 0, 30.0, DDPaletteSaved, 0);
+         DDFadeIn(DDPaletteSaved, 0, 255, 0, 0, 0, 30.0, DDPalette, 0);
+         DDFadeIn(DDPaletteSaved, 0, 255, 0, 0, 0, 30.0, DDPalette, 0);
        }},
       {"another palette chosen",
        [&] {

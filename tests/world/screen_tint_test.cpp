@@ -50,6 +50,8 @@ TEST(ScreenTintTest, ATintStartsFromThePictureAndAFadeBackFromTheTintBefore) {
 TEST(ScreenTintSequenceTest, APlainTintFadesInABlinkRepeatsAndAFadeBackReturns) {
   const int savedBpp = DDBpp;
   DDBpp = 8;  // the palette tint; there is no device, so nothing is shown
+  const PALETTEENTRY savedEntries[2] = {DDPalette[1], DDPaletteSaved[1]};
+  DDPalette[1] = DDPaletteSaved[1] = PALETTEENTRY{40, 0, 0, 0};
   cScreenTint tint;
   tint.Set(Params({255, 0, 0, 50, 0, 1, 0, 0}));  // half strength over a tenth
   std::vector<int> alphas;
@@ -58,8 +60,9 @@ TEST(ScreenTintSequenceTest, APlainTintFadesInABlinkRepeatsAndAFadeBackReturns) 
     alphas.push_back(tint.nAlpha);
   }
   EXPECT_EQ(alphas, (std::vector<int>{255, 233, 212, 191, 170, 148, 127}));
-  // The palette holds the colour mixed in by that weight.
-  EXPECT_EQ(DDPalette[1].peRed, (DDPaletteSaved[1].peRed * 127 + 255 * 129) >> 8);
+  // The shown palette holds the colour mixed in by that weight; the game's own is left alone.
+  EXPECT_EQ(DDPaletteSaved[1].peRed, (40 * 127 + 255 * 129) >> 8);
+  EXPECT_EQ(DDPalette[1].peRed, 40);
 
   tint.Set(Params({0, 0, 0, 0, 1, 1, 0, 0}));  // back from the tint before
   alphas.clear();
@@ -88,6 +91,8 @@ TEST(ScreenTintSequenceTest, APlainTintFadesInABlinkRepeatsAndAFadeBackReturns) 
   tint.Apply(false);
   EXPECT_EQ(tint.bActive, 0);
   DDBpp = savedBpp;
+  DDPalette[1] = savedEntries[0];
+  DDPaletteSaved[1] = savedEntries[1];
 }
 
 }  // namespace
