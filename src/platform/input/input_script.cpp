@@ -1,5 +1,6 @@
 #include "platform/input/input_script.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -137,13 +138,17 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
 
 namespace {
 
+std::atomic<bool> g_closeKeyPosted{false};
+
 void SetKey(int key, bool down) {
   const bool changed = IsKeyDown(key) != down;
   SetKeyDown(key, down);
   if (!changed) return;
   // Without a dialog a key going down is also the window's key message, as a real one is.
   if (!DialogCaptureActive()) {
-    if (down) MainQueue().Post(Message{WM_KEYDOWN, static_cast<std::uintptr_t>(key), 0});
+    if (!down) return;
+    MainQueue().Post(Message{WM_KEYDOWN, static_cast<std::uintptr_t>(key), 0});
+    if (key == vk::kEscape) g_closeKeyPosted = true;
     return;
   }
   DialogEvent event(down ? DialogEvent::Kind::KeyDown : DialogEvent::Kind::KeyUp);
@@ -239,5 +244,7 @@ void StepInputScript(bool drawsFrames) {
   if (drawsFrames) WaitWindowShotTaken(kShotWaitMs);
   script.Step(drawsFrames);
 }
+
+bool InputScriptClosedWindow() { return g_closeKeyPosted.load(); }
 
 }  // namespace platform

@@ -54,4 +54,9 @@ class InputScript {
 // (the dialogs), which serve the shots themselves, pass false.
 void StepInputScript(bool drawsFrames = true);
 
+// True once a step has pressed Escape as the window's key message. The window's close reaches
+// the frame loop only after some frames, more or fewer as the machine is busy; a loop that
+// ends itself at the step the key went down makes two runs of one script end at one frame.
+bool InputScriptClosedWindow();
+
 }  // namespace platform
