@@ -139,6 +139,7 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
 namespace {
 
 std::atomic<bool> g_closeKeyPosted{false};
+std::atomic<bool> g_scriptInUse{false};
 
 void SetKey(int key, bool down) {
   const bool changed = IsKeyDown(key) != down;
@@ -237,6 +238,7 @@ void StepInputScript(bool drawsFrames) {
     }
     std::string error;
     usable = script.Parse(text, error);
+    g_scriptInUse = usable;
     if (!usable) ReportDiagnostic("KESTREL_INPUT_SCRIPT: " + error);
   });
   if (!usable) return;
@@ -244,6 +246,8 @@ void StepInputScript(bool drawsFrames) {
   if (drawsFrames) WaitWindowShotTaken(kShotWaitMs);
   script.Step(drawsFrames);
 }
+
+bool InputScriptInUse() { return g_scriptInUse.load(); }
 
 bool InputScriptClosedWindow() { return g_closeKeyPosted.load(); }
 

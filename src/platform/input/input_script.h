@@ -58,5 +58,7 @@ void StepInputScript(bool drawsFrames = true);
 // the frame loop only after some frames, more or fewer as the machine is busy; a loop that
 // ends itself at the step the key went down makes two runs of one script end at one frame.
 bool InputScriptClosedWindow();
+// True once a script has been loaded and understood.
+bool InputScriptInUse();
 
 }  // namespace platform

@@ -11,11 +11,15 @@ namespace platform {
 // Where the devices leave their finished frames for the main thread. The game thread posts
 // (the device backend's present, a blit or flip onto the surface backend's primary); the
 // main thread takes the newest frame and shows it. A frame not taken before the next one is
-// posted is dropped: only the newest matters. Posting never waits.
+// posted is dropped: only the newest matters. Posting never waits. A frame is kept in the
+// device's own format, one copy of its bytes: whoever shows it converts it only if it must.
 class FrameMailbox {
  public:
   void Post(const PixelBuffer& image, const Palette* palette);
   // Moves the newest frame posted since the last call into `out`; false when none was posted.
+  // The frame given in is kept for a later post: no storage is made per frame.
+  bool TakeNewest(DeviceFrame& out);
+  // The same, converted to XRGB.
   bool TakeNewest(Frame& out);
   std::uint64_t PostedCount() const;
   // Forgets any waiting frame and restarts the serial numbers (tests).
@@ -33,7 +37,7 @@ class FrameMailbox {
  private:
   mutable std::mutex mutex_;
   std::condition_variable_any shownChanged_;
-  Frame waiting_;
+  DeviceFrame waiting_;
   bool hasWaiting_ = false;
   std::uint64_t posted_ = 0;
   std::uint64_t shown_ = 0;
