@@ -2,15 +2,38 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
+#include "platform/diagnostics.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
 #include "platform/video/png_writer.h"
+#include "platform/video/renderer_choice.h"
 
 namespace platform {
 namespace {
 
 constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 480;
+
+// An OpenGL renderer over an implementation without a GPU, unless the user named the renderer.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  // The renderer's context is the current one once it is made.
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr || !GlRendererDrawsInSoftware(reinterpret_cast<const char*>(name))) return false;
+  ReportDiagnostic(std::string("SDL renderer: OpenGL draws without a GPU (") + reinterpret_cast<const char*>(name) +
+                   "); the software renderer is used");
+  return true;
+}
 
 }  // namespace
 
@@ -22,7 +45,16 @@ std::unique_ptr<SdlWindowPresenter> SdlWindowPresenter::ForWindow(SDL_Window* wi
   const bool vsync = CurrentDisplayRequest().vsync;
   const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE);
+  if (renderer != nullptr && DrawsOnTheProcessor(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) {
+    // The software renderer's picture goes to the window as the display's own image, not
+    // through an OpenGL texture that would be drawn on the processor again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE);
+  }
   if (renderer == nullptr) {
     if (error != nullptr) *error = SDL_GetError();
     return nullptr;
