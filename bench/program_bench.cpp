@@ -64,8 +64,11 @@ double RunCpuSeconds(const std::vector<std::string>& arguments, int frames) {
                                                           {"KESTREL_UNPACED", ""},
                                                           {"KESTREL_INPUT_SCRIPT", script.string()}};
   const double before = ChildrenCpuSeconds();
+  // Another build of the program (an older one, to compare) may be named instead of this one's.
+  const char* named = std::getenv("KESTREL_BENCH_PROGRAM");
+  const std::string executable = named != nullptr && *named != '\0' ? named : KESTREL_EXECUTABLE;
   platform::ChildProcess program;
-  if (!program.Start(KESTREL_EXECUTABLE, arguments, environment, SampleGame(), SampleGame() / "stderr.txt")) return -1;
+  if (!program.Start(executable, arguments, environment, SampleGame(), SampleGame() / "stderr.txt")) return -1;
   if (program.WaitForExit(kRunLimitMs) != 0) return -1;
   return ChildrenCpuSeconds() - before;
 }

@@ -13,6 +13,7 @@
 #include "platform/input/key_flags.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/message_queue.h"
+#include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
 
 namespace platform {
@@ -111,6 +112,13 @@ std::string ParseLine(const std::string& line, const std::vector<std::string>& w
 }
 
 }  // namespace
+
+bool InputScript::TakesShots() const {
+  for (const Command& command : commands_) {
+    if (command.kind == Kind::Shot) return true;
+  }
+  return false;
+}
 
 bool InputScript::Parse(std::string_view text, std::string& error) {
   std::vector<Command> commands;
@@ -239,6 +247,7 @@ void StepInputScript(bool drawsFrames) {
     std::string error;
     usable = script.Parse(text, error);
     g_scriptInUse = usable;
+    if (usable && script.TakesShots()) PresentedFrames().SetUse(FrameMailbox::kShots, true);
     if (!usable) ReportDiagnostic("KESTREL_INPUT_SCRIPT: " + error);
   });
   if (!usable) return;

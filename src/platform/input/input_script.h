@@ -38,6 +38,7 @@ class InputScript {
   // after which a frame is drawn shows that frame; otherwise what the window shows next.
   void Step(bool drawsFrames = true);
   bool Finished() const { return next_ >= commands_.size() && waiting_ == 0; }
+  bool TakesShots() const;
 
  private:
   std::vector<Command> commands_;

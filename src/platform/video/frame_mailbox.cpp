@@ -8,7 +8,20 @@
 
 namespace platform {
 
+void FrameMailbox::SetUse(Use use, bool on) {
+  if (on) {
+    uses_.fetch_or(use);
+  } else {
+    uses_.fetch_and(~static_cast<unsigned>(use));
+  }
+}
+
 void FrameMailbox::Post(const PixelBuffer& image, const Palette* palette) {
+  if (uses_.load() == 0) {
+    std::lock_guard lock(mutex_);
+    ++posted_;
+    return;
+  }
   // Copied outside the lock, into storage of this thread that is swapped in.
   thread_local DeviceFrame copied;
   copied.Assign(image, palette);

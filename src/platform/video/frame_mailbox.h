@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -15,6 +16,15 @@ namespace platform {
 // device's own format, one copy of its bytes: whoever shows it converts it only if it must.
 class FrameMailbox {
  public:
+  // Who looks at the frames. With nobody, a post only counts the frame: a window that shows
+  // nothing copies no pixels unless a picture of a frame is to be written.
+  enum Use : unsigned {
+    kShown = 1,       // a window or presenter shows them (the default)
+    kFirstFrame = 2,  // the first one is to be written to a file
+    kShots = 4,       // a script asks for screenshots
+  };
+  void SetUse(Use use, bool on);
+
   void Post(const PixelBuffer& image, const Palette* palette);
   // Moves the newest frame posted since the last call into `out`; false when none was posted.
   // The frame given in is kept for a later post: no storage is made per frame.
@@ -42,6 +52,7 @@ class FrameMailbox {
   std::uint64_t posted_ = 0;
   std::uint64_t shown_ = 0;
   bool displayPaced_ = false;
+  std::atomic<unsigned> uses_{kShown};
 };
 
 // The one mailbox of the process.

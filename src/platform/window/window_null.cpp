@@ -3,6 +3,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/text_codec.h"
+#include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/presenter.h"
@@ -22,12 +23,16 @@ class NullWindow final : public WindowBackendImpl {
     exists_ = true;
     const char* firstFrame = std::getenv("KESTREL_FIRST_FRAME");
     firstFramePath_ = firstFrame != nullptr ? firstFrame : "";
+    PresentedFrames().SetUse(FrameMailbox::kShown, false);
+    PresentedFrames().SetUse(FrameMailbox::kFirstFrame, !firstFramePath_.empty());
     return true;
   }
   void Destroy() override {
     SaveShot(true);
     exists_ = false;
     queue_ = nullptr;
+    PresentedFrames().SetUse(FrameMailbox::kFirstFrame, false);
+    PresentedFrames().SetUse(FrameMailbox::kShown, true);
   }
   bool Exists() const override { return exists_; }
   void SetTitle(const std::string& /*title*/) override {}
@@ -78,6 +83,7 @@ class NullWindow final : public WindowBackendImpl {
         ReportDiagnostic("KESTREL_FIRST_FRAME: cannot write " + Utf8ToCp932Lossy(firstFramePath_));
       }
       firstFramePath_.clear();
+      PresentedFrames().SetUse(FrameMailbox::kFirstFrame, false);
     }
     SaveShot(false);
   }

@@ -156,4 +156,25 @@ TEST(Presenter, APostedFrameKeepsTheDevicesFormatUntilItIsConverted) {
   EXPECT_EQ(frame.At(0, 0) & 0xFFFFFFu, 0x123456u);
 }
 
+// A window that shows nothing keeps no frame unless a picture of one is wanted: the frames are
+// still counted, which the screenshots' timing goes by.
+TEST(Presenter, FramesNobodyLooksAtAreCountedButNotKept) {
+  platform::FrameMailbox mailbox;
+  PixelBuffer image;
+  ASSERT_TRUE(image.Allocate(2, 2, PixelFormat::Xrgb8888));
+  mailbox.SetUse(platform::FrameMailbox::kShown, false);
+  mailbox.Post(image, nullptr);
+  platform::DeviceFrame taken;
+  EXPECT_FALSE(mailbox.TakeNewest(taken));
+  EXPECT_EQ(mailbox.PostedCount(), 1u);
+  for (const auto use : {platform::FrameMailbox::kFirstFrame, platform::FrameMailbox::kShots}) {
+    mailbox.SetUse(use, true);
+    mailbox.Post(image, nullptr);
+    ASSERT_TRUE(mailbox.TakeNewest(taken)) << use;
+    mailbox.SetUse(use, false);
+  }
+  EXPECT_EQ(taken.serial, 3u);
+}
+
 }  // namespace
+
