@@ -5,6 +5,7 @@
 #include "core/report_log.h"
 #include "core/scene_manager.h"
 #include "core/thread.h"
+#include "platform/input/input_script.h"
 #include "platform/worker_thread.h"
 
 unsigned GameLoop(void* /*argument*/) {
@@ -21,7 +22,9 @@ unsigned GameLoop(void* /*argument*/) {
     }
     if (ActiveFlag.load() == 0) {
       platform::SleepOrStop(1);
-    } else if (SceneMgr.Frame() == 0) {
+    } else if (SceneMgr.Frame() == 0 || platform::InputScriptClosedWindow()) {
+      // A scripted Escape closes the window anyway; asked again here, the close is not lost
+      // when it met a modal display, which the window ends first.
       PostCloseRequest();
       return 1;
     }

@@ -6,7 +6,7 @@
 #include "core/program_state.h"
 #include "core/report_log.h"
 #include "core/thread.h"
-#include "platform/clock.h"
+#include "platform/input/input_script.h"
 #include "platform/message_queue.h"
 #include "platform/process/termination_signal.h"
 #include "platform/worker_thread.h"
@@ -15,6 +15,9 @@ namespace {
 
 // How long one inactive wait lasts before the window's own events are looked at again.
 constexpr std::uint32_t kInactiveWaitMs = 10;
+// The longest an idle main thread sleeps: a message, a finished frame or a window event ends
+// the wait at once; the bound is for what nothing announces (a termination signal).
+constexpr std::uint32_t kIdleWaitMs = 10;
 
 void TakeOutsideEvents() {
   MainWindow.Window().PumpEvents();
@@ -44,7 +47,10 @@ bool ServeNestedPass() {
   switch (queue.Peek(queued, ServedInNestedLoop)) {
     case platform::PeekResult::Quit: return false;
     case platform::PeekResult::Message: queue.Dispatch(queued); return true;
-    case platform::PeekResult::Empty: queue.WaitFor(1); return true;
+    case platform::PeekResult::Empty:
+      // A scripted run steps its script once a pass (the dialogs' keys): as often as before.
+      MainWindow.Window().WaitEvents(platform::InputScriptInUse() ? 1 : kIdleWaitMs);
+      return true;
   }
   return true;
 }
@@ -73,10 +79,13 @@ int RunMessagePump() {
       case platform::PeekResult::Quit: return queue.QuitCode().value_or(0);
       case platform::PeekResult::Message: queue.Dispatch(queued); break;
       case platform::PeekResult::Empty:
-        if (ActiveFlag.load() == 0) WaitMessage(queue);
+        if (ActiveFlag.load() == 0) {
+          WaitMessage(queue);
+        } else {
+          MainWindow.Window().WaitEvents(kIdleWaitMs);
+        }
         break;
     }
-    platform::SleepMs(1);
   }
 }
 

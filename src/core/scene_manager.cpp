@@ -1,5 +1,6 @@
 #include "core/scene_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <new>
@@ -89,7 +90,7 @@ void cSceneManager::DeleteScenes() {
 bool cSceneManager::WaitFrame() {
   if (DrawingLink().PacesFrames()) return true;
   while (!FrameGate(FrameRate)) {
-    if (!platform::SleepOrStop(1)) return false;
+    if (!platform::SleepOrStop(std::max<std::uint32_t>(FrameGateWaitMs(), 1))) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "core/timing.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,6 +105,12 @@ bool FrameGate(int fps) {
   return true;
 }
 
+std::uint32_t FrameGateWaitMs() {
+  if (!g_timing.gateStarted || FramesUnpaced()) return 0;
+  const std::uint32_t ahead = g_timing.gateNext - platform::TimeMs();
+  return ahead <= g_timing.gatePeriod ? ahead : 0;
+}
+
 bool FpsLimiter(int fps) {
   if (FramesUnpaced()) return true;
   if (!g_limiterActive.load(std::memory_order_relaxed) || fps <= 0) return true;
@@ -120,6 +127,15 @@ bool FpsLimiter(int fps) {
     g_timing.limiterGroupStart = now;
   }
   return true;
+}
+
+std::uint32_t FpsLimiterWaitMs(int fps) {
+  if (FramesUnpaced() || !g_limiterActive.load(std::memory_order_relaxed) || fps <= 0 || !g_timing.limiterStarted) {
+    return 0;
+  }
+  const double sinceGroupStart = static_cast<double>(platform::TimeMs() - g_timing.limiterGroupStart);
+  const double due = 1000.0 / fps * g_timing.limiterIndex - sinceGroupStart;
+  return due > 0 ? static_cast<std::uint32_t>(std::ceil(due)) : 0;
 }
 
 void SetFpsLimiterActive(bool active) { g_limiterActive.store(active, std::memory_order_relaxed); }

@@ -27,11 +27,16 @@ bool FramesUnpaced();
 // The DirectDraw pace: true when the next frame may start, then the next one may start
 // 1000 / fps whole milliseconds later (no catching up after a late frame). fps <= 0: always.
 bool FrameGate(int fps);
+// Milliseconds until FrameGate opens again (0 once it is open or before its first frame), so
+// that a closed gate is waited for in one sleep instead of many short ones.
+std::uint32_t FrameGateWaitMs();
 
 // The Direct3D pace while vertical sync is off: frame k of each group of fps frames shows no
 // earlier than k * 1000 / fps ms after the group began. Always true while the Direct3D
 // backend is not running, and for fps <= 0.
 bool FpsLimiter(int fps);
+// Milliseconds until FpsLimiter lets the next frame go (0 when it would now).
+std::uint32_t FpsLimiterWaitMs(int fps);
 // The drawing library tells the limiter whether the Direct3D backend runs.
 void SetFpsLimiterActive(bool active);
 

@@ -107,7 +107,7 @@ int DDFlip(int nFps, int a, int b) {
   // The limiter paces every frame, also with vertical sync on: a presenter that only claims
   // vsync (or a display faster than the game) must not run the game faster than its rate.
   while (!FpsLimiter(nFps)) {
-    if (!platform::SleepOrStop(1)) break;
+    if (!platform::SleepOrStop(std::max<std::uint32_t>(FpsLimiterWaitMs(nFps), 1))) break;
   }
   DDEndScene();
   // A lost device in full screen would be minimised here; the presenter's window is never

@@ -53,12 +53,17 @@ void MessageQueue::SetHandler(MessageHandler handler) {
 }
 
 bool MessageQueue::Post(const Message& message) {
-  std::lock_guard lock(mutex_);
-  if (windowClosed_) return false;
-  QueuedMessage queued;
-  queued.message_ = message;
-  posted_.push_back(std::move(queued));
-  arrived_.notify_all();
+  std::function<void()> waker;
+  {
+    std::lock_guard lock(mutex_);
+    if (windowClosed_) return false;
+    QueuedMessage queued;
+    queued.message_ = message;
+    posted_.push_back(std::move(queued));
+    arrived_.notify_all();
+    waker = waker_;
+  }
+  if (waker) waker();
   return true;
 }
 
@@ -77,7 +82,9 @@ std::intptr_t MessageQueue::Send(const Message& message) {
   queued.slot_ = slot;
   sent_.push_back(std::move(queued));
   arrived_.notify_all();
+  const std::function<void()> waker = waker_;
   lock.unlock();
+  if (waker) waker();
 
   std::unique_lock slotLock(slot->mutex);
   slot->answered.wait(slotLock, ThisThreadStopToken(), [&] { return slot->done; });
@@ -85,9 +92,14 @@ std::intptr_t MessageQueue::Send(const Message& message) {
 }
 
 void MessageQueue::PostQuit(int exitCode) {
-  std::lock_guard lock(mutex_);
-  if (!quitCode_) quitCode_ = exitCode;
-  arrived_.notify_all();
+  std::function<void()> waker;
+  {
+    std::lock_guard lock(mutex_);
+    if (!quitCode_) quitCode_ = exitCode;
+    arrived_.notify_all();
+    waker = waker_;
+  }
+  if (waker) waker();
 }
 
 std::optional<int> MessageQueue::QuitCode() const {
@@ -128,6 +140,30 @@ bool MessageQueue::HasMessageLocked() const { return quitCode_ || !sent_.empty()
 bool MessageQueue::WaitFor(std::uint32_t limitMs) {
   std::unique_lock lock(mutex_);
   return arrived_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return HasMessageLocked(); });
+}
+
+bool MessageQueue::WaitForWork(std::uint32_t limitMs) {
+  std::unique_lock lock(mutex_);
+  const bool work =
+      arrived_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return woken_ || HasMessageLocked(); });
+  woken_ = false;
+  return work;
+}
+
+void MessageQueue::Wake() {
+  std::function<void()> waker;
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+    arrived_.notify_all();
+    waker = waker_;
+  }
+  if (waker) waker();
+}
+
+void MessageQueue::SetWaker(std::function<void()> waker) {
+  std::lock_guard lock(mutex_);
+  waker_ = std::move(waker);
 }
 
 std::size_t MessageQueue::Pending() const {

@@ -78,6 +78,13 @@ class MessageQueue {
   std::intptr_t Dispatch(QueuedMessage& message);
   // Blocks until a message or the quit is there, or limitMs have passed; true when one is.
   bool WaitFor(std::uint32_t limitMs);
+  // As WaitFor, also ended by a Wake since the last such wait (which it takes).
+  bool WaitForWork(std::uint32_t limitMs);
+  // Work that is no message arrived for the owner (a finished frame): its wait ends.
+  void Wake();
+  // Called on every post, send, quit and wake, from the thread that made it: how the owner is
+  // woken when it waits elsewhere than on this queue (a window's own event wait).
+  void SetWaker(std::function<void()> waker);
   // Messages waiting, sent and posted.
   std::size_t Pending() const;
 
@@ -102,6 +109,8 @@ class MessageQueue {
   std::optional<int> quitCode_;
   bool closing_ = false;
   bool windowClosed_ = false;
+  bool woken_ = false;
+  std::function<void()> waker_;
 };
 
 // The queue of the program's main thread.

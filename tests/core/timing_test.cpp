@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -99,6 +101,34 @@ TEST_F(TimingTest, FrameGateOpensEverySixteenMsWithoutCatchingUp) {
     EXPECT_EQ(FrameGate(60), step.open) << "at " << step.at;
   }
   EXPECT_TRUE(FrameGate(0));  // 0 never holds a frame back, even mid-period
+}
+
+// A held frame is waited for in one sleep: the wait each pace names ends where it opens.
+TEST_F(TimingTest, EachPaceNamesTheWaitUntilItOpens) {
+  clock_.now = 100;
+  EXPECT_EQ(FrameGateWaitMs(), 0u);  // before the first frame
+  ASSERT_TRUE(FrameGate(60));
+  for (const std::uint32_t at : {100u, 101u, 110u, 115u}) {
+    clock_.now = at;
+    EXPECT_EQ(FrameGateWaitMs(), 116 - at) << "at " << at;
+    EXPECT_FALSE(FrameGate(60));
+  }
+  clock_.now = 116;
+  EXPECT_EQ(FrameGateWaitMs(), 0u);
+  EXPECT_TRUE(FrameGate(60));
+
+  clock_.now = 0;
+  SetFpsLimiterActive(true);
+  ASSERT_TRUE(FpsLimiter(60));  // frame 0; frame 1 falls due at 16.67 ms, frame 2 at 33.33
+  for (const auto& [at, wait] : std::initializer_list<std::pair<std::uint32_t, std::uint32_t>>{{0, 17}, {5, 12}, {16, 1}}) {
+    clock_.now = at;
+    EXPECT_EQ(FpsLimiterWaitMs(60), wait) << "at " << at;
+    EXPECT_FALSE(FpsLimiter(60));
+  }
+  clock_.now = 17;
+  EXPECT_EQ(FpsLimiterWaitMs(60), 0u);
+  EXPECT_TRUE(FpsLimiter(60));
+  EXPECT_EQ(FpsLimiterWaitMs(60), 17u);  // 33.33 - 17, rounded up
 }
 
 TEST_F(TimingTest, FpsLimiterPacesOnlyTheDirect3DBackend) {

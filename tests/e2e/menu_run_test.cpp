@@ -64,7 +64,7 @@ TEST_F(MenuRunTest, TheOptionsEditedInTheirSceneAreWrittenAndKeptByTheNextRun) {
   Press(keys, "Down");  // back
   Press(keys, "Z");
   keys << "wait 60\npress Escape\nwait 100000\n";
-  ASSERT_TRUE(RunScripted(keys.str(), testsupport::Utf8(u8"name たかし\n")));
+  ASSERT_TRUE(RunScripted(keys.str(), testsupport::Utf8(u8"name たかし\n"))) << ReportLog(game_);
   const std::string want =
       testsupport::ByteBuilder().u32(750).fields(4).i32(0).i32(0).i32(3).i32(1).strings(1).str("たかし").bytes();
   EXPECT_EQ(ReadFileBytes(game_.path() / "user_data" / "Option.dat"), want) << ReportLog(game_);
@@ -77,7 +77,7 @@ TEST_F(MenuRunTest, TheOptionsEditedInTheirSceneAreWrittenAndKeptByTheNextRun) {
   again << "wait 40\n";
   Press(again, "X");
   again << "wait 60\npress Escape\nwait 100000\n";
-  ASSERT_TRUE(RunScripted(again.str(), ""));
+  ASSERT_TRUE(RunScripted(again.str(), "")) << ReportLog(game_);
   EXPECT_EQ(ReadFileBytes(game_.path() / "user_data" / "Option.dat"), want);
 }
 

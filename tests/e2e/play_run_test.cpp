@@ -207,6 +207,28 @@ TEST_F(PlayRunTest, MeadowIsClearedPlayedAgainAndQuitTheSameWayTwice) {
   EXPECT_EQ(UntilQuit(ReadFileBytes(second.game.path() / "frames.txt")), UntilQuit(firstLog));
 }
 
+// A scripted Escape ends the frames at its own step: runs side by side on a busy machine write
+// the same log to its last line, the frame of the step that pressed it.
+TEST_F(PlayRunTest, RunsOfOneScriptEndingWithEscapeWriteTheSameLogToItsLastLine) {
+  std::ostringstream script;
+  script << "wait 180\ndown Right\n";
+  for (int i = 0; i < 6; ++i) script << "down Z\nwait 20\nup Z\npress X\nwait 7\n";
+  script << "press Escape\nwait 100000\n";
+  constexpr int kRuns = 4;
+  std::vector<Run> runs(kRuns);
+  for (Run& run : runs) StartRun(run, script.str(), {"data\\stg4\\Meadow.stg4"});
+  for (Run& run : runs) EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  const std::string first = ReadFileBytes(runs[0].game.path() / "frames.txt");
+  const std::vector<LogLine> lines = ParseLog(first);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().frame, 343) << first.substr(first.size() - std::min<std::size_t>(first.size(), 400));
+  for (int i = 1; i < kRuns; ++i) {
+    const std::string log = ReadFileBytes(runs[i].game.path() / "frames.txt");
+    EXPECT_EQ(log.size(), first.size()) << "run " << i;
+    EXPECT_TRUE(log == first) << "run " << i;
+  }
+}
+
 // The shell passes the Japanese name in UTF-8: the stage opens, and its rankings are kept under
 // its own name, as the file on disk is named.
 TEST_F(PlayRunTest, AStageNamedInJapaneseOnTheCommandLineIsPlayedAndRankedUnderItsName) {

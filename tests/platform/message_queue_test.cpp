@@ -162,3 +162,41 @@ TEST(MessageQueue, ASenderThatIsAskedToStopStopsWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+// The idle owner sleeps on its queue: work that is no message (a finished frame) ends the wait,
+// also when it came just before the wait began, and only once.
+TEST(MessageQueue, AWakeEndsTheOwnersWaitForWorkOnceEvenWhenItCameFirst) {
+  MessageQueue queue;
+  queue.Wake();
+  EXPECT_TRUE(queue.WaitForWork(0));
+  EXPECT_FALSE(queue.WaitForWork(0));
+  EXPECT_FALSE(queue.WaitFor(0));  // a wake is no message
+
+  // Bounded by the limit only as a failure would be: the wake ends the wait long before.
+  auto waited = std::async(std::launch::async, [&] { return queue.WaitForWork(600000); });
+  queue.Wake();
+  EXPECT_TRUE(waited.get());
+}
+
+// A window that waits on its own events instead is told of every post, send, quit and wake.
+TEST(MessageQueue, TheWakerHearsEveryPostSendQuitAndWake) {
+  MessageQueue queue;
+  std::atomic<int> calls{0};
+  queue.SetWaker([&] { ++calls; });
+  queue.SetHandler([](const Message&) -> std::intptr_t { return 7; });
+  queue.Post(Message{kRequest, 0, 0});
+  queue.Wake();
+  auto sent = std::async(std::launch::async, [&] { return queue.Send(Message{kRequest, 0, 0}); });
+  ASSERT_TRUE(Serve(queue, [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 600000));
+  EXPECT_EQ(sent.get(), 7);
+  EXPECT_EQ(calls.load(), 3);
+  queue.PostQuit(0);
+  EXPECT_EQ(calls.load(), 4);
+  queue.SetWaker(nullptr);
+  queue.Wake();
+  EXPECT_EQ(calls.load(), 4);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/input/input_script.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "platform/input/virtual_keys.h"
 #include "platform/message_queue.h"
 #include "platform/video/draw_device.h"
+#include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
 
 namespace platform {
@@ -115,6 +117,13 @@ std::string ParseLine(const std::string& line, const std::vector<std::string>& w
 
 }  // namespace
 
+bool InputScript::TakesShots() const {
+  for (const Command& command : commands_) {
+    if (command.kind == Kind::Shot) return true;
+  }
+  return false;
+}
+
 bool InputScript::Parse(std::string_view text, std::string& error) {
   std::vector<Command> commands;
   std::istringstream lines{std::string(text)};
@@ -141,13 +150,18 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
 
 namespace {
 
+std::atomic<bool> g_closeKeyPosted{false};
+std::atomic<bool> g_scriptInUse{false};
+
 void SetKey(int key, bool down) {
   const bool changed = IsKeyDown(key) != down;
   SetKeyDown(key, down);
   if (!changed) return;
   // Without a dialog a key going down is also the window's key message, as a real one is.
   if (!DialogCaptureActive()) {
-    if (down) MainQueue().Post(Message{WM_KEYDOWN, static_cast<std::uintptr_t>(key), 0});
+    if (!down) return;
+    MainQueue().Post(Message{WM_KEYDOWN, static_cast<std::uintptr_t>(key), 0});
+    if (key == vk::kEscape) g_closeKeyPosted = true;
     return;
   }
   DialogEvent event(down ? DialogEvent::Kind::KeyDown : DialogEvent::Kind::KeyUp);
@@ -237,6 +251,8 @@ void StepInputScript(bool drawsFrames) {
     }
     std::string error;
     usable = script.Parse(text, error);
+    g_scriptInUse = usable;
+    if (usable && script.TakesShots()) PresentedFrames().SetUse(FrameMailbox::kShots, true);
     if (!usable) ReportDiagnostic("KESTREL_INPUT_SCRIPT: " + error);
   });
   if (!usable) return;
@@ -244,5 +260,9 @@ void StepInputScript(bool drawsFrames) {
   if (drawsFrames) WaitWindowShotTaken(kShotWaitMs);
   script.Step(drawsFrames);
 }
+
+bool InputScriptInUse() { return g_scriptInUse.load(); }
+
+bool InputScriptClosedWindow() { return g_closeKeyPosted.load(); }
 
 }  // namespace platform

@@ -40,6 +40,7 @@ class InputScript {
   // after which a frame is drawn shows that frame; otherwise what the window shows next.
   void Step(bool drawsFrames = true);
   bool Finished() const { return next_ >= commands_.size() && waiting_ == 0; }
+  bool TakesShots() const;
 
  private:
   std::vector<Command> commands_;
@@ -55,5 +56,12 @@ class InputScript {
 // before be taken first, so that it shows the frame that followed; the main thread's own loops
 // (the dialogs), which serve the shots themselves, pass false.
 void StepInputScript(bool drawsFrames = true);
+
+// True once a step has pressed Escape as the window's key message. The window's close reaches
+// the frame loop only after some frames, more or fewer as the machine is busy; a loop that
+// ends itself at the step the key went down makes two runs of one script end at one frame.
+bool InputScriptClosedWindow();
+// True once a script has been loaded and understood.
+bool InputScriptInUse();
 
 }  // namespace platform

@@ -3,25 +3,49 @@
 #include <thread>
 #include <utility>
 
+#include "platform/message_queue.h"
 #include "platform/worker_thread.h"
 
 namespace platform {
 
-void FrameMailbox::Post(const PixelBuffer& image, const Palette* palette) {
-  // Converted outside the lock, into storage of this thread that is swapped in.
-  thread_local Frame converted;
-  ConvertToFrame(image, palette, converted);
-  std::lock_guard lock(mutex_);
-  converted.serial = ++posted_;
-  std::swap(waiting_, converted);
-  hasWaiting_ = true;
+void FrameMailbox::SetUse(Use use, bool on) {
+  if (on) {
+    uses_.fetch_or(use);
+  } else {
+    uses_.fetch_and(~static_cast<unsigned>(use));
+  }
 }
 
-bool FrameMailbox::TakeNewest(Frame& out) {
+void FrameMailbox::Post(const PixelBuffer& image, const Palette* palette) {
+  if (uses_.load() == 0) {
+    std::lock_guard lock(mutex_);
+    ++posted_;
+    return;
+  }
+  // Copied outside the lock, into storage of this thread that is swapped in.
+  thread_local DeviceFrame copied;
+  copied.Assign(image, palette);
+  {
+    std::lock_guard lock(mutex_);
+    copied.serial = ++posted_;
+    std::swap(waiting_, copied);
+    hasWaiting_ = true;
+  }
+  MainQueue().Wake();
+}
+
+bool FrameMailbox::TakeNewest(DeviceFrame& out) {
   std::lock_guard lock(mutex_);
   if (!hasWaiting_) return false;
   std::swap(out, waiting_);
   hasWaiting_ = false;
+  return true;
+}
+
+bool FrameMailbox::TakeNewest(Frame& out) {
+  thread_local DeviceFrame taken;
+  if (!TakeNewest(taken)) return false;
+  ConvertToFrame(taken, out);
   return true;
 }
 

@@ -6,14 +6,21 @@ namespace platform {
 
 namespace {
 
-thread_local Frame g_newest;
+thread_local DeviceFrame g_newest;
 
 }  // namespace
 
-bool PresentNewestFrame(Presenter& presenter) {
-  if (!PresentedFrames().TakeNewest(g_newest)) return false;
-  return presenter.Present(g_newest);
+bool Presenter::Present(const DeviceFrame& frame) {
+  thread_local Frame converted;
+  ConvertToFrame(frame, converted);
+  return Present(converted);
 }
+
+bool TakeNewestFrame() { return PresentedFrames().TakeNewest(g_newest); }
+
+bool PresentNewestFrame(Presenter& presenter) { return TakeNewestFrame() && presenter.Present(g_newest); }
+
+const DeviceFrame& LastPresentedFrame() { return g_newest; }
 
 std::uint64_t LastPresentedSerial() { return g_newest.serial; }
 

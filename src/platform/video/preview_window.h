@@ -17,6 +17,7 @@ class PreviewWindow : public Presenter {
   static std::unique_ptr<PreviewWindow> Open(std::string_view utf8Title, std::string* error);
   ~PreviewWindow() override;
 
+  using Presenter::Present;
   bool Present(const Frame& frame) override;
   bool SaveScreenshot(const std::string& hostPath);
   // Serves the window's pending events; false once the user asked to close it.

@@ -2,15 +2,38 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
+#include "platform/diagnostics.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
 #include "platform/video/png_writer.h"
+#include "platform/video/renderer_choice.h"
 
 namespace platform {
 namespace {
 
 constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 480;
+
+// An OpenGL renderer over an implementation without a GPU, unless the user named the renderer.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  // The renderer's context is the current one once it is made.
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr || !GlRendererDrawsInSoftware(reinterpret_cast<const char*>(name))) return false;
+  ReportDiagnostic(std::string("SDL renderer: OpenGL draws without a GPU (") + reinterpret_cast<const char*>(name) +
+                   "); the software renderer is used");
+  return true;
+}
 
 }  // namespace
 
@@ -22,7 +45,16 @@ std::unique_ptr<SdlWindowPresenter> SdlWindowPresenter::ForWindow(SDL_Window* wi
   const bool vsync = CurrentDisplayRequest().vsync;
   const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE);
+  if (renderer != nullptr && DrawsOnTheProcessor(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) {
+    // The software renderer's picture goes to the window as the display's own image, not
+    // through an OpenGL texture that would be drawn on the processor again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE);
+  }
   if (renderer == nullptr) {
     if (error != nullptr) *error = SDL_GetError();
     return nullptr;
@@ -52,18 +84,49 @@ void SdlWindowPresenter::ApplyDisplayRequest() {
   applied_ = wanted;
 }
 
-bool SdlWindowPresenter::Present(const Frame& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return false;
-  ApplyDisplayRequest();
-  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-    if (texture_ == nullptr) return false;
-    textureWidth_ = frame.width;
-    textureHeight_ = frame.height;
+namespace {
+
+// The texture format that holds a device format's bytes as they are; 0 for one SDL lacks.
+// The alpha bits are never shown: the frame is opaque, as the converted one is.
+std::uint32_t TextureFormatOf(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::Rgb565: return SDL_PIXELFORMAT_RGB565;
+    case PixelFormat::Xrgb1555:
+    case PixelFormat::Argb1555: return SDL_PIXELFORMAT_RGB555;
+    case PixelFormat::Rgb888: return SDL_PIXELFORMAT_BGR24;
+    case PixelFormat::Xrgb8888:
+    case PixelFormat::Argb8888: return SDL_PIXELFORMAT_RGB888;
+    case PixelFormat::Indexed8: return 0;
   }
-  if (SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4) != 0) return false;
+  return 0;
+}
+
+}  // namespace
+
+bool SdlWindowPresenter::Present(const Frame& frame) {
+  return Show(frame.pixels.data(), frame.width * 4, frame.width, frame.height, SDL_PIXELFORMAT_RGB888, frame.serial);
+}
+
+bool SdlWindowPresenter::Present(const DeviceFrame& frame) {
+  const std::uint32_t format = TextureFormatOf(frame.image.format());
+  if (format == 0) return Presenter::Present(frame);
+  return Show(frame.image.data(), frame.image.pitch(), frame.image.width(), frame.image.height(), format, frame.serial);
+}
+
+bool SdlWindowPresenter::Show(const void* pixels, int pitch, int width, int height, std::uint32_t format,
+                              std::uint64_t serial) {
+  if (width <= 0 || height <= 0) return false;
+  ApplyDisplayRequest();
+  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height || textureFormat_ != format) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_ == nullptr) return false;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    textureWidth_ = width;
+    textureHeight_ = height;
+    textureFormat_ = format;
+  }
+  if (SDL_UpdateTexture(texture_, nullptr, pixels, pitch) != 0) return false;
   hasFrame_ = true;
   if (!Draw()) return false;
   SDL_RenderPresent(renderer_);
@@ -73,7 +136,7 @@ bool SdlWindowPresenter::Present(const Frame& frame) {
   const bool paced = applied_.vsync && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   PresentedFrames().SetDisplayPaced(paced);
-  if (paced) PresentedFrames().MarkShown(frame.serial);
+  if (paced) PresentedFrames().MarkShown(serial);
   return true;
 }
 

@@ -24,6 +24,8 @@ class SdlWindowPresenter : public Presenter {
   ~SdlWindowPresenter() override;
 
   bool Present(const Frame& frame) override;
+  // The device's own format goes to the texture as it is; only an 8-bit image is converted.
+  bool Present(const DeviceFrame& frame) override;
   // Draws the last frame again and saves what the window shows (its whole client area) as a
   // PNG file (host path).
   bool SaveScreenshot(const std::string& hostPath);
@@ -33,6 +35,8 @@ class SdlWindowPresenter : public Presenter {
  private:
   SdlWindowPresenter(SDL_Window* window, SDL_Renderer* renderer);
   void ApplyDisplayRequest();
+  // Uploads the pixels (the texture made anew when the size or format changed) and shows them.
+  bool Show(const void* pixels, int pitch, int width, int height, std::uint32_t format, std::uint64_t serial);
   bool Draw();
   bool DrawOverlay();
 
@@ -42,6 +46,7 @@ class SdlWindowPresenter : public Presenter {
   SDL_Texture* overlay_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  std::uint32_t textureFormat_ = 0;
   bool hasFrame_ = false;
   DisplayRequest applied_;
 };

@@ -95,7 +95,8 @@ class Window {
   void CenterOnDesktop();
 
   void PumpEvents();
-  // Sleeps until an event arrives or limitMs have passed.
+  // Sleeps until an event arrives, the window's queue has work (a message, a finished frame),
+  // or limitMs have passed.
   void WaitEvents(std::uint32_t limitMs);
   // Shows a black frame: the picture until the drawing library presents its own.
   void ShowClearedFrame();

@@ -3,6 +3,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/text_codec.h"
+#include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/presenter.h"
@@ -22,12 +23,16 @@ class NullWindow final : public WindowBackendImpl {
     exists_ = true;
     const char* firstFrame = std::getenv("KESTREL_FIRST_FRAME");
     firstFramePath_ = firstFrame != nullptr ? firstFrame : "";
+    PresentedFrames().SetUse(FrameMailbox::kShown, false);
+    PresentedFrames().SetUse(FrameMailbox::kFirstFrame, !firstFramePath_.empty());
     return true;
   }
   void Destroy() override {
     SaveShot(true);
     exists_ = false;
     queue_ = nullptr;
+    PresentedFrames().SetUse(FrameMailbox::kFirstFrame, false);
+    PresentedFrames().SetUse(FrameMailbox::kShown, true);
   }
   bool Exists() const override { return exists_; }
   void SetTitle(const std::string& /*title*/) override {}
@@ -61,17 +66,24 @@ class NullWindow final : public WindowBackendImpl {
   ScreenRect DesktopArea() const override { return kDesktop; }
   ScreenRect FullScreenClientArea() const override { return kDesktop; }
   void PumpEvents() override {}
-  void WaitEvents(std::uint32_t /*limitMs*/) override {}
+  // Nothing outside the program happens to a window nobody sees: the wait is for the program.
+  void WaitEvents(std::uint32_t limitMs) override {
+    if (queue_ != nullptr) queue_->WaitForWork(limitMs);
+  }
   void ShowClearedFrame() override {}
   // Nothing is shown; with KESTREL_FIRST_FRAME the first frame presented is written to that
   // PNG file, which tells a headless run got as far as drawing and shows what it drew.
   // The newest frame is kept, so that a screenshot shows what a display would.
+  // The frame stays as the device left it until a picture of it is asked for.
   void PresentFrames() override {
-    if (PresentNewestFrame(capture_) && !firstFramePath_.empty()) {
-      if (!WritePng(firstFramePath_, capture_.LastFrame())) {
+    if (TakeNewestFrame() && !firstFramePath_.empty()) {
+      Frame first;
+      ConvertToFrame(LastPresentedFrame(), first);
+      if (!WritePng(firstFramePath_, first)) {
         ReportDiagnostic("KESTREL_FIRST_FRAME: cannot write " + Utf8ToCp932Lossy(firstFramePath_));
       }
       firstFramePath_.clear();
+      PresentedFrames().SetUse(FrameMailbox::kFirstFrame, false);
     }
     SaveShot(false);
   }
@@ -86,7 +98,8 @@ class NullWindow final : public WindowBackendImpl {
 
   // The newest frame (black before the first) with the dialogs' overlay over it.
   Frame ComposedFrame() const {
-    Frame frame = capture_.LastFrame();
+    Frame frame;
+    if (LastPresentedSerial() != 0) ConvertToFrame(LastPresentedFrame(), frame);
     if (frame.width == 0) {
       frame.width = kOverlayWidth;
       frame.height = kOverlayHeight;
@@ -110,8 +123,7 @@ class NullWindow final : public WindowBackendImpl {
   bool exists_ = false;
   bool active_ = false;
   bool resizable_ = false;
-  std::string firstFramePath_;
-  CapturePresenter capture_;  // a host path; empty once written, or when not asked for
+  std::string firstFramePath_;  // a host path; empty once written, or when not asked for
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "platform/diagnostics.h"
@@ -75,12 +77,25 @@ class SdlWindow final : public WindowBackendImpl {
     SDL_StopTextInput();
     queue_ = &queue;
     g_current = this;
+    // A wait for the window's events also ends for the program's own work: a message for the
+    // window, a finished frame. One wake event at a time is enough.
+    // The waker holds nothing of the window: a poster may still run it as the window goes.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+      queue.SetWaker([wakeEvent, pending = wakePending_] {
+        if (pending->exchange(true)) return;
+        SDL_Event event{};
+        event.type = wakeEvent;
+        if (SDL_PushEvent(&event) != 1) *pending = false;
+      });
+    }
     return true;
   }
 
   void Destroy() override {
     if (window_ == nullptr) return;
     if (presenter_ != nullptr) SaveShot(true);
+    if (queue_ != nullptr) queue_->SetWaker(nullptr);
     presenter_.reset();  // its renderer goes before the window
     presenterFailed_ = false;
     pads_.Close();
@@ -143,6 +158,7 @@ class SdlWindow final : public WindowBackendImpl {
   ScreenRect FullScreenClientArea() const override { return Display(SDL_GetDisplayUsableBounds); }
 
   void PumpEvents() override {
+    *wakePending_ = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Translate(event);
     pads_.Publish();
@@ -314,6 +330,7 @@ class SdlWindow final : public WindowBackendImpl {
   std::uint64_t overlayShown_ = 0;
   bool stale_ = false;  // the window needs drawing again though nothing new came
   MessageQueue* queue_ = nullptr;
+  std::shared_ptr<std::atomic<bool>> wakePending_ = std::make_shared<std::atomic<bool>>(false);
   bool active_ = false;
   WindowFailure failure_ = WindowFailure::None;
 };

@@ -123,4 +123,58 @@ TEST(Presenter, AShotWaitsForTheFrameAfterItsRequest) {
   platform::PresentedFrames().Reset();
 }
 
+// The mailbox keeps a frame as the device drew it, one copy of its bytes: a 16-bit frame stays
+// 16-bit for a window that takes it so, and only a look in XRGB converts it.
+TEST(Presenter, APostedFrameKeepsTheDevicesFormatUntilItIsConverted) {
+  platform::FrameMailbox mailbox;
+  PixelBuffer image;
+  ASSERT_TRUE(image.Allocate(3, 2, PixelFormat::Rgb565));
+  image.SetPixel(2, 1, 0xF800);  // red
+  mailbox.Post(image, nullptr);
+  image.SetPixel(2, 1, 0x001F);  // drawn on after the post: not in the posted frame
+  platform::DeviceFrame taken;
+  ASSERT_TRUE(mailbox.TakeNewest(taken));
+  EXPECT_EQ(taken.image.format(), PixelFormat::Rgb565);
+  EXPECT_EQ(taken.image.PixelAt(2, 1), 0xF800u);
+  EXPECT_EQ(taken.serial, 1u);
+  Frame frame;
+  platform::ConvertToFrame(taken, frame);
+  EXPECT_EQ(frame.At(2, 1), 0xFFFF0000u);
+  EXPECT_EQ(frame.serial, 1u);
+
+  // An 8-bit frame carries the colours it was drawn with, not the ones set after.
+  ASSERT_TRUE(image.Allocate(1, 1, PixelFormat::Indexed8));
+  image.SetPixel(0, 0, 5);
+  platform::PaletteEntry entries[256] = {};
+  entries[5] = platform::PaletteEntry{0x12, 0x34, 0x56, 0};
+  platform::Palette palette(entries);
+  mailbox.Post(image, &palette);
+  entries[5] = platform::PaletteEntry{0, 0, 0, 0};
+  palette.SetEntries(5, 1, &entries[5]);
+  ASSERT_TRUE(mailbox.TakeNewest(taken));
+  platform::ConvertToFrame(taken, frame);
+  EXPECT_EQ(frame.At(0, 0) & 0xFFFFFFu, 0x123456u);
+}
+
+// A window that shows nothing keeps no frame unless a picture of one is wanted: the frames are
+// still counted, which the screenshots' timing goes by.
+TEST(Presenter, FramesNobodyLooksAtAreCountedButNotKept) {
+  platform::FrameMailbox mailbox;
+  PixelBuffer image;
+  ASSERT_TRUE(image.Allocate(2, 2, PixelFormat::Xrgb8888));
+  mailbox.SetUse(platform::FrameMailbox::kShown, false);
+  mailbox.Post(image, nullptr);
+  platform::DeviceFrame taken;
+  EXPECT_FALSE(mailbox.TakeNewest(taken));
+  EXPECT_EQ(mailbox.PostedCount(), 1u);
+  for (const auto use : {platform::FrameMailbox::kFirstFrame, platform::FrameMailbox::kShots}) {
+    mailbox.SetUse(use, true);
+    mailbox.Post(image, nullptr);
+    ASSERT_TRUE(mailbox.TakeNewest(taken)) << use;
+    mailbox.SetUse(use, false);
+  }
+  EXPECT_EQ(taken.serial, 3u);
+}
+
 }  // namespace
+
