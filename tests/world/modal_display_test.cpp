@@ -145,7 +145,8 @@ TEST_F(ModalDisplayTest, WithoutTheQuitMessageTheDisplayEndsItselfAfterTheGrace)
   s.RunModalDisplay();
   closer.join();
   EXPECT_FALSE(thPause.HasThread());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  // The grace is counted on a clock of whole milliseconds, so it may end up to one short.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1999));
   // At most the frame under way when the flag came reads the keys; nothing after it.
   EXPECT_LE(keys.polls.load() - pollsAtQuit.load(), 1);
 }
