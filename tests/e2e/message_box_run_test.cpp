@@ -52,16 +52,18 @@ class MessageBoxRunTest : public ProgramRunTest {
   fs::path Shot(int i) const { return game_.path() / ("box" + std::to_string(i) + ".png"); }
 };
 
-// The stage loader (its own thread) and the world map (the game thread) each say why the
-// damaged first stage cannot be played; the map then closes the program.
+// The stage loading and the world map (both on the game thread, the reading on the loader's
+// own) each say why the unreadable first stage cannot be played; Escape then closes the
+// program. The file is older than the trailer check: a damaged trailer posts the close before
+// the map's box, and a close answers every box asked after it unseen, whichever comes first.
 TEST_F(MessageBoxRunTest, AStageThatCannotBeReadIsToldInBoxesDrawnInTheWindow) {
-  game_.Write("default/stg4/Meadow.stg4_000", "garbage");
+  game_.Write("default/stg4/Meadow.stg4_000", std::string("\x64\0\0\0garbage", 11));
   std::ostringstream keys;
   e2e::NewGameToMeadow(keys);
   // Its question opens by itself; its Yes loads the stage.
   keys << "wait 10\npress Up\nwait 2\npress Z\nwait 2\n";
   for (int i = 0; i < 2; ++i) keys << "wait 30\nshot " << Shot(i).string() << "\nwait 2\npress Return\n";
-  keys << "wait 100000\n";
+  keys << "wait 10\npress Escape\nwait 100000\n";
   platform::ChildProcess program;
   // The first start's own question is a box in the window too.
   StartScripted(program, keys.str(), "box yes\nbox keys\nbox keys\n");
