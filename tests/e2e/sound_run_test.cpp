@@ -169,10 +169,6 @@ TEST_F(SoundRunTest, AStagePlayedFromTheCommandLineHasItsMusicAndTheHerosSounds)
 
   const std::vector<float> capture = Capture();
   ASSERT_GT(capture.size(), static_cast<std::size_t>(3 * kRate)) << Seen(program);
-  // The stage's song over its second second of capture, before any key.
-  double energy = 0.0;
-  for (std::size_t i = kRate; i < 2 * kRate; ++i) energy += static_cast<double>(capture[i]) * capture[i];
-  EXPECT_GT(std::sqrt(energy / kRate), 0.005);
   std::vector<std::size_t> heard;
   for (const char* file : {"Jump.wav", "Shot.wav", "Swing.wav"}) {
     const std::vector<float> sound = e2e::WaveFileSamples(ReadFileBytes(game_.path() / "se" / file));
@@ -184,6 +180,13 @@ TEST_F(SoundRunTest, AStagePlayedFromTheCommandLineHasItsMusicAndTheHerosSounds)
   // In the order of the keys, a second of frames apart.
   EXPECT_LT(heard[0], heard[1]);
   EXPECT_LT(heard[1], heard[2]);
+  // The stage's song over the second before the jump, after 200 frames of play: the mix keeps
+  // the clock's pace, so on a loaded machine the start-up may fill the capture's first seconds
+  // with silence, but never the stage's own frames.
+  ASSERT_GE(heard[0], static_cast<std::size_t>(kRate));
+  double energy = 0.0;
+  for (std::size_t i = heard[0] - kRate; i < heard[0]; ++i) energy += static_cast<double>(capture[i]) * capture[i];
+  EXPECT_GT(std::sqrt(energy / kRate), 0.005);
 }
 
 // A driver SDL does not have, and the system library asked for a card no machine has: either
