@@ -28,14 +28,10 @@ class MenuRunTest : public ProgramRunTest {
   // A run of the game from its title with the scripts given; true when it ended in order.
   bool RunScripted(const std::string& keys, const std::string& dialogs,
                    const std::string& systemIni = "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n") {
-    game_.Write("keys.txt", keys);
-    game_.Write("dialogs.txt", dialogs);
+    std::map<std::string, std::string> environment = ScriptedRun(game_, keys, dialogs);
     game_.Write("System.ini", systemIni);
     platform::ChildProcess program;
-    Start(program, game_,
-          {{"KESTREL_UNPACED", "1"},
-           {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()},
-           {"KESTREL_DIALOG_SCRIPT", (game_.path() / "dialogs.txt").string()}});
+    Start(program, game_, std::move(environment));
     return program.WaitForExit(kExitLimitMs) == 0;
   }
 };

@@ -39,14 +39,7 @@ class MessageBoxRunTest : public ProgramRunTest {
   void StartScripted(platform::ChildProcess& program, const std::string& keys, const std::string& dialogs,
                      const TempFolder* folder = nullptr) {
     const TempFolder& game = folder != nullptr ? *folder : game_;
-    game.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-    game.Write("keys.txt", keys);
-    game.Write("dialogs.txt", dialogs);
-    Start(program, game,
-          {{"KESTREL_UNPACED", "1"},
-           {"KESTREL_INPUT_SCRIPT", (game.path() / "keys.txt").string()},
-           {"KESTREL_DIALOG_SCRIPT", (game.path() / "dialogs.txt").string()}},
-          {}, game.path() / "stderr.txt");
+    Start(program, game, ScriptedRun(game, keys, dialogs), {}, game.path() / "stderr.txt");
   }
   static std::string Errors(const TempFolder& folder) { return ReadFileBytes(folder.path() / "stderr.txt"); }
   fs::path Shot(int i) const { return game_.path() / ("box" + std::to_string(i) + ".png"); }

@@ -86,20 +86,25 @@ class ProgramRunTest : public testing::Test {
     ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, arguments, environment, folder.path(), errorOutput));
   }
 
-  // The sample game played in Direct3D in a window by the seeded, unpaced key and dialog
-  // scripts, its play scene's frames logged to frames.txt.
+  // Sets the game in `folder` up to be played in Direct3D in a window by the key and dialog
+  // scripts given, and returns the environment that plays them seeded and unpaced, the play
+  // scene's frames logged to frames.txt.
+  static std::map<std::string, std::string> ScriptedRun(const TempFolder& folder, const std::string& keys,
+                                                        const std::string& dialogs) {
+    folder.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    folder.Write("keys.txt", keys);
+    folder.Write("dialogs.txt", dialogs);
+    return {{"KESTREL_UNPACED", "1"},
+            {"KESTREL_SEED", "5"},
+            {"KESTREL_INPUT_SCRIPT", (folder.path() / "keys.txt").string()},
+            {"KESTREL_DIALOG_SCRIPT", (folder.path() / "dialogs.txt").string()},
+            {"KESTREL_FRAME_LOG", (folder.path() / "frames.txt").string()}};
+  }
+
+  // The sample game played by the scripts, as ScriptedRun sets it up.
   void StartScripted(platform::ChildProcess& program, const std::string& keys, const std::string& dialogs,
                      std::vector<std::string> arguments = {}) {
-    game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-    game_.Write("keys.txt", keys);
-    game_.Write("dialogs.txt", dialogs);
-    Start(program, game_,
-          {{"KESTREL_UNPACED", "1"},
-           {"KESTREL_SEED", "5"},
-           {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()},
-           {"KESTREL_DIALOG_SCRIPT", (game_.path() / "dialogs.txt").string()},
-           {"KESTREL_FRAME_LOG", (game_.path() / "frames.txt").string()}},
-          std::move(arguments));
+    Start(program, game_, ScriptedRun(game_, keys, dialogs), std::move(arguments));
   }
 
   // The program is up once its window is registered.
