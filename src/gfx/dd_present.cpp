@@ -1,6 +1,8 @@
 #include "gfx/dd_present.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/report_log.h"
@@ -87,7 +89,11 @@ bool RestoreRecord(DDSURFACEDATA& sd) {
     sd.bLost = 1;
     return true;
   }
-  return DDReloadSurface(&sd, DDBpp);
+  const std::string name(sd.szFileName, strnlen(sd.szFileName, sizeof sd.szFileName));
+  if (DDReloadSurface(&sd, DDBpp)) return true;
+  // The run ends on this: the report names the bitmap that was taken away or spoilt meanwhile.
+  LogMirror("LoadImage Err %s", name.c_str());
+  return false;
 }
 
 // Fonts, then the digit sheets drawn with them.

@@ -117,12 +117,14 @@ class RecordContext {
 // leave the target as it was.
 class Font::WorkContext {
  public:
-  WorkContext(DDSURFACEDATA* lpWork, int w, int h, DWORD colorRef) : work_(lpWork), w_(w), h_(h), colour_(colorRef) {}
+  // lpInk: as for RecordContext.
+  WorkContext(DDSURFACEDATA* lpWork, int w, int h, DWORD colorRef, const platform::Palette* lpInk)
+      : work_(lpWork), w_(w), h_(h), colour_(colorRef), ink_(lpInk) {}
   platform::DeviceContext* Get() {
     if (!opened_) {
       opened_ = true;
       DDFillRect(work_, 0, 0, w_, h_, 0);
-      dc_.emplace(work_, colour_);
+      dc_.emplace(work_, colour_, ink_);
     }
     return dc_->Get();
   }
@@ -134,6 +136,7 @@ class Font::WorkContext {
   DDSURFACEDATA* work_;
   int w_, h_;
   DWORD colour_;
+  const platform::Palette* ink_;
   bool opened_ = false;
   std::optional<RecordContext> dc_;
 };
@@ -232,7 +235,16 @@ void Font::FillSheet(FastFont* lpSheet, const std::string& text) {
   const int picture = m_bPicture, cache = m_nCacheMode;
   m_bPicture = 0;
   m_nCacheMode = 0;
+  // The sheets are filled again after a loss of surfaces, which can come at any step of a
+  // fade: looked up in the screen's palette, the ink would land on whatever entry the fade has
+  // darkened nearest, at its black step the transparent one, and every cached glyph would stay
+  // invisible for the rest of the run. The ink comes from the loaded palette, as for a cell
+  // added during a fade.
+  std::optional<platform::Palette> ink;
+  if (lpDTCon == nullptr && DDBpp == 8) ink.emplace(InkLookupPalette(m_nColorIndex, m_dwColor));
+  m_lpFillInk = ink ? &*ink : nullptr;
   Draw(&lpSheet->m_SD, 0, 0, text.c_str(), 0);
+  m_lpFillInk = nullptr;
   m_bPicture = picture;
   m_nCacheMode = cache;
 }
@@ -368,7 +380,7 @@ void Font::Draw(DDSURFACEDATA* lpDst, int x, int y, const char* szText, int bPla
   if (DDCtx == nullptr) return;
   int w = 0, h = 0;
   MeasureText(szText, &w, &h);
-  WorkContext work(&m_SDWork, w, h, m_dwColor);
+  WorkContext work(&m_SDWork, w, h, m_dwColor, m_lpFillInk);
   // A clear that is not the key shows through the copy: it is made whatever the glyphs.
   const bool clearShows = !WorkFillIsKey();
   if (!clearShows || work.Get() != nullptr) GlyphPass(&m_SDWork, &work, 0, 0, lpDst, x, y, szText, picture);

@@ -8,6 +8,7 @@
 #include "gfx/fast_font.h"
 #include "gfx/surface_data.h"
 #include "platform/text/sprite_font.h"
+#include "platform/video/palette.h"
 #include "platform/text/text_font.h"
 
 // A text-drawing object: one of the project's three fonts. Text is drawn directly through the
@@ -81,6 +82,10 @@ class Font {
   void DrawLineDirect(DDSURFACEDATA* lpDst, platform::DeviceContext* lpDC, int x, int y, const char* szLine, int nCount);
   bool BeginSpriteOn(DDSURFACEDATA* lpDst);
   void EndSpriteOn();
+
+  // While a sheet is filled at 8 bits: where the text colour is looked up instead of the
+  // screen's palette.
+  const platform::Palette* m_lpFillInk = nullptr;
 };
 
 // Every created font, in creation order (device recovery restores them). Never destroyed, so

@@ -84,8 +84,11 @@ void cScreenTint::Apply(bool freeze) {
     }
   } else {
     // The game's palette stays as loaded: the shown one is mixed from it, so the next fade or
-    // stage start shows the colours untinted again.
-    DDPalBlend(DDPaletteSaved, 0, 255, nAlpha, nRed, nGreen, nBlue, DDPalette);
+    // stage start shows the colours untinted again. Alpha 255 is the untinted picture, as under
+    // Direct3D; taken as a weight of 255 in 256ths it would leave every colour a step darker
+    // after each blink for as long as the palette is shown.
+    const int weight = nAlpha == 255 ? 256 : nAlpha;
+    DDPalBlend(DDPaletteSaved, 0, 255, weight, nRed, nGreen, nBlue, DDPalette);
     DDShowPalette(DDPaletteSaved);
   }
   if (freeze) return;

@@ -14,6 +14,7 @@
 #include "data/system_data.h"
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
+#include "gfx/palette_effects.h"
 #include "gfx/render_target.h"
 #include "gfx/surface_records.h"
 #include "gfx/surface_table.h"
@@ -114,8 +115,11 @@ void cScenePlay::PrepareStageStart() {
   for (cEdBackground& background : Stage.Backgrounds) {
     background.dSelfScrollPosX = background.dSelfScrollPosY = 0.0;
   }
+  // A tint cut short (a flash frozen by the pause, a death during a tint) leaves its colours on
+  // the display's palette; the stage starts again from the game's own.
   if (DDInitialised != 0 && DDBpp == 8) {
     std::copy(std::begin(DDPalette), std::end(DDPalette), std::begin(DDPaletteSaved));
+    DDShowPalette(DDPaletteSaved);
   }
   if (Stage.nFrameRate > 0) SceneMgr.FrameRate = Stage.nFrameRate;
 }

@@ -1,8 +1,8 @@
-// The castle's game over as a player reaches it: free play from the title, every life lost in
-// the lava under the coins, and the "GAME OVER" banner over the field in each drawing mode.
+// The castle as a player reaches it from the title's free play: the game over after every life
+// is lost in the lava under the coins, with the "GAME OVER" banner over the field in each
+// drawing mode, and a retry from the pause menu while the hero's damage flash tints the screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -17,6 +17,7 @@
 namespace {
 
 using e2e::ProgramRunTest;
+using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
 // Three attempts of a few hundred frames each, then the game-over display: a sanitizer build on
@@ -27,13 +28,31 @@ constexpr std::uint32_t kRunLimitMs = 300000;
 constexpr int kCellX = 0, kCellY = 96, kWidth = 144, kHeight = 32;
 constexpr int kScreenX = 248, kScreenY = 224;
 
-// From the title's free-play row the castle is opened in the file dialog; the hero runs right
-// into the lava until no life is left, and the game-over display is taken well after it began.
-std::string CastleGameOverScript(const std::string& shot) {
-  std::ostringstream s;
+// From the title's free-play row the castle is opened in the file dialog and the hero runs
+// right: the keys up to there.
+void RunRightInTheCastle(std::ostringstream& s) {
   s << "wait 60\n";
   for (int i = 0; i < 3; ++i) s << "press Down\nwait 2\n";
-  s << "press Z\nwait 200\ndown Right\nwait 1500\nup Right\n";
+  s << "press Z\nwait 200\ndown Right\n";
+}
+
+// The hero runs into the lava until no life is left, and the game-over display is taken well
+// after it began.
+std::string CastleGameOverScript(const std::string& shot) {
+  std::ostringstream s;
+  RunRightInTheCastle(s);
+  s << "wait 1500\nup Right\n";
+  s << "shot " << shot << "\nwait 1\npress Escape\nwait 100000\n";
+  return s.str();
+}
+
+// The spiker under the first coins hurts the hero 444 steps after it starts to run, and the red
+// flash lasts 12 frames; the pause menu's retry is taken `steps` after the hurt, and the field
+// taken 200 frames later, past the ready banners.
+std::string CastleRetryScript(int steps, const std::string& shot) {
+  std::ostringstream s;
+  RunRightInTheCastle(s);
+  s << "wait " << 444 + steps << "\nup Right\npress Space\nwait 2\npress Down\nwait 2\npress Z\nwait 200\n";
   s << "shot " << shot << "\nwait 1\npress Escape\nwait 100000\n";
   return s.str();
 }
@@ -46,22 +65,13 @@ bool Gold(std::uint32_t pixel) {
   return r > 200 && g > 150 && b < 120;
 }
 
-int ChannelDistance(std::uint32_t a, std::uint32_t b) {
-  int most = 0;
-  for (int shift : {0, 8, 16}) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    most = std::max(most, d < 0 ? -d : d);
-  }
-  return most;
-}
-
 struct Mode {
   const char* name;
   const char* ini;
-  // How far a shown colour may stray from the sheet's: none in true colour; at 8 bits the
-  // screen's palette may still carry a flash the death froze half-way, shading every colour.
-  int tolerance;
 };
+
+constexpr Mode kDirect3D = {"D3D32", "Direct3D=1\nWindowMode=1\n"};
+constexpr Mode kEightBits = {"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n"};
 
 struct CastleRun {
   TempFolder game;
@@ -71,10 +81,10 @@ struct CastleRun {
 
 class GameOverRunTest : public ProgramRunTest {
  protected:
-  void StartCastle(CastleRun& run, const Mode& mode) {
+  void StartCastle(CastleRun& run, const Mode& mode, const std::string& keys) {
     MakeGame(run.game);
     run.game.Write("System.ini", std::string(mode.ini) + "ShowFps=0\nExit\n");
-    run.game.Write("keys.txt", CastleGameOverScript((run.game.path() / "over.png").string()));
+    run.game.Write("keys.txt", keys);
     run.game.Write("dialogs.txt", "open data\\stg4\\c01-1.stg4_000\n");
     ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {},
                                   {{"XDG_RUNTIME_DIR", run.runtime.path().string()},
@@ -91,9 +101,9 @@ class GameOverRunTest : public ProgramRunTest {
 // part of the field lies over it: the field is drawn first and the banner over it. The keyed
 // ground lets the field through, and there the castle's coins lie.
 TEST_F(GameOverRunTest, TheGameOverBannerLiesOverTheFieldInEveryMode) {
-  const Mode modes[] = {{"D3D32", "Direct3D=1\nWindowMode=1\n", 0}, {"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n", 24}};
+  const Mode modes[] = {kDirect3D, kEightBits};
   CastleRun runs[2];
-  for (int i = 0; i < 2; ++i) StartCastle(runs[i], modes[i]);
+  for (int i = 0; i < 2; ++i) StartCastle(runs[i], modes[i], CastleGameOverScript((runs[i].game.path() / "over.png").string()));
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(modes[i].name);
     ASSERT_EQ(runs[i].program.WaitForExit(kRunLimitMs), 0);
@@ -114,7 +124,7 @@ TEST_F(GameOverRunTest, TheGameOverBannerLiesOverTheFieldInEveryMode) {
           continue;
         }
         ++ink;
-        astray += ChannelDistance(seen, want) > modes[i].tolerance;
+        astray += seen != want;
         shown[want].insert(seen);
       }
     }
@@ -123,6 +133,20 @@ TEST_F(GameOverRunTest, TheGameOverBannerLiesOverTheFieldInEveryMode) {
     for (const auto& [want, seen] : shown) EXPECT_EQ(seen.size(), 1u) << std::hex << want;
     EXPECT_GT(coinThrough, 50) << "the coins under the banner show through its ground";
   }
+}
+
+// At 8 bits the flash tints the screen's palette; a stage set up again shows its own, so the
+// field retried during the flash looks as one retried after it.
+TEST_F(GameOverRunTest, ARetryDuringTheDamageFlashStartsUntintedAtEightBits) {
+  CastleRun during, after;
+  StartCastle(during, kEightBits, CastleRetryScript(6, (during.game.path() / "retried.png").string()));
+  StartCastle(after, kEightBits, CastleRetryScript(20, (after.game.path() / "retried.png").string()));
+  ASSERT_EQ(during.program.WaitForExit(kRunLimitMs), 0);
+  ASSERT_EQ(after.program.WaitForExit(kRunLimitMs), 0);
+  const std::string shown = ReadFileBytes(after.game.path() / "retried.png");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(ReadFileBytes(during.game.path() / "retried.png") == shown)
+      << during.game.path() / "retried.png" << " differs from " << after.game.path() / "retried.png";
 }
 
 }  // namespace

@@ -425,4 +425,45 @@ TEST_F(BootQuestionRunTest, ATerminationRequestAnswersTheOpenDialogAsClosed) {
   EXPECT_FALSE(fs::exists(game_.path() / "user_data" / "Boot.dat"));
 }
 
+// The report's lines that say how the window shows its frames.
+int RendererLines(const std::string& report) {
+  int count = 0;
+  for (std::size_t at = 0; (at = report.find("SDL renderer: ", at)) != std::string::npos; ++at) {
+    count += at == 0 || report[at - 1] == '\n';
+  }
+  return count;
+}
+
+// One line, whichever renderer the window takes and also when there is no window to show in:
+// a window on SDL's display-less driver (no accelerated renderer there), and a headless one.
+TEST_F(ProgramRunTest, TheRendererTheWindowTakesIsOneLineOfTheReport) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"window", {{"SDL_VIDEODRIVER", "dummy"}, {"KESTREL_HEADLESS", ""}, {"KESTREL_AUDIO", "null"}}, "SDL renderer: software\n"},
+      {"headless", {{"KESTREL_HEADLESS", "1"}}, "SDL renderer: none (headless window)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder game;
+    MakeGame(game);
+    // Made as a first start's question would make it, which a shown window would ask.
+    fs::copy(game.path() / "default", game.path() / "data", fs::copy_options::recursive);
+    game.Write("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
+    game.Write("keys.txt", "wait 30\npress Escape\nwait 100000\n");
+    std::map<std::string, std::string> environment = c.environment;
+    environment["XDG_RUNTIME_DIR"] = runtime_.path().string();
+    environment["KESTREL_INPUT_SCRIPT"] = (game.path() / "keys.txt").string();
+    platform::ChildProcess program;
+    ASSERT_TRUE(program.Start(KESTREL_EXECUTABLE, {}, environment, game.path()));
+    ASSERT_EQ(program.WaitForExit(kExitLimitMs), 0);
+    const std::string report = ReportLog(game);
+    EXPECT_EQ(RendererLines(report), 1) << report;
+    EXPECT_NE(report.find(c.line), std::string::npos) << report;
+  }
+}
+
 }  // namespace

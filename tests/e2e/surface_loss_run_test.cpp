@@ -1,8 +1,14 @@
 // Surfaces lost under the DirectDraw backend, as when another program takes the screen, and
-// brought back by the real program's next frame step: the frame after the loss looks as it
-// does in a run that lost nothing.
+// brought back by the real program's next frame step: the frames after the loss look as they
+// do in a run that lost nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,14 +29,22 @@ struct Scene {
   std::vector<std::string> arguments;
   // The keys up to the frame before the loss.
   const char* before;
+  // The keys from the loss to the shot.
+  const char* after = "wait 1\n";
 };
 
 // Meadow with the hint's sign and words up and the sword swung (the surface table, the
 // pictures, the message windows and the sword bitmaps), in eight bits so that the palette is
-// set again too; and the title with its menu (the menus' own images).
+// set again too; the title with its menu (the menus' own images); and the options screen lost
+// while the fade between it and the title shows black, its texts then drawn from glyph sheets
+// filled again meanwhile, in the frames of its fade-in and after.
 const Scene kScenes[] = {
     {"meadow", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "wait 240\ndown C\nwait 10\n"},
     {"title", "Direct3D=0\nWindowMode=0\nBpp=16\n", {}, "wait 90\n"},
+    {"options at the fade's black", "Direct3D=0\nWindowMode=0\nBpp=8\n", {},
+     "wait 60\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\n"
+     "press Z\nwait 10\n",
+     "wait 80\n"},
 };
 
 class SurfaceLossRunTest : public ProgramRunTest {
@@ -45,7 +59,7 @@ class SurfaceLossRunTest : public ProgramRunTest {
   void Launch(Run& run, const Scene& scene, bool lose) {
     MakeGame(run.game);
     run.game.Write("System.ini", std::string(scene.ini) + "ShowFps=0\nExit\n");
-    run.game.Write("keys.txt", std::string(scene.before) + (lose ? "lose\n" : "# lose\n") + "wait 1\nshot " +
+    run.game.Write("keys.txt", std::string(scene.before) + (lose ? "lose\n" : "# lose\n") + scene.after + "shot " +
                                    (run.game.path() / "shot.png").string() + "\nwait 2\npress Escape\nwait 100000\n");
     const std::map<std::string, std::string> environment = {
         {"XDG_RUNTIME_DIR", run.runtime.path().string()},
@@ -58,7 +72,7 @@ class SurfaceLossRunTest : public ProgramRunTest {
   }
 };
 
-TEST_F(SurfaceLossRunTest, EverySurfaceLostIsBackInTheNextFrameOfAStageAndOfAMenu) {
+TEST_F(SurfaceLossRunTest, EverySurfaceLostIsBackInTheFramesAfterInAStageAndAMenu) {
   constexpr std::size_t kCount = std::size(kScenes);
   Run kept[kCount];
   Run lost[kCount];
@@ -77,6 +91,74 @@ TEST_F(SurfaceLossRunTest, EverySurfaceLostIsBackInTheNextFrameOfAStageAndOfAMen
     const std::string report = ReportLog(lost[i].game);
     EXPECT_EQ(report.find("LoadImage Err"), std::string::npos) << name << "\n" << report;
   }
+}
+
+// The frame log made a small pipe that the test does not read: the play scene's frames stop at
+// their log once it is full, so that the test changes the game's files at a known point of the
+// run, after the stage's bitmaps were read, however busy the machine.
+class FrameGate {
+ public:
+  explicit FrameGate(const std::filesystem::path& path) {
+    if (::mkfifo(path.c_str(), 0600) != 0) return;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd_ < 0) return;
+    ::fcntl(fd_, F_SETPIPE_SZ, 4096);
+    capacity_ = ::fcntl(fd_, F_GETPIPE_SZ);
+  }
+  ~FrameGate() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The frames that fill the pipe at most: a frame's line is longer than 30 bytes.
+  int FramesToFill() const { return capacity_ / 30 + 1; }
+  bool Made() const { return capacity_ > 0; }
+  // True once the pipe holds so much that the next frame or the one after waits for room.
+  bool Full() const {
+    int held = 0;
+    return ::ioctl(fd_, FIONREAD, &held) == 0 && held > capacity_ - 2 * kLongestLine;
+  }
+  // Takes what the frames wrote, so that they go on.
+  void Drain() {
+    char buffer[4096];
+    while (::read(fd_, buffer, sizeof buffer) > 0) {
+    }
+  }
+
+ private:
+  static constexpr int kLongestLine = 64;
+  int fd_ = -1;
+  int capacity_ = 0;
+};
+
+// A bitmap of the stage's surface table taken away while the stage plays cannot be read again
+// when the surfaces are lost: the report names it and the program ends in order.
+TEST_F(SurfaceLossRunTest, ABitmapThatCannotBeReadAgainIsNamedAndTheRunEndsInOrder) {
+  Run run;
+  MakeGame(run.game);
+  run.game.Write("System.ini", "Direct3D=0\nWindowMode=0\nBpp=8\nShowFps=0\nExit\n");
+  FrameGate gate(run.game.path() / "frames.txt");
+  ASSERT_TRUE(gate.Made());
+  run.game.Write("keys.txt", "wait " + std::to_string(gate.FramesToFill() + 100) +
+                                 "\nlose\nwait 600\npress Escape\nwait 100000\n");
+  const std::map<std::string, std::string> environment = {
+      {"XDG_RUNTIME_DIR", run.runtime.path().string()},
+      {"KESTREL_HEADLESS", "1"},
+      {"KESTREL_UNPACED", "1"},
+      {"KESTREL_SEED", "5"},
+      {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
+      {"KESTREL_FRAME_LOG", (run.game.path() / "frames.txt").string()}};
+  ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {"data\\stg4\\Meadow.stg4"}, environment, run.game.path()));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return gate.Full(); }, kRunLimitMs));
+  ASSERT_TRUE(std::filesystem::remove(run.game.path() / "bmp" / "Block.bmp"));
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        gate.Drain();
+        return !run.program.Running();
+      },
+      kRunLimitMs));
+  EXPECT_EQ(run.program.WaitForExit(kRunLimitMs), 0);
+  const std::string report = ReportLog(run.game);
+  EXPECT_NE(report.find("LoadImage Err bmp\\Block.bmp"), std::string::npos) << report;
+  EXPECT_NE(report.find("Font16 : "), std::string::npos) << "the shut-down's report\n" << report;
 }
 
 }  // namespace

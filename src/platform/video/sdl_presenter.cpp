@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/diagnostics.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
 #include "platform/video/png_writer.h"
@@ -17,8 +16,9 @@ namespace {
 constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 480;
 
-// An OpenGL renderer over an implementation without a GPU, unless the user named the renderer.
-bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+// An OpenGL renderer over an implementation without a GPU, unless the user named the renderer;
+// `glName` then holds the implementation's renderer name.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer, std::string& glName) {
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) {
@@ -30,14 +30,20 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
   if (name == nullptr || !GlRendererDrawsInSoftware(reinterpret_cast<const char*>(name))) return false;
-  ReportDiagnostic(std::string("SDL renderer: OpenGL draws without a GPU (") + reinterpret_cast<const char*>(name) +
-                   "); the software renderer is used");
+  glName = reinterpret_cast<const char*>(name);
   return true;
+}
+
+std::string RendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return "unnamed";
+  return info.name;
 }
 
 }  // namespace
 
-std::unique_ptr<SdlWindowPresenter> SdlWindowPresenter::ForWindow(SDL_Window* window, std::string* error) {
+std::unique_ptr<SdlWindowPresenter> SdlWindowPresenter::ForWindow(SDL_Window* window, std::string* error,
+                                                                  std::string* chosen) {
   if (window == nullptr) {
     if (error != nullptr) *error = "no window";
     return nullptr;
@@ -45,9 +51,11 @@ std::unique_ptr<SdlWindowPresenter> SdlWindowPresenter::ForWindow(SDL_Window* wi
   const bool vsync = CurrentDisplayRequest().vsync;
   const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
-  if (renderer != nullptr && DrawsOnTheProcessor(renderer)) {
+  std::string why;
+  if (std::string glName; renderer != nullptr && DrawsOnTheProcessor(renderer, glName)) {
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
+    why = " (OpenGL draws without a GPU (" + glName + "); the software renderer is used)";
   }
   if (renderer == nullptr) {
     // The software renderer's picture goes to the window as the display's own image, not
@@ -59,6 +67,7 @@ std::unique_ptr<SdlWindowPresenter> SdlWindowPresenter::ForWindow(SDL_Window* wi
     if (error != nullptr) *error = SDL_GetError();
     return nullptr;
   }
+  if (chosen != nullptr) *chosen = RendererName(renderer) + why;
   SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
   std::unique_ptr<SdlWindowPresenter> presenter(new SdlWindowPresenter(window, renderer));
   presenter->applied_.vsync = vsync;

@@ -19,8 +19,10 @@ namespace platform {
 class SdlWindowPresenter : public Presenter {
  public:
   // Draws into the given window, which outlives the presenter. Null (with the reason in
-  // `error`, UTF-8) when no renderer can be made for it.
-  static std::unique_ptr<SdlWindowPresenter> ForWindow(SDL_Window* window, std::string* error);
+  // `error`, UTF-8) when no renderer can be made for it; otherwise `chosen` names the renderer
+  // taken, and why when it is not the first one tried.
+  static std::unique_ptr<SdlWindowPresenter> ForWindow(SDL_Window* window, std::string* error,
+                                                       std::string* chosen = nullptr);
   ~SdlWindowPresenter() override;
 
   bool Present(const Frame& frame) override;

@@ -76,6 +76,10 @@ class NullWindow final : public WindowBackendImpl {
   // The newest frame is kept, so that a screenshot shows what a display would.
   // The frame stays as the device left it until a picture of it is asked for.
   void PresentFrames() override {
+    if (!rendererSaid_) {
+      rendererSaid_ = true;  // as a shown window says which renderer it took
+      ReportDiagnostic("SDL renderer: none (headless window)");
+    }
     if (TakeNewestFrame() && !firstFramePath_.empty()) {
       Frame first;
       ConvertToFrame(LastPresentedFrame(), first);
@@ -124,6 +128,7 @@ class NullWindow final : public WindowBackendImpl {
   bool active_ = false;
   bool resizable_ = false;
   std::string firstFramePath_;  // a host path; empty once written, or when not asked for
+  bool rendererSaid_ = false;
 };
 
 }  // namespace

@@ -178,11 +178,12 @@ class SdlWindow final : public WindowBackendImpl {
     if (window_ == nullptr) return;
     if (presenter_ == nullptr) {
       if (presenterFailed_) return;
-      std::string error;
-      presenter_ = SdlWindowPresenter::ForWindow(window_, &error);
+      std::string error, chosen;
+      presenter_ = SdlWindowPresenter::ForWindow(window_, &error, &chosen);
+      // One line says what shows the frames, or why nothing does.
+      ReportDiagnostic("SDL renderer: " + Utf8ToCp932Lossy(presenter_ != nullptr ? chosen : "none (" + error + ")"));
       if (presenter_ == nullptr) {
         presenterFailed_ = true;  // said once; the window then stays as it is
-        ReportDiagnostic("SDL renderer: " + Utf8ToCp932Lossy(error));
         return;
       }
     }
