@@ -197,7 +197,12 @@ Difference Compare(const platform::Frame& a, const platform::Frame& b, int top =
   return d;
 }
 
-class DrawEffectsRunTest : public ProgramRunTest {
+struct Mode {
+  const char* name;
+  const char* ini;
+};
+
+class DrawEffectsRunTest : public ProgramRunTest, public testing::WithParamInterface<Mode> {
  protected:
   struct Run {
     TempFolder game;
@@ -205,10 +210,10 @@ class DrawEffectsRunTest : public ProgramRunTest {
     platform::ChildProcess program;
   };
 
-  void StartShows(Run& run, bool plain) {
+  void StartShows(Run& run, bool plain, const std::string& mode) {
     MakeGame(run.game);
     SaveShowsStage(run.game.path(), plain);
-    run.game.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    run.game.Write("System.ini", mode + "ShowFps=0\nExit\n");
     run.game.Write("keys.txt", Script(run.game.path()));
     const std::map<std::string, std::string> environment = {
         {"XDG_RUNTIME_DIR", run.runtime.path().string()},
@@ -269,11 +274,12 @@ constexpr int kFieldTop = 60;
 // The caption of a stage played from the command line, drawn after the effect too.
 constexpr int kCaptionTop = 456;
 
-TEST_F(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreenEffectOnTheField) {
+TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreenEffectOnTheField) {
+  const bool direct3D = std::string(GetParam().name) == "D3D32";
   Run shown;
   Run plain;
-  StartShows(shown, false);
-  StartShows(plain, true);
+  StartShows(shown, false, GetParam().ini);
+  StartShows(plain, true, GetParam().ini);
   ASSERT_EQ(shown.program.WaitForExit(kRunLimitMs), 0) << ReportLog(shown.game);
   ASSERT_EQ(plain.program.WaitForExit(kRunLimitMs), 0) << ReportLog(plain.game);
 
@@ -428,7 +434,10 @@ TEST_F(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const std::uint32_t p = b.At(x, y);
-      const int want[3] = {Channel(p, 16), Channel(p, 8) * alpha / 255, Channel(p, 0) * alpha / 255};
+      // Direct3D multiplies the picture by the colour at the tint's opacity; the 8-bit palette
+      // is mixed toward the colour.
+      const int want[3] = {direct3D ? Channel(p, 16) : (Channel(p, 16) * alpha + kTintRed * (255 - alpha)) / 255,
+                           Channel(p, 8) * alpha / 255, Channel(p, 0) * alpha / 255};
       const std::uint32_t q = a.At(x, y);
       const int seen[3] = {Channel(q, 16), Channel(q, 8), Channel(q, 0)};
       for (int c = 0; c < 3; ++c) astray += std::abs(seen[c] - want[c]) > 2;
@@ -436,5 +445,10 @@ TEST_F(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
   }
   EXPECT_EQ(astray, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, DrawEffectsRunTest,
+                         testing::Values(Mode{"D3D32", "Direct3D=1\nWindowMode=1\n"},
+                                         Mode{"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n"}),
+                         [](const testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace
