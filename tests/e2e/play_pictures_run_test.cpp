@@ -1,7 +1,8 @@
-// The play scene's pictures from the system sheets, seen where the program puts them in Meadow
-// played from the command line: the two ready banners, the status bar's icons, the time's
-// digits, the clear banner and the pause menu's cursor, each compared with its cell of the
-// sheet the game ships.
+// The pictures the program takes from the system sheets, seen where it puts them: in Meadow
+// played from the command line the two ready banners, the status bar's icons, the time's
+// digits, the clear banner and the pause menu's cursor; on the world map the hero, the lives
+// box's icon, the points and the question's cursor; each compared with its cell of the sheet
+// the game ships.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,11 +76,24 @@ int Misses(const platform::Frame& frame, const platform::BmpImage& sheet, Cell c
   return ink == 0 ? -1 : misses;
 }
 
+// Whether the frame shows every pixel the cell inks at (x, y), and the cell inks some.
+bool ShownWhole(const platform::Frame& frame, const platform::BmpImage& sheet, Cell c, int x, int y) {
+  bool ink = false;
+  for (int j = 0; j < c.h; ++j) {
+    for (int i = 0; i < c.w; ++i) {
+      if (sheet.Row(c.y + j)[c.x + i] == 0) continue;
+      ink = true;
+      if ((frame.At(x + i, y + j) & 0xFFFFFF) != (sheet.ColorAt(c.x + i, c.y + j) & 0xFFFFFF)) return false;
+    }
+  }
+  return ink;
+}
+
 // The left edges along row y where the cell is shown whole.
 std::vector<int> FoundAlong(const platform::Frame& frame, const platform::BmpImage& sheet, Cell c, int y) {
   std::vector<int> found;
   for (int x = 0; x + c.w <= 640; ++x) {
-    if (Misses(frame, sheet, c, x, y) == 0) found.push_back(x);
+    if (ShownWhole(frame, sheet, c, x, y)) found.push_back(x);
   }
   return found;
 }
@@ -138,6 +152,63 @@ TEST_F(PlayPicturesRunTest, TheBannersTheStatusIconsTheTimeAndTheCursorAreTheirS
   const platform::Frame pause = Shot("pause");
   int cursors = 0;
   for (int y = 200; y < 320; ++y) cursors += static_cast<int>(FoundAlong(pause, accessory, {64, 0, 16, 16}, y).size());
+  EXPECT_EQ(cursors, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The world map of a new game, then Meadow's question on the road to it: the hero from the
+// accessory sheet at the map's middle, the lives box's icon, the points' icons on the map's grid,
+// and the question's cursor.
+TEST_F(PlayPicturesRunTest, TheWorldMapsHeroPointsLivesAndQuestionCursorAreTheirSheetsCellsInPlace) {
+  game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+  std::ostringstream keys;
+  keys << "wait 60\npress Z\nwait 2\nwait 60\nshot " << (game_.path() / "map.png").string() << "\nwait 1\n";
+  for (const char* key : {"Right", "Right", "Right", "Up", "Up"}) keys << "press " << key << "\nwait 2\n";
+  keys << "wait 30\nshot " << (game_.path() / "question.png").string() << "\nwait 1\npress Escape\nwait 100000\n";
+  game_.Write("keys.txt", keys.str());
+  platform::ChildProcess program;
+  Start(program, game_,
+        {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}});
+  ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
+  const platform::BmpImage accessory = Sheet("Accessory.bmp");
+  const platform::BmpImage events = Sheet("WorldEvent.bmp");
+  const platform::Frame map = Shot("map");
+
+  // The hero at (288, 224): one of its eight cells (four facings, two steps).
+  int heroCells = 0;
+  for (const Cell c : {Cell{0, 64, 32, 32}, Cell{64, 64, 32, 32}, Cell{64, 96, 32, 32}, Cell{0, 96, 32, 32}}) {
+    for (int step : {0, 32}) heroCells += Misses(map, accessory, {c.x + step, c.y, 32, 32}, 288, 224) == 0;
+  }
+  EXPECT_EQ(heroCells, 1);
+
+  // The life icon at the lives box's top, right of the middle.
+  const std::vector<int> life = FoundAlong(map, accessory, {0, 48, 16, 16}, 19);
+  ASSERT_EQ(life.size(), 1u);
+  EXPECT_GT(life[0], 320);
+
+  // The points' icons (cleared or not, of each icon row) lie on the 32-dot grid of the view.
+  int icons = 0, offGrid = 0;
+  for (int row = 0; row + 32 <= events.height; row += 32) {
+    for (int column : {0, 32}) {
+      if (Misses(map, events, {column, row, 32, 32}, 0, 0) < 0) continue;  // an empty cell
+      for (int y = 0; y + 32 <= 480; ++y) {
+        for (const int x : FoundAlong(map, events, {column, row, 32, 32}, y)) {
+          ++icons;
+          offGrid += x % 32 != 0 || y % 32 != 0;
+        }
+      }
+    }
+  }
+  EXPECT_GE(icons, 2) << "home and Meadow at least";
+  EXPECT_EQ(offGrid, 0);
+
+  // The question's cursor, the sprite at (64, 0), once.
+  const platform::Frame question = Shot("question");
+  int cursors = 0;
+  for (int y = 0; y + 16 <= 480; ++y) cursors += static_cast<int>(FoundAlong(question, accessory, {64, 0, 16, 16}, y).size());
   EXPECT_EQ(cursors, 1);
 }
 
