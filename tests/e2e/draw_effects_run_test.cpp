@@ -201,6 +201,7 @@ struct Mode {
   const char* name;
   const char* ini;
 };
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 class DrawEffectsRunTest : public ProgramRunTest, public testing::WithParamInterface<Mode> {
  protected:
