@@ -34,10 +34,10 @@ int HalfWidth(long long radius, long long i) {
 void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRadius, int nBand, DDSURFACEDATA* lpSrc,
                  int scx, int scy, int nFlags) {
   if (nRadius <= 0 || nBand <= 0 || lpDst == nullptr || lpSrc == nullptr) return;
-  if (lpDTCon != nullptr) {
-    DDResolveAlias(&lpDst);
-    DDResolveAlias(&lpSrc);
-  }
+  // The source stays as given: each span's blit mirrors a mirrored sheet's cell before it
+  // takes the texture the sheet borrows, which resolving it here would skip, turning a
+  // character's disc to face the other way.
+  if (lpDTCon != nullptr) DDResolveAlias(&lpDst);
   const int left = std::max(0, scx - hx);
   const int right = std::min(scx + hx, lpSrc->nWidth);
   auto span = [&](int hw, int row, int sourceRow, int height) {

@@ -70,6 +70,26 @@ void EndIntermediate(DDSURFACEDATA* target, const EffectTarget& e, int w, int h)
   if (e.surface != target) DDBlt(target, -e.x, -e.y, w, h, e.surface, 0, 0, kKeyed);
 }
 
+// Blur and mosaic read the sheet's pixels as they are stored. Under Direct3D a mirrored sheet
+// borrows the unmirrored sheet's texture and mirrors its cells only as it is drawn, so its
+// picture is first drawn, mirrored, into a work surface, and the effect reads that copy.
+CharaPictureSource FacingCopy(const CharaPictureSource& s) {
+  const DDSURFACEDATA* sheet = s.surface;
+  if (DDBackend != 1 || sheet == nullptr || sheet->lpAliasSrc == nullptr ||
+      (sheet->nMirrorWidth == 0 && sheet->nMirrorHeight == 0)) {
+    return s;
+  }
+  DDSURFACEDATA* copy = Work(kSystemWorkRow, s.w, s.h);
+  if (copy == nullptr) return s;
+  DDFillRect(copy, 0, 0, s.w, s.h, 0);
+  DDBlt(copy, 0, 0, s.w, s.h, s.surface, s.sx, s.sy, 0);
+  CharaPictureSource fromCopy = s;
+  fromCopy.surface = copy;
+  fromCopy.sx = 0;
+  fromCopy.sy = 0;
+  return fromCopy;
+}
+
 void Plain(DDSURFACEDATA* target, int x, int y, const CharaPictureSource& s) {
   DDBlt(target, x, y, s.w, s.h, s.surface, s.sx, s.sy, kKeyed);
 }
@@ -279,11 +299,12 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
           break;
         }
         // Twice the picture's size, the picture in its middle: room for what the blur spreads.
+        const CharaPictureSource f = FacingCopy(s);
         const EffectTarget e = BeginIntermediate(target, s, 2 * pw, 2 * ph, L - pw / 2, T - ph / 2);
         if (kind == 15) {
-          DDMosaicBlt(e.surface, L + e.x, T + e.y, pw, ph, TruncToInt(v), s.surface, s.sx, s.sy, kKeyed);
+          DDMosaicBlt(e.surface, L + e.x, T + e.y, pw, ph, TruncToInt(v), f.surface, f.sx, f.sy, kKeyed);
         } else {
-          DDBlurBlt(e.surface, L + e.x, T + e.y, pw, ph, TruncToInt(v), TruncToInt(v), s.surface, s.sx, s.sy, kKeyed);
+          DDBlurBlt(e.surface, L + e.x, T + e.y, pw, ph, TruncToInt(v), TruncToInt(v), f.surface, f.sx, f.sy, kKeyed);
         }
         EndIntermediate(target, e, 2 * pw, 2 * ph);
         break;

@@ -1,0 +1,455 @@
+// Every draw effect of a character and every screen effect and the screen tint, seen in the
+// real program's frames: a copy of Meadow whose hero runs each of them in turn from a flow of
+// its own, shot in the middle of each, against a twin run whose effects are all "none". What
+// differs between the twins is what the effect drew, and it must lie where the effect puts it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/record_base.h"
+#include "core/record_file.h"
+#include "data/command_tables.h"
+#include "data/database.h"
+#include "data/project_paths.h"
+#include "data/stage_data.h"
+#include "data/stage_loader.h"
+#include "make_sample_game/sample_flows.h"
+#include "program_in_process.h"
+#include "program_run_fixture.h"
+#include "platform/video/bmp_image.h"
+#include "support/png_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ProgramRunTest;
+using testsupport::TempFolder;
+namespace flows = sample::flows;
+
+constexpr std::uint32_t kRunLimitMs = 300000;
+constexpr const char* kStage = "data\\stg4\\Shows.stg4_000";
+
+// Each effect runs two seconds with its value held (start = end), and the next starts half a
+// second after it ends; the shot is taken in the middle of each.
+constexpr int kEffectTenths = 20;
+constexpr int kSpacingTenths = 25;
+constexpr int kFirstTenths = 20;  // from the first frame of play to the first effect
+
+struct EffectRecord {
+  int kind;
+  std::vector<int> params;
+};
+
+// Character effects, kinds 1 to 16, each with the value it holds (see the reach below).
+const EffectRecord kCharaEffects[] = {
+    {1, {kEffectTenths, 8, 8}},         {2, {kEffectTenths, 6, 6, 4}},        {3, {kEffectTenths, 6, 6, 4}},
+    {4, {kEffectTenths, 6, 6, 2, 2}},   {5, {kEffectTenths, 6, 6, 2, 2}},     {6, {kEffectTenths, 9999}},
+    {7, {kEffectTenths, 45, 45}},       {8, {kEffectTenths, 45, 45}},         {9, {kEffectTenths, 8, 8}},
+    {10, {kEffectTenths, 10, 10, 2}},   {11, {kEffectTenths, 48, 48}},        {12, {kEffectTenths, 50, 50, 0, 0}},
+    {13, {kEffectTenths, 4, 4, 40}},    {14, {kEffectTenths, 9999}},          {15, {kEffectTenths, 8, 8}},
+    {16, {kEffectTenths, 4, 4}},
+};
+constexpr int kCharaEffectCount = static_cast<int>(std::size(kCharaEffects));
+
+// Screen effects, kinds 1 to 13.
+const EffectRecord kScreenEffects[] = {
+    {1, {kEffectTenths, 40, 0, 40, 0}},      {2, {kEffectTenths, 8, 4}},         {3, {kEffectTenths, 8, 4}},
+    {4, {kEffectTenths, 16, 16, 15}},        {5, {kEffectTenths, 16, 16, 20}},   {6, {kEffectTenths, 16, 16, 4, 8}},
+    {7, {kEffectTenths, 16, 16, 4, 10}},     {8, {kEffectTenths, 9999}},         {9, {kEffectTenths, 90, 90}},
+    {10, {kEffectTenths, 100, 100, 8}},      {11, {kEffectTenths, 1280, 1280}},  {12, {kEffectTenths, 100, 100, 0, 0}},
+    {13, {kEffectTenths, 8, 8}},
+};
+constexpr int kScreenEffectCount = static_cast<int>(std::size(kScreenEffects));
+
+// The tint: half way to red, at once, held.
+constexpr int kTintRed = 255;
+constexpr int kTintStrength = 50;
+
+template <typename Record>
+void PutEffects(cVector<Record>& list, const EffectRecord* records, int count, bool plain) {
+  list.clear();
+  list.push_back(Record());
+  for (int i = 0; i < count; ++i) {
+    Record record;
+    record.strName = "effect " + std::to_string(i + 1);
+    record.nKind = plain ? 0 : records[i].kind;
+    for (std::size_t p = 0; p < records[i].params.size(); ++p) record.nParam[p] = records[i].params[p];
+    list.push_back(record);
+  }
+}
+
+template <typename Record>
+bool SaveList(cVector<Record>& list, int pathRow) {
+  std::unique_ptr<RecordFileWriter> file = DataFileOpenWrite(ProjectPaths[pathRow]);
+  if (!file) return false;
+  WriteRecordList(list, file->Out());
+  return DataFileClose(file);
+}
+
+cEdCommand ScreenEffect(int index) {
+  cEdCommand command = flows::RunCharaEffect(index);
+  command.nKind = kCmdRunScrEffect;
+  return command;
+}
+
+// Meadow with its hero alone (nothing comes near it while it stands), the hero running every
+// character effect, then every screen effect, then the tint, from a flow of its own; the
+// database's effect lists made to match, or, for the plain twin, every effect "none" and the
+// tint of no strength.
+void SaveShowsStage(const fs::path& game, bool plain) {
+  bool saved = false;
+  ASSERT_TRUE(e2e::WithProgramStarted(game, [&] {
+    if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    // The lists first: the stage's commands are checked against them as it is written.
+    PutEffects(Database.CharaEffects, kCharaEffects, kCharaEffectCount, plain);
+    PutEffects(Database.ScrEffects, kScreenEffects, kScreenEffectCount, plain);
+    Database.FillReadContext(ProjectDataContext());
+    const int hero = StageCur.FindHero();
+    if (hero < 0) return;
+    cEdChara heroChara = StageCur.Charas[hero];
+    cEdFlow flow;
+    flow.nTrigger = kTriggerAlways;
+    flow.commands.push_back(flows::Wait(kFirstTenths));
+    for (int i = 1; i <= kCharaEffectCount; ++i) {
+      flow.commands.push_back(flows::RunCharaEffect(i));
+      flow.commands.push_back(flows::Wait(kSpacingTenths));
+    }
+    for (int i = 1; i <= kScreenEffectCount; ++i) {
+      flow.commands.push_back(ScreenEffect(i));
+      flow.commands.push_back(flows::Wait(kSpacingTenths));
+    }
+    cEdCommand tint = flows::FlashScreen(kTintRed, 0, 0, plain ? 0 : kTintStrength, 0);
+    tint.params = {kTintRed, 0, 0, plain ? 0 : kTintStrength, 0, 0, 0, 0};
+    flow.commands.push_back(tint);
+    flow.commands.push_back(flows::Wait(9999));
+    heroChara.flows.push_back(flow);
+    // The placement keeps its own flows instead of taking its palette entry's again.
+    heroChara.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+    StageCur.Charas.clear();
+    StageCur.Charas.push_back(heroChara);
+    saved = StageCur.Save(kStage) == 1 && SaveList(Database.CharaEffects, kPathCharaEffectDb) &&
+            SaveList(Database.ScrEffects, kPathScrEffectDb);
+  }));
+  ASSERT_TRUE(saved);
+}
+
+// The frame of the script (counted from the program's start) in the middle of effect n,
+// counting the character effects from 0 and the screen effects after them; the tint after all.
+constexpr int kFirstPlayFrame = 180;
+int ShotFrame(int n) {
+  return kFirstPlayFrame + (kFirstTenths + n * kSpacingTenths) * 6 + kEffectTenths * 3;
+}
+
+std::string ShotName(int n) { return "effect" + std::to_string(n) + ".png"; }
+
+std::string Script(const fs::path& folder) {
+  std::ostringstream s;
+  int at = 0;
+  const int total = kCharaEffectCount + kScreenEffectCount + 1;
+  for (int n = 0; n < total; ++n) {
+    const int frame = ShotFrame(n);
+    s << "wait " << frame - at << "\nshot " << (folder / ShotName(n)).string() << "\n";
+    at = frame;
+  }
+  s << "wait 2\npress Escape\nwait 100000\n";
+  return s.str();
+}
+
+struct Box {
+  int left = 640, top = 480, right = -1, bottom = -1;  // inclusive; empty when right < left
+  bool Empty() const { return right < left; }
+  void Add(int x, int y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
+}
+
+int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+
+// Where two frames differ.
+struct Difference {
+  Box box;
+  int count = 0;
+};
+
+Difference Compare(const platform::Frame& a, const platform::Frame& b, int top = 0, int bottom = 480) {
+  Difference d;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) {
+        d.box.Add(x, y);
+        ++d.count;
+      }
+    }
+  }
+  return d;
+}
+
+struct Mode {
+  const char* name;
+  const char* ini;
+};
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
+class DrawEffectsRunTest : public ProgramRunTest, public testing::WithParamInterface<Mode> {
+ protected:
+  struct Run {
+    TempFolder game;
+    TempFolder runtime;
+    platform::ChildProcess program;
+  };
+
+  void StartShows(Run& run, bool plain, const std::string& mode) {
+    MakeGame(run.game);
+    SaveShowsStage(run.game.path(), plain);
+    run.game.Write("System.ini", mode + "ShowFps=0\nExit\n");
+    run.game.Write("keys.txt", Script(run.game.path()));
+    const std::map<std::string, std::string> environment = {
+        {"XDG_RUNTIME_DIR", run.runtime.path().string()},
+        {"KESTREL_HEADLESS", "1"},
+        {"KESTREL_UNPACED", "1"},
+        {"KESTREL_SEED", "5"},
+        {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
+        {"KESTREL_FRAME_LOG", (run.game.path() / "frames.txt").string()}};
+    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {kStage}, environment, run.game.path(),
+                                  run.game.path() / "stderr.txt"));
+  }
+
+  static platform::Frame Shot(const Run& run, int n) {
+    platform::Frame frame;
+    EXPECT_TRUE(testsupport::ReadPng(run.game.path() / ShotName(n), frame)) << ShotName(n);
+    if (frame.width != 640 || frame.height != 480) frame = platform::Frame{640, 480, std::vector<std::uint32_t>(640 * 480)};
+    return frame;
+  }
+};
+
+
+// The hero stands on its placement all along: its 32 x 32 cell's top left on the screen.
+constexpr int kHeroLeft = 64, kHeroTop = 352, kCell = 32;
+
+// How far past the hero's cell each character effect may draw, across and down, and whether it
+// must: a split, an enlargement reach out; the rest stay on the cell or within their sway.
+struct Reach {
+  int x, y;
+  bool outside;
+};
+const Reach kReaches[kCharaEffectCount] = {
+    {8, 8, true},   {6, 0, false}, {0, 6, false}, {7, 0, false}, {0, 7, false}, {0, 0, false},
+    {7, 7, false},  {7, 7, false}, {0, 0, false}, {0, 0, false}, {8, 8, true},  {6, 6, false},
+    {0, 0, false},  {0, 0, false}, {0, 0, false}, {4, 4, false},
+};
+
+bool Same(std::uint32_t a, std::uint32_t b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
+
+// The share of the points (x, y) with y from `top` where `shown` holds the plain frame's pixel
+// at `from`(x, y) (points whose source lies off the screen left out).
+template <typename From>
+double ShareMoved(const platform::Frame& shown, const platform::Frame& plain, int top, From from) {
+  long same = 0, all = 0;
+  for (int y = top; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const auto [sx, sy] = from(x, y);
+      if (sx < 0 || sx >= 640 || sy < 0 || sy >= 480) continue;
+      ++all;
+      same += Same(shown.At(x, y), plain.At(sx, sy));
+    }
+  }
+  return all == 0 ? 0.0 : static_cast<double>(same) / static_cast<double>(all);
+}
+
+// The field below the time display: the status bar and the time are drawn after the screen
+// effect, over it.
+constexpr int kFieldTop = 60;
+// The caption of a stage played from the command line, drawn after the effect too.
+constexpr int kCaptionTop = 456;
+
+TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreenEffectOnTheField) {
+  const bool direct3D = std::string(GetParam().name) == "D3D32";
+  Run shown;
+  Run plain;
+  StartShows(shown, false, GetParam().ini);
+  StartShows(plain, true, GetParam().ini);
+  ASSERT_EQ(shown.program.WaitForExit(kRunLimitMs), 0) << ReportLog(shown.game);
+  ASSERT_EQ(plain.program.WaitForExit(kRunLimitMs), 0) << ReportLog(plain.game);
+
+  // The hidden hero (kind 6) shows what lies under it: where the plain frame differs, the
+  // hero's picture is opaque.
+  const platform::Frame under = Shot(shown, 5);
+  const auto opaque = [&](const platform::Frame& plainFrame, int x, int y) {
+    return !Same(plainFrame.At(x, y), under.At(x, y));
+  };
+  // How far the cell of a frame is from the plain hero's, the plain hero turned round or not.
+  const auto distance = [](const platform::Frame& a, const platform::Frame& b, bool turned) {
+    long sum = 0;
+    for (int y = kHeroTop; y < kHeroTop + kCell; ++y) {
+      for (int x = kHeroLeft; x < kHeroLeft + kCell; ++x) {
+        const std::uint32_t p = a.At(x, y);
+        const std::uint32_t q = b.At(turned ? 2 * kHeroLeft + kCell - 1 - x : x, y);
+        for (int shift : {0, 8, 16}) sum += std::abs(Channel(p, shift) - Channel(q, shift));
+      }
+    }
+    return sum;
+  };
+  for (int n = 0; n < kCharaEffectCount; ++n) {
+    SCOPED_TRACE("character effect kind " + std::to_string(kCharaEffects[n].kind));
+    const platform::Frame a = Shot(shown, n);
+    const platform::Frame b = Shot(plain, n);
+    const Difference d = Compare(a, b);
+    ASSERT_GT(d.count, 100) << "the effect shows";
+    const Reach r = kReaches[n];
+    EXPECT_GE(d.box.left, kHeroLeft - r.x) << d.box;
+    EXPECT_LE(d.box.right, kHeroLeft + kCell - 1 + r.x) << d.box;
+    EXPECT_GE(d.box.top, kHeroTop - r.y) << d.box;
+    EXPECT_LE(d.box.bottom, kHeroTop + kCell - 1 + r.y) << d.box;
+    if (r.outside) {
+      EXPECT_TRUE(d.box.left < kHeroLeft && d.box.top < kHeroTop && d.box.right >= kHeroLeft + kCell &&
+                  d.box.bottom >= kHeroTop + kCell)
+          << d.box;
+    }
+    if (kCharaEffects[n].kind == 10) {
+      // The disc of radius 10 about the picture's centre (stepped by its bands of two rows) is
+      // the picture itself, facing the way the character faces.
+      int inside = 0;
+      for (int y = kHeroTop; y < kHeroTop + kCell; ++y) {
+        for (int x = kHeroLeft; x < kHeroLeft + kCell; ++x) {
+          const int dx = x - (kHeroLeft + kCell / 2), dy = y - (kHeroTop + kCell / 2);
+          if (dx * dx + dy * dy < 8 * 8) inside += !Same(a.At(x, y), b.At(x, y));
+        }
+      }
+      EXPECT_EQ(inside, 0);
+    }
+    if (kCharaEffects[n].kind == 15) {
+      // Blocks of 8 x 8, each of the colour of its top-left pixel: the hero's own, facing
+      // right, where the hero has one.
+      int blocks = 0, wrong = 0;
+      for (int by = 0; by < kCell; by += 8) {
+        for (int bx = 0; bx < kCell; bx += 8) {
+          if (!opaque(b, kHeroLeft + bx, kHeroTop + by)) continue;
+          ++blocks;
+          for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) wrong += !Same(a.At(kHeroLeft + bx + x, kHeroTop + by + y), b.At(kHeroLeft + bx, kHeroTop + by));
+          }
+        }
+      }
+      EXPECT_GE(blocks, 6);
+      EXPECT_EQ(wrong, 0);
+    }
+    if (kCharaEffects[n].kind == 16) {
+      // Blurred, the hero still faces the way it faced.
+      EXPECT_LT(distance(a, b, false), distance(a, b, true));
+    }
+  }
+
+  // Screen effects: the status bar's own pixels lie over every one of them unchanged.
+  platform::BmpImage bar;
+  ASSERT_EQ(platform::LoadBmpFile((shown.game.path() / "bmp" / "StatusWindow.bmp").string(), bar), platform::BmpError::None);
+  const std::uint32_t barKey = bar.ColorAt(0, 0) & 0xFFFFFF;
+  for (int n = kCharaEffectCount; n < kCharaEffectCount + kScreenEffectCount; ++n) {
+    const int kind = kScreenEffects[n - kCharaEffectCount].kind;
+    SCOPED_TRACE("screen effect kind " + std::to_string(kind));
+    const platform::Frame a = Shot(shown, n);
+    const platform::Frame b = Shot(plain, n);
+    int barChanged = 0, barInk = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if ((bar.ColorAt(x, y) & 0xFFFFFF) == barKey) continue;
+        ++barInk;
+        barChanged += !Same(a.At(x, y), b.At(x, y));
+      }
+    }
+    EXPECT_GT(barInk, 1000);
+    EXPECT_EQ(barChanged, 0) << "the status bar is drawn over the effect";
+    const Difference field = Compare(a, b, kFieldTop);
+    EXPECT_GT(field.count, 20000) << "the effect shows over the field";
+    const auto shifted = [&](int dx, int dy) {
+      return ShareMoved(a, b, kFieldTop, [&](int x, int y) { return std::pair{x - dx, y - dy}; });
+    };
+    switch (kind) {
+      case 1:  // moved 40 to the right
+        EXPECT_GT(shifted(40, 0), 0.99);
+        break;
+      case 2:
+      case 3: {  // shaken somewhere within 8 along its axis
+        double best = 0;
+        for (int s = -8; s <= 8; ++s) {
+          if (s != 0) best = std::max(best, kind == 2 ? shifted(s, 0) : shifted(0, s));
+        }
+        EXPECT_GT(best, 0.99);
+        break;
+      }
+      case 10: {  // the spotlight: the field round the hero as it was, black beyond
+        const int cx = kHeroLeft + kCell / 2, cy = kHeroTop + kCell / 2;
+        int litChanged = 0, darkLit = 0;
+        for (int y = kFieldTop; y < kCaptionTop; ++y) {
+          for (int x = 0; x < 640; ++x) {
+            const int r2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (r2 < 90 * 90) litChanged += !Same(a.At(x, y), b.At(x, y));
+            if (r2 > 110 * 110) darkLit += !Same(a.At(x, y), a.At(639, kFieldTop));
+          }
+        }
+        EXPECT_EQ(litChanged, 0);
+        EXPECT_EQ(darkLit, 0);
+        break;
+      }
+      case 11:  // twice as large: the quarter of the screen round the hero, kept inside it
+        EXPECT_GT(ShareMoved(a, b, kFieldTop, [](int x, int y) { return std::pair{x / 2, 240 + y / 2}; }), 0.95);
+        break;
+      case 13: {  // blocks of 8 x 8 of one colour each
+        int blocks = 0, even = 0;
+        for (int by = 64; by + 8 <= 480; by += 8) {
+          for (int bx = 0; bx + 8 <= 640; bx += 8) {
+            bool one = true;
+            for (int y = by; y < by + 8 && one; ++y) {
+              for (int x = bx; x < bx + 8 && one; ++x) one = Same(a.At(x, y), a.At(bx, by));
+            }
+            ++blocks;
+            even += one;
+          }
+        }
+        EXPECT_GT(even, blocks * 95 / 100);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // The tint: every pixel, the status bar's too, half way to red.
+  const int n = kCharaEffectCount + kScreenEffectCount;
+  const platform::Frame a = Shot(shown, n);
+  const platform::Frame b = Shot(plain, n);
+  const int alpha = 255 - static_cast<int>(kTintStrength * 2.5500000000000003);
+  int astray = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = b.At(x, y);
+      // Direct3D multiplies the picture by the colour at the tint's opacity; the 8-bit palette
+      // is mixed toward the colour.
+      const int want[3] = {direct3D ? Channel(p, 16) : (Channel(p, 16) * alpha + kTintRed * (255 - alpha)) / 255,
+                           Channel(p, 8) * alpha / 255, Channel(p, 0) * alpha / 255};
+      const std::uint32_t q = a.At(x, y);
+      const int seen[3] = {Channel(q, 16), Channel(q, 8), Channel(q, 0)};
+      for (int c = 0; c < 3; ++c) astray += std::abs(seen[c] - want[c]) > 2;
+    }
+  }
+  EXPECT_EQ(astray, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DrawEffectsRunTest,
+                         testing::Values(Mode{"D3D32", "Direct3D=1\nWindowMode=1\n"},
+                                         Mode{"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n"}),
+                         [](const testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+
+}  // namespace
