@@ -28,8 +28,8 @@
 #include <string>
 #include <thread>
 
+#include "app/startup_steps.h"
 #include "core/report_log.h"
-#include "data/common_palette.h"
 #include "data/stage_data.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_init.h"
@@ -143,9 +143,11 @@ int main(int argc, char** argv) {
   fs::current_path(folder);
   platform::GameFolder().Forget();
   LogInit("Report_Game.txt");
-  // Both modes read the stage as the program does: against the database it refers to.
-  if (std::string why; !preview::LoadDatabase(why)) return Fail(why.c_str());
-  if (LoadCommonPalette() == 0) return Fail("the common palette cannot be read");
+  // Both modes read the stage as the program does: after the start-up's own steps have read
+  // the database it refers to and System.dat, whose switches decide what a stage keeps.
+  if (StartupContext context; !RunProjectSteps(context)) {
+    return Fail(("the project cannot be read; why: " + (folder / "Report_Game.txt").string()).c_str());
+  }
   static cStageData stage;
   if (stage.Load("data\\stg4\\" + stageFile) == 0) return Fail("the stage cannot be read");
 

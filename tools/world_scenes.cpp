@@ -109,25 +109,7 @@ cChara* NearestWalker(cScenePlay& s, double x) {
 void cPrintedSounds::PlaySE(int id) { std::printf("frame %d: system sound %d\n", frame, id); }
 void cPrintedSounds::PlayUserSE(int number) { std::printf("frame %d: sound %d\n", frame, number); }
 
-bool LoadDatabase(std::string& why) {
-  // The start-up's own steps, so that the scenes play what the program plays: the record
-  // layout and the arrange limits, the database with the read context the definitions read
-  // after it check their sounds, effects and pictures against, and the effect copies and frame
-  // tables.
-  StartupContext context;
-  if (!startup::TimerSeedAndVersion(context) || !startup::DatabaseFiles(context) ||
-      !startup::EffectCopiesAndFrameTables(context)) {
-    why = "the database cannot be read";
-    return false;
-  }
-  return true;
-}
-
 bool LoadSprites(std::string& why) {
-  if (SystemData.Load(ProjectPaths[kPathSystemData]) == 0) {
-    why = "the system data cannot be read";
-    return false;
-  }
   if (!DDLoadPaletteFromFile(DDPalette, SurfaceDefs[0].fileName) || DDSetTransmit(SurfaceDefs[0].fileName) == 0) {
     why = "the palette cannot be read";
     return false;

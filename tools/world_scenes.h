@@ -11,11 +11,8 @@ struct DDSURFACEDATA;
 
 namespace preview {
 
-// The project's database, before the common palette and the stage are read (their sounds and
-// effects are checked against it).
-bool LoadDatabase(std::string& why);
 // The game's own pictures for the field: the palette and transparent colour, the play
-// scene's surface rows and the fonts. The drawing library must be up.
+// scene's surface rows and the fonts. The drawing library and the project must be up.
 bool LoadSprites(std::string& why);
 void ReleaseSprites();
 // The field as the game's sprites show it: blocks, items, characters with their held items and

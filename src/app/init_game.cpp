@@ -67,6 +67,17 @@ bool RunStartupSteps(StartupContext& context, std::size_t count) {
   return true;
 }
 
+bool RunProjectSteps(StartupContext& context) {
+  static constexpr std::array<bool (*)(StartupContext&), 5> kProjectSteps = {
+      startup::TimerSeedAndVersion, startup::DatabaseFiles, startup::EffectCopiesAndFrameTables,
+      startup::SystemDataFile, startup::WorldMapAndCommonPalette};
+  for (const StartupStep& step : kStartupSteps) {
+    if (std::find(kProjectSteps.begin(), kProjectSteps.end(), step.run) == kProjectSteps.end()) continue;
+    if (!step.run(context)) return false;
+  }
+  return true;
+}
+
 bool InitGame(const std::string& commandLine, int showCommand) {
   StartupContext context{commandLine, showCommand};
   return RunStartupSteps(context);

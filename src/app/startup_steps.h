@@ -29,6 +29,13 @@ std::span<const ShutdownStep> ShutdownSteps();
 // the start-up, after that step has said why.
 bool RunStartupSteps(StartupContext& context, std::size_t count = static_cast<std::size_t>(-1));
 
+// The steps that read the project itself, in the table's order and nothing else: the record
+// layout, the database with its run tables and read context, System.dat (whose switches the
+// stages read after it take), the world map and the common palette. For the previews and tests
+// that play a project's stages without a window, drawing or sound. False as soon as one stops,
+// after that step has said why.
+bool RunProjectSteps(StartupContext& context);
+
 // The steps themselves, grouped by what they set up.
 namespace startup {
 

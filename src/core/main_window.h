@@ -18,7 +18,8 @@ inline constexpr const char* kProgramName = "Kestrel";
 // (placement saved, music and threads stopped, window gone, quit).
 class cMainWindow {
  public:
-  // A hidden window with a 640 x 480 client area at (100, 100) and an empty title.
+  // A hidden window with a 640 x 480 client area at (100, 100), titled with the program's name
+  // until the project's own is read.
   bool Create();
   std::intptr_t WindowProc(const platform::Message& message);
   // Destroys the window; its WM_DESTROY handling runs before this returns.

@@ -167,8 +167,8 @@ int cScenePlay::CheckHeroHp() {
       continue;
     }
     if (c.nHp <= 0) {
-      // A kept character is defeated once: its score, held item and sound are not given again
-      // at every later check while its death display runs.
+      // A kept character lying in its death display has been defeated: a second defeat gives
+      // neither score nor held item, but would play the defeat sound again at every later check.
       if (c.bDead != 0 && SystemData.bDefeatSound != 0) {
         ++it;
         continue;

@@ -37,6 +37,7 @@
 #include "data/common_palette.h"
 #include "data/data_read_context.h"
 #include "data/database.h"
+#include "data/name_tables.h"
 #include "data/option_data.h"
 #include "data/surface_defs.h"
 #include "flow/arrange.h"
@@ -235,6 +236,24 @@ class StartupRunTest : public testing::Test {
     StripCRFlag = 0;
   }
 
+  // A first start, which makes the data folder from the default one, and the bytes of its
+  // System.dat, for a test that writes its own and puts these back with PutBackSystemDat.
+  static std::string FirstStartSystemDat() {
+    EXPECT_TRUE(InitGame("", 1));
+    UnInitGame();
+    return testsupport::ReadFileBytes("data/System.dat");
+  }
+  static void PutBackSystemDat(const std::string& bytes) {
+    std::ofstream("data/System.dat", std::ios::binary) << bytes;
+    platform::GameFolder().Forget();
+  }
+  // `system` written as the project's System.dat, read by the next start afresh.
+  static void WriteSystemDat(cSystemData& system) {
+    ASSERT_EQ(system.Save("data\\System.dat"), 1);
+    platform::GameFolder().Forget();
+    ClearProjectState();
+  }
+
   static void ExpectNothingLeftUp() {
     EXPECT_EQ(lpDTCon, nullptr);
     EXPECT_EQ(DDCtx, nullptr);
@@ -397,6 +416,49 @@ TEST_F(StartupRunTest, TheOptionsFileChoosesTheMusicAndTheEffectsVolume) {
   UnInitGame();
   fs::remove(options.string() + ".bad");
   platform::GameFolder().Forget();
+}
+
+// System.dat's font face names the face of all three fonts, read afresh at every start: two
+// starts with two faces each draw with their own.
+TEST_F(StartupRunTest, TheProjectsFontFaceNamesEveryFont) {
+  const std::string systemDat = FirstStartSystemDat();
+  for (const int face : {2, 5}) {
+    SCOPED_TRACE(face);
+    cSystemData system = SystemData;
+    system.nFontFace = face;
+    WriteSystemDat(system);
+    ASSERT_TRUE(InitGame("", 1));
+    for (int i = 0; i < kGameFontCount; ++i) {
+      EXPECT_STREQ(FontDesc[i].faceName, FontFaceName(face)) << i;
+      ASSERT_NE(GameFonts[i].m_szFace, nullptr) << i;
+      EXPECT_STREQ(GameFonts[i].m_szFace, FontFaceName(face)) << i;
+    }
+    UnInitGame();
+  }
+  PutBackSystemDat(systemDat);
+}
+
+// The menu screens' music numbers are read against the music list the start-up loaded before
+// System.dat: a number past its end plays nothing, one inside it is kept.
+TEST_F(StartupRunTest, SystemDatsMenuMusicPastTheLoadedMusicListPlaysNothing) {
+  const std::string systemDat = FirstStartSystemDat();
+  const int songs = static_cast<int>(Database.Bgms.size());
+  ASSERT_GT(songs, 2);
+  cSystemData system = SystemData;
+  system.MenuMusic[0] = songs - 1;  // the list's last song
+  system.MenuMusic[1] = songs;      // one past it
+  system.MenuMusic[2] = songs + 40;
+  // Written as a larger project would have it: the writer keeps what its own list holds.
+  Database.Bgms.resize(static_cast<std::size_t>(songs + 50));
+  WriteSystemDat(system);
+  ASSERT_TRUE(InitGame("", 1));
+  ASSERT_EQ(static_cast<int>(Database.Bgms.size()), songs);
+  ASSERT_GE(SystemData.MenuMusic.size(), 3u);
+  EXPECT_EQ(SystemData.MenuMusic[0], songs - 1);
+  EXPECT_EQ(SystemData.MenuMusic[1], 0);
+  EXPECT_EQ(SystemData.MenuMusic[2], 0);
+  UnInitGame();
+  PutBackSystemDat(systemDat);
 }
 
 // A project with a transparent colour of its own, started at 16 bits in either backend: that

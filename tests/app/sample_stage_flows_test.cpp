@@ -152,6 +152,43 @@ TEST_F(SampleStageFlowsTest, TheFeatherWarpsTheHeroAndTheStarLastsEightSeconds) 
   });
 }
 
+// A block character does not stand on another one: Dusk lays none out to rest on one. Its
+// crates settle and its lifts run with the hero beside them for two seconds, and no two block
+// characters ever share a pixel.
+TEST_F(SampleStageFlowsTest, DusksCratesAndLiftsNeverSitInsideOneAnother) {
+  WithStage("Dusk.stg4_000", 5, [](cScenePlay& scene) {
+    const cChara* crate = nullptr;
+    for (const cChara& c : scene.CharaList) {
+      if (c.IsBlockChara() && !c.Flies() && crate == nullptr) crate = &c;
+    }
+    ASSERT_NE(crate, nullptr);
+    // The hero set down on the ground four cells before the crates, so that they take part,
+    // and made to outlast the sentry's shots.
+    cPlayer& hero = scene.Hero();
+    hero.x = crate->x - 4 * 32;
+    hero.ClampX(0);
+    hero.nHp = 1000000;
+    int overlaps = 0;
+    int frames = 0;
+    for (; frames < 120 && overlaps == 0; ++frames) {
+      if (scene.StepPlayFrame() != 0) break;
+      if (frames == 60) EXPECT_NE(crate->bOnScreen, 0);
+      for (auto a = scene.CharaList.begin(); a != scene.CharaList.end(); ++a) {
+        if (!a->IsBlockChara() || a->bDead != 0 || a->bPresent == 0) continue;
+        for (auto b = std::next(a); b != scene.CharaList.end(); ++b) {
+          if (!b->IsBlockChara() || b->bDead != 0 || b->bPresent == 0) continue;
+          if (a->x < b->x + b->nWidth && b->x < a->x + a->nWidth && a->y < b->y + b->nHeight && b->y < a->y + a->nHeight) {
+            ADD_FAILURE() << "frame " << frames << ": block characters " << a->nNumber << " at (" << a->x << ", " << a->y
+                          << ") and " << b->nNumber << " at (" << b->x << ", " << b->y << ")";
+            ++overlaps;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(frames, 120);
+  });
+}
+
 TEST_F(SampleStageFlowsTest, TheChestBreaksIntoARingOfCoins) {
   WithMeadow(1, [](cScenePlay& scene) {
     cChara* chest = nullptr;

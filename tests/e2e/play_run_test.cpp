@@ -21,6 +21,7 @@
 #include "core/record_file.h"
 #include "core/record_version.h"
 #include "data/data_read_context.h"
+#include "frame_log_lines.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
 #include "support/golden_frame.h"
@@ -33,6 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::kExitLimitMs;
+using e2e::LogLine;
+using e2e::ParseLog;
+using e2e::StateRuns;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
@@ -109,32 +113,6 @@ std::string SetPiecesScript(const std::string& shots) {
   }
   s << "up Right\nwait 100\npress Escape\nwait 100000\n";
   return s.str();
-}
-
-struct LogLine {
-  int frame = 0;
-  int state = 0;
-  int score = 0;
-  int lives = 0;
-  int time = 0;
-  std::string digest;
-};
-
-std::vector<LogLine> ParseLog(const std::string& text) {
-  std::vector<LogLine> lines;
-  std::istringstream in(text);
-  LogLine line;
-  while (in >> line.frame >> line.state >> line.score >> line.lives >> line.time >> line.digest) lines.push_back(line);
-  return lines;
-}
-
-// The states in the order the scene went through them, repeats merged.
-std::vector<int> StateRuns(const std::vector<LogLine>& lines) {
-  std::vector<int> runs;
-  for (const LogLine& line : lines) {
-    if (runs.empty() || runs.back() != line.state) runs.push_back(line.state);
-  }
-  return runs;
 }
 
 // The log up to the pause menu's quit (its first fade-out frame included).

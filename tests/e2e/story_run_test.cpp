@@ -10,6 +10,7 @@
 #include "core/record_file.h"
 #include "core/record_version.h"
 #include "data/save_data.h"
+#include "frame_log_lines.h"
 #include "program_run_fixture.h"
 #include "stage_routes.h"
 
@@ -22,6 +23,7 @@ using e2e::kDuskRoute;
 using e2e::kFramesToPlay;
 using e2e::kKeepRoute;
 using e2e::ProgramRunTest;
+using e2e::StateRuns;
 using testsupport::ReadFileBytes;
 
 // Some thousands of frames through four stages: a sanitizer build on a busy machine takes
@@ -97,21 +99,6 @@ std::string StoryScript() {
   s << "wait 300\npress F3\nwait 60\npress Z\nwait 30\npress Z\nwait 300\n";
   s << "press Escape\nwait 100000\n";
   return s.str();
-}
-
-// The play scene's states in the order it went through them, repeats merged.
-std::vector<int> StateRuns(const std::string& log) {
-  std::vector<int> runs;
-  std::istringstream in(log);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    int frame = 0;
-    int state = 0;
-    if (!(fields >> frame >> state)) continue;
-    if (runs.empty() || runs.back() != state) runs.push_back(state);
-  }
-  return runs;
 }
 
 cSaveData ReadSlot(const fs::path& file) {

@@ -30,8 +30,9 @@ class FakeSource : public cInputSource {
   std::array<int, platform::kMaxJoysticks> reads{};
 };
 
-// Installs the fake source and a key configuration for the test's length, and puts the
-// platform and the start-up's empty configuration back after it.
+// Installs the fake source for the test's length with no key configuration in use (the
+// built-in keys are polled), and puts the platform and that configuration, the one the process
+// holds before its start-up loads or defaults it, back after it.
 class InputFixture {
  public:
   InputFixture() {

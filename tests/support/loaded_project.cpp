@@ -16,9 +16,7 @@ LoadedProject::LoadedProject(const fs::path& game) : here_(game) {
   platform::GameFolder().Forget();
   LogInit((log_.path() / "Report_Game.txt").string());
   StartupContext context;
-  ok_ = startup::TimerSeedAndVersion(context) && startup::DatabaseFiles(context) &&
-        startup::EffectCopiesAndFrameTables(context) && startup::SystemDataFile(context) &&
-        startup::WorldMapAndCommonPalette(context);
+  ok_ = RunProjectSteps(context);
   SetFlowLink(&FlowEngineLink());
   SetFlowWorld(&PlaySceneFlowWorld());
 }

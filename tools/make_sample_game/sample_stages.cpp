@@ -112,8 +112,9 @@ void LayOutDusk(StageBuilder& s) {
 
   s.Ground(25, 40, kFloor);
   s.Row(25, 27, kFloor, kSpeedFloor);
+  // One crate: a block character stands on blocks and carries others, but never stands on
+  // another block character, so a second one laid on it would sink into it.
   s.Chara(35, kFloor - 1, charadef::kCrate);
-  s.Chara(35, kFloor - 2, charadef::kCrate);  // stacked: it rests on the one below
   s.Row(29, 33, 8, kCrate);
   s.Items(29, 6, 5, itemdef::kCoin);
   s.Chara(37, kFloor - 1, charadef::kSentry);
