@@ -17,7 +17,6 @@
 namespace {
 
 using e2e::ProgramRunTest;
-using testsupport::TempFolder;
 
 // Three attempts of a few hundred frames each, then the game-over display: a sanitizer build on
 // a busy machine takes minutes. The bound of a failure, not an expectation.
@@ -63,27 +62,11 @@ struct Mode {
   int tolerance;
 };
 
-struct CastleRun {
-  TempFolder game;
-  TempFolder runtime;
-  platform::ChildProcess program;
-};
-
 class GameOverRunTest : public ProgramRunTest {
  protected:
-  void StartCastle(CastleRun& run, const Mode& mode) {
-    MakeGame(run.game);
-    run.game.Write("System.ini", std::string(mode.ini) + "ShowFps=0\nExit\n");
-    run.game.Write("keys.txt", CastleGameOverScript((run.game.path() / "over.png").string()));
-    run.game.Write("dialogs.txt", "open data\\stg4\\c01-1.stg4_000\n");
-    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {},
-                                  {{"XDG_RUNTIME_DIR", run.runtime.path().string()},
-                                   {"KESTREL_HEADLESS", "1"},
-                                   {"KESTREL_UNPACED", "1"},
-                                   {"KESTREL_SEED", "5"},
-                                   {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
-                                   {"KESTREL_DIALOG_SCRIPT", (run.game.path() / "dialogs.txt").string()}},
-                                  run.game.path()));
+  void StartCastle(e2e::FolderRun& run, const Mode& mode) {
+    StartFreePlay(run, mode.ini, CastleGameOverScript((run.game.path() / "over.png").string()),
+                  "data\\stg4\\c01-1.stg4_000");
   }
 };
 
@@ -92,7 +75,7 @@ class GameOverRunTest : public ProgramRunTest {
 // ground lets the field through, and there the castle's coins lie.
 TEST_F(GameOverRunTest, TheGameOverBannerLiesOverTheFieldInEveryMode) {
   const Mode modes[] = {{"D3D32", "Direct3D=1\nWindowMode=1\n", 0}, {"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n", 24}};
-  CastleRun runs[2];
+  e2e::FolderRun runs[2];
   for (int i = 0; i < 2; ++i) StartCastle(runs[i], modes[i]);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(modes[i].name);
