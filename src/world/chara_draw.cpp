@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "gfx/core_blit.h"
 #include "gfx/surface_records.h"
@@ -82,8 +83,8 @@ int DeathDisplayStep(cCharaBase& c, DDSURFACEDATA* target, bool paused, int fram
 
 namespace {
 
-// The sheet of the gauges and small signs.
-constexpr int kGaugeSheetRow = 50;
+// The gauges come from the status bar's sheet: the first two rows of each of its bands.
+constexpr int kGaugeSheetRow = play_rows::kAccessory;
 
 void DrawGauge(cCharaBase& c, DDSURFACEDATA* target, GaugeAnim& g, bool low, int sourceX, int y) {
   if (g.nFrames <= 0 || c.bDead != 0) return;

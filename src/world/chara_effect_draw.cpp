@@ -244,10 +244,14 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
                   TruncToInt(v), 0);
         break;
       }
-      case 10:
-        DDBltCircle(target, L + pw / 2, T + ph / 2, pw / 2, ph / 2, TruncToInt(k * v), k * p4, s.surface,
+      case 10: {
+        // Only DirectDraw drawing a picture at its own size keeps the record's radius and bands;
+        // otherwise both follow the giant scale, also for a large cell already drawn at that size.
+        const int g = DDBackend == 0 && !s.scaled ? 1 : s.k;
+        DDBltCircle(target, L + pw / 2, T + ph / 2, pw / 2, ph / 2, TruncToInt(g * v), g * p4, s.surface,
                     s.sx + pw / 2, s.sy + ph / 2, kKeyed);
         break;
+      }
       case 11: {
         const int e = s.scaled ? TruncToInt((v - 32) * k) / 2 : TruncToInt(v - 32);
         if (e == 0) {

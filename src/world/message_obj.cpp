@@ -3,6 +3,7 @@
 #include "core/close_request.h"
 #include "core/sjis.h"
 #include "core/strings.h"
+#include "data/surface_defs.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/game_fonts.h"
@@ -18,8 +19,8 @@ cScenePlay& Scene() { return *PlaySceneGlobal; }
 
 Font& MessageFont() { return GameFonts[0]; }
 
-// The sheet of the small signs; the extra-life sign is its cell at (48, 0).
-constexpr int kSignSheetRow = 50;
+// The extra-life sign is the status sheet's cell at (48, 0), not a picture of the fonts' sheet.
+constexpr int kSignSheetRow = play_rows::kAccessory;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

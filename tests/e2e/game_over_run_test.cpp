@@ -18,7 +18,6 @@ namespace {
 
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
-using testsupport::TempFolder;
 
 // Three attempts of a few hundred frames each, then the game-over display: a sanitizer build on
 // a busy machine takes minutes. The bound of a failure, not an expectation.
@@ -73,27 +72,10 @@ struct Mode {
 constexpr Mode kDirect3D = {"D3D32", "Direct3D=1\nWindowMode=1\n"};
 constexpr Mode kEightBits = {"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n"};
 
-struct CastleRun {
-  TempFolder game;
-  TempFolder runtime;
-  platform::ChildProcess program;
-};
-
 class GameOverRunTest : public ProgramRunTest {
  protected:
-  void StartCastle(CastleRun& run, const Mode& mode, const std::string& keys) {
-    MakeGame(run.game);
-    run.game.Write("System.ini", std::string(mode.ini) + "ShowFps=0\nExit\n");
-    run.game.Write("keys.txt", keys);
-    run.game.Write("dialogs.txt", "open data\\stg4\\c01-1.stg4_000\n");
-    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {},
-                                  {{"XDG_RUNTIME_DIR", run.runtime.path().string()},
-                                   {"KESTREL_HEADLESS", "1"},
-                                   {"KESTREL_UNPACED", "1"},
-                                   {"KESTREL_SEED", "5"},
-                                   {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
-                                   {"KESTREL_DIALOG_SCRIPT", (run.game.path() / "dialogs.txt").string()}},
-                                  run.game.path()));
+  void StartCastle(e2e::FolderRun& run, const Mode& mode, const std::string& keys) {
+    StartFreePlay(run, mode.ini, keys, "data\\stg4\\c01-1.stg4_000");
   }
 };
 
@@ -102,7 +84,7 @@ class GameOverRunTest : public ProgramRunTest {
 // ground lets the field through, and there the castle's coins lie.
 TEST_F(GameOverRunTest, TheGameOverBannerLiesOverTheFieldInEveryMode) {
   const Mode modes[] = {kDirect3D, kEightBits};
-  CastleRun runs[2];
+  e2e::FolderRun runs[2];
   for (int i = 0; i < 2; ++i) StartCastle(runs[i], modes[i], CastleGameOverScript((runs[i].game.path() / "over.png").string()));
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(modes[i].name);
@@ -138,7 +120,7 @@ TEST_F(GameOverRunTest, TheGameOverBannerLiesOverTheFieldInEveryMode) {
 // At 8 bits the flash tints the screen's palette; a stage set up again shows its own, so the
 // field retried during the flash looks as one retried after it.
 TEST_F(GameOverRunTest, ARetryDuringTheDamageFlashStartsUntintedAtEightBits) {
-  CastleRun during, after;
+  e2e::FolderRun during, after;
   StartCastle(during, kEightBits, CastleRetryScript(6, (during.game.path() / "retried.png").string()));
   StartCastle(after, kEightBits, CastleRetryScript(20, (after.game.path() / "retried.png").string()));
   ASSERT_EQ(during.program.WaitForExit(kRunLimitMs), 0);

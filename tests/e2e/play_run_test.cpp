@@ -390,7 +390,7 @@ TEST_F(PlayRunTest, MeadowsFirstFramesLookAsLookedAtInDirect3DAndEightBitDirectD
     EXPECT_EQ(runs[i].program.WaitForExit(kPlayLimitMs), 0) << modes[i].name;
     platform::Frame frame;
     ASSERT_TRUE(testsupport::ReadPng(runs[i].game.path() / "shot.png", frame)) << modes[i].name;
-    testsupport::ExpectGoldenFrame(frame, std::string("meadow_") + modes[i].name, 0xf91d32ce75dc9d63ull);
+    testsupport::ExpectGoldenFrame(frame, std::string("meadow_") + modes[i].name, 0x7e18c0bb6ee9b8a3ull);
     EXPECT_EQ(ReadFileBytes(runs[i].game.path() / "stderr.txt").find("解放漏れ"), std::string::npos) << modes[i].name;
     const std::string report = ReportLog(runs[i].game);
     EXPECT_EQ(report.find("LoadImage Err"), std::string::npos) << modes[i].name << "\n" << report;

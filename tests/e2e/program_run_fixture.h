@@ -53,6 +53,14 @@ inline std::string WindowDat(int x, int y, int width, int height, int maximized)
       .strings(0).bytes();
 }
 
+// A run in a game folder and a runtime folder of its own, so that runs side by side do not see
+// each other.
+struct FolderRun {
+  TempFolder game;
+  TempFolder runtime;
+  platform::ChildProcess program;
+};
+
 // Runs the real program headless in game folders of its own, with a runtime folder of its
 // own, so that the runs of a test find each other and nothing else.
 class ProgramRunTest : public testing::Test {
@@ -68,6 +76,22 @@ class ProgramRunTest : public testing::Test {
     platform::ChildProcess maker;
     ASSERT_TRUE(maker.Start(KESTREL_SAMPLE_GAME_MAKER, {folder.path().string()}, {}, folder.path()));
     ASSERT_EQ(maker.WaitForExit(kMakeGameLimitMs), 0);
+  }
+  // The sample game made afresh in the run's folder and played in the drawing mode given (System.ini
+  // lines) by the keys, seeded and unpaced; free play's file dialog opens `stage`.
+  static void StartFreePlay(FolderRun& run, const std::string& mode, const std::string& keys, const std::string& stage) {
+    MakeGame(run.game);
+    run.game.Write("System.ini", mode + "ShowFps=0\nExit\n");
+    run.game.Write("keys.txt", keys);
+    run.game.Write("dialogs.txt", "open " + stage + "\n");
+    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {},
+                                  {{"XDG_RUNTIME_DIR", run.runtime.path().string()},
+                                   {"KESTREL_HEADLESS", "1"},
+                                   {"KESTREL_UNPACED", "1"},
+                                   {"KESTREL_SEED", "5"},
+                                   {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
+                                   {"KESTREL_DIALOG_SCRIPT", (run.game.path() / "dialogs.txt").string()}},
+                                  run.game.path()));
   }
   void TearDown() override {
     if (saved_) {

@@ -81,7 +81,8 @@ TEST_F(SampleBitmapsTest, SheetsHaveTheSizesTheirReadersCutThemBy) {
       {"bmp\\StatusWindow.bmp", 640, 20, 0, 0, false},
       {"bmp\\Title.bmp", 640, 480, 0, 0, true},
       {"bmp\\GameMode.bmp", 32, menuRows * 32, 0, 32, false},
-      {"bmp\\Accessory.bmp", 64 + 50, 160 + 16, 0, 0, false},  // the SP gauge fill is the far corner
+      // Five gauge bands from 128; taller than 208, the character gauges would read another layout.
+      {"bmp\\Accessory.bmp", 128, 208, 0, 0, true},
       {"bmp\\Symbol.bmp", 26 * menuFont.charSpacing, menuFont.lineSpacing, 0, 0, false},
       {"bmp\\Word.bmp", 10 * 32, 160 + 32, 0, 0, false},  // ten digits, the time row last
       {"bmp\\WorldMapChip.bmp", 5 * 32, 32, 5 * 32, 32, false},

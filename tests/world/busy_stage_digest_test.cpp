@@ -41,10 +41,10 @@ struct Golden {
   std::uint64_t wholeRun;  // after kFrames frames
 };
 const Golden kGolden[] = {
-    {"D3D32", 0x8a0f00b6d1c53f87ull, 0xc2632206555558baull},
-    {"D3D16", 0xe5c75aa78412d6e9ull, 0xe9193533dc7f5f48ull},
-    {"DD8", 0x64afc912e311e39bull, 0x948036488dd95556ull},
-    {"DD32", 0x3071d6f222692ef9ull, 0x8d52f1dc9b396adeull},
+    {"D3D32", 0x8a0f00b6d1c53f87ull, 0x61ce910c8137cef9ull},
+    {"D3D16", 0xe5c75aa78412d6e9ull, 0xab2126b81fe4b4ccull},
+    {"DD8", 0xd4cdb6ed9fe0ee12ull, 0xea9623070847bff9ull},
+    {"DD32", 0x3071d6f222692ef9ull, 0x6713288cdf0b8125ull},
 };
 
 std::uint64_t Fold(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull + (h >> 29); }

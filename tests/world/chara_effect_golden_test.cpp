@@ -279,6 +279,29 @@ TEST_P(CharaEffectFrame, TheLensOffsetGrowsWithTheGiantScaleOfAnUnscaledPicture)
   EXPECT_FALSE(doubled == lens(3, 1));
 }
 
+// The disc of a picture drawn at its own size at giant scale 2 (a large cell as big as the
+// scale): under Direct3D its radius and bands double with the scale, so radius 5 in bands of 1
+// draws what radius 10 in bands of 2 draws at scale 1; DirectDraw keeps the record's own.
+TEST_P(CharaEffectFrame, TheDiscOfAnUnscaledGiantFollowsItsScaleOnDirect3D) {
+  cPlayer& hero = PinnedHero(200, 200);
+  const auto disc = [&](int radius, int band, int scale) {
+    effects_.Set(1, 0, {0, 2, 0, band, 0});
+    StartEffect(hero, 10, radius);
+    CharaPictureSource source = MakePictureSource(hero, 0);
+    EXPECT_FALSE(source.scaled);
+    source.k = scale;
+    hero.Rect.left = hero.Rect.top = 200;  // where the pin puts it
+    RunCharaEffect(hero, &SDBackBuffer, source, true, true);
+    return Area(190, 242);
+  };
+  const std::vector<DWORD> giant = disc(5, 1, 2);
+  const DWORD bg = giant.front();
+  EXPECT_TRUE(std::any_of(giant.begin(), giant.end(), [&](DWORD p) { return p != bg; }));
+  const bool direct3D = GetParam().backend == 1;
+  EXPECT_EQ(giant == disc(10, 2, 1), direct3D);
+  EXPECT_EQ(giant == disc(5, 1, 1), !direct3D);
+}
+
 // Under Direct3D lens, mosaic and blur come to the screen through an intermediate drawn as a
 // quad, so a tinted picture is tinted in them too; DirectDraw has no tint.
 TEST_P(CharaEffectFrame, MosaicAndBlurOfATintedPictureAreTintedOnDirect3D) {

@@ -132,6 +132,12 @@ constexpr const char* kBolt[] = {
     "....oo..........", "................", "................", "................",
 };
 
+constexpr const char* kExtraLife[] = {
+    "................", "................", "................", ".oooooooooooooo.", "oGGGGGGGGGGGGGGo", "oGGGWGGWGWGWWWGo",
+    "oGGWWGGWGWGWGWGo", "oGGGWGGWGWGWWWGo", "oGGGWGGWGWGWGGGo", "oGGWWWGWWWGWGGGo", "oGGGGGGGGGGGGGGo", "oggggggggggggggo",
+    ".oooooooooooooo.", "................", "................", "................",
+};
+
 // The hero's head and shoulders in a 16 x 16 icon, from the standing pose.
 void HeroHead(Canvas& c, int x, int y) {
   const PixelRows stand = HeroPoseRows(charapic::kPoseStand);
@@ -139,18 +145,26 @@ void HeroHead(Canvas& c, int x, int y) {
   c.FillRect(x, y + 14, 16, 2, 0);
 }
 
-// Gauge art: the frame holds a dark well; a fill bar covers the well from the left.
-void Gauge(Canvas& c, int x, int y, Ramp ramp, int base) {
-  c.FillRect(x, y + 2, 50, 12, ink::kOutline);
-  c.FillRect(x + 1, y + 3, 48, 10, ink::kShadow);
-  c.FillRect(x + 1, y + 3, 48, 1, ink::kPanelFirst);
-  for (int col = 1; col < 49; ++col) {
-    for (int row = 3; row < 13; ++row) {
-      const int level = base + 4 - (row - 3) * 6 / 9;
-      c.Set(x + col, y + 16 + row, Shade(ramp, level));
-    }
-  }
-  c.FillRect(x + 1, y + 16 + 4, 48, 1, Shade(ramp, 15));
+// Gauge art, one 16-row band per part, read two ways: the status bar takes each band whole,
+// the gauge over a character only its first two rows. The frame is a dark well whose top rows
+// are the character gauge's dark bar; a fill covers the well from the left, its top two rows a
+// bar of its own colour, edge over highlight, that lies on the frame's rim in the status bar.
+void GaugeFrame(Canvas& c, int x, int y) {
+  c.FillRect(x, y, 50, 14, ink::kOutline);
+  c.FillRect(x + 1, y + 1, 48, 12, ink::kShadow);
+}
+
+void GaugeFill(Canvas& c, int x, int y, Ramp ramp, int base) {
+  c.FillRect(x, y, 50, 1, Shade(ramp, base));
+  c.FillRect(x, y + 1, 50, 1, Shade(ramp, 15));
+  for (int row = 2; row < 13; ++row) c.FillRect(x + 1, y + row, 48, 1, Shade(ramp, base + 4 - (row - 2) * 6 / 10));
+}
+
+// The change parts drawn only over characters: two rows, the loss after the bar, the gain at
+// its end.
+void GaugeChange(Canvas& c, int x, int y, Ramp ramp) {
+  c.FillRect(x, y, 50, 1, Shade(ramp, 11));
+  c.FillRect(x, y + 1, 50, 1, Shade(ramp, 15));
 }
 
 // The world-map walker: front and back views, two steps each.
@@ -181,7 +195,7 @@ Canvas PaintAccessory() {
   Canvas sheet(layout::kAccessoryWidth, layout::kAccessoryHeight);
   const Legend& icons = IconLegend();
   Stamp(sheet, kCursor, icons, 0, 0, 2);        // menu cursor, 32 x 32
-  Stamp(sheet, kCursor, icons, 34, 0, 2);       // its second look, a step ahead
+  Stamp(sheet, kExtraLife, icons, 48, 0, 1);    // the extra-life sign rising over the hero
   Stamp(sheet, kSmallArrow, icons, 64, 0, 1);   // list cursor
   Stamp(sheet, kHighlight, icons, 80, 0, 1);    // chosen-slot highlight
   Stamp(sheet, kMedal, icons, 96, 0, 2);        // cleared sign
@@ -200,14 +214,14 @@ Canvas PaintAccessory() {
     Stamp(sheet, side, HeroLegend(), 64 + step * 32, 96, 2);
     Stamp(sheet, side, HeroLegend(), step * 32, 96, 2, true);
   }
-  Gauge(sheet, 0, 128, kGreen, 9);   // HP frame (0, 128), fill (0, 144)
-  Gauge(sheet, 64, 128, kSky, 9);    // SP frame (64, 128), fill (64, 144)
-  for (int col = 1; col < 49; ++col) {  // low fills (0, 160) and (64, 160)
-    for (int row = 3; row < 13; ++row) {
-      const int level = 13 - (row - 3) * 6 / 9;
-      sheet.Set(col, 160 + row, Shade(kRed, level));
-      sheet.Set(64 + col, 160 + row, Shade(kPurple, level));
-    }
+  for (const int x : {0, 64}) GaugeFrame(sheet, x, 128);  // HP (0, 128) and SP (64, 128)
+  GaugeFill(sheet, 0, 144, kGreen, 9);
+  GaugeFill(sheet, 64, 144, kSky, 9);
+  GaugeFill(sheet, 0, 160, kRed, 9);  // low fills
+  GaugeFill(sheet, 64, 160, kPurple, 9);
+  for (const int x : {0, 64}) {
+    GaugeChange(sheet, x, 176, kOrange);  // lost
+    GaugeChange(sheet, x, 192, kGold);    // gained
   }
   return sheet;
 }

@@ -51,7 +51,9 @@ constexpr int kTitleMenuEntries = 7;  // one 32-dot strip per title menu entry
 constexpr int kGameModeWidth = 256;
 constexpr int kGameModeHeight = kTitleMenuEntries * kCell;
 constexpr int kAccessoryWidth = 128;   // gauges reach x = 64 + 50
-constexpr int kAccessoryHeight = 176;  // gauge fills end at y = 160 + 16
+// Five 16-row gauge bands from y = 128 (frame, fill, low fill, loss, gain): the character
+// gauges read the first two rows of each as long as the sheet is no taller than 208.
+constexpr int kAccessoryHeight = 208;
 constexpr int kWordWidth = 10 * kCell;  // a row of ten 32 x 32 digits
 constexpr int kWordHeight = 192;        // digit rows at y = 128 and 160
 constexpr int kSymbolCellWidth = 16;    // the menu font's advance and line height
