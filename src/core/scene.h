@@ -32,7 +32,9 @@ class cScene {
   cScene& operator=(const cScene&) = delete;
 
   // One frame: Init first when the state is -1 (a text it throws closes the program), then
-  // the function of the current state.
+  // the function of the current state. A scene whose Init asked for the close (a surface
+  // table that did not load, a thrown text) runs no state at all from then on: its states
+  // would draw from and play on what was never set up, and the close is on its way.
   virtual void Run();
   virtual void Init() {}
   virtual void FadeIn() {}
@@ -44,6 +46,9 @@ class cScene {
   std::int32_t m_nSubState = 0;
   cVector<StateFunction> m_States;
 
+  // Set by an Init that asked for the close; only the close ends the wait.
+  bool AwaitsClose() const { return m_bAwaitsClose; }
+
  protected:
   template <typename Scene>
   void AddState(void (Scene::*state)()) {
@@ -51,4 +56,7 @@ class cScene {
   }
   void RunInitIfPending();
   void RunCurrentState();
+
+ private:
+  bool m_bAwaitsClose = false;
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <new>
 
+#include "core/checked_sequence.h"
 #include "core/record_writer.h"
 
 namespace {
@@ -22,6 +23,13 @@ std::atomic<std::uint64_t> gLastVersion{0};
 }  // namespace
 
 void cBlockMap::Renew() { version_ = gLastVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+const cBlockCell& cBlockMap::BadCell(int index) const {
+  ReportBadSequenceIndex(SequenceKind::Vector, index, cells_.size(), sizeof(cBlockCell));
+  if (!cells_.empty()) return cells_.front();
+  spare_ = cBlockCell{};
+  return spare_;
+}
 
 cBlockMap::cBlockMap() {
   Renew();
@@ -47,7 +55,7 @@ bool cBlockMap::Reset(std::size_t cells) {
 void cBlockMap::Put(int index, const cEdBlock& block) {
   defs_.push_back(block);
   hits_.push_back(cBlockHit::Of(block));
-  cells_[static_cast<std::size_t>(index)] = cBlockCell{static_cast<std::uint32_t>(defs_.size() - 1), 0};
+  Cell(index) = cBlockCell{static_cast<std::uint32_t>(defs_.size() - 1), 0};
   Renew();
 }
 
@@ -62,6 +70,6 @@ void cBlockMap::PutInterned(int index, const cEdBlock& block) {
     defs_.push_back(block);
     hits_.push_back(cBlockHit::Of(block));
   }
-  cells_[static_cast<std::size_t>(index)] = cBlockCell{it->second, 0};
+  Cell(index) = cBlockCell{it->second, 0};
   Renew();
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/ed_block.h"
@@ -44,19 +45,14 @@ class cBlockMap {
   std::size_t size() const { return cells_.size(); }
   std::size_t DefinitionCount() const { return defs_.size(); }
 
-  // The block of a cell in range.
-  const cEdBlock& Block(int index) const { return defs_[cells_[static_cast<std::size_t>(index)].nDef]; }
+  // The block of a cell. An index outside the map is reported as any checked sequence reports
+  // one (the close is asked for) and answers cell 0's block, or the empty block on an empty map.
+  const cEdBlock& Block(int index) const { return defs_[Cell(index).nDef]; }
   // The block of a cell, or nullptr outside the map.
-  const cEdBlock* Find(int index) const {
-    return index < 0 || static_cast<std::size_t>(index) >= cells_.size() ? nullptr : &Block(index);
-  }
+  const cEdBlock* Find(int index) const { return Holds(index) ? &defs_[cells_[Slot(index)].nDef] : nullptr; }
   // The collision part of a cell's block, or nullptr outside the map.
-  const cBlockHit* FindHit(int index) const {
-    return index < 0 || static_cast<std::size_t>(index) >= cells_.size()
-               ? nullptr
-               : &hits_[cells_[static_cast<std::size_t>(index)].nDef];
-  }
-  std::int32_t& Latch(int index) { return cells_[static_cast<std::size_t>(index)].nLatch; }
+  const cBlockHit* FindHit(int index) const { return Holds(index) ? &hits_[cells_[Slot(index)].nDef] : nullptr; }
+  std::int32_t& Latch(int index) { return Cell(index).nLatch; }
   // Changes with every change of what a cell holds, and differs between maps: a pick made
   // from the map holds while this stays the same. Never 0.
   std::uint64_t Version() const { return version_; }
@@ -67,24 +63,36 @@ class cBlockMap {
   void PutInterned(int index, const cEdBlock& block);
   // The empty block, unlatched.
   void Clear(int index) {
-    cells_[static_cast<std::size_t>(index)] = cBlockCell{};
+    Cell(index) = cBlockCell{};
     Renew();
   }
 
   // The cell as it stands, and putting it back (a change taken back).
-  cBlockCell Get(int index) const { return cells_[static_cast<std::size_t>(index)]; }
+  cBlockCell Get(int index) const { return Cell(index); }
   void Restore(int index, cBlockCell cell) {
-    cells_[static_cast<std::size_t>(index)] = cell;
+    Cell(index) = cell;
     Renew();
   }
 
  private:
   void Renew();
 
+  bool Holds(int index) const { return index >= 0 && static_cast<std::size_t>(index) < cells_.size(); }
+  static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
+  // Every access by index but the two finds: a bad index falls back on cell 0, or on a blank
+  // cell of its own on an empty map, which a write through an earlier bad index never spoils.
+  const cBlockCell& Cell(int index) const {
+    if (Holds(index)) [[likely]] return cells_[Slot(index)];
+    return BadCell(index);
+  }
+  cBlockCell& Cell(int index) { return const_cast<cBlockCell&>(std::as_const(*this).Cell(index)); }
+  [[gnu::cold]] [[gnu::noinline]] const cBlockCell& BadCell(int index) const;
+
   // A deque: a block handed out stays where it is while others are added.
   std::deque<cEdBlock> defs_;
   std::vector<cBlockHit> hits_;  // of each definition, by the same number
   std::unordered_map<std::string, std::uint32_t> interned_;  // by the block's stored bytes
   std::vector<cBlockCell> cells_;
+  mutable cBlockCell spare_;  // what a bad index on an empty map answers
   std::uint64_t version_ = 0;
 };

@@ -82,6 +82,8 @@ bool KeyDown(int virtualKey) { return InputSource().KeyDown(virtualKey); }
 
 void cScenePlay::Run() {
   cScene::Run();
+  // A scene that could not be set up plays no frame while it waits for the close.
+  if (AwaitsClose()) return;
   ++nRunFrames;
   AppendFrameLog(*this);
 }

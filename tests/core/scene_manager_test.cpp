@@ -151,10 +151,43 @@ TEST_F(SceneManagerTest, ASceneWhoseInitThrowsIsLoggedClosesTheProgramAndTheFram
     scene->throwOnInit = "stage set-up failed";
     return CreatedScene{scene, nullptr};
   });
-  EXPECT_EQ(Frame(), (Events{"init 0", "run 0", "present"}));
+  EXPECT_EQ(Frame(), (Events{"init 0", "present"}));
   EXPECT_EQ(closeRequests_, 1);
   EXPECT_EQ(ErrorLog(), "stage set-up failed\n");
   EXPECT_EQ(Live(0)->m_nState, 0);
+}
+
+// A set-up that asked for the close (by a thrown text or a close request of its own) leaves
+// its states unrun, frame after frame, until the close comes: they would draw from surfaces
+// and play on a stage that were never loaded. The frame itself goes on and presents.
+TEST_F(SceneManagerTest, ASceneWhoseSetUpAskedForTheCloseRunsNoStateUntilTheClose) {
+  const SceneFactory closing = [] {
+    auto* scene = new RecordingScene(kScenePlay);
+    scene->closeOnInit = true;
+    return CreatedScene{scene, reinterpret_cast<cScenePlay*>(scene)};
+  };
+  const SceneFactory throwing = [] {
+    auto* scene = new RecordingScene(kScenePlay);
+    scene->throwOnInit = "set-up failed";
+    return CreatedScene{scene, reinterpret_cast<cScenePlay*>(scene)};
+  };
+  for (const SceneFactory factory : {closing, throwing}) {
+    SCOPED_TRACE(factory == closing ? "close request" : "thrown text");
+    scenetest::ClearSceneFactories();
+    SetSceneFactory(kScenePlay, factory);
+    SceneMgr.CurrentScene = kScenePlay;
+    EXPECT_EQ(Frame(), (Events{"init 4", "present"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), (Events{"present"}));
+    EXPECT_TRUE(Live(kScenePlay)->AwaitsClose());
+    SceneMgr.DeleteScenes();
+  }
+  EXPECT_EQ(closeRequests_, 2);
+
+  // A set-up that went well runs its state in the same frame.
+  scenetest::RegisterRecordingScenes();
+  SceneMgr.CurrentScene = kSceneTitle;
+  EXPECT_EQ(Frame(), (Events{"create 0", "init 0", "run 0", "present"}));
+  EXPECT_FALSE(Live(kSceneTitle)->AwaitsClose());
 }
 
 TEST_F(SceneManagerTest, AThrowingSceneStartAndAFailedAllocationLeaveTheFrameWithoutAScene) {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/close_request.h"
+
 namespace scenetest {
 
 std::vector<std::string> g_events;
@@ -13,6 +15,7 @@ RecordingScene::~RecordingScene() { g_events.push_back("delete " + std::to_strin
 
 void RecordingScene::Init() {
   g_events.push_back("init " + std::to_string(id));
+  if (closeOnInit) PostCloseRequest();
   if (throwOnInit != nullptr) throw throwOnInit;
 }
 

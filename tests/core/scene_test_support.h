@@ -26,6 +26,7 @@ class RecordingScene : public cScene {
   int leaveFor = -1;             // next scene id to leave for on the next run, -1 to stay
   std::uint32_t workMs = 0;      // fake milliseconds each frame's work takes
   const char* throwOnInit = nullptr;
+  bool closeOnInit = false;      // asks for the close, as a set-up that cannot load does
 
  private:
   void Step();

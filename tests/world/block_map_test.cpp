@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "core/close_request.h"
+#include "core/report_log.h"
 #include "data/ed_condition.h"
 #include "data/stage_data.h"
+#include "support/temp_folder.h"
 #include "world/block_map.h"
 
 namespace {
@@ -108,6 +114,72 @@ TEST(BlockMapCellsTest, TheCollisionPartFollowsTheCellsBlock) {
     EXPECT_TRUE(agrees(0));
     EXPECT_EQ(map.FindHit(0)->nHitKind, 0);
   }
+}
+
+// A cell outside the map, read or written, is reported as any checked sequence reports a bad
+// index and asks for the close; the frame goes on with cell 0, or on an empty map (a stage whose
+// set-up failed) with the empty block, which a write through a bad index never changes.
+class BlockMapBadIndexTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    logPath_ = (folder_.path() / "Report_Game.txt").string();
+    ASSERT_TRUE(LogInit(logPath_));
+    SetCloseRequestSink([this] { ++closes_; });
+  }
+  void TearDown() override {
+    SetCloseRequestSink(nullptr);
+    LogInit("/dev/null");
+  }
+  std::vector<std::string> LogLines() const {
+    std::istringstream in(testsupport::ReadFileBytes(logPath_));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  testsupport::TempFolder folder_;
+  std::string logPath_;
+  int closes_ = 0;
+};
+
+TEST_F(BlockMapBadIndexTest, EveryAccessOutsideAMapIsReportedAndFallsBackOnCellZero) {
+  cBlockMap map;
+  ASSERT_TRUE(map.Reset(3));
+  map.Put(0, Block(4));
+  map.Put(2, Block(6));
+  EXPECT_EQ(map.Block(-1).nPicture, 4);
+  EXPECT_EQ(map.Get(3).nDef, map.Get(0).nDef);
+  map.Latch(3) = 1;  // lands in cell 0
+  EXPECT_EQ(map.Latch(0), 1);
+  map.Restore(-5, map.Get(2));
+  EXPECT_EQ(map.Block(0).nPicture, 6);
+  map.Clear(99);
+  EXPECT_EQ(map.Block(0).nPicture, 0);
+  map.PutInterned(3, Block(8));
+  EXPECT_EQ(map.Block(0).nPicture, 8);
+  EXPECT_EQ(map.Block(2).nPicture, 6);  // the cells in the map keep theirs
+  const std::string size = " ( 3 , " + std::to_string(sizeof(cBlockCell)) + " )";
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"err V[-1]" + size, "err V[3]" + size, "err V[3]" + size,
+                                                  "err V[-5]" + size, "err V[99]" + size, "err V[3]" + size}));
+  EXPECT_EQ(closes_, 6);
+}
+
+TEST_F(BlockMapBadIndexTest, AnEmptyMapAnswersTheEmptyBlockWhateverWasWrittenThroughABadIndex) {
+  cBlockMap map;  // no stage set up: not a cell
+  EXPECT_EQ(map.Block(0).nPicture, 0);
+  map.Put(0, Block(5));
+  map.Latch(7) = 1;
+  EXPECT_EQ(map.Block(0).nPicture, 0);
+  EXPECT_EQ(map.Get(1).nDef, 0u);
+  EXPECT_EQ(map.Latch(1), 0);
+  map.Restore(0, cBlockCell{1, 1});
+  ASSERT_TRUE(map.Reset(0));  // the block the write named is gone
+  EXPECT_EQ(map.Block(0).nPicture, 0);
+  EXPECT_EQ(map.Block(0).nHitKind, 0);
+  map.Clear(2);
+  EXPECT_EQ(LogLines().size(), 10u);
+  EXPECT_EQ(LogLines().front(), "err V[0] ( 0 , " + std::to_string(sizeof(cBlockCell)) + " )");
+  EXPECT_EQ(closes_, 10);
 }
 
 // The largest field a stage file may describe, with its rows widened to a power of two.
