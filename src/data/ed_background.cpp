@@ -39,6 +39,8 @@ void cEdBackground::RegisterFields(std::int32_t version) {
 
 bool cEdBackground::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
+  // Doubles a damaged file makes infinite or NaN would carry into every scroll position of the
+  // layer (and its drawing offsets): they read as a new background's values instead.
   if (!std::isfinite(dScrollX)) dScrollX = kDefaultScrollFactor;
   if (!std::isfinite(dScrollY)) dScrollY = kDefaultScrollFactor;
   if (!std::isfinite(dSelfScrollPosX)) dSelfScrollPosX = 0.0;

@@ -1,5 +1,7 @@
 #include "data/ed_move.h"
 
+#include <cmath>
+
 cEdMove::cEdMove() {
   RegisterFields(CurrentVersion);
   Clear();
@@ -11,7 +13,7 @@ cEdMove::cEdMove() {
   bMirrorY = 0;
   bReverseOnTurn = 1;
   nSpeed = 10;
-  dTurnFactor = 1.0;
+  dTurnFactor = kDefaultTurnFactor;
 }
 
 void cEdMove::RegisterFields(std::int32_t version) {
@@ -53,6 +55,9 @@ void cEdMove::RegisterFields(std::int32_t version) {
 bool cEdMove::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   if (in.Version() < kRecordVersion) Migrate(in.Version());
+  // A damaged file can hold any bit pattern here; a factor that is not a number would make the
+  // character's drift NaN for good, and no clamp brings that back. It gets a new record's 1.
+  if (!std::isfinite(dTurnFactor)) dTurnFactor = kDefaultTurnFactor;
   return true;
 }
 

@@ -8,6 +8,8 @@
 // off-screen-avoiding moves) and of the warp.
 class cEdMove : public cData {
  public:
+  static constexpr double kDefaultTurnFactor = 1.0;
+
   cEdMove();
   cEdMove(const cEdMove&) = default;
   cEdMove& operator=(const cEdMove&) = default;

@@ -271,6 +271,8 @@ void cStageData::Normalize(const DataReadContext& context) {
   LimitTo(nLimitRight, nWidth - 1);
   LimitTo(nLimitTop, nHeight - 15);
   LimitTo(nLimitBottom, nHeight - 1);
+  // A damaged file can hold any bit pattern in a double: a gravity that is not a finite number
+  // would make every position NaN, which nothing later brings back. It plays as a new stage's.
   if (!std::isfinite(dGravity)) dGravity = kDefaultGravity;
   SetHitLevel(nHitLevel);
   if (static_cast<std::uint32_t>(nBgm) >= static_cast<std::uint32_t>(context.database.bgms)) nBgm = 0;

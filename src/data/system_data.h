@@ -125,6 +125,11 @@ extern cSystemData SystemData;
 
 // Inserts at k keeping the count: elements k .. size - 2 move up one place, the last drops
 // off, and `set` fills element k. Nothing happens for a k outside the list.
+// The elements are moved rather than copied, so a list of texts or records costs no copies;
+// the one element left moved-from is element k, which `set` fills at once, so the list reads
+// as if copied. A k outside the list (a file that left it shorter than the step expects) is
+// no place to insert at and is passed over rather than reported: the fix-up steps that call
+// this only bring an old file up to date.
 template <typename T, typename Set>
 void InsertKeepingCount(cVector<T>& list, int k, Set set) {
   if (k < 0 || static_cast<std::size_t>(k) >= list.size()) return;

@@ -124,6 +124,9 @@ bool cWorldMap::Read(RecordReader& in) {
   if (!LayoutFits(nWidth, nHeight, nPitch_Shift) || nPitch != (1 << nPitch_Shift)) {
     return in.Fail("world map size or row pitch out of range");
   }
+  // A file with fewer cells than its size addresses is read as if the missing cells held tile
+  // kind 0: every lookup then stays in the list, and the map opens with plain ground where a
+  // checked read of a cell past the end would close the program from inside the scene.
   const std::size_t needed = static_cast<std::size_t>(nHeight) << nPitch_Shift;
   if (Cells.size() < needed) Cells.resize(needed, 0);
   Normalize();

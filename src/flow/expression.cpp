@@ -305,7 +305,12 @@ class FlatEvaluator {
       case kStatusSight:
         if (who.IsPlayerOperated()) who.StatusChanged(kStatusSight);
         break;
-      case kStatusStopEase: who.StatusChanged(kStatusStopEase); break;
+      case kStatusStopEase:
+        // The deceleration follows the new ease of stopping at once, as after the status
+        // operation: an assignment that only changed the number would show no effect until some
+        // other command recomputed it.
+        who.StatusChanged(kStatusStopEase);
+        break;
       default: break;
     }
   }

@@ -73,7 +73,10 @@ void ShiftKeyCursor(KeyCursor& cursor, const cInput& input, int d) {
       }
     } else {
       f += d;
-      // Into newer entries, each time less the length of the entry left behind.
+      // Into newer entries, each time less the length of the entry left behind: f counts frames
+      // into entry p, so this undoes the backward step exactly, and a shift back by the gap and
+      // forward again lands on the moment it started from. Taking off the length of the entry
+      // arrived at instead would land on a moment the search never looked at.
       while (f > list[p].frames) {
         const int left = list[p].frames;
         --p;

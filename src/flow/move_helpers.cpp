@@ -107,9 +107,9 @@ MoveVelocity VelocityByDir(cFlowActor& chara, double speed, int mode) {
   if (w.right) v.vx = step;
   if (flying && w.up) v.vy = -step;
   if (flying && w.down) v.vy = step;
-  if (w.left) Request(v, chara, kFaceLeft);
-  if (w.right) Request(v, chara, kFaceRight);
-  if (!w.left && !w.right && (w.up || w.down)) Request(v, chara, kFaceAsIs);
+  // Every direction writes its request, none included: a run that asks for nothing must not
+  // hand on the turn the command's previous run asked for.
+  Request(v, chara, w.left ? kFaceLeft : w.right ? kFaceRight : kFaceAsIs);
   return v;
 }
 
@@ -127,11 +127,13 @@ MoveVelocity VelocityByAngle(cFlowActor& chara, double speed, int mode, int angl
   const bool flying = chara.Flying();
   const int code = ResolveMoveDir(chara, mode, false, flying);
   int base = 0;
+  std::uint32_t request = kFaceAsIs;  // no direction: angle 0 and no turn, as for a direction alone
   for (const Base& b : kBases) {
     if (b.code != code) continue;
     base = b.degrees;
-    Request(v, chara, b.request);
+    request = b.request;
   }
+  Request(v, chara, request);
   const double a = (static_cast<double>(base) + angle) * kDegToRad;
   v.vx = -WorldCos(a) * speed;
   if (flying) v.vy = -WorldSin(a) * speed;

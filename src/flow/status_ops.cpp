@@ -227,7 +227,9 @@ void CmdStatusOp(cFlowActor& chara, const cEdCommand& command) {
       break;
     default: break;
   }
-  if (percent) b = PercentAtWidth(field, b);
+  // The sight takes its operand as it is: the percent byte is for the statuses a percentage of
+  // their own value makes sense for, and a light radius is set, not scaled.
+  if (percent && index != kStatusSight) b = PercentAtWidth(field, b);
   Apply(field, b, op, range.low, range.high);
   if (index == kStatusMaxHp || index == kStatusMaxSp) {
     // A lowered maximum takes the current value down with it.

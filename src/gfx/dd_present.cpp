@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/report_log.h"
@@ -27,6 +28,7 @@ using platform::VideoResult;
 
 // A display that stops showing frames (a hidden window) holds a frame up at most this long.
 constexpr std::uint32_t kShowWaitLimitMs = 100;
+std::uint32_t g_showWaitLimitMs = kShowWaitLimitMs;
 
 bool HasFile(const DDSURFACEDATA& sd) { return sd.szFileName[0] != '\0' && !DDNameIs(sd.szFileName, "E"); }
 
@@ -121,9 +123,11 @@ int DDFlip(int nFps, int a, int b) {
   if (lpDevice->Present() == VideoResult::DeviceLost) return 0;
   platform::FrameMailbox& frames = platform::PresentedFrames();
   // With vertical sync the frame is on the screen before the next one is drawn.
-  if (DDVSync && frames.DisplayPaced()) frames.WaitShown(frames.PostedCount(), kShowWaitLimitMs);
+  if (DDVSync && frames.DisplayPaced()) frames.WaitShown(frames.PostedCount(), g_showWaitLimitMs);
   return 1;
 }
+
+std::uint32_t DDSetShowWaitLimitMs(std::uint32_t ms) { return std::exchange(g_showWaitLimitMs, ms); }
 
 int DDRestoreSurface() {
   ErrLog("Restore In");

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 // Closing the frame, and keeping the screen alive through device and surface loss.
 
 // 0 when the Direct3D device is lost (the main thread must then recover it), else 1.
 int DDFlip(int nFps, int a, int b);
+// How long a flip with vertical sync waits at most for a paced display to show its frame (100 ms
+// unless set); gives the previous bound. For tests that stand in for the display with a thread a
+// busy machine may keep waiting longer than that.
+std::uint32_t DDSetShowWaitLimitMs(std::uint32_t ms);
 // The Direct3D device recovery (main thread, while the game thread waits): 1 done or nothing
 // to do, 0 when the device cannot be reset yet.
 int DDRestoreSurface();

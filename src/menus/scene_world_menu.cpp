@@ -249,9 +249,11 @@ void cSceneWorldMenu::AutoSave() {
   const int answer = Ask(kTextAutoSaveQuestion, 224);
   if (answer == kAsking || answer == kCancelled) return;
   if (answer == 0) {
-    // Only together with a save into the known slot, so that a switch that is on has one.
-    save.SaveSlot(save.m_nSaveSlot);
+    // Only together with a save into the known slot, so that a switch that is on has one. The
+    // switch goes on before the save, so the slot holds it: written the other way round, the
+    // player who quits now finds auto-save off again after Continue.
     save.m_bAutoSave = 1;
+    save.SaveSlot(save.m_nSaveSlot);
   } else {
     save.m_bAutoSave = 0;
   }

@@ -138,6 +138,9 @@ int cScenePlay::PickEdgeCell(const cCharaBase& c, int x1, int y1, int x2, int y2
 
 int cScenePlay::PickFootCell(const cCharaBase& c) {
   int s = c.Scale();
+  // A scale of 0 or less (no character is drawn that way, but a damaged record can say so)
+  // probes as the plain size: it would leave a single probe, and the spacing between probes
+  // would divide by zero.
   if (s <= 0) s = 1;
   const int count = (s % 2 != 0) ? s + 2 : s + 1;
   const int step = c.nWidth / (count - 1);

@@ -27,6 +27,7 @@ int cScenePlay::ApplyBlockEffect(cPlayer& hero) {
         hero.bInJump = 1;
         hero.bAscending = 1;
         hero.bJumpReady = 0;
+        // Without gravity the spring's rise has no end to count to: the hold starts full at b.
         const double g = Units.dGravityPerStep;
         hero.nJumpHold = TruncToInt(Units.subSteps - (g != 0 ? hero.vy / g : 0.0));
         break;

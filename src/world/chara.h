@@ -31,6 +31,9 @@ class cChara final : public cCharaBase {
   void SetCell(int column, int row);
   // The two steps of the active-flag pass, inline: the pass runs them for every character
   // every sub-step.
+  // A switch number past the activation vector's 60 entries (a damaged or hand-made record) is
+  // no switch: the character neither sets nor reads one, rather than the checked vector
+  // closing the game over it.
   int UpdateActivity(cVector<std::uint8_t>& switches, const ScreenView& view) {
     if (!IsOnScreenIn(view, bIgnoreX != 0, bIgnoreY != 0)) {
       bActive = 0;

@@ -161,12 +161,17 @@ int cCharaBase::CurrentAnimeValue(bool doNotStep) {
 int cCharaBase::PoseBase(int* tint) {
   if (tint != nullptr) *tint = -1;
   int base = Def.nBaseColumn;
+  // An animation-set number past the database's list (a flow's set change can name one the
+  // loaded records were never checked against) adds no offsets: the picture stays on its base
+  // column instead of the checked list closing the game in the middle of drawing.
   const cEdAnimeSet* set = Def.nAnimeSet < Database.AnimeSets.size() ? &Database.AnimeSets[Def.nAnimeSet] : nullptr;
   if (set != nullptr && Def.nFlight != 0) base += set->nFlyingOffset;
   if (set != nullptr && Def.bBlockChara != 0) base += set->nBlockOffset;
   if (Def.nInvincible == 0) return base;
   if (set != nullptr) base += set->nInvincibleOffset;
-  // Tint n of 1 to 8 modulates by the palette's tint entries, four apart from 208.
+  // Tint n of 1 to 8 modulates by the palette's tint entries, four apart from 208: the eight
+  // base colours the range and hit-box displays draw with, the only colour table the project's
+  // palette holds. A tint number past 8 names no entry there and draws untinted.
   if (tint != nullptr && DDBackend == 1 && SystemData.bOption287 != 0 && Def.nTint >= 1 && Def.nTint <= 8) {
     *tint = 208 + 4 * (Def.nTint - 1);
   }

@@ -289,7 +289,9 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         break;
       case 14:
         // The blink alternates the half-transparent picture with the whole one; with the
-        // default interval of 9999 frames it stays half-transparent for the whole effect.
+        // default interval of 9999 frames it stays half-transparent for the whole effect. The
+        // other half of the blink is ours to choose: the whole picture, so the character
+        // flickers between faint and solid and never vanishes (kind 6 is the blink to nothing).
         if (run.bBlink == 0) {
           DDBltHalf(target, L, T, pw, ph, s.surface, s.sx, s.sy, kKeyed, DDBlendTable);
         } else {

@@ -14,6 +14,8 @@ cScenePlay& Scene() { return *PlaySceneGlobal; }
 enum : int { kItemFlowChange = 1, kItemStageClear = 2, kItemMessage = 4, kItemArrange = 23, kItemLoop = 24 };
 
 int RunItemCommand(cPlayer& hero, cEdCommand& command) {
+  // A kind past the table's 25 rows (a file from a newer kit, or a damaged one) runs as the empty
+  // kind: the list goes on without it, where the table would be read past its end.
   const int kind = command.nKind <= kItemLoop ? command.nKind : 0;
   switch (kind) {
     case 0:

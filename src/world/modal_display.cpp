@@ -111,6 +111,8 @@ unsigned RankingDisplayProc(void* argument) {
   cScenePlay& scene = *static_cast<cScenePlay*>(argument);
   const int mode = SceneMgr.PlayMode;
   SaveDataCur.CycleSelection(mode, 0);
+  // The same passes as the other displays, the close's grace included: a ranking left open
+  // while the program closes ends by itself about 2 s later rather than only at the shut-down.
   DisplayPasses passes(RankingThread);
   for (;;) {
     const Pass pass = passes.Next();
@@ -122,6 +124,8 @@ unsigned RankingDisplayProc(void* argument) {
     input.ApplyKeyRepeat();
     if ((input.m_wButton & 1) != 0) {
       WorldSound().PlaySE(kSoundDecide);
+      // The press that closes the ranking is held back from the play frame after it, as after
+      // every other display: else the still-held button acts again on the clear display.
       scene.bButtonLatch = 1;
       return 1;
     }

@@ -17,6 +17,7 @@ double PercentToAccel(std::int16_t percent, double subStepsSquared) { return per
 double PerSecondToPerStep(double value, double subSteps) { return value / subSteps / 60; }
 
 double JumpSpeedFromDots(double dots, double g) {
+  // A negative height (a height byte above 127) jumps as high as 0 rather than downwards.
   if (dots < 0) dots = 0;
   // A negative gravity has no real root: the square root counts as 0 rather than NaN.
   const double radicand = g * (g + 8 * dots);
@@ -24,6 +25,9 @@ double JumpSpeedFromDots(double dots, double g) {
 }
 
 int ApexTenths(double v, double g, int subSteps) {
+  // A stage without gravity has no apex: the rise counts as no time, and the command lasts the
+  // one tenth every jump gets, instead of dividing by zero. No sub-steps at all (a stage not set
+  // up) gives that tenth too.
   const double fall = g != 0.0 ? v / g : 0.0;
   const int n = TruncToInt(subSteps - fall);
   if (subSteps == 0) return 1;
@@ -49,6 +53,7 @@ void ImpactVelocity(double& vx, double& vy, int t, double dx, double dy, double 
 }
 
 void GaugeAnim::Start(std::int32_t change, std::int32_t value, std::int32_t maximum) {
+  // A maximum of 0 or less has no bar to show a share of (and would divide by zero): no gauge.
   if (change == 0 || maximum <= 0) return;
   nFrames = 120;
   nBar = static_cast<std::int32_t>(static_cast<std::int64_t>(value) * 50 / maximum);

@@ -178,6 +178,9 @@ void cPlayer::JumpStep(JumpCommandState& command) {
     } else {
       height = TruncToInt((p[2] - p[4]) * v / (p[1] / u) + p[4]);
     }
+    // The height is in half blocks and goes in as dots once (x 16), whole: it is worked out, not
+    // a stored byte, so it is not cut to one, and multiplying by 16 again would jump 16 times
+    // as high.
     command.dJumpSpeed = JumpSpeedFromDots(height * 16.0);
   }
   const auto rearm = [this] {

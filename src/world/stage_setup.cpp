@@ -121,6 +121,8 @@ void cScenePlay::PrepareStageStart() {
     std::copy(std::begin(DDPalette), std::end(DDPalette), std::begin(DDPaletteSaved));
     DDShowPalette(DDPaletteSaved);
   }
+  // A rate of 0 or less is no rate to pace by (a frame would last 1000 / rate ms): the stage
+  // plays on at the rate already set (60 when the play scene was just entered).
   if (Stage.nFrameRate > 0) SceneMgr.FrameRate = Stage.nFrameRate;
 }
 

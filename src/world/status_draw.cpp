@@ -78,6 +78,8 @@ void cScenePlay::DrawStatus(DDSURFACEDATA* target) {
         DDBlt(target, e, 3, kGaugeWidth, 16, Accessory(), sx, 128, DDBLT_KEYED);
         const int fill = maximum != 0 ? static_cast<int>(static_cast<std::int64_t>(value) * kGaugeWidth / maximum) : 0;
         const int sy = SystemData.IsStatusLow(i, value, maximum) != 0 ? 160 : 144;
+        // A value above its maximum (a file can start a hero that way) fills the frame and no
+        // more: a longer fill would copy the sheet's neighbouring picture past the frame's end.
         if (fill > 0) DDBlt(target, e, 3, std::min(fill, kGaugeWidth), 16, Accessory(), sx, sy, DDBLT_KEYED);
         if (item.bShowNumber != 0) GameFonts[0].DrawF(target, e, 6, "%d", value);
         break;

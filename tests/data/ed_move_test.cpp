@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "data_test_support.h"
 #include "field_tables.h"
 
@@ -63,6 +66,27 @@ TEST_F(MoveTest, OldVersionsReadTheirLayoutAndGetZeroInTheFieldsTheyLack) {
       if (std::find(row.zeroed.begin(), row.zeroed.end(), field.name) != row.zeroed.end()) field.set(expected, 0, 0);
     }
     datatest::ExpectSameFields(read, expected, MoveFields());
+  }
+}
+
+TEST_F(MoveTest, ATurnFactorThatIsNotANumberTakesItsDefault) {
+  for (const double factor : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()}) {
+    ByteBuilder b;
+    b.fields(static_cast<std::uint32_t>(MoveFields().size()));
+    for (const auto& field : MoveFields()) {
+      if (field.name == std::string("dTurnFactor")) {
+        b.f64(factor);
+      } else {
+        datatest::PutValue(b, field.width, field.sample);
+      }
+    }
+    b.strings(0);
+    cEdMove m;
+    ASSERT_TRUE(ReadAt(m, b.bytes(), kRecordVersion)) << factor;
+    EXPECT_EQ(m.dTurnFactor, 1.0) << factor;
+    EXPECT_EQ(m.nMaxSpeed, 330) << factor;  // the fields around it are read as they are
+    EXPECT_EQ(m.bKeepMotion, 32) << factor;
   }
 }
 

@@ -120,6 +120,33 @@ TEST(MoveCommandsTest, TheKeyDirectionIsTheOneTheFlowStartedWith) {
   }
 }
 
+// A run of a movement by the key the flow started with, started with left and right held
+// together (no direction), asks for no turn: the turn of the command's run before stays spent.
+TEST(MoveCommandsTest, AKeyMovementWithNoDirectionTurnsNobody) {
+  for (const int angle : {0, 30}) {
+    cEdMove move = Move(10, 12);
+    move.nAngle = static_cast<std::int16_t>(angle);
+    Rig rig({MoveCommand(kCmdMoveStraight, 10, move)});
+    rig.Flow().nFirstKey = 1;  // left
+    rig.actor.facingNow = 1;
+    rig.Step();
+    ASSERT_EQ(rig.actor.facingNow, 0) << angle;
+    rig.actor.facingNow = 1;  // turned right by something else
+    {
+      const FlowCursorScope scope;
+      CurrentFlow().chara = &rig.actor;
+      rig.Flow().Stop(rig.actor);
+      rig.Flow().Start();
+    }
+    rig.Flow().nFirstKey = 9;  // any direction by mask: left and right both held
+    const double before = rig.actor.speed[0];
+    rig.Step();
+    EXPECT_EQ(rig.actor.facingNow, 1) << angle;
+    // Without a direction the angle turns from 0 (left); alone, nothing moves.
+    EXPECT_NEAR(rig.actor.speed[0] - before, angle == 0 ? 0.0 : -std::cos(angle * M_PI / 180), 1e-12) << angle;
+  }
+}
+
 TEST(MoveCommandsTest, InertiaAcceleratesUpToTheLimitAndTurnsSlowerAgainstItsDrift) {
   cEdMove move = Move(60, 3);  // 6 dots a sub-step at b = 1
   move.bInertia = 1;

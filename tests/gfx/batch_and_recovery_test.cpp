@@ -238,10 +238,13 @@ TEST_P(Direct3DDrawing, FlipPacesSixtyFramesASecondWithAndWithoutVsync) {
   platform::SetClockSource(nullptr);
 }
 
-// A display that waits for its blank shows each frame before the next one is drawn.
+// A display that waits for its blank shows each frame before the next one is drawn. The
+// display here is a thread of the test, which a busy machine may leave unscheduled for longer
+// than the flip's bound for a stopped display: the flip gets a bound no scheduler misses.
 TEST_P(Direct3DDrawing, WithAPacingDisplayAFlipReturnsOnceItsFrameIsShown) {
   const int savedVSync = DDVSync;
   DDVSync = 1;
+  const std::uint32_t savedLimit = DDSetShowWaitLimitMs(60000);
   platform::FrameMailbox& frames = platform::PresentedFrames();
   frames.SetDisplayPaced(true);
   std::atomic<bool> stop{false};
@@ -262,6 +265,24 @@ TEST_P(Direct3DDrawing, WithAPacingDisplayAFlipReturnsOnceItsFrameIsShown) {
   EXPECT_FALSE(frames.WaitShown(frames.PostedCount() + 1, 5000));
   stop = true;
   display.join();
+  DDSetShowWaitLimitMs(savedLimit);
+  DDVSync = savedVSync;
+}
+
+// A paced display that shows nothing more (a hidden window) holds each flip up for the bound
+// and no longer: the game goes on. Only the lower end is measured; a busy machine adds to it.
+TEST_P(Direct3DDrawing, APacingDisplayThatStopsShowingHoldsAFlipOnlyForItsBound) {
+  const int savedVSync = DDVSync;
+  DDVSync = 1;
+  platform::FrameMailbox& frames = platform::PresentedFrames();
+  frames.SetDisplayPaced(true);
+  for (int i = 0; i < 2; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(DDFlip(60, 0, 0), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "flip " << i;
+    EXPECT_FALSE(frames.WaitShown(frames.PostedCount(), 0));
+  }
+  frames.SetDisplayPaced(false);
   DDVSync = savedVSync;
 }
 

@@ -118,6 +118,10 @@ TEST_F(SceneWorldMenuTest, SavingIntoASlotMakesItTheSlotAutoSaveUses) {
   EXPECT_EQ(SaveDataCur.m_bAutoSave, 1);
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "user_data" / "story" / "Story06.dat"));
   EXPECT_EQ(scene.m_nState, kStateMenu);
+  // The slot written holds the switch on, for a Continue after quitting now.
+  cSaveData loaded;
+  ASSERT_NE(loaded.LoadSlot(5), 0);
+  EXPECT_EQ(loaded.m_bAutoSave, 1);
 }
 
 TEST_F(SceneWorldMenuTest, TheTitleQuestionOpensOnNoAndTheRowsFollowTheEnabledEntries) {
