@@ -172,7 +172,9 @@ TEST_F(SampleStageFlowsTest, DusksCratesAndLiftsNeverSitInsideOneAnother) {
     int frames = 0;
     for (; frames < 120 && overlaps == 0; ++frames) {
       if (scene.StepPlayFrame() != 0) break;
-      if (frames == 60) EXPECT_NE(crate->bOnScreen, 0);
+      if (frames == 60) {
+        EXPECT_NE(crate->bOnScreen, 0);
+      }
       for (auto a = scene.CharaList.begin(); a != scene.CharaList.end(); ++a) {
         if (!a->IsBlockChara() || a->bDead != 0 || a->bPresent == 0) continue;
         for (auto b = std::next(a); b != scene.CharaList.end(); ++b) {

@@ -88,7 +88,9 @@ TEST_F(SampleRecordsTest, EveryEnabledMenuEntryHasALabel) {
   for (const auto& list : lists) {
     for (std::size_t i = 0; i < list.entries->size(); ++i) {
       const cSysNamedEntry& entry = (*list.entries)[static_cast<int>(i)];
-      if (entry.bEnabled != 0) EXPECT_FALSE(entry.strName.empty()) << list.list << " entry " << i;
+      if (entry.bEnabled != 0) {
+        EXPECT_FALSE(entry.strName.empty()) << list.list << " entry " << i;
+      }
     }
   }
 }
