@@ -19,17 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::Box;
-using e2e::Cell;
-using e2e::FoundAll;
-using e2e::Place;
-using e2e::ProgramRunTest;
-using e2e::Sheet;
-using e2e::Shot;
+using namespace e2e;
 
 constexpr std::uint32_t kRunLimitMs = 300000;
 
-using e2e::Press;
 
 std::string Script(const fs::path& folder) {
   const auto shot = [&](const char* name) { return "shot " + (folder / (std::string(name) + ".png")).string() + "\n"; };

@@ -23,12 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::Cell;
-using e2e::FoundAll;
-using e2e::Place;
-using e2e::ProgramRunTest;
-using e2e::Sheet;
-using e2e::Shot;
+using namespace e2e;
 
 constexpr std::uint32_t kRunLimitMs = 300000;
 constexpr const char* kStage = "data\\stg4\\Taken.stg4_000";
