@@ -1,8 +1,8 @@
-// The picture of a taken item rising over the hero, seen in the real program's frames: a copy of
-// Meadow with its hero alone and a coin that shows itself when taken lying where the hero
-// stands, played from the command line. The coin's 16 x 16 cell of the small item sheet shows
-// centred over the hero's picture, its foot at the picture's top, and rises a dot every four
-// frames.
+// The picture of a taken item rising over the hero and the effect its commands start, seen in
+// the real program's frames: a copy of Meadow with its hero alone and a coin that shows itself
+// when taken lying where the hero stands, played from the command line. The coin's 16 x 16 cell
+// of the small item sheet shows centred over the hero's picture, its foot at the picture's top,
+// and rises a dot every four frames; the coin's sparkle runs centred on the hero.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -98,6 +98,19 @@ TEST_F(TakenItemRunTest, ATakenItemsPictureRisesCentredOverTheHero) {
   EXPECT_EQ(heights[1] - heights.front(), 2);
   EXPECT_EQ(heights.back() - heights[1], 2);
   EXPECT_LE(heights.back(), 7);
+
+  // The coin's sparkle, the sample's effect of four 32 x 32 frames of a tenth of a second each,
+  // centred on the hero that took it: over the hero's picture while it runs, gone after its
+  // 24 frames.
+  const platform::BmpImage sparkle = Sheet(game_.path(), "effect/Sparkle.bmp");
+  const auto sparkleShown = [&](const char* name) {
+    const platform::Frame shot = Shot(game_.path(), name);
+    int frames = 0;
+    for (int f = 0; f < 4; ++f) frames += e2e::ShownWhole(shot, sparkle, {f * 32, 0, 32, 32}, kHeroLeft, kHeroTop);
+    return frames;
+  };
+  EXPECT_EQ(sparkleShown("taken2"), 1);
+  EXPECT_EQ(sparkleShown("taken18"), 0);
 }
 
 }  // namespace
