@@ -2,7 +2,8 @@
 // the real program's frames: a copy of Meadow with its hero alone and a coin that shows itself
 // when taken lying where the hero stands, played from the command line. The coin's 16 x 16 cell
 // of the small item sheet shows centred over the hero's picture, its foot at the picture's top,
-// and rises a dot every four frames; the coin's sparkle runs centred on the hero.
+// and rises a dot every four frames; the coin's sparkle runs centred on the hero; the hero's
+// darkness covers the field but for a disc of light round it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ed_chara.h"
 #include "data/ed_item.h"
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
@@ -30,6 +32,9 @@ constexpr const char* kStage = "data\\stg4\\Taken.stg4_000";
 
 // The hero's picture on the screen at the start of Meadow.
 constexpr int kHeroLeft = 64, kHeroTop = 352;
+// The hero's light: four half blocks, a radius of 64 dots round its picture's centre.
+constexpr int kSightHalfBlocks = 4;
+constexpr int kLightRadius = 64;
 
 // Meadow with its hero alone and the coin on the hero's cell, shown when taken; the coin's
 // picture number, or -1.
@@ -39,7 +44,11 @@ int SaveTakenStage(const fs::path& game) {
     if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
     const int hero = StageCur.FindHero();
     if (hero < 0) return;
-    const cEdChara heroChara = StageCur.Charas[hero];
+    cEdChara heroChara = StageCur.Charas[hero];
+    // Darkness with a disc of light round the hero; the placement keeps its own settings.
+    heroChara.nDarkness = 1;
+    heroChara.nSight = kSightHalfBlocks;
+    heroChara.inheritFlags.assign(cEdChara::kInheritGroups, 0);
     cEdItem coin;
     for (const cEdItem& item : StageCur.Items)
       if (item.strName == "Coin") coin = item;
@@ -65,7 +74,7 @@ const int kShotFrames[] = {2, 10, 18};
 
 class TakenItemRunTest : public ProgramRunTest {};
 
-TEST_F(TakenItemRunTest, ATakenItemsPictureRisesCentredOverTheHero) {
+TEST_F(TakenItemRunTest, ATakenItemsPictureRisesOverTheHeroItsSparkleRunsOnItAndItsLightCutsTheDarkness) {
   const int picture = SaveTakenStage(game_.path());
   ASSERT_GE(picture, 0);
   std::ostringstream keys;
@@ -111,6 +120,28 @@ TEST_F(TakenItemRunTest, ATakenItemsPictureRisesCentredOverTheHero) {
   };
   EXPECT_EQ(sparkleShown("taken2"), 1);
   EXPECT_EQ(sparkleShown("taken18"), 0);
+
+  // The darkness: one colour all over the field away from the light (below the status bar and
+  // the time, right of the light, under the stage's message), the field within the disc, and
+  // the disc's edge at its radius right of the hero's centre.
+  const platform::Frame dark = Shot(game_.path(), "taken18");
+  const int cx = kHeroLeft + 16, cy = kHeroTop + 16;
+  const std::uint32_t darkness = dark.At(400, 350) & 0xFFFFFF;
+  int unlit = 0, lit = 0, litDark = 0;
+  for (int y = 300; y < 440; ++y)
+    for (int x = 200; x < 640; ++x) unlit += (dark.At(x, y) & 0xFFFFFF) != darkness;
+  EXPECT_EQ(unlit, 0) << "field shown in the dark";
+  for (int y = cy - kLightRadius + 4; y < cy + kLightRadius - 4; ++y) {
+    for (int x = cx - kLightRadius + 4; x < cx + kLightRadius - 4; ++x) {
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) >= (kLightRadius - 4) * (kLightRadius - 4)) continue;
+      ++lit;
+      litDark += (dark.At(x, y) & 0xFFFFFF) == darkness;
+    }
+  }
+  EXPECT_LT(litDark * 20, lit) << "darkness inside the light";
+  int edge = cx;
+  while (edge < 639 && (dark.At(edge, cy) & 0xFFFFFF) != darkness) ++edge;
+  EXPECT_NEAR(edge, cx + kLightRadius, 2);
 }
 
 }  // namespace
