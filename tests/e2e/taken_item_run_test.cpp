@@ -3,9 +3,11 @@
 // when taken lying where the hero stands, played from the command line. The coin's 16 x 16 cell
 // of the small item sheet shows centred over the hero's picture, its foot at the picture's top,
 // and rises a dot every four frames; the coin's sparkle runs centred on the hero; the hero's
-// darkness covers the field but for a disc of light round it.
+// darkness covers the field but for a disc of light round it; a beetle's held item shows over it
+// a third of the time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -32,13 +34,14 @@ constexpr const char* kStage = "data\\stg4\\Taken.stg4_000";
 
 // The hero's picture on the screen at the start of Meadow.
 constexpr int kHeroLeft = 64, kHeroTop = 352;
-// The hero's light: four half blocks, a radius of 64 dots round its picture's centre.
-constexpr int kSightHalfBlocks = 4;
-constexpr int kLightRadius = 64;
+// The hero's light: eight half blocks, a radius of 128 dots round its picture's centre.
+constexpr int kSightHalfBlocks = 8;
+constexpr int kLightRadius = 128;
 
 // Meadow with its hero alone and the coin on the hero's cell, shown when taken; the coin's
-// picture number, or -1.
-int SaveTakenStage(const fs::path& game) {
+// picture number, or -1; with them a beetle, its flows taken away so that it stands, three
+// cells right of the hero, holding Meadow's heart, whose picture number goes to `held`.
+int SaveTakenStage(const fs::path& game, int& held) {
   int picture = -1;
   EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
     if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
@@ -58,10 +61,26 @@ int SaveTakenStage(const fs::path& game) {
     coin.y = heroChara.y;
     // The placement keeps its own settings instead of taking its palette entry's again.
     coin.inheritFlags.assign(coin.inheritFlags.size(), 0);
+    cEdChara holder;
+    cEdItem heart;
+    for (const cEdChara& chara : StageCur.Charas) {
+      if (chara.nHeldItem < 0 || chara.nHeldItem >= static_cast<int>(StageCur.Items.size())) continue;
+      holder = chara;
+      heart = StageCur.Items[chara.nHeldItem];
+    }
+    if (heart.strName.empty()) return;
+    holder.flows.clear();
+    holder.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+    holder.x = static_cast<std::int16_t>(heroChara.x + 3);
+    holder.y = heroChara.y;
+    holder.nHeldItem = 1;
     StageCur.Charas.clear();
     StageCur.Charas.push_back(heroChara);
+    StageCur.Charas.push_back(holder);
     StageCur.Items.clear();
     StageCur.Items.push_back(coin);
+    StageCur.Items.push_back(heart);
+    held = heart.nPicture;
     if (StageCur.Save(kStage) == 1) picture = coin.nPicture;
   }));
   return picture;
@@ -70,12 +89,14 @@ int SaveTakenStage(const fs::path& game) {
 // Shots in the first play frames, while the picture rises (it lasts 30 frames from the coin taken
 // where the hero lands).
 constexpr int kFirstPlayFrame = 180;  // script frames up to play, as the draw effects run counts them
-const int kShotFrames[] = {2, 10, 18};
+// Then every eight frames through a turn of 96 of the held item's icon, shown 32 of them.
+const int kShotFrames[] = {2, 10, 18, 26, 34, 42, 50, 58, 66, 74, 82, 90};
 
 class TakenItemRunTest : public ProgramRunTest {};
 
-TEST_F(TakenItemRunTest, ATakenItemsPictureRisesOverTheHeroItsSparkleRunsOnItAndItsLightCutsTheDarkness) {
-  const int picture = SaveTakenStage(game_.path());
+TEST_F(TakenItemRunTest, TakenAndHeldItemsPicturesTheSparkleAndTheDarknessLieWhereTheyBelong) {
+  int held = -1;
+  const int picture = SaveTakenStage(game_.path(), held);
   ASSERT_GE(picture, 0);
   std::ostringstream keys;
   int at = 0;
@@ -95,7 +116,7 @@ TEST_F(TakenItemRunTest, ATakenItemsPictureRisesOverTheHeroItsSparkleRunsOnItAnd
   const platform::BmpImage mini = Sheet(game_.path(), "Item_Mini.bmp");
   const Cell cell{(picture / 15) * 32, (picture % 15) * 16, 16, 16};
   std::vector<int> heights;
-  for (const int frame : kShotFrames) {
+  for (const int frame : {2, 10, 18}) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     const std::vector<Place> found = FoundAll(Shot(game_.path(), "taken" + std::to_string(frame)), mini, cell);
     ASSERT_EQ(found.size(), 1u);
@@ -129,19 +150,33 @@ TEST_F(TakenItemRunTest, ATakenItemsPictureRisesOverTheHeroItsSparkleRunsOnItAnd
   const std::uint32_t darkness = dark.At(400, 350) & 0xFFFFFF;
   int unlit = 0, lit = 0, litDark = 0;
   for (int y = 300; y < 440; ++y)
-    for (int x = 200; x < 640; ++x) unlit += (dark.At(x, y) & 0xFFFFFF) != darkness;
+    for (int x = 260; x < 640; ++x) unlit += (dark.At(x, y) & 0xFFFFFF) != darkness;
   EXPECT_EQ(unlit, 0) << "field shown in the dark";
   for (int y = cy - kLightRadius + 4; y < cy + kLightRadius - 4; ++y) {
     for (int x = cx - kLightRadius + 4; x < cx + kLightRadius - 4; ++x) {
-      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) >= (kLightRadius - 4) * (kLightRadius - 4)) continue;
+      if (x < 0 || y >= 480 || (x - cx) * (x - cx) + (y - cy) * (y - cy) >= (kLightRadius - 4) * (kLightRadius - 4)) continue;
       ++lit;
       litDark += (dark.At(x, y) & 0xFFFFFF) == darkness;
     }
   }
   EXPECT_LT(litDark * 20, lit) << "darkness inside the light";
+  // Along a row of sky 48 dots above the centre, clear of the beetle and the pictures.
+  const int row = cy - 48;
   int edge = cx;
-  while (edge < 639 && (dark.At(edge, cy) & 0xFFFFFF) != darkness) ++edge;
-  EXPECT_NEAR(edge, cx + kLightRadius, 2);
+  while (edge < 639 && (dark.At(edge, row) & 0xFFFFFF) != darkness) ++edge;
+  EXPECT_NEAR(edge, cx + std::sqrt(kLightRadius * kLightRadius - 48.0 * 48), 2);
+
+  // The beetle's held heart: its small cell centred over the beetle's picture, half its height
+  // above it, during a third of the shots (eight frames apart), and nowhere else.
+  const Cell heart{(held / 15) * 32, (held % 15) * 16, 16, 16};
+  const Place over{kHeroLeft + 3 * 32 + 16 - 8, kHeroTop - 16};
+  int shown = 0;
+  for (const int frame : kShotFrames) {
+    const std::vector<Place> found = FoundAll(Shot(game_.path(), "taken" + std::to_string(frame)), mini, heart);
+    EXPECT_TRUE(found.empty() || found == std::vector<Place>{over}) << "frame " << frame << " at " << found[0];
+    shown += !found.empty();
+  }
+  EXPECT_EQ(shown, 4);
 }
 
 }  // namespace
