@@ -22,12 +22,14 @@
 #include "make_sample_game/sample_flows.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
+#include "sheet_cells.h"
 #include "platform/video/bmp_image.h"
 #include "support/png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Box;
 using e2e::ProgramRunTest;
 using testsupport::TempFolder;
 namespace flows = sample::flows;
@@ -159,21 +161,6 @@ std::string Script(const fs::path& folder) {
   }
   s << "wait 2\npress Escape\nwait 100000\n";
   return s.str();
-}
-
-struct Box {
-  int left = 640, top = 480, right = -1, bottom = -1;  // inclusive; empty when right < left
-  bool Empty() const { return right < left; }
-  void Add(int x, int y) {
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-  return out << "(" << b.left << ", " << b.top << ") - (" << b.right << ", " << b.bottom << ")";
 }
 
 int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }

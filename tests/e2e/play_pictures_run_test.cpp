@@ -15,11 +15,15 @@
 #include "platform/video/bmp_image.h"
 #include "platform/video/frame.h"
 #include "program_run_fixture.h"
+#include "sheet_cells.h"
 #include "support/png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Cell;
+using e2e::FoundAlong;
+using e2e::Misses;
 using e2e::ProgramRunTest;
 
 constexpr std::uint32_t kRunLimitMs = 300000;
@@ -40,63 +44,9 @@ std::string Script(const fs::path& folder) {
 
 class PlayPicturesRunTest : public ProgramRunTest {
  protected:
-  platform::BmpImage Sheet(const char* name) {
-    platform::BmpImage sheet;
-    EXPECT_EQ(platform::LoadBmpFile((game_.path() / "bmp" / name).string(), sheet), platform::BmpError::None) << name;
-    return sheet;
-  }
-  platform::Frame Shot(const char* name) {
-    platform::Frame frame;
-    EXPECT_TRUE(testsupport::ReadPng(game_.path() / (std::string(name) + ".png"), frame)) << name;
-    if (frame.width != 640 || frame.height != 480) frame = platform::Frame{640, 480, std::vector<std::uint32_t>(640 * 480)};
-    return frame;
-  }
+  platform::BmpImage Sheet(const char* name) { return e2e::Sheet(game_.path(), name); }
+  platform::Frame Shot(const char* name) { return e2e::Shot(game_.path(), name); }
 };
-
-struct Cell {
-  int x, y, w, h;
-};
-
-// The pixels of a sheet's cell that are not transparent (colour index 0) and that the frame
-// does not show in the sheet's colour at (x, y) on the screen; -1 when the cell has none.
-int Misses(const platform::Frame& frame, const platform::BmpImage& sheet, Cell c, int x, int y) {
-  int ink = 0, misses = 0;
-  for (int j = 0; j < c.h; ++j) {
-    for (int i = 0; i < c.w; ++i) {
-      if (sheet.Row(c.y + j)[c.x + i] == 0) continue;
-      ++ink;
-      const int sx = x + i, sy = y + j;
-      if (sx < 0 || sx >= 640 || sy < 0 || sy >= 480) {
-        ++misses;
-        continue;
-      }
-      misses += (frame.At(sx, sy) & 0xFFFFFF) != (sheet.ColorAt(c.x + i, c.y + j) & 0xFFFFFF);
-    }
-  }
-  return ink == 0 ? -1 : misses;
-}
-
-// Whether the frame shows every pixel the cell inks at (x, y), and the cell inks some.
-bool ShownWhole(const platform::Frame& frame, const platform::BmpImage& sheet, Cell c, int x, int y) {
-  bool ink = false;
-  for (int j = 0; j < c.h; ++j) {
-    for (int i = 0; i < c.w; ++i) {
-      if (sheet.Row(c.y + j)[c.x + i] == 0) continue;
-      ink = true;
-      if ((frame.At(x + i, y + j) & 0xFFFFFF) != (sheet.ColorAt(c.x + i, c.y + j) & 0xFFFFFF)) return false;
-    }
-  }
-  return ink;
-}
-
-// The left edges along row y where the cell is shown whole.
-std::vector<int> FoundAlong(const platform::Frame& frame, const platform::BmpImage& sheet, Cell c, int y) {
-  std::vector<int> found;
-  for (int x = 0; x + c.w <= 640; ++x) {
-    if (ShownWhole(frame, sheet, c, x, y)) found.push_back(x);
-  }
-  return found;
-}
 
 // The number a row of 32 x 32 digit cells (from (0, row) of the word sheet) shows at (x, y).
 int DigitsShown(const platform::Frame& frame, const platform::BmpImage& word, int row, int x, int y, int count) {

@@ -588,9 +588,7 @@ TEST_F(PlayRunTest, AnAttemptSavedWithF1PlaysBackToTheProgramsOwnFrameLog) {
 
 namespace {
 
-void Press(std::ostringstream& s, const char* key, int times = 1) {
-  for (int i = 0; i < times; ++i) s << "press " << key << "\nwait 4\n";
-}
+using e2e::Press;
 
 // A slot file read as the program reads it, with the slot and the save time left out.
 std::string SlotWithoutSlotAndTime(const fs::path& file) {

@@ -41,6 +41,11 @@ bool WaitUntil(Condition condition, std::uint32_t limitMs = kExitLimitMs) {
   return true;
 }
 
+// Input-script lines pressing the key `times` times, four frames apart.
+inline void Press(std::ostream& s, const char* key, int times = 1) {
+  for (int i = 0; i < times; ++i) s << "press " << key << "\nwait 4\n";
+}
+
 // The input script's keys from the title: New Game, then along the road from home to the
 // tile before Meadow, the map's first stage.
 inline void NewGameToMeadow(std::ostream& s) {

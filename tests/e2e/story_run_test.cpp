@@ -30,9 +30,7 @@ using testsupport::ReadFileBytes;
 // minutes over them. The bound of a failure, not an expectation.
 constexpr std::uint32_t kStoryLimitMs = 600000;
 
-void Press(std::ostringstream& s, const char* key, int times = 1) {
-  for (int i = 0; i < times; ++i) s << "press " << key << "\nwait 4\n";
-}
+using e2e::Press;
 
 // On a stage point whose question opened by itself: Yes, then the frames up to play.
 void EnterStage(std::ostringstream& s) {
