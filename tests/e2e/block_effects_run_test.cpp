@@ -41,18 +41,26 @@ constexpr int kFramesBeforePlay = 169;
 
 // Lays the stage out; `withBlock` false gives the twin, with plain ground where the block lies.
 using LayOut = std::function<void(StageBuilder&, bool withBlock)>;
+// Edits the stage loaded, Meadow, with the block or, for the twin, without.
+using Edit = std::function<void(bool withBlock)>;
 
-// Meadow's settings (banners, time limit, backgrounds) over the layout given.
-void SavePiecesStage(const fs::path& game, const LayOut& layOut, bool withBlock) {
+void SavePiecesStage(const fs::path& game, const Edit& edit, bool withBlock) {
   bool saved = false;
   ASSERT_TRUE(e2e::WithProgramStarted(game, [&] {
     if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
-    StageBuilder builder(CommonPalette, kWidth, kRows);
-    layOut(builder, withBlock);
-    builder.Fill(StageCur);
+    edit(withBlock);
     saved = StageCur.Save(kStage) == 1;
   }));
   ASSERT_TRUE(saved);
+}
+
+// Meadow's settings (banners, time limit, backgrounds) over the layout given.
+Edit LaidOut(const LayOut& layOut) {
+  return [layOut](bool withBlock) {
+    StageBuilder builder(CommonPalette, kWidth, kRows);
+    layOut(builder, withBlock);
+    builder.Fill(StageCur);
+  };
 }
 
 class BlockEffectsRunTest : public ProgramRunTest {
@@ -61,7 +69,11 @@ class BlockEffectsRunTest : public ProgramRunTest {
   // every 10 frames into `shots` (when given), and its frame log from the first frame of play.
   std::vector<LogLine> Play(const LayOut& layOut, bool withBlock, const std::string& keys, int frames,
                             const fs::path& shots = {}) {
-    SavePiecesStage(game_.path(), layOut, withBlock);
+    return Play(LaidOut(layOut), withBlock, keys, frames, shots);
+  }
+  std::vector<LogLine> Play(const Edit& edit, bool withBlock, const std::string& keys, int frames,
+                            const fs::path& shots = {}) {
+    SavePiecesStage(game_.path(), edit, withBlock);
     std::filesystem::remove(game_.path() / "frames.txt");
     std::ostringstream script;
     script << "wait " << kFramesBeforePlay << "\n" << keys;
@@ -129,6 +141,37 @@ TEST_F(BlockEffectsRunTest, TheSpringThrowsTheHeroHigherThanItsFullJump) {
   EXPECT_EQ(springCells, 7);
   EXPECT_GT(springCells, jumpCells);
   EXPECT_EQ(ClearFrame(sprung), -1);
+}
+
+// Meadow's own spring, the hero set down on it: it throws the hero up to the coins laid over it
+// four cells above, out of reach of the hero's full jump from a stone in its place.
+TEST_F(BlockEffectsRunTest, MeadowsSpringThrowsTheHeroUpToTheCoinsOverIt) {
+  const Edit edit = [](bool withBlock) {
+    constexpr int kSpringX = 76;
+    int springs = 0;
+    for (cEdBlock& block : StageCur.Blocks) {
+      if (block.x != kSpringX || block.y != kFloor - 1) continue;
+      springs += block.nPalIndex == blockdef::kSpring;
+      if (withBlock) continue;
+      cEdBlock stone = CommonPalette.Blocks[blockdef::kStone];
+      stone.nPalSource = block.nPalSource;
+      stone.nPalIndex = blockdef::kStone;
+      stone.inheritFlags.assign(cEdBlock::kInheritGroups, 1);
+      stone.x = block.x;
+      stone.y = block.y;
+      block = stone;
+    }
+    EXPECT_EQ(springs, 1) << "the spring stands on the ground at its column";
+    const int hero = StageCur.FindHero();
+    ASSERT_GE(hero, 0);
+    StageCur.Charas[hero].x = kSpringX;
+    StageCur.Charas[hero].y = kFloor - 2;
+  };
+  const std::string keys = "wait 10\ndown Z\nwait 60\nup Z\n";
+  const std::vector<LogLine> sprung = Play(edit, true, keys, 120, Shots("meadow-spring"));
+  const std::vector<LogLine> jumped = Play(edit, false, keys, 120, Shots("meadow-spring-twin"));
+  EXPECT_EQ(CoinsTaken(sprung), 1);
+  EXPECT_EQ(CoinsTaken(jumped), 0);
 }
 
 // The mud lets no jump start while the hero stands on it; the ground beside it lifts the ban.
