@@ -20,6 +20,7 @@
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
 #include "make_sample_game/sample_flows.h"
+#include "lone_hero_stage.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
 #include "sheet_cells.h"
@@ -112,9 +113,6 @@ void SaveShowsStage(const fs::path& game, bool plain) {
     PutEffects(Database.CharaEffects, kCharaEffects, kCharaEffectCount, plain);
     PutEffects(Database.ScrEffects, kScreenEffects, kScreenEffectCount, plain);
     Database.FillReadContext(ProjectDataContext());
-    const int hero = StageCur.FindHero();
-    if (hero < 0) return;
-    cEdChara heroChara = StageCur.Charas[hero];
     cEdFlow flow;
     flow.nTrigger = kTriggerAlways;
     flow.commands.push_back(flows::Wait(kFirstTenths));
@@ -130,11 +128,7 @@ void SaveShowsStage(const fs::path& game, bool plain) {
     tint.params = {kTintRed, 0, 0, plain ? 0 : kTintStrength, 0, 0, 0, 0};
     flow.commands.push_back(tint);
     flow.commands.push_back(flows::Wait(9999));
-    heroChara.flows.push_back(flow);
-    // The placement keeps its own flows instead of taking its palette entry's again.
-    heroChara.inheritFlags.assign(cEdChara::kInheritGroups, 0);
-    StageCur.Charas.clear();
-    StageCur.Charas.push_back(heroChara);
+    if (!e2e::LeaveHeroAlone(flow)) return;
     saved = StageCur.Save(kStage) == 1 && SaveList(Database.CharaEffects, kPathCharaEffectDb) &&
             SaveList(Database.ScrEffects, kPathScrEffectDb);
   }));
