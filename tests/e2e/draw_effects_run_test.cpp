@@ -186,25 +186,14 @@ void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 class DrawEffectsRunTest : public ProgramRunTest, public testing::WithParamInterface<Mode> {
  protected:
-  struct Run {
-    TempFolder game;
-    TempFolder runtime;
-    platform::ChildProcess program;
-  };
+  using Run = e2e::FolderRun;
 
   void StartShows(Run& run, bool plain, const std::string& mode) {
     MakeGame(run.game);
     SaveShowsStage(run.game.path(), plain);
     run.game.Write("System.ini", mode + "ShowFps=0\nExit\n");
     run.game.Write("keys.txt", Script(run.game.path()));
-    const std::map<std::string, std::string> environment = {
-        {"XDG_RUNTIME_DIR", run.runtime.path().string()},
-        {"KESTREL_HEADLESS", "1"},
-        {"KESTREL_UNPACED", "1"},
-        {"KESTREL_SEED", "5"},
-        {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
-        {"KESTREL_FRAME_LOG", (run.game.path() / "frames.txt").string()}};
-    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {kStage}, environment, run.game.path(),
+    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {kStage}, FolderRunEnvironment(run), run.game.path(),
                                   run.game.path() / "stderr.txt"));
   }
 

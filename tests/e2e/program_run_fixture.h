@@ -84,6 +84,16 @@ class ProgramRunTest : public testing::Test {
   }
   // The sample game made afresh in the run's folder and played in the drawing mode given (System.ini
   // lines) by the keys, seeded and unpaced; free play's file dialog opens `stage`.
+  // A run in a folder of its own played headless, seeded and unpaced by its folder's keys.txt,
+  // the play scene's frames logged to its frames.txt.
+  static std::map<std::string, std::string> FolderRunEnvironment(const FolderRun& run) {
+    return {{"XDG_RUNTIME_DIR", run.runtime.path().string()},
+            {"KESTREL_HEADLESS", "1"},
+            {"KESTREL_UNPACED", "1"},
+            {"KESTREL_SEED", "5"},
+            {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
+            {"KESTREL_FRAME_LOG", (run.game.path() / "frames.txt").string()}};
+  }
   static void StartFreePlay(FolderRun& run, const std::string& mode, const std::string& keys, const std::string& stage) {
     MakeGame(run.game);
     run.game.Write("System.ini", mode + "ShowFps=0\nExit\n");

@@ -49,11 +49,7 @@ const Scene kScenes[] = {
 
 class SurfaceLossRunTest : public ProgramRunTest {
  protected:
-  struct Run {
-    TempFolder game;
-    TempFolder runtime;
-    platform::ChildProcess program;
-  };
+  using Run = e2e::FolderRun;
 
   // The scene's keys, the loss (or a comment in its place) and, at the next step, a shot.
   void Launch(Run& run, const Scene& scene, bool lose) {
@@ -61,13 +57,7 @@ class SurfaceLossRunTest : public ProgramRunTest {
     run.game.Write("System.ini", std::string(scene.ini) + "ShowFps=0\nExit\n");
     run.game.Write("keys.txt", std::string(scene.before) + (lose ? "lose\n" : "# lose\n") + scene.after + "shot " +
                                    (run.game.path() / "shot.png").string() + "\nwait 2\npress Escape\nwait 100000\n");
-    const std::map<std::string, std::string> environment = {
-        {"XDG_RUNTIME_DIR", run.runtime.path().string()},
-        {"KESTREL_HEADLESS", "1"},
-        {"KESTREL_UNPACED", "1"},
-        {"KESTREL_SEED", "5"},
-        {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()}};
-    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, scene.arguments, environment, run.game.path(),
+    ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, scene.arguments, FolderRunEnvironment(run), run.game.path(),
                                   run.game.path() / "stderr.txt"));
   }
 };
@@ -139,14 +129,8 @@ TEST_F(SurfaceLossRunTest, ABitmapThatCannotBeReadAgainIsNamedAndTheRunEndsInOrd
   ASSERT_TRUE(gate.Made());
   run.game.Write("keys.txt", "wait " + std::to_string(gate.FramesToFill() + 100) +
                                  "\nlose\nwait 600\npress Escape\nwait 100000\n");
-  const std::map<std::string, std::string> environment = {
-      {"XDG_RUNTIME_DIR", run.runtime.path().string()},
-      {"KESTREL_HEADLESS", "1"},
-      {"KESTREL_UNPACED", "1"},
-      {"KESTREL_SEED", "5"},
-      {"KESTREL_INPUT_SCRIPT", (run.game.path() / "keys.txt").string()},
-      {"KESTREL_FRAME_LOG", (run.game.path() / "frames.txt").string()}};
-  ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {"data\\stg4\\Meadow.stg4"}, environment, run.game.path()));
+  ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {"data\\stg4\\Meadow.stg4"}, FolderRunEnvironment(run),
+                                run.game.path()));
   ASSERT_TRUE(e2e::WaitUntil([&] { return gate.Full(); }, kRunLimitMs));
   ASSERT_TRUE(std::filesystem::remove(run.game.path() / "bmp" / "Block.bmp"));
   ASSERT_TRUE(e2e::WaitUntil(
