@@ -305,8 +305,10 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
           break;
         }
         // Twice the picture's size, the picture in its middle: room for what the blur spreads.
+        // The intermediate is asked with the copy, so that it never clears the work surface the
+        // copy itself lies on (a scaled picture takes the same row).
         const CharaPictureSource f = FacingCopy(s);
-        const EffectTarget e = BeginIntermediate(target, s, 2 * pw, 2 * ph, L - pw / 2, T - ph / 2);
+        const EffectTarget e = BeginIntermediate(target, f, 2 * pw, 2 * ph, L - pw / 2, T - ph / 2);
         if (kind == 15) {
           DDMosaicBlt(e.surface, L + e.x, T + e.y, pw, ph, TruncToInt(v), f.surface, f.sx, f.sy, kKeyed);
         } else {
