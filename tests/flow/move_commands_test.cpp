@@ -414,7 +414,7 @@ TEST(MoveCommandsTest, MovementCancelStopsTheCharacterInTheSameSubStep) {
   EXPECT_FALSE(rig.actor.turning[0]);
 }
 
-TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth) {
+TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenthWhereverItIs) {
   struct Case {
     const char* name;
     int mode;
@@ -432,9 +432,10 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth)
       {"no target: waits, sounding at every sub-step", 2, true, false, -1, 1, 13},
       {"face the wall last hit", 4, true, false, 0, 0, 2},
       {"face away from it", 5, true, false, 0, 1, 2},
-      {"inactive with the active-only byte: silent", 0, true, false, -1, 0, 0, false, true},
+      // The active-only byte does not silence a turn.
+      {"inactive with the active-only byte: sounds", 0, true, false, -1, 0, 2, false, true},
       {"inactive without the byte: sounds", 0, true, false, -1, 0, 2, false, false},
-      {"no target, inactive with the byte: silent", 2, true, false, -1, 1, 0, false, true},
+      {"no target, inactive with the byte: sounds at every sub-step", 2, true, false, -1, 1, 13, false, true},
   };
   for (const Case& c : cases) {
     cEdCommand turn = Command(kCmdTurn, 100);
