@@ -206,6 +206,31 @@ TEST(FlowCommandsWorldTest, AnInactiveCharactersJumpAndTurnSoundWhileItsShotIsQu
   EXPECT_EQ(heard(kShotSound), 0);
 }
 
+// The hero always counts as in view: its sound command with the in-view byte plays while the
+// view has left it behind (here, high above the top), where a stage character's stays silent.
+TEST(FlowCommandsWorldTest, TheHerosInViewOnlySoundPlaysEvenOffTheView) {
+  EngineWorld w({"..........", "H...e.....", "##########"});
+  w.world.Build();
+  cEdCommand sound = Worker(kCmdPlaySound, {4});
+  sound.bSoundInViewOnly = 1;
+  const double top = w.world.Scene().ScrollY.dPos;
+  struct Case {
+    const char* name;
+    cCharaBase* who;
+    std::size_t heard;
+  };
+  const Case cases[] = {{"hero", &w.world.Hero(), 1}, {"stage character", w.world.Chara(1), 0}};
+  for (const Case& c : cases) {
+    const double lift = c.who->bottom - top + 64;
+    c.who->y -= lift;
+    c.who->bottom -= lift;
+    ASSERT_FALSE(c.who->IsOnScreen()) << c.name;
+    w.world.sounds.userSounds.clear();
+    WorkerOf(kCmdPlaySound)(*c.who, sound);
+    EXPECT_EQ(w.world.sounds.userSounds.size(), c.heard) << c.name;
+  }
+}
+
 }  // namespace
 
 namespace {
