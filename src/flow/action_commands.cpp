@@ -8,9 +8,13 @@
 #include "flow/flow_world_seam.h"
 #include "flow/move_commands.h"
 
+void PlayCommandSoundAlways(const cEdCommand& def) {
+  if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
+}
+
 void PlayCommandSound(cFlowActor& chara, const cEdCommand& def) {
   if (def.bSoundInViewOnly != 0 && !chara.Active()) return;
-  if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
+  PlayCommandSoundAlways(def);
 }
 
 void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {

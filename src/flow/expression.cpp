@@ -324,6 +324,22 @@ class FlatEvaluator {
 
 int EvalExprAt(const std::string& text, cFlowActor& chara, int depth);
 
+constexpr const char* kNoClose = "\")\"が見つかりません！";
+
+// Where the ")" that answers the "(" at `open` stands, if anywhere.
+std::optional<std::size_t> MatchingClose(const std::string& s, std::size_t open) {
+  int nesting = 0;
+  for (std::size_t j = open + 1; j < s.size(); ++j) {
+    if (s[j] == ')') {
+      if (nesting == 0) return j;
+      --nesting;
+    } else if (s[j] == '(') {
+      ++nesting;
+    }
+  }
+  return std::nullopt;
+}
+
 // A call of `name` whose "(" is at `open`: its value, and where its ")" is.
 std::optional<std::pair<std::int32_t, std::size_t>> Call(const std::string& s, const std::string& name, std::size_t open,
                                                          cFlowActor& chara, int depth) {
@@ -380,20 +396,11 @@ int EvalExprAt(const std::string& text, cFlowActor& chara, int depth) {
       ++i;
       continue;
     }
+    const std::optional<std::size_t> close = MatchingClose(s, i);
     if (i == p) {
-      std::size_t j = i + 1;
-      int nesting = 0;
-      for (; j < s.size(); ++j) {
-        if (s[j] == ')') {
-          if (nesting == 0) break;
-          --nesting;
-        } else if (s[j] == '(') {
-          ++nesting;
-        }
-      }
-      if (j >= s.size()) return Fail("\")\"が見つかりません！");
-      const std::int32_t v = EvalExprAt(s.substr(i + 1, j - i - 1), chara, depth + 1);
-      s = s.substr(0, p) + std::to_string(v) + s.substr(j + 1);
+      if (!close) return Fail(kNoClose);
+      const std::int32_t v = EvalExprAt(s.substr(i + 1, *close - i - 1), chara, depth + 1);
+      s = s.substr(0, p) + std::to_string(v) + s.substr(*close + 1);
       if (TooLong(s)) return 0;
       i = p;
       continue;
@@ -412,6 +419,10 @@ int EvalExprAt(const std::string& text, cFlowActor& chara, int depth) {
       }
       name += s[k];
     }
+    // Every "(" is answered by a ")", within a word as at its start, or the text is in error.
+    // A function's own "(" left open is reported by the call, naming the function, rather than
+    // with the plain message: the author learns which call lacks its ")".
+    if (!close && open != i) return Fail(kNoClose);
     if (!open) {
       ++i;
       continue;

@@ -213,7 +213,9 @@ void CmdTurn(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   chara.ClearStepMoves();
   if (chara.StatusFlag(2) == 0) return;
   const int mode = def.params.size() > 0 ? def.params[0] : 0;
-  if (command.nCounter == 0) PlayCommandSound(chara, def);
+  // A turn sounds wherever the character is, as a jump does: the active-only byte quiets only
+  // what a character sends out (shots, swords, summons, the sound command).
+  if (command.nCounter == 0) PlayCommandSoundAlways(def);
   // Without a target to face the command waits, its count held, so its sound comes again at
   // the next sub-step.
   cFlowActor* target = chara.Target();

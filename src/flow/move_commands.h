@@ -22,6 +22,8 @@ void CmdSword(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 
 // The command's sound; with its active-only byte set, only while the character is active.
 void PlayCommandSound(cFlowActor& chara, const cEdCommand& def);
+// The command's sound whatever that byte says, as the direction change and the jump play theirs.
+void PlayCommandSoundAlways(const cEdCommand& def);
 
 // Counts a sub-step of a command; stops at the largest count rather than overflow.
 void CountUp(cFlowCmd& command);

@@ -25,10 +25,20 @@ constexpr int kScreenH = 480;
 bool FacingRight(const cFlowActor& chara) { return chara.Facing() == 1; }
 bool FixedFacing(const cFlowActor& chara) { return chara.StatusFlag(2) != 0; }
 
+// A turn the movement asks for, unless the facing is fixed; the command then keeps the turn it
+// holds.
 void Request(MoveVelocity& v, const cFlowActor& chara, std::uint32_t request) {
   if (FixedFacing(chara)) return;
   v.request = request;
   v.requested = true;
+}
+
+// The same for the movements by direction and angle, whose turn starts from none: under a fixed
+// facing they hand the command no turn at all, so that a facing freed while they run turns
+// nobody by what an earlier run asked for.
+void RequestAfresh(MoveVelocity& v, const cFlowActor& chara, std::uint32_t request) {
+  v.requested = true;
+  v.request = FixedFacing(chara) ? kFaceAsIs : request;
 }
 
 struct Wishes {
@@ -109,7 +119,7 @@ MoveVelocity VelocityByDir(cFlowActor& chara, double speed, int mode) {
   if (flying && w.down) v.vy = step;
   // Every direction writes its request, none included: a run that asks for nothing must not
   // hand on the turn the command's previous run asked for.
-  Request(v, chara, w.left ? kFaceLeft : w.right ? kFaceRight : kFaceAsIs);
+  RequestAfresh(v, chara, w.left ? kFaceLeft : w.right ? kFaceRight : kFaceAsIs);
   return v;
 }
 
@@ -133,7 +143,7 @@ MoveVelocity VelocityByAngle(cFlowActor& chara, double speed, int mode, int angl
     base = b.degrees;
     request = b.request;
   }
-  Request(v, chara, request);
+  RequestAfresh(v, chara, request);
   const double a = (static_cast<double>(base) + angle) * kDegToRad;
   v.vx = -WorldCos(a) * speed;
   if (flying) v.vy = -WorldSin(a) * speed;
@@ -177,7 +187,10 @@ MoveVelocity VelocityToward(cFlowActor& chara, cFlowCmd& command, const cEdMove&
     if (move.bStopAtTarget != 0 && command.nLeft <= 0) {
       if (enabled[0] && !locked[0]) {
         v.vx = 0;
-        if (v.requested) v.request = kFaceAsIs;
+        // Standing at the point asks for no turn, fixed facing or not: the command drops the
+        // turn it held, which a facing freed later would otherwise still make.
+        v.request = kFaceAsIs;
+        v.requested = true;
       }
       if (enabled[1] && !locked[1]) v.vy = 0;
     }

@@ -123,21 +123,27 @@ void BuildCharaEffectTables() { Build(CharaEffectsForward, CharaEffectsBackward,
 void BuildScrEffectTables() { Build(ScrEffectsForward, ScrEffectsBackward, Database.ScrEffects); }
 
 template <typename Entry>
-void cEffectRun<Entry>::Start(int index, int playType, int repeat) {
-  nDirection = playType == 1 ? 1 : 0;
+void cEffectRun<Entry>::Load(int index) {
   entry = TableEntry(static_cast<const Entry*>(nullptr), index, nDirection == 1);
-  nPlayType = playType;
-  nRepeat = repeat;
   nFrame = 0;
   bBlink = 0;
   nBlinkCount = 0;
 }
 
 template <typename Entry>
+void cEffectRun<Entry>::Start(int index, int playType, int repeat) {
+  nDirection = playType == 1 ? 1 : 0;
+  nPlayType = playType;
+  nRepeat = repeat;
+  Load(index);
+}
+
+// Only the choice of effect and how it plays survive a restart: the blink begins its first
+// interval again, so every cycle of a repeated blink looks like the first.
+template <typename Entry>
 void cEffectRun<Entry>::Restart() {
   if (nPlayType == 2) nDirection ^= 1;
-  entry = TableEntry(static_cast<const Entry*>(nullptr), entry.nIndex, nDirection == 1);
-  nFrame = 0;
+  Load(entry.nIndex);
 }
 
 template <typename Entry>

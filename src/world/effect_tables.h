@@ -69,6 +69,10 @@ struct cEffectRun {
   void Restart();
   // One frame; true when the effect has ended.
   bool Step();
+
+ private:
+  // The entry of `index` in the current direction, from its first frame.
+  void Load(int index);
 };
 
 using cCharaEffectRun = cEffectRun<cCharaEffect>;

@@ -74,11 +74,21 @@ DDSURFACEDATA* TakeFrame(int row, bool clear = true) {
   return work;
 }
 
+// What the handlers keep, as a run of the effect begins it: a slide at the first point of its
+// direction, everything else at rest. A run that starts again (repeated, or turned back) begins
+// it afresh too, so a slide never shows a frame at the place the last run left it.
+cScenePlay::ScrEffectWork FirstWork(const cScrEffectRun& run) {
+  cScenePlay::ScrEffectWork w;
+  w.dx = run.entry.nPointX;
+  w.dy = run.entry.nPointY;
+  return w;
+}
+
 }  // namespace
 
 void cScenePlay::StartScreenEffect(int index, int mode, int repeat) {
   ScreenEffect.Start(index, mode, repeat);
-  EffectWork = ScrEffectWork{};
+  EffectWork = FirstWork(ScreenEffect);
   if (ScreenEffect.entry.nIndex == 0 && lpDTCon != nullptr && lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
 }
 
@@ -96,7 +106,12 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
   const Params p = ParamsOf(run);
   const double progress = run.entry.dValue;
   const int kind = run.entry.nKind;
-  const auto advance = [&] { return freeze ? false : run.Step(); };
+  const auto advance = [&] {
+    if (freeze) return false;
+    const bool ended = run.Step();
+    if (!ended && run.nFrame == 0) w = FirstWork(run);  // the step began the run again
+    return ended;
+  };
   // A kind the list does not know is no effect.
   if (kind <= kNone || kind > kMosaic) {
     if (lpDTCon != nullptr && lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
@@ -115,7 +130,7 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       w.blinkOff ^= 1;
     }
     // A period of 0 would never flip: the effect ends rather than blink forever.
-    return p.a <= 0 || run.Step();
+    return p.a <= 0 || advance();
   }
   if (kind == kShakeX || kind == kShakeY) {
     DDSURFACEDATA* work = TakeFrame(kWorkRow, false);
@@ -147,7 +162,7 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
         w.direction = 0;
       }
     }
-    return run.Step();
+    return advance();
   }
   if (kind == kZoom) {
     DDSURFACEDATA* work = TakeFrame(kWorkRow);

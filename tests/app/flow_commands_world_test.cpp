@@ -157,6 +157,80 @@ TEST(FlowCommandsWorldTest, AShotCommandFiresEveryTenthOfASecondWhileItRuns) {
   EXPECT_EQ(std::count(w.world.sounds.userSounds.begin(), w.world.sounds.userSounds.end(), 4), 5);
 }
 
+// A character far off screen, brought into play by a switch an on-screen one sets, is not active:
+// its shot, whose active-only byte is set, fires unheard, while its jump and its turn, with the
+// same byte, sound as they would on screen.
+TEST(FlowCommandsWorldTest, AnInactiveCharactersJumpAndTurnSoundWhileItsShotIsQuiet) {
+  std::vector<std::string> rows = {std::string(45, '.'), std::string(45, '.'), std::string(45, '#')};
+  rows[1][0] = 'H';
+  rows[1][3] = 'a';
+  rows[1][40] = 'e';
+  EngineWorld w(rows);
+  cEdChara activator = worldtest::WalkerTemplate();
+  activator.bActivation = 1;
+  activator.nActivationSwitch = 1;
+  w.world.charas['a'] = activator;
+  enum : int { kJumpSound = 4, kTurnSound = 5, kShotSound = 6 };
+  cEdCommand jump;
+  jump.nKind = kCmdJump;
+  jump.params = {0, 0, 2, 0, 0};
+  jump.nSound = kJumpSound;
+  cEdCommand turn = Worker(kCmdTurn, {1});
+  turn.nTime = 1;
+  turn.nSound = kTurnSound;
+  cEdCommand shot;
+  shot.nKind = kCmdShot;
+  shot.nSound = kShotSound;
+  shot.pShot = boost::make_shared<cEdShot>();
+  shot.pShot->nCount = 1;
+  shot.pShot->nSpeed = 40;
+  for (cEdCommand* c : {&jump, &turn, &shot}) c->bSoundInViewOnly = 1;
+  cEdChara far = worldtest::WalkerTemplate();
+  far.bActivation = 1;
+  far.nActivationSwitch = 1;
+  far.bFixedFacing = 1;
+  far.flows.push_back(Always({turn, jump, shot}));
+  w.world.charas['e'] = far;
+  w.world.Build();
+  const int shotsBefore = w.world.Scene().nShotNumber;
+  w.world.Step(60);
+  const cChara& e = *w.world.Chara(2);
+  ASSERT_EQ(e.bActive, 0);
+  ASSERT_EQ(e.bTakesPart, 1);
+  ASSERT_GT(w.world.Scene().nShotNumber, shotsBefore);
+  const auto heard = [&](int sound) {
+    return std::count(w.world.sounds.userSounds.begin(), w.world.sounds.userSounds.end(), sound);
+  };
+  EXPECT_GT(heard(kJumpSound), 0);
+  EXPECT_GT(heard(kTurnSound), 0);
+  EXPECT_EQ(heard(kShotSound), 0);
+}
+
+// The hero always counts as in view: its sound command with the in-view byte plays while the
+// view has left it behind (here, high above the top), where a stage character's stays silent.
+TEST(FlowCommandsWorldTest, TheHerosInViewOnlySoundPlaysEvenOffTheView) {
+  EngineWorld w({"..........", "H...e.....", "##########"});
+  w.world.Build();
+  cEdCommand sound = Worker(kCmdPlaySound, {4});
+  sound.bSoundInViewOnly = 1;
+  const double top = w.world.Scene().ScrollY.dPos;
+  struct Case {
+    const char* name;
+    cCharaBase* who;
+    std::size_t heard;
+  };
+  const Case cases[] = {{"hero", &w.world.Hero(), 1}, {"stage character", w.world.Chara(1), 0}};
+  for (const Case& c : cases) {
+    const double lift = c.who->bottom - top + 64;
+    c.who->y -= lift;
+    c.who->bottom -= lift;
+    ASSERT_FALSE(c.who->IsOnScreen()) << c.name;
+    w.world.sounds.userSounds.clear();
+    WorkerOf(kCmdPlaySound)(*c.who, sound);
+    EXPECT_EQ(w.world.sounds.userSounds.size(), c.heard) << c.name;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -12,9 +13,15 @@
 #include <vector>
 
 #include "core/scene_manager.h"
+#include "data/command_tables.h"
 #include "data/database.h"
+#include "data/project_paths.h"
 #include "data/stage_data.h"
+#include "data/stage_loader.h"
 #include "frame_paced_sound.h"
+#include "lone_hero_stage.h"
+#include "make_sample_game/sample_flows.h"
+#include "make_sample_game/sound_effects.h"
 #include "platform/input/key_flags.h"
 #include "platform/input/virtual_keys.h"
 #include "program_in_process.h"
@@ -88,6 +95,81 @@ class SensesRunTest : public ProgramRunTest {
 
   std::unique_ptr<FramePacedSound> sound_;
 };
+
+// Meadow with its hero standing alone, a still beetle in view at column 14 and another out of
+// view at column 22; both take part through one activation switch, which the one in view sets.
+// The one out of view, its facing fixed, turns right every second, the turn's sound kept to the
+// view by its byte.
+constexpr const char* kTurnsStage = "data\\stg4\\Turns.stg4_000";
+constexpr int kTurnSound = sample::sfx::kGem;
+
+bool SaveTurnsStage() {
+  if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
+  Database.FillReadContext(ProjectDataContext());
+  cEdChara beetle;
+  bool found = false;
+  for (const cEdChara& c : StageCur.Charas) {
+    if (c.x == 22 && c.strName == "Mossback beetle") {
+      beetle = c;
+      found = true;
+    }
+  }
+  cEdFlow stand;
+  stand.nTrigger = kTriggerAlways;
+  stand.commands.push_back(sample::flows::Wait(9999));
+  if (!found || !e2e::LeaveHeroAlone(stand)) return false;
+  beetle.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+  beetle.bActivation = 1;
+  beetle.nActivationSwitch = 1;
+  beetle.nPower = 0;
+  beetle.flows.clear();
+  cEdChara inView = beetle;
+  inView.x = 14;
+  cEdCommand turn;
+  turn.nKind = kCmdTurn;
+  turn.nTime = 1;
+  turn.params = {1};
+  turn.nSound = kTurnSound;
+  turn.bSoundInViewOnly = 1;
+  cEdFlow turning;
+  turning.nTrigger = kTriggerAlways;
+  turning.commands.push_back(turn);
+  turning.commands.push_back(sample::flows::Wait(9));
+  beetle.flows.push_back(turning);
+  beetle.bFixedFacing = 1;
+  StageCur.Charas.push_back(inView);
+  StageCur.Charas.push_back(beetle);
+  return StageCur.Save(kTurnsStage) == 1;
+}
+
+// A character out of view, taking part but not active, is heard turning: the turn's sound is
+// not one of those its byte keeps to the view.
+TEST_F(SensesRunTest, ATurnOutOfViewIsHeard) {
+  bool saved = false;
+  ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] { saved = SaveTurnsStage(); }));
+  ASSERT_TRUE(saved);
+  int ready = -1;
+  int turned = -1;
+  bool outOfView = false;
+  Run(kTurnsStage, [&](int frame, cScenePlay* play) {
+    if (play == nullptr) return true;
+    if (ready < 0 && play->m_nState == kPlayRunning) ready = frame;
+    if (ready < 0) return true;
+    for (cChara& c : play->CharaList) {
+      if (c.Def.bFixedFacing == 0 || c.Flows.Flows.empty() || c.Flows.Flows[0].vCmds.empty()) continue;
+      if (turned < 0 && c.Flows.Flows[0].vCmds[0].nCounter > 0) {
+        turned = frame;
+        outOfView = c.bActive == 0 && c.bTakesPart != 0;
+      }
+    }
+    return frame < ready + 2 * kSecond;
+  });
+  ASSERT_GE(turned, 0) << "the beetle out of view never turned";
+  EXPECT_TRUE(outOfView);
+  const Heard heard = HeardAt(turned, SoundFile("Gem.wav"));
+  EXPECT_GT(heard.correlation, 0.6);
+  EXPECT_LE(std::abs(heard.frame - turned), 1) << "heard at frame " << heard.frame << ", turned at " << turned;
+}
 
 // Half a second of a capture's song from its second second, at 22050 Hz as a sound file
 // would give it.

@@ -88,6 +88,14 @@ TEST(ExpressionTest, TextsLeaveTheirStateAndReportTheirErrors) {
       {"my.v1 = ( 5 / 0 )", [](Scene& t) { t.self.vars[1] = 9; }, v1, "0", 0, "0除算が行われました！( 5 / 0 )"},
       {"( 1 + 2", none, v1, "0", 0, "\")\"が見つかりません！"},
       {"my.v1 = rand(1,", none, v1, "0", 0, "関数 rand で\")\"が見つかりません！"},
+      // A "(" inside a word needs its ")" as much as one that opens it: the text fails before
+      // anything is assigned, whether or not the word names a function.
+      {"my.v1 = 5(", [](Scene& t) { t.self.vars[1] = 9; }, v1, "9", 0, "\")\"が見つかりません！"},
+      {"my.v1 = abs(3", [](Scene& t) { t.self.vars[1] = 9; }, v1, "9", 0, "\")\"が見つかりません！"},
+      {"my.v1 = x(rand(1,2)", [](Scene& t) { t.self.vars[1] = 9; }, v1, "9", 0, "\")\"が見つかりません！"},
+      {"my.v1 = ra(nd(6,6)", [](Scene& t) { t.self.vars[1] = 9; }, v1, "9", 0, "\")\"が見つかりません！"},
+      {"my.v1 = ra(nd(6,6))", none, v1, "6", 1, ""},
+      {"my.v1 = 4(2)", none, v1, "4", 1, ""},
       // An operator beside another takes it as a 0; one at an end is short of an operand, an
       // index error (element 0 stands in: here v1 itself, so it keeps its value).
       {"my.v1 = my.v2 * - 1", [](Scene& t) { t.self.vars[1] = 9; t.self.vars[2] = 4; }, v1, "0", 1, ""},

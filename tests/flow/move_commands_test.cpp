@@ -5,6 +5,7 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/command_tables.h"
 #include "data/ed_move.h"
@@ -144,6 +145,56 @@ TEST(MoveCommandsTest, AKeyMovementWithNoDirectionTurnsNobody) {
     EXPECT_EQ(rig.actor.facingNow, 1) << angle;
     // Without a direction the angle turns from 0 (left); alone, nothing moves.
     EXPECT_NEAR(rig.actor.speed[0] - before, angle == 0 ? 0.0 : -std::cos(angle * M_PI / 180), 1e-12) << angle;
+  }
+}
+
+// A run of a straight movement made while the facing is fixed hands the command no turn: when the
+// facing is freed while it runs, the character keeps its facing rather than taking the turn of
+// an earlier run. A movement toward a point that stands there already drops its turn the same way.
+TEST(MoveCommandsTest, ARunUnderAFixedFacingLeavesNoTurnForWhenItIsFreed) {
+  cEdMove toward = Move(10, 0);  // 1 dot a sub-step
+  toward.nSpecMode = 1;
+  toward.nCoordMode = 0;  // from the placement
+  toward.bAxisX = 1;
+  toward.bTimeToTarget = 1;
+  toward.bStopAtTarget = 1;
+  cEdMove byAngle = Move(10, 2);
+  byAngle.nAngle = 30;
+  struct Run {
+    bool fixed;
+    double placedX;  // where the point lies, left of the character
+  };
+  struct Case {
+    const char* name;
+    cEdMove move;
+    std::vector<Run> runs;  // the first turns the character left
+  };
+  const Case cases[] = {
+      {"by direction", Move(10, 2), {{false, 0}, {true, 0}}},
+      {"by angle", byAngle, {{false, 0}, {true, 0}}},
+      {"toward a point it stands at", toward, {{false, -100}, {true, -0.5}, {true, -100}}},
+  };
+  for (const Case& c : cases) {
+    Rig rig({MoveCommand(kCmdMoveStraight, 10, c.move)});
+    for (std::size_t run = 0; run < c.runs.size(); ++run) {
+      if (run > 0) {
+        const FlowCursorScope scope;
+        CurrentFlow().chara = &rig.actor;
+        rig.Flow().Stop(rig.actor);
+        rig.Flow().Start();
+      }
+      rig.actor.facingNow = 1;
+      rig.actor.flags[2] = c.runs[run].fixed ? 1 : 0;
+      rig.actor.placedX = c.runs[run].placedX;
+      rig.Step();
+      if (run == 0) {
+        ASSERT_EQ(rig.actor.facingNow, 0) << c.name;
+      }
+    }
+    ASSERT_EQ(rig.actor.facingNow, 1) << c.name;
+    rig.actor.flags[2] = 0;
+    rig.Step();
+    EXPECT_EQ(rig.actor.facingNow, 1) << c.name;
   }
 }
 
@@ -363,7 +414,7 @@ TEST(MoveCommandsTest, MovementCancelStopsTheCharacterInTheSameSubStep) {
   EXPECT_FALSE(rig.actor.turning[0]);
 }
 
-TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth) {
+TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenthWhereverItIs) {
   struct Case {
     const char* name;
     int mode;
@@ -381,9 +432,10 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenth)
       {"no target: waits, sounding at every sub-step", 2, true, false, -1, 1, 13},
       {"face the wall last hit", 4, true, false, 0, 0, 2},
       {"face away from it", 5, true, false, 0, 1, 2},
-      {"inactive with the active-only byte: silent", 0, true, false, -1, 0, 0, false, true},
+      // The active-only byte does not silence a turn.
+      {"inactive with the active-only byte: sounds", 0, true, false, -1, 0, 2, false, true},
       {"inactive without the byte: sounds", 0, true, false, -1, 0, 2, false, false},
-      {"no target, inactive with the byte: silent", 2, true, false, -1, 1, 0, false, true},
+      {"no target, inactive with the byte: sounds at every sub-step", 2, true, false, -1, 1, 13, false, true},
   };
   for (const Case& c : cases) {
     cEdCommand turn = Command(kCmdTurn, 100);

@@ -55,6 +55,26 @@ TEST_F(DrawTimingTest, ABlinkOfIntervalTwoShowsEveryOtherPairOfFrames) {
   EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1, 0, 0, 1, 1}));
 }
 
+// A repeated blink starts each cycle as it started the first: hidden for two frames, shown for
+// two. Its second's run ends on the frame after its sixtieth, and the toggle that frame turned
+// must not carry its count into the next cycle (which would show the picture a frame early).
+TEST_F(DrawTimingTest, ARepeatedBlinkStartsEveryCycleLikeTheFirst) {
+  cChara& c = Walker();
+  c.Effect.Start(2, 0, 1);
+  std::vector<int> shown;
+  int restart = -1;  // the frame (from 1) whose step started the run again
+  for (int frame = 1; frame <= 140; ++frame) {
+    DrawCharaPicture(c, nullptr, false);
+    shown.push_back(c.Effect.bBlink);
+    if (restart < 0 && c.Effect.nFrame == 0) restart = frame;
+  }
+  ASSERT_EQ(restart, 61);
+  EXPECT_EQ(std::vector<int>(shown.begin() + 60, shown.begin() + 64), (std::vector<int>{0, 0, 0, 1}));
+  const std::vector<int> first(shown.begin(), shown.begin() + 60);
+  const std::vector<int> second(shown.begin() + restart, shown.begin() + restart + 60);
+  EXPECT_EQ(second, first);
+}
+
 TEST_F(DrawTimingTest, TheDeathDisplayEndsAtOnceForAPlainCharacterAndAfterASecondForTheHero) {
   cChara& c = Walker();
   EXPECT_EQ(DeathDisplayStep(c, nullptr, false, 60), 1);

@@ -131,6 +131,65 @@ TEST_P(ScreenEffectTest, EffectsWithoutStepsOrBlocksEndAtOnce) {
   }
 }
 
+// A slide's first frame shows the picture at its first point (here 100 dots to the right), not
+// where it stands before the slide, whichever way it runs.
+TEST_P(ScreenEffectTest, ASlideShowsItsFirstFrameAtItsFirstPoint) {
+  UseEffect(1, {10, 100, 0, 300, 0});
+  cScenePlay& s = world_->Scene();
+  for (const int mode : {0, 1}) {
+    const int first = mode == 0 ? 100 : 300;
+    DrawPattern();
+    const std::vector<std::uint32_t> before = gfxtest::ReadPixels(&SDBackBuffer);
+    s.StartScreenEffect(1, mode, 0);
+    s.RunScreenEffect(false);
+    const std::vector<std::uint32_t> after = gfxtest::ReadPixels(&SDBackBuffer);
+    const auto at = [](const std::vector<std::uint32_t>& px, int x, int y) {
+      return px[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+    };
+    EXPECT_EQ(at(after, 20 + first, 20), at(before, 20, 20)) << mode;
+    EXPECT_NE(at(after, 20, 20), at(before, 20, 20)) << mode;
+  }
+}
+
+// An effect that repeats starts every run as it started its first: the slide at its first
+// point, the shake from the middle, the wave at phase 0, the blink at the start of its period.
+TEST_P(ScreenEffectTest, ARepeatedEffectBeginsEachRunAsItBeganTheFirst) {
+  struct Case {
+    const char* name;
+    int kind;
+    std::vector<int> params;
+  };
+  const Case cases[] = {
+      {"slide", 1, {2, 100, 0, 300, 0}},
+      {"shake", 2, {2, 8, 1}},
+      {"wave", 6, {2, 0, 64, 4, 8}},
+      {"blink", 8, {2, 5}},
+  };
+  cScenePlay& s = world_->Scene();
+  using State = std::vector<double>;
+  for (const Case& c : cases) {
+    UseEffect(c.kind, c.params);
+    s.StartScreenEffect(1, 0, 1);
+    std::vector<State> seen;  // what each frame was drawn from
+    int restart = -1;
+    for (int frame = 0; frame < 80 && s.ScreenEffect.entry.nIndex != 0; ++frame) {
+      const cScenePlay::ScrEffectWork& w = s.EffectWork;
+      seen.push_back({w.offset, static_cast<double>(w.direction), static_cast<double>(w.dx),
+                      static_cast<double>(w.dy), static_cast<double>(w.phase), static_cast<double>(w.counter),
+                      static_cast<double>(w.blinkOff)});
+      DrawPattern();
+      s.RunScreenEffect(false);
+      if (restart < 0 && s.ScreenEffect.nFrame == 0) restart = frame + 1;
+    }
+    ASSERT_GT(restart, 0) << c.name;
+    ASSERT_GE(static_cast<int>(seen.size()), 2 * restart) << c.name;
+    EXPECT_EQ(State(seen[restart].begin(), seen[restart].end()), seen[0]) << c.name;
+    const std::vector<State> first(seen.begin(), seen.begin() + restart);
+    const std::vector<State> second(seen.begin() + restart, seen.begin() + 2 * restart);
+    EXPECT_EQ(second, first) << c.name;
+  }
+}
+
 // The field is drawn into the virtual back buffer while an effect runs; it is switched off when
 // an effect ends, when effect 0 is started, and when the effect's kind is none the list knows.
 TEST_P(ScreenEffectTest, TheVirtualBackBufferIsSwitchedOffWhenNoEffectRuns) {
