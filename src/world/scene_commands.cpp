@@ -64,8 +64,8 @@ cCharaBase* cScenePlay::FindTarget(cCharaBase& searcher, const FlowTargetSearch&
   filter.value = search.value;
   filter.comparison = search.comparison;
   searcher.UpdateScreenRect();
-  const double cx = searcher.Rect.left + (searcher.Rect.width >> 1);
-  const double cy = searcher.Rect.top + (searcher.Rect.height >> 1);
+  const double cx = searcher.Rect.CentreX();
+  const double cy = searcher.Rect.CentreY();
   const bool nearest = search.kind == 2;
   const auto inGroup = [&](const cList<cCharaBase*>& list) {
     return nearest ? FindNearestChara(cx, cy, list, search.range, filter) : FindChara(list, filter);

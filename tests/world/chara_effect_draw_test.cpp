@@ -44,6 +44,20 @@ TEST_F(DrawTimingTest, ATransparentCharactersEffectEndsOnTimeAndAFrozenDrawSteps
   EXPECT_EQ(c.Effect.entry.nKind, 0);
 }
 
+// The handlers stop at kind 16: a kind past them draws the plain picture, as kind 0, which
+// neither steps nor ends.
+TEST_F(DrawTimingTest, AKindPastTheSixteenHandlersDrawsPlainAndNeverEnds) {
+  cChara& c = Walker();
+  for (const int kind : {17, 255, -1}) {
+    c.Effect.Start(1, 0, 0);
+    c.Effect.entry.nKind = kind;
+    const double value = c.Effect.entry.dValue;
+    for (int i = 0; i < 20; ++i) DrawCharaPicture(c, nullptr, false);
+    EXPECT_EQ(c.Effect.entry.nKind, kind);
+    EXPECT_EQ(c.Effect.entry.dValue, value) << kind;
+  }
+}
+
 TEST_F(DrawTimingTest, ABlinkOfIntervalTwoShowsEveryOtherPairOfFrames) {
   cChara& c = Walker();
   c.Effect.Start(2, 0, 0);
