@@ -38,11 +38,9 @@ DDSURFACEDATA* Row(int row) { return row >= 0 && row < kSurfaceRowCount ? &Surfa
 // The extras are read from the forward record even while the effect runs backwards: the
 // backwards copy swaps parameters 2 and 3, which for the blinking kinds would put the blink
 // interval's neighbour (unused, 0) in its place and make the character blink every frame.
-int Param(const cCharaBase& c, int n) {
-  const int index = c.Effect.entry.nIndex;
-  if (index <= 0 || index >= static_cast<int>(Database.CharaEffects.size())) return 0;
-  return Database.CharaEffects[index].nParam[n];
-}
+// The record is read through the checked list: an effect number past it is reported and ends
+// the game in order.
+int Param(const cCharaBase& c, int n) { return Database.CharaEffects[c.Effect.entry.nIndex].nParam[n]; }
 
 // A work record of at least w x h, or none.
 DDSURFACEDATA* Work(int row, int w, int h) {
