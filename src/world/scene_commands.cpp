@@ -22,8 +22,9 @@ void cScenePlay::SetAutoScrollSwitch(int axis, int value) {
   }
 }
 
+// A group past the eight lists is reported by the checked list and ends the game in order;
+// meanwhile the command works on group 0.
 void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) {
-  if (group < 0 || group >= static_cast<int>(CharaGroups.size())) return;
   for (cCharaBase* c : CharaGroups[group]) {
     if (c == nullptr || c->bDead != 0) continue;
     const auto* stageChara = c->bHeroFlag == 0 ? static_cast<const cChara*>(c) : nullptr;
@@ -35,7 +36,6 @@ void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) 
 }
 
 void cScenePlay::VanishShots(int group, bool all) {
-  if (group < 0 || group >= static_cast<int>(ShotGroups.size())) return;
   // Gathered first: removing a shot unlinks it from the list being walked.
   std::vector<const cShotObj*> going;
   for (cShotObj* shot : ShotGroups[group]) {

@@ -1,5 +1,6 @@
-// A character's numbers that index the program's checked sequences: a number past the sequence
-// is reported with its index and ends the game in order, the frame going on with element 0.
+// Numbers of characters and their commands that index the program's checked sequences: a number
+// past the sequence is reported with its index and ends the game in order, the frame going on
+// with element 0.
 // (The activation switch is with the character's steps, chara_step_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -81,6 +82,22 @@ TEST(CharaBadNumbersTest, ACharacterVariableOutsideTheNineIsReportedAndStandsOnE
   EXPECT_EQ(FindChara(list, filter), nullptr);
   EXPECT_EQ(log.Lines(), std::vector<std::string>(2, BadIndexLog::VectorLine(12, 9, 4)));
   EXPECT_EQ(log.Closes(), 2);
+}
+
+TEST(CharaBadNumbersTest, AVanishingGroupPastTheEightListsIsReported) {
+  WorldFixture world({"He.e", "####"});
+  world.Build();
+  cScenePlay& s = world.Scene();
+  {
+    BadIndexLog log;
+    s.VanishCharas(9, true, nullptr);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(9, 8, sizeof(cList<cCharaBase*>))});
+    EXPECT_EQ(log.Closes(), 1);
+  }
+  BadIndexLog log;
+  s.VanishShots(-1, true);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(-1, 8, sizeof(cList<cShotObj*>))});
+  EXPECT_EQ(log.Closes(), 1);
 }
 
 }  // namespace
