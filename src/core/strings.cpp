@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 #include "core/sjis.h"
+#include "core/trunc_to_int.h"
 
 std::size_t StrSyncLength(std::string& text) {
   const std::size_t nul = text.find('\0');
@@ -102,7 +102,7 @@ int PercentOf(int a, int b) {
   } else if (remainder <= -50) {
     --result;
   }
-  return static_cast<int>(std::clamp<std::int64_t>(result, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return SaturateToInt(result);
 }
 
 int ClampInPlace(int* value, int lo, int hi) {

@@ -201,11 +201,14 @@ void cSystemData::InsertIniKey(int k, const char* key, std::int32_t number) {
   InsertKeepingCount(IniKeys, k, [key, number](cSysOption& at) { at.Set(key, number); });
 }
 
-int TextBoxLeft(int x, int first, int count, int cursor) {
+int TextBoxCells(int first, int count, int cursor) {
   int widest = 0;
   for (int i = 0; i < count; ++i) widest = std::max(widest, StrCharCount(SystemData.Texts[first + i]));
-  const int cells = widest + (cursor ? 1 : 0);
-  return x - (cells * kTextBoxCell) / 2;
+  return widest + (cursor ? 1 : 0);
+}
+
+int TextBoxLeft(int x, int first, int count, int cursor) {
+  return x - (TextBoxCells(first, count, cursor) * kTextBoxCell) / 2;
 }
 
 std::string TextBoxText(int first, int count, int cursor) {

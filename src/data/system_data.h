@@ -137,8 +137,10 @@ void InsertKeepingCount(cVector<T>& list, int k, Set set) {
   set(list[k]);
 }
 
-// Left edge of a box that centres SystemData texts first .. first + count - 1 on x, with a
-// column for the menu cursor when `cursor` is set.
+// Width in 16-dot cells of a box of SystemData texts first .. first + count - 1: its widest
+// text, and a column for the menu cursor when `cursor` is set.
+int TextBoxCells(int first, int count, int cursor);
+// Left edge of such a box centred on x.
 int TextBoxLeft(int x, int first, int count, int cursor);
 // The text such a box shows: one line per text, each after a blank cursor column when
 // `cursor` is set. Empty for a count of 0.

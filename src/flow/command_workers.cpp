@@ -76,7 +76,8 @@ int CmdVanish(cFlowActor& chara, cEdCommand& def) {
   const int what = CommandParam(def, 0);
   const int group = CommandParam(def, 1);
   const bool all = CommandParam(def, 2) == 1;
-  if (group < 0 || group > 7) return 0;
+  // The group goes to the game world as it stands: its group lists are checked sequences, which
+  // report a group past the eight.
   if (what == 0) world->VanishCharas(group, all, chara);
   if (what == 1) world->VanishShots(group, all);
   return 0;

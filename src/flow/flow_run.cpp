@@ -26,20 +26,24 @@ bool IsChainMessage(const cEdCommand& def) {
   return def.nKind == kCmdMessage && def.params.size() > 15 && def.params[6] == 0 && def.params[15] == 0;
 }
 
-int SwitchOf(const cEdFlow& def) { return def.nSwitch < kFlowIdCount ? def.nSwitch : 0; }
-
 // No command runs on, and the flow's switch is raised as stopped, to free it at the end of the
 // frame step.
 void EndRun(cFlowActor& owner, cFlow& flow) {
   for (cFlowCmd& c : flow.vCmds) c.nLeft = 0;
   cFlowSet& set = owner.FlowState();
-  if (const int id = SwitchOf(DefOf(owner, flow)); id != 0) {
+  if (const int id = FlowSwitchOf(DefOf(owner, flow)); id != 0) {
     set.Stopped[id] = 1;
     set.bSwitchesChanged = 1;
   }
 }
 
 }  // namespace
+
+// The original indexes a character's 27 switch entries with the ID as it stands, reaching
+// beyond them for an ID past 26. The authoring tool offers only "A" to "Z", so such an ID comes
+// from a damaged stage or palette file alone; the flow runs as one without a switch instead,
+// the rest of its definition being as sound as any other.
+int FlowSwitchOf(const cEdFlow& def) { return def.nSwitch < kFlowIdCount ? def.nSwitch : 0; }
 
 FlowsBusyScope::FlowsBusyScope(cFlowActor& chara) : chara_(chara) { ++chara_.FlowState().Busy.n; }
 FlowsBusyScope::~FlowsBusyScope() { --chara_.FlowState().Busy.n; }
@@ -60,9 +64,9 @@ void cFlow::Start() {
   bStartedThisFrame = 1;
   ++nRuns;
   cFlowSet& set = owner->FlowState();
-  if (def.nTrigger == kTriggerAlways && SwitchOf(def) != 0) {
-    set.Running[SwitchOf(def)] = 1;
-    set.StartedNow[SwitchOf(def)] = 1;
+  if (def.nTrigger == kTriggerAlways && FlowSwitchOf(def) != 0) {
+    set.Running[FlowSwitchOf(def)] = 1;
+    set.StartedNow[FlowSwitchOf(def)] = 1;
   }
   if (vCmds.empty() || def.nTrigger != kTriggerStageStart) return;
   // A stage-start flow runs its quick commands once, in order, and is stopped at once.

@@ -1,6 +1,10 @@
 #pragma once
 
+class cEdFlow;
 class cFlowActor;
+
+// The definition's switch ID as the switch vectors take it: 0 (no switch) for one past "Z".
+int FlowSwitchOf(const cEdFlow& def);
 
 // Once per frame, before the sub-steps: no flow has been triggered or started in this frame.
 void ResetFlowFrameFlags(cFlowActor& chara);

@@ -6,6 +6,7 @@
 #include "data/ed_key_condition.h"
 #include "data/system_data.h"
 #include "flow/flow_actor_seam.h"
+#include "flow/flow_run.h"
 
 namespace {
 
@@ -178,10 +179,10 @@ bool CheckKeyConditions(cFlowActor& chara, cFlow& flow) {
   }
   if (flow.bKeyLatch != 0) {
     // Still held: a trigger-0 flow keeps its switch ID taken for the rest of the sub-step.
-    if (def.nTrigger == 0 && def.nSwitch != 0 && def.nSwitch < kFlowIdCount) {
+    if (const int id = FlowSwitchOf(def); def.nTrigger == 0 && id != 0) {
       cFlowSet& set = chara.FlowState();
-      set.Running[def.nSwitch] = 1;
-      set.Stopped[def.nSwitch] = 1;
+      set.Running[id] = 1;
+      set.Stopped[id] = 1;
       set.bSwitchesChanged = 1;
     }
     return false;

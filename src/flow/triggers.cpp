@@ -4,6 +4,7 @@
 #include "data/system_data.h"
 #include "flow/flow_actor_seam.h"
 #include "flow/flow_cursor.h"
+#include "flow/flow_run.h"
 #include "flow/key_conditions.h"
 
 void FireTrigger(cFlowActor& chara, int kind) {
@@ -22,7 +23,7 @@ void FireTrigger(cFlowActor& chara, int kind) {
       flow.bTriggeredThisFrame = 1;
     }
     if (flow.bRunning != 0 || flow.bPaused != 0 || flow.bHalted != 0 || flow.bStartedThisFrame != 0) continue;
-    const int id = def.nSwitch < kFlowIdCount ? def.nSwitch : 0;
+    const int id = FlowSwitchOf(def);
     if (kind == kTriggerAlways && id != 0 && (set.Running[id] != 0 || set.StartedNow[id] != 0)) continue;
     if (!earlyLimit && !noLimit) {
       if (flow.bTriggeredThisFrame != 0) continue;

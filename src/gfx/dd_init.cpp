@@ -64,7 +64,7 @@ void PlaceholderPalette(platform::PaletteEntry (&entries)[256], bool systemColou
   }
 }
 
-// Step 4 of the Direct3D set-up for a window: the refresh rate is read, never changed.
+// The windowed Direct3D set-up reads the refresh rate and never changes it.
 void CheckWindowedRefreshRate() {
   if (lpD3D->AdapterDisplayMode().refreshRate != 60) LogMirror("ChangeDisplaySettings != DISP_CHANGE_SUCCESSFUL");
   const int rate = lpD3D->AdapterDisplayMode().refreshRate;

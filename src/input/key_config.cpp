@@ -32,8 +32,11 @@ int LoadKeyConfig(const char* path, KeyConfig* config) {
     Log("%s: none to read; the built-in keys are played", path);
     return 0;
   }
-  // The record is the file's first bytes; whatever follows them is not looked at. A shorter
-  // file would leave part of the record unset, so it is refused whole.
+  // The record is the file's first bytes; whatever follows them is not looked at. The original
+  // reads what a shorter file holds over the record and leaves the rest as it was, all zero at
+  // start-up, so the buttons past the cut answer to no key. Here such a file is refused whole
+  // and the built-in keys are played. The two report lines are this program's own (the
+  // original says nothing): a player whose keys came back as the built-in ones finds why.
   unsigned char bytes[sizeof(KeyConfig)];
   const std::size_t read = std::fread(bytes, 1, sizeof bytes, file.get());
   if (read != sizeof(KeyConfig)) {

@@ -31,21 +31,20 @@ class cChara final : public cCharaBase {
   void SetCell(int column, int row);
   // The two steps of the active-flag pass, inline: the pass runs them for every character
   // every sub-step.
-  // A switch number past the activation vector's 60 entries (a damaged or hand-made record) is
-  // no switch: the character neither sets nor reads one, rather than the checked vector
-  // closing the game over it.
+  // The switch number indexes the checked activation vector as it stands: a number past its 60
+  // entries is an author's mistake that the vector reports and ends the game over, so the
+  // author finds the character by the number in the log.
   int UpdateActivity(cVector<std::uint8_t>& switches, const ScreenView& view) {
     if (!IsOnScreenIn(view, bIgnoreX != 0, bIgnoreY != 0)) {
       bActive = 0;
       return 0;
     }
     bActive = 1;
-    if (Def.bActivation != 0 && Def.nActivationSwitch < switches.size()) switches[Def.nActivationSwitch] = 1;
+    if (Def.bActivation != 0) switches[Def.nActivationSwitch] = 1;
     return 1;
   }
   int TakesPart(const cVector<std::uint8_t>& switches, const ScreenView& view) {
-    const bool switched =
-        Def.bActivation != 0 && Def.nActivationSwitch < switches.size() && switches[Def.nActivationSwitch] != 0;
+    const bool switched = Def.bActivation != 0 && switches[Def.nActivationSwitch] != 0;
     if (bActive == 0 && !switched) {
       const bool moving = Def.nFlight == 0 && (bInJump != 0 || (bActivated != 0 && bFalling != 0));
       if (!moving) return 0;

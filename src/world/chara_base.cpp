@@ -95,8 +95,7 @@ void cCharaBase::SnapToTarget(int cx, int cy, MoveCommandState& command) {
 }
 
 void cCharaBase::SetCenterX(int cx) {
-  const int c = Rect.left + (Rect.width >> 1);
-  x += cx - c;
+  x += cx - Rect.CentreX();
   OnMovedX();
 }
 
@@ -107,8 +106,7 @@ void cCharaBase::SnapToTargetX(int cx, MoveCommandState& command) {
 }
 
 void cCharaBase::SetCenterY(int cy) {
-  const int c = Rect.top + (Rect.height >> 1);
-  y += cy - c;
+  y += cy - Rect.CentreY();
   OnMovedY();
 }
 

@@ -54,8 +54,8 @@ class cCharaBase : public cGameObj, public cFlowActor {
   virtual int StepY() { return 0; }
   virtual int Act(int /*dyingOnly*/) { return 0; }
   virtual void JumpStep(JumpCommandState& /*command*/) {}
-  // The flow engine's frame step calls this at its step 4: the hero runs the flow changes
-  // its items queued while its own flows were being stepped.
+  // The flow engine's frame step calls this once the character's flows have been stepped: the
+  // hero runs the flow changes its items queued meanwhile.
   virtual void ApplyQueuedFlowChanges() {}
 
   // What the flow engine sees of the character (chara_flow_actor.cpp).
@@ -181,6 +181,9 @@ class cCharaBase : public cGameObj, public cFlowActor {
   void TickAttackers();
   int TakeBodyHit(const cCharaBase& attacker);
   int TakeShotHit(const cShotObj& shot);
+  // What an attack of this power takes off: the defence comes off a positive power, leaving 0
+  // to 999999; a power of 0 or below (a heal) passes as it is.
+  std::int64_t DamageFrom(std::int32_t power) const;
   int OnDefeated();
   void RemoveAnimes(int key) override;
   void PauseAnimes(int key) override;

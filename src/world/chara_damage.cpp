@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/system_data.h"
 #include "gfx/dd_state.h"
+#include "world/band_colours.h"
 #include "world/chara_base.h"
 #include "world/flow_link.h"
 #include "world/scene_play.h"
@@ -43,10 +44,13 @@ void cCharaBase::TickAttackers() {
   Attackers.erase(kept, Attackers.end());
 }
 
+std::int64_t cCharaBase::DamageFrom(std::int32_t power) const {
+  const std::int64_t d = power;
+  return d > 0 ? std::clamp<std::int64_t>(d - Def.nDefence, 0, 999999) : d;
+}
+
 int cCharaBase::TakeBodyHit(const cCharaBase& attacker) {
-  std::int64_t d = attacker.Def.nPower;
-  if (d > 0) d = std::clamp<std::int64_t>(d - Def.nDefence, 0, 999999);
-  const int r = AddHp(-d, 0, 1);
+  const int r = AddHp(-DamageFrom(attacker.Def.nPower), 0, 1);
   if (attacker.Def.nHitEffect != 0) {
     cEffectObj& effect = Scene().EffectList.emplace_back();
     effect.InitAtOverlap(attacker.Def.nHitEffect, BodyBox(), attacker.BodyBox(), attacker.Def.nGiant);
@@ -161,19 +165,20 @@ int cCharaBase::CurrentAnimeValue(bool doNotStep) {
 int cCharaBase::PoseBase(int* tint) {
   if (tint != nullptr) *tint = -1;
   int base = Def.nBaseColumn;
-  // An animation-set number past the database's list (a flow's set change can name one the
-  // loaded records were never checked against) adds no offsets: the picture stays on its base
-  // column instead of the checked list closing the game in the middle of drawing.
-  const cEdAnimeSet* set = Def.nAnimeSet < Database.AnimeSets.size() ? &Database.AnimeSets[Def.nAnimeSet] : nullptr;
-  if (set != nullptr && Def.nFlight != 0) base += set->nFlyingOffset;
-  if (set != nullptr && Def.bBlockChara != 0) base += set->nBlockOffset;
+  // The set is read through the checked list only when one of its offsets applies, once: a set
+  // number past the database's list is reported and ends the game in order, as any bad index
+  // does, the picture keeping the list's first set meanwhile.
+  const bool needsSet = Def.nFlight != 0 || Def.bBlockChara != 0 || Def.nInvincible != 0;
+  const cEdAnimeSet* set = needsSet ? &Database.AnimeSets[Def.nAnimeSet] : nullptr;
+  if (Def.nFlight != 0) base += set->nFlyingOffset;
+  if (Def.bBlockChara != 0) base += set->nBlockOffset;
   if (Def.nInvincible == 0) return base;
-  if (set != nullptr) base += set->nInvincibleOffset;
+  base += set->nInvincibleOffset;
   // Tint n of 1 to 8 modulates by the palette's tint entries, four apart from 208: the eight
   // base colours the range and hit-box displays draw with, the only colour table the project's
   // palette holds. A tint number past 8 names no entry there and draws untinted.
   if (tint != nullptr && DDBackend == 1 && SystemData.bOption287 != 0 && Def.nTint >= 1 && Def.nTint <= 8) {
-    *tint = 208 + 4 * (Def.nTint - 1);
+    *tint = BandBaseColour(Def.nTint - 1);
   }
   return base;
 }

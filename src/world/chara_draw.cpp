@@ -129,7 +129,7 @@ void DrawBlockIcon(const cEdBlock& block, DDSURFACEDATA* target, int x, int y) {
   DDBlt(target, x, y, 32, 32, ref.Surface(), ref.nSrcX, ref.nSrcY, kColourKey);
   if (block.bOverlay == 1) {
     const int tile = block.nOverlayTile;
-    DDBlt(target, x, y, 32, 32, Row(43), (tile / 15) * 32, (tile % 15) * 32, kColourKey);
+    DDBlt(target, x, y, 32, 32, Row(play_rows::kMarkSheet), (tile / 15) * 32, (tile % 15) * 32, kColourKey);
   }
 }
 
@@ -151,7 +151,7 @@ bool DrawHeldItemIcon(cChara& c, DDSURFACEDATA* target) {
   if (item == nullptr || c.bOnScreen == 0 || item->Def.bInvisible != 0) return false;
   if (++c.nIconCounter >= 96) c.nIconCounter = 0;
   if (c.nIconCounter < 64) return false;
-  const int x = c.Rect.left + (c.Rect.width >> 1) - (item->Rect.width >> 2);
+  const int x = c.Rect.CentreX() - (item->Rect.width >> 2);
   const int y = c.Rect.top - (item->Rect.height >> 1);
   DrawMiniIcon(target, x, y, item->Def.nGraphicKind, item->Def.nPicture, 0);
   return true;

@@ -38,11 +38,9 @@ DDSURFACEDATA* Row(int row) { return row >= 0 && row < kSurfaceRowCount ? &Surfa
 // The extras are read from the forward record even while the effect runs backwards: the
 // backwards copy swaps parameters 2 and 3, which for the blinking kinds would put the blink
 // interval's neighbour (unused, 0) in its place and make the character blink every frame.
-int Param(const cCharaBase& c, int n) {
-  const int index = c.Effect.entry.nIndex;
-  if (index <= 0 || index >= static_cast<int>(Database.CharaEffects.size())) return 0;
-  return Database.CharaEffects[index].nParam[n];
-}
+// The record is read through the checked list: an effect number past it is reported and ends
+// the game in order.
+int Param(const cCharaBase& c, int n) { return Database.CharaEffects[c.Effect.entry.nIndex].nParam[n]; }
 
 // A work record of at least w x h, or none.
 DDSURFACEDATA* Work(int row, int w, int h) {
@@ -177,6 +175,9 @@ bool RunCharaEffectWithState(cCharaBase& c, DDSURFACEDATA* target, const CharaPi
 
 bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSource& s, bool paused, bool draw) {
   cCharaEffectRun& run = c.Effect;
+  // The original calls through its table of 17 handlers with the kind unchecked, so a kind
+  // past 16 from a damaged effect entry jumps through whatever lies beyond the table. Here it
+  // draws as kind 0: the plain picture, never stepping or ending.
   const int kind = run.entry.nKind >= 0 && run.entry.nKind <= 16 ? run.entry.nKind : 0;
   const double v = run.entry.dValue;
   const int k = s.scaled ? s.k : 1;
@@ -208,6 +209,9 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         break;
       case 2:
       case 3: {
+        // The original divides the picture height by the fourth parameter unchecked: a record
+        // with 0 there ends the program, and a negative one gives negative bands. A parameter
+        // below 1 draws the picture as one band.
         const int band = p4 > 0 ? std::max(1, (ph + p4 - 1) / p4) : ph;
         DDInterlaceBlt(target, L, T, pw, ph, band, TruncToInt(k * v), s.surface, s.sx, s.sy, kKeyed, kind == 3);
         break;

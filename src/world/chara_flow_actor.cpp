@@ -34,11 +34,10 @@ void cCharaBase::StartLeadIn(const FlowLeadIn& leadIn, int key) {
 FieldRef cCharaBase::StatusField(int index, int variable) {
   switch (index) {
     case kStatusVar:
-      // The kit's list is bounds-checked: a number outside it is reported, closes the program
-      // and reads element 0. Only a damaged or hand-made command or condition names one, and
-      // closing a player's game over it helps nobody: the status operation on it is skipped
-      // without a word, and the status condition (either side) and any operand read it as 0.
-      return variable >= 0 && variable < static_cast<int>(Vars.size()) ? FieldRef{&Vars[variable], 32} : FieldRef{};
+      // Through the checked list: a number outside it is reported with the index, the game
+      // ends in order, and meanwhile the command or condition works on element 0, which no
+      // variable number names.
+      return {&Vars[variable], 32};
     case kStatusHp: return {&nHp, 32};
     case kStatusSp: return {&nSp, 32};
     case kStatusMaxHp: return {&Def.nMaxHp, 32};

@@ -2,7 +2,6 @@
 // knock-back.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "world/chara_base.h"
 #include "world/scene_play.h"
@@ -118,11 +117,6 @@ std::int32_t AddClamped(std::int32_t value, std::int64_t amount, std::int32_t ma
   return static_cast<std::int32_t>(v);
 }
 
-std::int32_t ToChange(std::int64_t amount) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 int cCharaBase::AddHp(std::int64_t amount, int force, int gauge) {
@@ -133,14 +127,14 @@ int cCharaBase::AddHp(std::int64_t amount, int force, int gauge) {
     nHp = 0;
     return 1;
   }
-  if (gauge != 0) HpGauge.Start(ToChange(amount), nHp, Def.nMaxHp);
+  if (gauge != 0) HpGauge.Start(SaturateToInt(amount), nHp, Def.nMaxHp);
   return 0;
 }
 
 int cCharaBase::AddSp(std::int64_t amount, int gauge) {
   if (amount > 0) amount = std::min<std::int64_t>(amount, static_cast<std::int64_t>(Def.nMaxSp) - nSp);
   nSp = AddClamped(nSp, amount, Def.nMaxSp);
-  if (gauge != 0) SpGauge.Start(ToChange(amount), nSp, Def.nMaxSp);
+  if (gauge != 0) SpGauge.Start(SaturateToInt(amount), nSp, Def.nMaxSp);
   return Def.nMaxSp <= 0 ? 1 : 0;
 }
 

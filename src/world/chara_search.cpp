@@ -15,15 +15,11 @@ bool Passes(const cCharaBase& c, const CharaFilter& f) {
   if (f.skipInvincible2 && c.Def.nInvincible == 2) return false;
   if (f.skipBlockCharas && c.Def.bBlockChara != 0) return false;
   if (f.byValue) {
-    // A variable number outside the list matches no one, silently (see StatusField).
-    if (f.valueIndex < 0 || f.valueIndex >= static_cast<int>(c.Vars.size())) return false;
+    // A variable number outside the list is reported by the checked list (see StatusField).
     if (!CompareByOp(c.Vars[f.valueIndex], f.value, f.comparison)) return false;
   }
   return true;
 }
-
-double CentreX(const cCharaBase& c) { return c.Rect.left + (c.Rect.width >> 1); }
-double CentreY(const cCharaBase& c) { return c.Rect.top + (c.Rect.height >> 1); }
 
 cCharaBase* Nearest(double x, double y, const cList<cCharaBase*>& list, const CharaFilter& f, bool needPresent,
                     int onScreen) {
@@ -33,7 +29,7 @@ cCharaBase* Nearest(double x, double y, const cList<cCharaBase*>& list, const Ch
     if (!Passes(*c, f)) continue;
     if (needPresent && c->bPresent == 0) continue;
     if (onScreen >= 0 && (c->bOnScreen != 0) != (onScreen != 0)) continue;
-    const double d = std::fabs(CentreY(*c) - y) + std::fabs(CentreX(*c) - x);
+    const double d = std::fabs(c->Rect.CentreY() - y) + std::fabs(c->Rect.CentreX() - x);
     if (best == nullptr || d < bestDistance) {
       best = c;
       bestDistance = d;
@@ -62,8 +58,8 @@ cCharaBase* FindNearestChara(double x, double y, const cList<cCharaBase*>& list,
   }
 }
 
-cCharaBase* FindNearestFromCentre(const cCharaBase& c, const cList<cCharaBase*>& list, bool onScreenOnly) {
+cCharaBase* FindNearestFromCentre(const cGameObj& from, const cList<cCharaBase*>& list, bool onScreenOnly) {
   CharaFilter f;
   f.skipInvincible2 = true;
-  return FindNearestChara(CentreX(c), CentreY(c), list, onScreenOnly ? 2 : 0, f);
+  return FindNearestChara(from.Rect.CentreX(), from.Rect.CentreY(), list, onScreenOnly ? 2 : 0, f);
 }

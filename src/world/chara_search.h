@@ -5,6 +5,7 @@
 #include "core/checked_sequence.h"
 
 class cCharaBase;
+class cGameObj;
 
 // The filters of the character searches of the target command.
 struct CharaFilter {
@@ -29,6 +30,6 @@ cCharaBase* FindChara(const cList<cCharaBase*>& list, const CharaFilter& filter)
 // present one; 2 only those on screen.
 cCharaBase* FindNearestChara(double x, double y, const cList<cCharaBase*>& list, int rule, const CharaFilter& filter);
 
-// From the centre of c's own picture, skipping invincibility kind 2; rule 2 when the stage
-// hits only on-screen characters, else rule 0.
-cCharaBase* FindNearestFromCentre(const cCharaBase& c, const cList<cCharaBase*>& list, bool onScreenOnly);
+// From the centre of the object's own picture as it was last placed, skipping invincibility
+// kind 2; rule 2 when the stage hits only on-screen characters, else rule 0.
+cCharaBase* FindNearestFromCentre(const cGameObj& from, const cList<cCharaBase*>& list, bool onScreenOnly);

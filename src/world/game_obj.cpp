@@ -225,8 +225,8 @@ bool cGameObj::TouchesBlock() const {
 }
 
 void cGameObj::MoveTargetPoint(double& px, double& py, const MoveCommandState& command) const {
-  const double cx = Rect.left + (Rect.width >> 1) + command.targetOffsetX;
-  const double cy = Rect.top + (Rect.height >> 1) + command.targetOffsetY;
+  const double cx = Rect.CentreX() + command.targetOffsetX;
+  const double cy = Rect.CentreY() + command.targetOffsetY;
   if (command.bNoMoveY != 0) {
     px = cx;
   } else if (command.bNoMoveX != 0) {
@@ -243,8 +243,8 @@ ApproachInput MakeApproach(const cGameObj& mover, const MoveCommandState& comman
                            double ty) {
   cScenePlay& s = Scene();
   ApproachInput in;
-  in.fx = mover.Rect.left + (mover.Rect.width >> 1);
-  in.fy = mover.Rect.top + (mover.Rect.height >> 1);
+  in.fx = mover.Rect.CentreX();
+  in.fy = mover.Rect.CentreY();
   in.tx = tx;
   in.ty = ty;
   in.v = command.speed;

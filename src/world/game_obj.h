@@ -20,6 +20,11 @@ struct ObjRect {
   std::int32_t offX = 0, offY = 0;  // from the box's left/top back to the picture's
   std::int32_t width = 0, height = 0;
   std::int32_t baseOffX = 0, baseOffY = 0, baseWidth = 0, baseHeight = 0;  // at scale 1
+
+  // The point searches and aims measure from: the odd dot of an odd size goes to the right and
+  // below.
+  std::int32_t CentreX() const { return left + (width >> 1); }
+  std::int32_t CentreY() const { return top + (height >> 1); }
 };
 
 // What a movement command hands the object: its aim and where the velocity goes.

@@ -78,13 +78,12 @@ void GraphicRef::Set(int type, int kind, int p, int pose, int facing, int extra)
       nRow = 4 * (p - 1) + k + (UsesFirstPair() ? 0 : 2);
       nOtherRow = 4 * (p - 1) + (1 - k) + (UsesFirstPair() ? 0 : 2);
       // Picture p is record p of the list, whose surfaces start at 4 (p - 1): record 0 is the
-      // default entry and has none.
-      if (p >= 1 && p < static_cast<int>(Database.CharaBitmaps.size())) {
-        const cEdBmpCharaExc& exc = Database.CharaBitmaps[p];
-        exc.CellOrigin(cellPose, nSrcX, nSrcY);
-        bLargeCell = exc.bLargeCell;
-        nMultiplier = exc.bLargeCell != 0 ? exc.nCellSize : 1;
-      }
+      // default entry and has none. The record is read through the checked list, so a picture
+      // past it is reported and ends the game in order, the cell taken from record 0 meanwhile.
+      const cEdBmpCharaExc& exc = Database.CharaBitmaps[p];
+      exc.CellOrigin(cellPose, nSrcX, nSrcY);
+      bLargeCell = exc.bLargeCell;
+      nMultiplier = exc.bLargeCell != 0 ? exc.nCellSize : 1;
       break;
     }
     default: break;

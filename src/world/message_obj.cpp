@@ -71,10 +71,9 @@ void ExpandTextVariables(std::string& text) {
       }
     }
     const std::size_t end = j < text.size() && text[j] == '.' ? j + 1 : j;
-    // There are 255 stage variables against 256 common ones, so "#S255" names none: it stays
-    // as typed instead of reaching past the list (which would close the game).
-    const int last = kind == 1 ? 255 : 254;
-    if (kind == 0 || number < 1 || number > last) {
+    // There are 255 stage variables against 256 common ones: "#S255" reaches past the list,
+    // and the checked read reports it and ends the game, the text showing element 0 meanwhile.
+    if (kind == 0 || number < 1 || number > 255) {
       i = end;
       continue;
     }

@@ -8,7 +8,7 @@ OverlaySurfaces SelectOverlaySurfaces() {
   OverlaySurfaces s;
   const bool directDraw = DDBackend == 0;
   if (directDraw && SystemIni.DD_VideoStretch != 0) {
-    s.markRow = 43;
+    s.markRow = play_rows::kMarkSheet;
     s.workRow = 67;
   }
   s.thirdRow = directDraw ? 68 : 70;

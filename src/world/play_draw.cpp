@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kBlockSheetRow = play_rows::kBlockSheet;
+constexpr int kMarkSheetRow = play_rows::kMarkSheet;
 constexpr int kDarknessRow = play_rows::kDarkness;
 constexpr int kShotCellsRow = play_rows::kShotCells;
 constexpr int kTextDirectPlayCaption = 26;
@@ -72,7 +72,7 @@ void cScenePlay::Draw(int playFrame, int freeze, int showStatus, int showCaption
   for (int layer = 0; layer < layers; ++layer) {
     if (!Player.empty() && (!layered || Hero().Def.nZ == layer)) DrawHero(frozen);
     DDBeginBatch(1);
-    DDBatchAddLayer(&SurfaceRecords[kBlockSheetRow]);
+    DDBatchAddLayer(&SurfaceRecords[kMarkSheetRow]);
     for (cItemObj& item : ItemList) {
       if ((layered && item.Def.nLayer != layer) || item.bPresent == 0) continue;
       item.UpdateScreenRect();
@@ -117,10 +117,7 @@ void cScenePlay::Draw(int playFrame, int freeze, int showStatus, int showCaption
     } else if (FromEditor.load() != 0) {
       text = kTextEditorCaption;
     }
-    if (text >= 0) {
-      const std::string& caption = SystemData.Texts[text];
-      GameFonts[1].Draw(BackBuffer(), 320 - StrCharCount(caption) * 16 / 2, 456, caption.c_str(), 1);
-    }
+    if (text >= 0) DrawCaption(SystemData.Texts[text]);
   }
   AnimatePalette();
   Tint.Apply(frozen);
@@ -167,8 +164,22 @@ int cScenePlay::DrawChara(cChara& c, bool freeze) {
   return 0;
 }
 
+// How many of the stage's background records are stepped and drawn: those with a slot. The
+// original walks every record and takes surface row 55 + i for record i, so a ninth record
+// would scroll and tile the shot cells, the darkness or the work surfaces, and one past the
+// sixteenth a row beyond the table. The authoring tool keeps eight slots, so more records come
+// only from a hand-made or damaged file; those past the eighth are passed over, a plain fill
+// among them too, so that a record's place means one slot wherever it is read.
+int cScenePlay::BackgroundSlotsInUse() const {
+  return std::min(static_cast<int>(Stage.Backgrounds.size()), kBackgroundRowCount);
+}
+
+void cScenePlay::DrawCaption(const std::string& text) {
+  GameFonts[1].Draw(BackBuffer(), 320 - StrCharCount(text) * 16 / 2, 456, text.c_str(), 1);
+}
+
 void cScenePlay::StepBackgrounds() {
-  const int count = std::min(static_cast<int>(Stage.Backgrounds.size()), kBackgroundRowCount);
+  const int count = BackgroundSlotsInUse();
   for (int i = 0; i < count; ++i) {
     cEdBackground& b = Stage.Backgrounds[i];
     const DDSURFACEDATA& surface = SurfaceRecords[kBackgroundFirstRow + i];
@@ -190,7 +201,7 @@ void cScenePlay::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
   }
   int drawn = 0;
   const int margin = ScrollX.nMargin * 32;
-  const int count = std::min(static_cast<int>(Stage.Backgrounds.size()), kBackgroundRowCount);
+  const int count = BackgroundSlotsInUse();
   for (int i = 0; i < count; ++i) {
     const cEdBackground& b = Stage.Backgrounds[i];
     if (b.bVisible == 0 || b.nDrawKey != layer) continue;
@@ -235,7 +246,7 @@ void cScenePlay::DrawBlockMap(DDSURFACEDATA* target, int layer) {
   const int x = TruncToInt(ScrollX.dPos);
   const int y = TruncToInt(ScrollY.dPos);
   DDBeginBatch(1);
-  DDBatchAddLayer(&SurfaceRecords[kBlockSheetRow]);
+  DDBatchAddLayer(&SurfaceRecords[kMarkSheetRow]);
   const int firstRow = y >> 5;
   const int firstColumn = x >> 5;
   for (int r = 0; r < 16; ++r) {

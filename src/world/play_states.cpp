@@ -303,8 +303,7 @@ void cScenePlay::StateClear() {
   const bool offerEntry = !noDisplay && bRankRegistered == 0 && bRankQualified != 0 && entryByKey;
   Draw(0, 1, 0, offerEntry ? 0 : 1);
   if (offerEntry && Drawing() && kTextRankingHint < static_cast<int>(SystemData.Texts.size())) {
-    const std::string& hint = SystemData.Texts[kTextRankingHint];
-    GameFonts[1].Draw(&SDBackBuffer, 320 - StrCharCount(hint) * 16 / 2, 456, hint.c_str(), 1);
+    DrawCaption(SystemData.Texts[kTextRankingHint]);
   }
   if (Stage.bClearBanner != 0) {
     nReady += 4;

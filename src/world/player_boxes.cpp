@@ -6,6 +6,7 @@
 #include "gfx/dd_state.h"
 #include "gfx/frame_blit.h"
 #include "gfx/palette_animation.h"
+#include "world/band_colours.h"
 #include "world/scene_play.h"
 #include "core/world_math.h"
 
@@ -78,9 +79,8 @@ void cPlayer::ScaleBoxes(int scale) {
 }
 
 void cPlayer::BuildHitBoxList() {
-  static constexpr int kBaseColours[8] = {208, 212, 216, 220, 224, 228, 232, 236};
   const cStageData& st = Scene().Stage;
-  const auto colour = [&](int box) { return kBaseColours[st.nHeroBoxColor[box] & 7]; };
+  const auto colour = [&](int box) { return BandBaseColour(st.nHeroBoxColor[box]); };
   HitBoxes.clear();
   // Display modes and colours are kept in the order size, body, attack, item.
   HitBoxes.push_back({0, st.nHeroBoxShow[0], colour(0), 0, 0, nWidth, nHeight, 0});

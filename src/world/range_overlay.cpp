@@ -1,20 +1,17 @@
 // The debug display of the characters' distance conditions: where each range ends, drawn over
 // the field in the colours of the animated palette band.
-#include <array>
-
 #include "core/program_state.h"
 #include "data/ed_condition.h"
 #include "gfx/dd_fill.h"
 #include "gfx/fill_batch.h"
 #include "gfx/palette_animation.h"
 #include "gfx/pixel_draw.h"
+#include "world/band_colours.h"
 #include "world/motion_helpers.h"
 #include "world/scene_play.h"
 
 namespace {
 
-// The first entry of each four-entry group of the animated band; the phase picks the shade.
-constexpr std::array<int, 8> kRangeColours = {208, 212, 216, 220, 224, 228, 232, 236};
 constexpr int kPhaseCount = 32;
 
 enum RangeDisplay : std::uint8_t { kRangeHidden = 0, kRangeShown = 1, kRangeInTestPlay = 2 };
@@ -32,9 +29,9 @@ bool Shows(const cCharaBase& chara, const cEdCondition& c) {
   return true;
 }
 
-// A colour number beyond the table (a damaged record) takes the first colour.
+// The phase picks the shade of the colour's group.
 int RangeColour(const cEdCondition& c, int phase) {
-  const int base = c.RangeColour() < kRangeColours.size() ? kRangeColours[c.RangeColour()] : kRangeColours[0];
+  const int base = BandBaseColour(c.RangeColour());
   return PaletteBandCycles() ? base : base + phase / 8;
 }
 

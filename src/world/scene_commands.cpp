@@ -22,8 +22,9 @@ void cScenePlay::SetAutoScrollSwitch(int axis, int value) {
   }
 }
 
+// A group past the eight lists is reported by the checked list and ends the game in order;
+// meanwhile the command works on group 0.
 void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) {
-  if (group < 0 || group >= static_cast<int>(CharaGroups.size())) return;
   for (cCharaBase* c : CharaGroups[group]) {
     if (c == nullptr || c->bDead != 0) continue;
     const auto* stageChara = c->bHeroFlag == 0 ? static_cast<const cChara*>(c) : nullptr;
@@ -35,7 +36,6 @@ void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) 
 }
 
 void cScenePlay::VanishShots(int group, bool all) {
-  if (group < 0 || group >= static_cast<int>(ShotGroups.size())) return;
   // Gathered first: removing a shot unlinks it from the list being walked.
   std::vector<const cShotObj*> going;
   for (cShotObj* shot : ShotGroups[group]) {
@@ -64,8 +64,8 @@ cCharaBase* cScenePlay::FindTarget(cCharaBase& searcher, const FlowTargetSearch&
   filter.value = search.value;
   filter.comparison = search.comparison;
   searcher.UpdateScreenRect();
-  const double cx = searcher.Rect.left + (searcher.Rect.width >> 1);
-  const double cy = searcher.Rect.top + (searcher.Rect.height >> 1);
+  const double cx = searcher.Rect.CentreX();
+  const double cy = searcher.Rect.CentreY();
   const bool nearest = search.kind == 2;
   const auto inGroup = [&](const cList<cCharaBase*>& list) {
     return nearest ? FindNearestChara(cx, cy, list, search.range, filter) : FindChara(list, filter);

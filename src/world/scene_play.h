@@ -252,6 +252,10 @@ class cScenePlay : public cScene {
   void Draw(int playFrame, int freeze, int showStatus, int showCaption);
   void DrawHero(bool freeze);
   int DrawChara(cChara& chara, bool freeze);
+  // One line of the second font centred at the bottom of the screen, where the test-play
+  // caption and the ranking hint stand.
+  void DrawCaption(const std::string& text);
+  int BackgroundSlotsInUse() const;
   void StepBackgrounds();
   void DrawBackgrounds(DDSURFACEDATA* target, int layer);
   void DrawBlockMap(DDSURFACEDATA* target, int layer);

@@ -51,9 +51,7 @@ void cCharaBase::ImpactFromShot(const cShotObj& shot) {
 }
 
 int cCharaBase::TakeShotHit(const cShotObj& shot) {
-  std::int64_t d = shot.Rec.nPower;
-  if (d > 0) d = std::clamp<std::int64_t>(d - Def.nDefence, 0, 999999);
-  const int r = AddHp(-d, 0, 1);
+  const int r = AddHp(-DamageFrom(shot.Rec.nPower), 0, 1);
   if (shot.Rec.nEffect != 0) {
     cEffectObj& effect = Scene().EffectList.emplace_back();
     effect.InitAtOverlap(shot.Rec.nEffect, AttackBox(), shot.HitBoxOf(), shot.Rec.nScale);

@@ -139,6 +139,10 @@ void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdSh
     }
     if (nRangeTimer < b) {
       // The whole range fits in one frame: it is covered in exactly b sub-steps.
+      // The original divides by |vx| + |vy| unchecked; a shot launched without speed (a
+      // zero speed pair in a hand-made or damaged record) would get a velocity of 0 / 0, and
+      // that NaN would run on through its position, its hits and the replay's checksum. Such a
+      // shot keeps the base velocity it was launched with, which is none.
       const double sum = std::fabs(spawn.vx) + std::fabs(spawn.vy);
       if (sum != 0) {
         dBaseVx = distance / b * spawn.vx / sum;
@@ -214,11 +218,7 @@ cCharaBase* cShotObj::Aimed(int kind, int groupParam) {
     case 5:
     case 7: {
       UpdateScreenRect();
-      CharaFilter f;
-      f.skipInvincible2 = true;
-      const double cx = Rect.left + (Rect.width >> 1);
-      const double cy = Rect.top + (Rect.height >> 1);
-      return FindNearestChara(cx, cy, s.CharaGroups[groupParam], s.Stage.bOnScreenHitsOnly != 0 ? 2 : 0, f);
+      return FindNearestFromCentre(*this, s.CharaGroups[groupParam], s.Stage.bOnScreenHitsOnly != 0);
     }
     case 3:
     case 6: {
@@ -236,10 +236,10 @@ bool cShotObj::Solve(const cCharaBase& aimed, double& outVx, double& outVy) {
   UpdateScreenRect();
   const_cast<cCharaBase&>(aimed).UpdateScreenRect();
   ApproachInput in;
-  in.fx = Rect.left + (Rect.width >> 1);
-  in.fy = Rect.top + (Rect.height >> 1);
-  in.tx = aimed.Rect.left + (aimed.Rect.width >> 1);
-  in.ty = aimed.Rect.top + (aimed.Rect.height >> 1);
+  in.fx = Rect.CentreX();
+  in.fy = Rect.CentreY();
+  in.tx = aimed.Rect.CentreX();
+  in.ty = aimed.Rect.CentreY();
   in.v = dTrajSpeed;
   in.hasTarget = true;
   in.moverFollows = bFollowScroll != 0;
@@ -257,6 +257,9 @@ bool cShotObj::Solve(const cCharaBase& aimed, double& outVx, double& outVy) {
 void cShotObj::RunTrajectory() {
   if (bTrajDone != 0) return;
   const int kind = Rec.nTrajectory;
+  // The original calls through its table of ten trajectory handlers unchecked; a kind past 9,
+  // which only a damaged shot record holds, would jump beyond it. Such a shot flies straight,
+  // as kind 0 does.
   if (kind <= 0 || kind > 9) return;
   const double b = Scene().Units.dSubSteps;
   if (nStepCount == 0) dTrajSpeed = (Rec.nSpeed + Rec.nSpeedStep * nGroupIndex) * 0.1 / b;
@@ -300,6 +303,10 @@ void cShotObj::RunTrajectory() {
       nStepCount = 1;
       dWaveZero = 0;
       const double a = nFacing == 1 ? q[2] : q[2] + 180.0;
+      // The original divides the start angle by the wave speed unchecked. At speed 0 that is an
+      // infinite or NaN phase, and the wave velocity, which multiplies by the speed, turns into
+      // NaN and carries the shot off the field's arithmetic; a still wave has no phase to
+      // start from, so it starts from 0 and adds nothing.
       dWavePhase = q[1] != 0 ? b * (a / q[1]) : 0.0;
       const double h = WaveVelocity(dWaveAmplitude, q[1], dWavePhase, 1, 0, b);
       double theta = WorldAtan2(dBaseVy, dBaseVx);
@@ -431,19 +438,19 @@ int cShotObj::SwordStep() {
     case 1:
       nFacing = right ? 0 : 1;
       x = right ? o.left + sx - w : sx + o.right + 1;
-      y = o.top + (o.height >> 1) + sy - (h >> 1);
+      y = o.CentreY() + sy - (h >> 1);
       break;
     case 2:
-      x = o.left + (o.width >> 1) + sx - (w >> 1);
+      x = o.CentreX() + sx - (w >> 1);
       y = o.top + sy - h;
       break;
     case 3:
-      x = o.left + (o.width >> 1) + sx - (w >> 1);
+      x = o.CentreX() + sx - (w >> 1);
       y = sy + o.bottom + 1;
       break;
     default:
       x = right ? sx + o.right + 1 : o.left + sx - w;
-      y = o.top + (o.height >> 1) + sy - (h >> 1);
+      y = o.CentreY() + sy - (h >> 1);
       break;
   }
   if (right) {

@@ -429,6 +429,8 @@ int ResolveDirCode(int direction, int facing, int firstKey) {
       const int code = DirCodeFromChoice(firstKey, right ? 1 : 0);
       return code != 0 ? code : (right ? 3 : 2);
     }
+    // The original reads its table of thirteen directions unchecked, past its end for a
+    // direction above 12 (a damaged shot record); such a record shoots forwards, as 0 does.
     default: return right ? 3 : 2;
   }
 }
@@ -454,6 +456,8 @@ void RunFormation(cCharaBase& shooter, const VolleyCommand& command, const cEdSh
     case 3: Thunder(shooter, command, record, spawn); break;
     case 4: Burst(shooter, command, record, spawn); break;
     case 5: Surround(shooter, command, record, spawn); break;
+    // The original calls through its table of six formation handlers unchecked, past its end
+    // for a number above 5 (a damaged shot record): such a volley lays out nothing.
     default: break;
   }
 }
@@ -465,8 +469,8 @@ int AimAngle(double x, double y, cCharaBase& shooter, const cEdShot& record, Sho
   target->UpdateScreenRect();
   const double scrollX = s.ScrollX.CountedAutoSpeed();
   const double scrollY = s.ScrollY.CountedAutoSpeed();
-  const double tcx = target->Rect.left + (target->Rect.width >> 1);
-  const double tcy = target->Rect.top + (target->Rect.height >> 1);
+  const double tcx = target->Rect.CentreX();
+  const double tcy = target->Rect.CentreY();
   if ((scrollX == 0 && scrollY == 0) || record.bFollowScroll != 0 || target->bFollowScroll == 0) {
     const double tx = tcx + TruncToInt(s.ScrollX.dPos);
     const double ty = tcy + TruncToInt(s.ScrollY.dPos);

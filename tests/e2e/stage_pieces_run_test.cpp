@@ -38,9 +38,11 @@ class StagePiecesRunTest : public ProgramRunTest {
 };
 
 // Meadow's star block gives a coin to the hero standing on it, once a second: the hero runs
-// right, jumps onto the bricks and stops on it, and the score grows by a coin's ten points at
-// intervals of a second (a frame more where the feet leave the cell for a sub-step), never
-// sooner, and by nothing else.
+// right, jumps onto the bricks and stops on it, and the score grows by a coin's ten points and
+// by nothing else. A hero at rest touches the cell only in the sub-step it lands on it again:
+// gravity draws it a dot down every 21 or 22 sub-steps, ten to a frame at Meadow's hit level,
+// so a coin comes with the first landing once its second has passed, 60 to 63 frames after the
+// one before and never sooner.
 TEST_F(StagePiecesRunTest, MeadowsStarBlockGivesTheHeroStandingOnItACoinEverySecond) {
   std::ostringstream keys;
   keys << "wait 175\ndown Right\nwait 112\ndown Z\nwait 25\nup Z\nwait 15\nup Right\nwait 400\n";
@@ -57,7 +59,7 @@ TEST_F(StagePiecesRunTest, MeadowsStarBlockGivesTheHeroStandingOnItACoinEverySec
   ASSERT_GE(coins.size(), 6u);
   for (std::size_t i = 1; i < coins.size(); ++i) {
     EXPECT_GE(coins[i] - coins[i - 1], 60) << i;
-    EXPECT_LE(coins[i] - coins[i - 1], 62) << i;
+    EXPECT_LE(coins[i] - coins[i - 1], 63) << i;
   }
 }
 

@@ -70,7 +70,8 @@ TEST(CommandWorkersTest, VanishNamesItsGroupAndRangeAndGetItemPassesItsResultOn)
   cEdCommand other = Cmd(kCmdVanish, {2, 1, 1});
   cEdCommand badGroup = Cmd(kCmdVanish, {0, 8, 1});
   for (cEdCommand* c : {&charas, &shots, &other, &badGroup}) CmdVanish(t.self, *c);
-  EXPECT_EQ(t.world.vanished, (std::vector<std::vector<int>>{{0, 2, 0}, {1, 7, 1}}));
+  // A group past the eight is the game world's to report.
+  EXPECT_EQ(t.world.vanished, (std::vector<std::vector<int>>{{0, 2, 0}, {1, 7, 1}, {0, 8, 1}}));
 
   // 1 clears the stage, 2 is the hero's death; another palette runs nothing.
   for (const int result : {0, 1, 2}) {

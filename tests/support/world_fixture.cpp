@@ -12,7 +12,7 @@ void RecordingFlowLink::FireTrigger(cCharaBase& chara, int trigger) { triggers.e
 int RecordingFlowLink::RunFlowFrameStep(cCharaBase& chara, int dyingOnly) {
   const auto it = scripts.find(chara.nNumber);
   const int r = it != scripts.end() ? it->second(chara, dyingOnly) : 0;
-  // The flow engine's step 4: the changes queued while the flows ran.
+  // As the flow engine's frame step ends: the changes queued while the flows ran.
   chara.ApplyQueuedFlowChanges();
   return r;
 }

@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/close_request.h"
-#include "core/report_log.h"
 #include "data/ed_condition.h"
 #include "data/stage_data.h"
-#include "support/temp_folder.h"
+#include "support/bad_index_log.h"
 #include "world/block_map.h"
 
 namespace {
@@ -121,25 +118,8 @@ TEST(BlockMapCellsTest, TheCollisionPartFollowsTheCellsBlock) {
 // set-up failed) with the empty block, which a write through a bad index never changes.
 class BlockMapBadIndexTest : public testing::Test {
  protected:
-  void SetUp() override {
-    logPath_ = (folder_.path() / "Report_Game.txt").string();
-    ASSERT_TRUE(LogInit(logPath_));
-    SetCloseRequestSink([this] { ++closes_; });
-  }
-  void TearDown() override {
-    SetCloseRequestSink(nullptr);
-    LogInit("/dev/null");
-  }
-  std::vector<std::string> LogLines() const {
-    std::istringstream in(testsupport::ReadFileBytes(logPath_));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  testsupport::TempFolder folder_;
-  std::string logPath_;
-  int closes_ = 0;
+  std::vector<std::string> LogLines() const { return log_.Lines(); }
+  testsupport::BadIndexLog log_;
 };
 
 TEST_F(BlockMapBadIndexTest, EveryAccessOutsideAMapIsReportedAndFallsBackOnCellZero) {
@@ -161,7 +141,7 @@ TEST_F(BlockMapBadIndexTest, EveryAccessOutsideAMapIsReportedAndFallsBackOnCellZ
   const std::string size = " ( 3 , " + std::to_string(sizeof(cBlockCell)) + " )";
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"err V[-1]" + size, "err V[3]" + size, "err V[3]" + size,
                                                   "err V[-5]" + size, "err V[99]" + size, "err V[3]" + size}));
-  EXPECT_EQ(closes_, 6);
+  EXPECT_EQ(log_.Closes(), 6);
 }
 
 TEST_F(BlockMapBadIndexTest, AnEmptyMapAnswersTheEmptyBlockWhateverWasWrittenThroughABadIndex) {
@@ -179,7 +159,7 @@ TEST_F(BlockMapBadIndexTest, AnEmptyMapAnswersTheEmptyBlockWhateverWasWrittenThr
   map.Clear(2);
   EXPECT_EQ(LogLines().size(), 10u);
   EXPECT_EQ(LogLines().front(), "err V[0] ( 0 , " + std::to_string(sizeof(cBlockCell)) + " )");
-  EXPECT_EQ(closes_, 10);
+  EXPECT_EQ(log_.Closes(), 10);
 }
 
 // The largest field a stage file may describe, with its rows widened to a power of two.

@@ -1,10 +1,14 @@
 // The draw effects' timing, the death display, the gauges and the small display objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/database.h"
+#include "support/bad_index_log.h"
 #include "support/chara_effects_fixture.h"
 #include "support/world_fixture.h"
 #include "world/chara_draw.h"
@@ -42,6 +46,34 @@ TEST_F(DrawTimingTest, ATransparentCharactersEffectEndsOnTimeAndAFrozenDrawSteps
   EXPECT_EQ(c.Effect.entry.nKind, 1);
   DrawCharaPicture(c, nullptr, false);
   EXPECT_EQ(c.Effect.entry.nKind, 0);
+}
+
+// The handlers stop at kind 16: a kind past them draws the plain picture, as kind 0, which
+// neither steps nor ends.
+TEST_F(DrawTimingTest, AKindPastTheSixteenHandlersDrawsPlainAndNeverEnds) {
+  cChara& c = Walker();
+  for (const int kind : {17, 255, -1}) {
+    c.Effect.Start(1, 0, 0);
+    c.Effect.entry.nKind = kind;
+    const double value = c.Effect.entry.dValue;
+    for (int i = 0; i < 20; ++i) DrawCharaPicture(c, nullptr, false);
+    EXPECT_EQ(c.Effect.entry.nKind, kind);
+    EXPECT_EQ(c.Effect.entry.dValue, value) << kind;
+  }
+}
+
+// A running effect's extra parameters come from its record through the checked list: an effect
+// number past the list is reported, and the game ends in order.
+TEST_F(DrawTimingTest, AnEffectNumberPastTheListIsReportedWhenItsParametersAreRead) {
+  cChara& c = Walker();
+  c.Effect.Start(2, 0, 0);  // a blink, which reads its interval every frame
+  c.Effect.entry.nIndex = 9;
+  testsupport::BadIndexLog log;
+  DrawCharaPicture(c, nullptr, false);
+  const std::string line = testsupport::BadIndexLog::VectorLine(9, 4, sizeof(cEdCharaEffect));
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end());
+  EXPECT_EQ(log.Closes(), static_cast<int>(lines.size()));
 }
 
 TEST_F(DrawTimingTest, ABlinkOfIntervalTwoShowsEveryOtherPairOfFrames) {

@@ -83,8 +83,17 @@ class CharaEffectFrame : public gfxtest::LibraryTest, public testing::WithParamI
   }
   void TearDown() override {
     world_.reset();
+    if (savedSets_) Database.AnimeSets = *savedSets_;
     for (int row : {6, 7, 24, 25, 69, 70}) DDReleaseSurface(&SurfaceRecords[row]);
     LibraryTest::TearDown();
+  }
+  // The hero's animation set made one that adds no offset: invincible, it keeps its pose column.
+  void KeepPoseColumn(cPlayer& hero) {
+    savedSets_ = Database.AnimeSets;
+    cEdAnimeSet still;
+    still.nInvincibleOffset = still.nBlockOffset = still.nFlyingOffset = 0;
+    Database.AnimeSets.assign(1, still);
+    hero.Def.nAnimeSet = 0;
   }
   // The hero as the fixture draws it: picture 16, facing right, pinned to the screen there.
   cPlayer& PinnedHero(int left, int top) {
@@ -114,6 +123,7 @@ class CharaEffectFrame : public gfxtest::LibraryTest, public testing::WithParamI
   }
   worldtest::ScopedCharaEffects effects_{2};
   std::optional<worldtest::WorldFixture> world_;
+  std::optional<cVector<cEdAnimeSet>> savedSets_;
 };
 
 TEST_P(CharaEffectFrame, EverySeventeenKindsDrawsAsLookedAt) {
@@ -153,7 +163,7 @@ TEST_P(CharaEffectFrame, ATintModulatesThePictureOnDirect3DAndIsResetAfterTheDra
   SystemData.bOption287 = 1;
   DDPalette[212] = PALETTEENTRY{255, 0, 0, 0};
   cPlayer& hero = PinnedHero(100, 100);
-  hero.Def.nAnimeSet = 0xFFFF;  // no set: an invincible hero keeps its pose column
+  KeepPoseColumn(hero);
   const bool direct3D = GetParam().backend == 1;
   for (int giant : {1, 2}) {
     hero.Def.nGiant = giant;
@@ -309,7 +319,7 @@ TEST_P(CharaEffectFrame, MosaicAndBlurOfATintedPictureAreTintedOnDirect3D) {
   SystemData.bOption287 = 1;
   DDPalette[212] = PALETTEENTRY{255, 0, 0, 0};
   cPlayer& hero = PinnedHero(100, 100);
-  hero.Def.nAnimeSet = 0xFFFF;
+  KeepPoseColumn(hero);
   hero.Def.nTint = 2;
   for (int kind : {15, 16}) {
     const auto pixel = [&](int invincible) {

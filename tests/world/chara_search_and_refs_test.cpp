@@ -1,10 +1,14 @@
 // Character searches, graphic references and references to removed characters.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/system_ini.h"
 #include "data/database.h"
 #include "gfx/dd_state.h"
 #include "gfx/surface_records.h"
+#include "support/bad_index_log.h"
 #include "support/world_fixture.h"
 #include "world/chara_search.h"
 #include "world/graphic_ref.h"
@@ -130,6 +134,15 @@ TEST(GraphicRefTest, AnExceptionPictureTakesItsCellsFromItsOwnRecord) {
   EXPECT_EQ(ref.nSrcX, 288);
   EXPECT_EQ(ref.nSrcY, 0);
   EXPECT_EQ(ref.nMultiplier, 1);
+  {
+    // A picture past the list is reported by the checked list; its cell comes from record 0.
+    testsupport::BadIndexLog log;
+    ref.Set(0, 4, 3, 9, 0, 0);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{testsupport::BadIndexLog::VectorLine(3, 3, sizeof(cEdBmpCharaExc))});
+    EXPECT_EQ(log.Closes(), 1);
+    EXPECT_EQ(ref.nSrcX, 288);
+    EXPECT_EQ(ref.nMultiplier, 1);
+  }
   Database.CharaBitmaps = saved;
 }
 

@@ -1,6 +1,7 @@
 // A stage character's sub-steps, side codes and screen activity.
 #include <gtest/gtest.h>
 
+#include "support/bad_index_log.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -113,6 +114,29 @@ TEST_F(CharaStepTest, AnActivationSwitchWakesCharactersOffScreen) {
   EXPECT_LT(Far().x, start);
   EXPECT_EQ(Far().bActive, 0);
   EXPECT_EQ(Far().bActivated, 1);
+}
+
+// The switch indexes the checked vector of 60 as it stands: a number past it is reported with
+// the number, whether the character on screen sets it or the one off screen reads it, and a
+// switch set through it lands on switch 0.
+TEST_F(CharaStepTest, AnActivationSwitchPastTheSixtyIsReportedWhetherSetOrRead) {
+  const struct {
+    int number;  // 1 on screen (sets and reads), 2 off screen (only reads)
+    std::uint16_t sw;
+  } cases[] = {{1, 60}, {1, 65535}, {2, 61}};
+  for (const auto& c : cases) {
+    for (cChara* other : {&Near(), &Far()}) other->Def.bActivation = 0;
+    cChara& chara = *world.Chara(c.number);
+    chara.Def.bActivation = 1;
+    chara.Def.nActivationSwitch = c.sw;
+    testsupport::BadIndexLog log;
+    world.Step(1);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_FALSE(lines.empty()) << c.sw;
+    for (const std::string& line : lines) EXPECT_EQ(line, testsupport::BadIndexLog::VectorLine(c.sw, 60, 1)) << c.sw;
+    EXPECT_EQ(log.Closes(), static_cast<int>(lines.size())) << c.sw;
+    EXPECT_EQ(world.Scene().ActiveFlags[0], c.number == 1 ? 1 : 0) << c.sw;
+  }
 }
 
 TEST_F(CharaStepTest, DyingOnlyStepAndTheKillRequest) {

@@ -75,3 +75,25 @@ TEST_F(HeroBoxDisplayTest, EachBoxIsFilledWhereItActs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each box takes its colour number's base colour; a number outside the eight (a damaged stage
+// record) takes the first, rather than wrapping onto another of them.
+TEST(HeroBoxColourTest, EachBoxTakesItsBaseColourAndANumberOutsideTheEightTheFirst) {
+  worldtest::WorldFixture world({"...H......", "##########"});
+  // Colour numbers by display setting: 0 size, 1 body, 2 attack, 3 item.
+  world.stage.nHeroBoxColor[0] = 9;
+  world.stage.nHeroBoxColor[1] = 3;
+  world.stage.nHeroBoxColor[2] = -1;
+  world.stage.nHeroBoxColor[3] = 7;
+  world.Build();
+  cPlayer& hero = world.Hero();
+  hero.BuildHitBoxList();
+  // The list's kinds: 0 size, 1 body, 2 item, 3 attack.
+  const int expected[4] = {208, 220, 236, 208};
+  ASSERT_EQ(hero.HitBoxes.size(), 4u);
+  for (const HitBoxListEntry& e : hero.HitBoxes) EXPECT_EQ(e.nColour, expected[e.nKind]) << e.nKind;
+}
+
+}  // namespace

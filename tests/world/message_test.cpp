@@ -12,6 +12,7 @@
 #include "gfx/game_fonts.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
+#include "support/bad_index_log.h"
 #include "support/close_capture.h"
 #include "support/started_fonts.h"
 #include "support/world_fixture.h"
@@ -59,7 +60,6 @@ TEST_F(MessageTest, EscapesBecomeTheVariablesDigits) {
       {"#C99999", "#C99999"},
       {"#C255", "0"},        // the last common variable
       {"#S254", "0"},        // the last stage variable
-      {"#S255_3.", "#S255_3."},  // 255 stage variables: none of that number
       {"#x", "#x"},
       {"\x82#C5", "\x82" "1234"},  // "#" is no trail byte: the lead stands alone
       {"\x81\x94" "C5", "\x81\x94" "C5"},  // a pair is skipped whole
@@ -69,6 +69,16 @@ TEST_F(MessageTest, EscapesBecomeTheVariablesDigits) {
   CloseRequestCapture closes;
   for (const auto& c : cases) EXPECT_EQ(Expanded(c.text), c.expected) << c.text;
   EXPECT_EQ(closes.Count(), 0);
+}
+
+// Of the 255 stage variables the last is number 254: "#S255" is read through the checked list,
+// which reports the index and ends the game while the text shows element 0.
+TEST_F(MessageTest, TheStageVariablePastTheListIsReportedAndShowsElementZero) {
+  world.Scene().StageVars[0] = 9;
+  testsupport::BadIndexLog log;
+  EXPECT_EQ(Expanded("[#S255_3.]"), "[  9]");
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{testsupport::BadIndexLog::VectorLine(255, 255, 4)});
+  EXPECT_EQ(log.Closes(), 1);
 }
 
 TEST_F(MessageTest, EachModePlacesTheMessageAndFixingKeepsTheFirstPlace) {

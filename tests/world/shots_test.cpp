@@ -69,6 +69,24 @@ TEST_F(ShotsTest, AimAtHeroWithoutDelayAimsFromTheShotsTrueCentreInTheFirstSubSt
   EXPECT_GT(shot.dBaseVy, 0);  // the shot starts above the hero's centre
 }
 
+// Ten trajectories: a kind past them flies straight, as kind 0.
+TEST_F(ShotsTest, ATrajectoryPastTheTenFliesStraight) {
+  world.Build();
+  rec.nSpeed = 40;
+  cChara& w = Walker();
+  for (const int kind : {10, 255}) {
+    rec.nTrajectory = static_cast<std::uint8_t>(kind);
+    rec.nTrajParam[0] = 0;
+    cShotObj& shot = Fire(w, w.x - 40, w.y - 64, -2, 1);
+    const double vx = shot.dBaseVx;
+    const double vy = shot.dBaseVy;
+    for (int i = 0; i < 6; ++i) shot.Update();
+    EXPECT_EQ(shot.dBaseVx, vx) << kind;
+    EXPECT_EQ(shot.dBaseVy, vy) << kind;
+    EXPECT_EQ(shot.bTrajDone, 0) << kind;
+  }
+}
+
 TEST_F(ShotsTest, OnlyAnAcceleratingHomingShotKeepsItsBaseVelocityAfterHomingStarts) {
   world.Build();
   rec.nTrajectory = 4;

@@ -48,6 +48,23 @@ TEST_F(VolleyTest, NoShotsPerRowMakesNothingInEveryFormation) {
   }
 }
 
+// Six formations and thirteen directions: a formation past them lays out nothing, and a
+// direction past them is the shooter's forward one.
+TEST_F(VolleyTest, NumbersPastTheFormationAndDirectionTablesLayNothingOrFaceForward) {
+  Build();
+  rec.nFormTarget = 1;
+  for (const int f : {6, 255}) {
+    rec.nFormation = static_cast<std::uint8_t>(f);
+    FireShots(Walker(), command, rec);
+    EXPECT_TRUE(points.empty()) << "formation " << f;
+  }
+  for (const int facing : {0, 1}) {
+    for (const int direction : {13, 255}) {
+      EXPECT_EQ(ResolveDirCode(direction, facing, 0), ResolveDirCode(0, facing, 0)) << direction << facing;
+    }
+  }
+}
+
 TEST_F(VolleyTest, SpreadFansAroundTheBaseDirection) {
   Build();
   rec.nFormation = 2;

@@ -1,0 +1,103 @@
+// Numbers of characters and their commands that index the program's checked sequences: a number
+// past the sequence is reported with its index and ends the game in order, the frame going on
+// with element 0.
+// (The activation switch is with the character's steps, chara_step_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/database.h"
+#include "support/bad_index_log.h"
+#include "support/world_fixture.h"
+#include "world/chara.h"
+#include "world/chara_search.h"
+
+namespace {
+
+using testsupport::BadIndexLog;
+using worldtest::WorldFixture;
+
+TEST(CharaBadNumbersTest, AnAnimationSetPastTheListIsReportedOnlyWhereAnOffsetApplies) {
+  const cVector<cEdAnimeSet> saved = Database.AnimeSets;
+  Database.AnimeSets.assign(2, cEdAnimeSet{});
+  Database.AnimeSets[0].nFlyingOffset = 1;
+  Database.AnimeSets[0].nBlockOffset = 10;
+  Database.AnimeSets[0].nInvincibleOffset = 100;
+  Database.AnimeSets[1].nFlyingOffset = 2;
+  Database.AnimeSets[1].nBlockOffset = 20;
+  Database.AnimeSets[1].nInvincibleOffset = 200;
+  const struct {
+    std::uint16_t set;
+    int flight, block, invincible;
+    int base;     // column base beyond the definition's own 5
+    bool reported;
+  } cases[] = {
+      {1, 1, 1, 1, 222, false},
+      {1, 0, 0, 0, 0, false},
+      {7, 0, 0, 0, 0, false},    // no offset applies: the set is never read
+      {7, 1, 0, 0, 1, true},     // set 0 stands in for the bad one
+      {7, 0, 1, 1, 110, true},   // read once however many offsets apply
+      {2, 0, 0, 1, 100, true},
+  };
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  cChara& chara = *world.Chara(1);
+  for (const auto& c : cases) {
+    BadIndexLog log;
+    chara.Def.nBaseColumn = 5;
+    chara.Def.nAnimeSet = c.set;
+    chara.Def.nFlight = static_cast<decltype(chara.Def.nFlight)>(c.flight);
+    chara.Def.bBlockChara = static_cast<decltype(chara.Def.bBlockChara)>(c.block);
+    chara.Def.nInvincible = static_cast<decltype(chara.Def.nInvincible)>(c.invincible);
+    EXPECT_EQ(chara.PoseBase(nullptr), 5 + c.base) << c.set << c.flight << c.block << c.invincible;
+    const std::vector<std::string> expected =
+        c.reported ? std::vector<std::string>{BadIndexLog::VectorLine(c.set, 2, sizeof(cEdAnimeSet))}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(log.Lines(), expected) << c.set << c.flight << c.block << c.invincible;
+    EXPECT_EQ(log.Closes(), c.reported ? 1 : 0);
+  }
+  Database.AnimeSets = saved;
+}
+
+TEST(CharaBadNumbersTest, ACharacterVariableOutsideTheNineIsReportedAndStandsOnElementZero) {
+  WorldFixture world({"He.e", "####"});
+  world.Build();
+  cChara& chara = *world.Chara(1);
+  for (const int variable : {9, -1, 300}) {
+    BadIndexLog log;
+    EXPECT_EQ(chara.StatusField(kStatusVar, variable).address, chara.Vars.data()) << variable;
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(variable, 9, 4)}) << variable;
+    EXPECT_EQ(log.Closes(), 1) << variable;
+  }
+  // The search by a variable reads it the same way, once for each living character it tries.
+  cList<cCharaBase*> list;
+  for (cChara& c : world.Scene().CharaList) list.push_back(&c);
+  CharaFilter filter;
+  filter.byValue = true;
+  filter.valueIndex = 12;
+  filter.value = 5;  // element 0 holds 0: no character matches, so each is tried
+  BadIndexLog log;
+  EXPECT_EQ(FindChara(list, filter), nullptr);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>(2, BadIndexLog::VectorLine(12, 9, 4)));
+  EXPECT_EQ(log.Closes(), 2);
+}
+
+TEST(CharaBadNumbersTest, AVanishingGroupPastTheEightListsIsReported) {
+  WorldFixture world({"He.e", "####"});
+  world.Build();
+  cScenePlay& s = world.Scene();
+  {
+    BadIndexLog log;
+    s.VanishCharas(9, true, nullptr);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(9, 8, sizeof(cList<cCharaBase*>))});
+    EXPECT_EQ(log.Closes(), 1);
+  }
+  BadIndexLog log;
+  s.VanishShots(-1, true);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(-1, 8, sizeof(cList<cShotObj*>))});
+  EXPECT_EQ(log.Closes(), 1);
+}
+
+}  // namespace
