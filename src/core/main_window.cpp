@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::uintptr_t kEscapeKey = 27;
 
+// The threads the game thread starts and waits for.
+void EndGameThreadHelpers() {
+  LoaderThread.Exit();
+  thPause.Exit();
+  RankingThread.Exit();
+}
+
 }  // namespace
 
 bool cMainWindow::Create() {
@@ -107,12 +114,15 @@ std::intptr_t cMainWindow::OnClose() {
   // answered at once and free to see its quit.
   platform::MainQueue().BeginClose();
   SoundLink().StopMusic();
-  LoaderThread.Exit();
-  thPause.Exit();
-  RankingThread.Exit();
+  EndGameThreadHelpers();
   ErrLog("thPause.Exit()");
   thGame.Exit();
   ErrLog("thGame.Exit()");
+  // The kit ends these only before the game thread; but the game thread may start a display in
+  // the frame the close meets it in, after they were ended, and its wait for the display ends
+  // with its own stop. That display would go on drawing the scenes the shut-down deletes, so
+  // they are ended again now that the game thread can start none.
+  EndGameThreadHelpers();
   Destroy();
   return 0;
 }

@@ -158,6 +158,10 @@ void RunDisplay(cThread& thread, unsigned (*procedure)(void*), cScenePlay* scene
     platform::SleepOrStop(0);
   }
   thread.Wait();
+  // The wait ends early when this thread is itself being stopped, and the display would go on
+  // drawing the scene that the shut-down deletes once this thread has ended: it is ended here
+  // instead (nothing to do when it already has).
+  thread.Exit();
 }
 
 }  // namespace

@@ -44,6 +44,17 @@ unsigned KeepsSending(void*) {
   }
 }
 
+// A game thread in the frame the close meets: once asked to stop, it starts both displays
+// (after the close has ended them) and, its wait cut short by its own stop, leaves them.
+unsigned StartsDisplaysWhenStopped(void*) {
+  platform::Message message;
+  while (platform::WaitThreadMessage(message) != platform::PeekResult::Quit) {
+  }
+  thPause.Start(ServeOwnQueue, nullptr);
+  RankingThread.Start(ServeOwnQueue, nullptr);
+  return 1;
+}
+
 struct Recorder : cSoundLink, cWorldLink {
   std::vector<std::string> calls;
   void StopMusic() override {
@@ -82,6 +93,7 @@ class MainWindowTest : public testing::Test {
   void TearDown() override {
     thGame.Exit();
     thPause.Exit();
+    RankingThread.Exit();
     MainWindow.Destroy();
     platform::MainQueue().SetHandler(nullptr);
     platform::MainQueue().Reopen();
@@ -179,6 +191,16 @@ TEST_F(MainWindowTest, AGameThreadBlockedInASendToTheClosingWindowIsStoppedByIts
   MainWindow.WindowProc(platform::Message{platform::WM_CLOSE, 0, 0});
   EXPECT_FALSE(thGame.HasThread());
   EXPECT_EQ(platform::MainQueue().QuitCode(), 0);
+}
+
+// The shut-down after the window's end deletes the scenes a display draws.
+TEST_F(MainWindowTest, DisplaysStartedByTheGameThreadAsItStopsHaveEndedWhenTheWindowGoes) {
+  ASSERT_EQ(thGame.Start(StartsDisplaysWhenStopped, nullptr), 1);
+  MainWindow.WindowProc(platform::Message{platform::WM_CLOSE, 0, 0});
+  EXPECT_FALSE(MainWindow.Window().Exists());
+  EXPECT_FALSE(thGame.HasThread());
+  EXPECT_FALSE(thPause.HasThread());
+  EXPECT_FALSE(RankingThread.HasThread());
 }
 
 TEST_F(MainWindowTest, EscapeAsksForTheCloseAndActivationFollowsTheApplication) {

@@ -1,7 +1,8 @@
 // The real program on copies of the sample game that each lack one of its files, or hold it cut
 // to half its length: started on a stage named on the command line, on the title, and on a new
 // game's world map, every run ends in order, with the start-up's or the loader's own words where
-// the file cannot be done without, and plays on where it can.
+// the file cannot be done without, and plays on where it can: the stage is played, the title
+// shown, and a new game's world map shown in the title's place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,7 +85,7 @@ std::set<std::string> RequiredBitmaps(Way way) {
   return bitmaps;
 }
 
-// What the report log must say when the file is missing, or empty when the Part gives no words
+// What the report log must say when the file is missing, or empty when there are no words for it
 // (the file is not needed on the way, or its loss is only written to the error log).
 std::string ExpectedWords(const std::string& path, Way way) {
   const std::string lower = Lower(path);
@@ -98,21 +99,31 @@ std::string ExpectedWords(const std::string& path, Way way) {
   return {};
 }
 
-// Files without which the stage cannot be played at all: everything else has a fallback (an
-// optional bitmap left empty, a silent sound or piece of music) or is not read on the way.
-bool StageNeeds(const std::string& path) {
-  const std::string lower = Lower(path);
-  return !ExpectedWords(path, Way::Stage).empty() || lower == "bmp\\plt\\palette.bmp";
+// Whether the way gets where it leads without the file: everything but the files it cannot do
+// without has a fallback (an optional bitmap left empty, a silent sound or piece of music) or is
+// not read on the way.
+bool GoesWithout(const std::string& path, Way way) {
+  return ExpectedWords(path, way).empty() && Lower(path) != "bmp\\plt\\palette.bmp";
 }
 
-std::string Keys(Way way) {
+// The screens the title and the world-map runs save on their way: a program that ended before a
+// step never takes its shot.
+struct Shots {
+  fs::path title;
+  fs::path map;
+};
+
+std::string Keys(Way way, const Shots& shots) {
   std::ostringstream s;
   switch (way) {
     // The fade-in and the two banners take some 190 frames; play goes on after them.
     case Way::Stage: s << "wait 240\n"; break;
-    case Way::Title: s << "wait 30\n"; break;
+    case Way::Title: s << "wait 30\nshot " << shots.title.string() << "\nwait 1\n"; break;
     // New Game from the title, and the map's first frames.
-    case Way::WorldMap: s << "wait 60\npress Z\nwait 2\nwait 60\n"; break;
+    case Way::WorldMap:
+      s << "wait 60\nshot " << shots.title.string() << "\nwait 1\npress Z\nwait 2\nwait 60\nshot "
+        << shots.map.string() << "\nwait 1\n";
+      break;
   }
   s << "press Escape\nwait 100000\n";
   return s.str();
@@ -136,7 +147,8 @@ class GameFileLossRunTest : public ProgramRunTest, public testing::WithParamInte
     } else {
       fs::resize_file(target, fs::file_size(target) / 2);
     }
-    const std::map<std::string, std::string> environment = ScriptedRun(copy, Keys(way), "");
+    const Shots shots{copy.path() / "title.png", copy.path() / "map.png"};
+    const std::map<std::string, std::string> environment = ScriptedRun(copy, Keys(way, shots), "");
     platform::ChildProcess program;
     Start(program, copy, environment, way == Way::Stage ? std::vector<std::string>{"data\\stg4\\Meadow.stg4"}
                                                          : std::vector<std::string>{});
@@ -151,9 +163,17 @@ class GameFileLossRunTest : public ProgramRunTest, public testing::WithParamInte
         EXPECT_NE(log.find(words), std::string::npos) << what << ": not said\n" << tail;
       }
     }
-    if (way == Way::Stage && !StageNeeds(path)) {
+    if (way == Way::Stage && GoesWithout(path, way)) {
       const std::string frames = ReadFileBytes(copy.path() / "frames.txt");
       EXPECT_TRUE(ReachedPlay(frames)) << what << ": the stage was not played\n" << tail;
+    }
+    if (way != Way::Stage && GoesWithout(path, Way::Title)) {
+      EXPECT_TRUE(fs::exists(shots.title)) << what << ": the title was not shown\n" << tail;
+    }
+    if (way == Way::WorldMap && GoesWithout(path, way)) {
+      const std::string map = ReadFileBytes(shots.map);
+      EXPECT_FALSE(map.empty()) << what << ": the program had ended before the map\n" << tail;
+      EXPECT_NE(map, ReadFileBytes(shots.title)) << what << ": the title stayed\n" << tail;
     }
   }
 

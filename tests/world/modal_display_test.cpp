@@ -12,6 +12,7 @@
 #include "core/thread.h"
 #include "input/input.h"
 #include "input/input_source.h"
+#include "platform/worker_thread.h"
 #include "support/world_fixture.h"
 #include "world/modal_display.h"
 #include "world/scene_play.h"
@@ -149,6 +150,47 @@ TEST_F(ModalDisplayTest, WithoutTheQuitMessageTheDisplayEndsItselfAfterTheGrace)
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1999));
   // At most the frame under way when the flag came reads the keys; nothing after it.
   EXPECT_LE(keys.polls.load() - pollsAtQuit.load(), 1);
+}
+
+// The game thread's wait for a display ends as soon as the game thread itself is asked to stop
+// (the program closes). The shut-down deletes the scene the display draws once the game thread
+// has ended, so the display must have ended before the game thread goes on.
+struct StoppingStarter {
+  cScenePlay* scene;
+  void (cScenePlay::*run)();
+};
+
+unsigned StartDisplayOnceStopping(void* argument) {
+  const auto& starter = *static_cast<StoppingStarter*>(argument);
+  platform::Message message;
+  while (platform::WaitThreadMessage(message) != platform::PeekResult::Quit) {
+  }
+  (starter.scene->*starter.run)();
+  return 1;
+}
+
+TEST_F(ModalDisplayTest, ADisplayStartedByAThreadBeingStoppedHasEndedWhenTheStartReturns) {
+  struct Case {
+    const char* name;
+    cThread& display;
+    void (cScenePlay::*run)();
+  };
+  const Case cases[] = {{"message", thPause, &cScenePlay::RunModalDisplay},
+                        {"ranking", RankingThread, &cScenePlay::RunRankingDisplay}};
+  // No key comes: either display would run until it is told to quit.
+  ScriptedKeys keys({false});
+  SetInputSource(&keys);
+  cScenePlay& s = world.Scene();
+  for (const Case& c : cases) {
+    s.SetModalDisplay(1, 1, 0, 0);
+    StoppingStarter starter{&s, c.run};
+    cThread game;
+    ASSERT_EQ(game.Start(StartDisplayOnceStopping, &starter), 1) << c.name;
+    game.PostQuit();
+    game.Wait();
+    EXPECT_FALSE(c.display.HasThread()) << c.name << ": the display outlived the thread that started it";
+    c.display.Exit();
+  }
 }
 
 }  // namespace
