@@ -13,6 +13,7 @@
 #include "core/thread.h"
 #include "core/timing.h"
 #include "scene_test_support.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -56,6 +57,8 @@ TEST_F(GameLoopTest, WhileActiveTheLoopRunsFramesAtSixtyPerSecond) {
   ActiveFlag = 1;
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(StartGameThread());
+  // However long a busy machine keeps the thread from its first frame.
+  ASSERT_TRUE(testsupport::Eventually([&] { return drawing_.presents.load() > 0; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   thGame.Exit();
   const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
@@ -71,10 +74,9 @@ TEST_F(GameLoopTest, WhileInactiveNoFrameRunsAndTheQuitStillEndsTheLoop) {
   ActiveFlag = 0;
   ASSERT_TRUE(StartGameThread());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const auto start = std::chrono::steady_clock::now();
+  // An idle loop stops at its next pass; one that did not would be judged hung and end the
+  // test program, so the stop is proved without measuring how soon it came.
   thGame.Exit();
-  // An idle loop stops at its next pass: far within a second, however busy the machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_EQ(Frames(), 0);
   // The loop's own line lands somewhere among the stopping thread's lines.
   const std::string log = ErrorLog();
@@ -86,8 +88,7 @@ TEST_F(GameLoopTest, AFrameStepThatEndsTheProgramClosesTheWindowAndEndsTheLoop) 
   drawing_.restoreResult = false;
   ActiveFlag = 1;
   ASSERT_TRUE(StartGameThread());
-  for (int i = 0; i < 2000 && !thGame.HasEnded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(thGame.HasEnded());
+  EXPECT_TRUE(testsupport::Eventually([] { return thGame.HasEnded(); }));
   EXPECT_EQ(closeRequests_.load(), 1);
   thGame.Exit();
   EXPECT_EQ(Frames(), 0);

@@ -20,6 +20,7 @@
 #include "platform/message_queue.h"
 #include "platform/process/copy_data.h"
 #include "support/byte_builder.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -224,7 +225,7 @@ TEST_F(MainWindowTest, StartedByTheAuthoringToolTheEndOfTheWindowIsNoticed) {
   ASSERT_TRUE(tool.Open("Kestrel4_Editor", "ケストレル4"));
   std::optional<platform::CopyDataNotice> received;
   std::thread listener([&] {
-    if (std::optional<platform::ReceivedNotice> notice = tool.Receive(5000)) {
+    if (std::optional<platform::ReceivedNotice> notice = tool.Receive(testsupport::kHangLimitMs)) {
       received = notice->notice();
       notice->Answer(1);
     }

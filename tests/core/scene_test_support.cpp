@@ -67,6 +67,7 @@ void FakeDrawing::DrawFpsText(const std::string& text, const FpsTextLayout& layo
 
 bool FakeDrawing::Present() {
   g_events.push_back("present");
+  ++presents;
   return presentResult;
 }
 

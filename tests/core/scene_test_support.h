@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +57,7 @@ class FakeDrawing : public cDrawingLink {
 
   bool restoreResult = true;
   bool presentResult = true;
+  std::atomic<int> presents{0};  // read while the game thread runs
   std::vector<std::string> fpsTexts;
   std::vector<FpsTextLayout> fpsLayouts;
 };

@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::LogLine;
 using e2e::ParseLog;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using sample::StageBuilder;
 using testsupport::ReadFileBytes;
@@ -32,7 +33,6 @@ namespace blockdef = sample::blockdef;
 namespace charadef = sample::charadef;
 namespace itemdef = sample::itemdef;
 
-constexpr std::uint32_t kPlayLimitMs = 300000;  // the bound of a failure, not an expectation
 constexpr const char* kStage = "data\\stg4\\Pieces.stg4_000";
 constexpr int kWidth = 40, kRows = 15, kFloor = 12;
 
@@ -88,7 +88,7 @@ class BlockEffectsRunTest : public ProgramRunTest {
     script << "press Escape\nwait 100000\n";
     platform::ChildProcess program;
     StartScripted(program, script.str(), "", {kStage});
-    EXPECT_EQ(program.WaitForExit(kPlayLimitMs), 0) << ReportLog(game_);
+    EXPECT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
     std::vector<LogLine> log = ParseLog(ReadFileBytes(game_.path() / "frames.txt"));
     EXPECT_GT(log.size(), static_cast<std::size_t>(kFramesBeforePlay));
     if (log.size() > kFramesBeforePlay) {

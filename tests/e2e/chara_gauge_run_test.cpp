@@ -24,10 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 namespace flows = sample::flows;
 
-constexpr std::uint32_t kRunLimitMs = 300000;
 constexpr const char* kStage = "data\\stg4\\Gauges.stg4_000";
 
 // The hero starts with 3 of 3 HP; each loss starts its gauge for 120 frames, the first 60 with

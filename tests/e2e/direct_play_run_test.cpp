@@ -16,12 +16,12 @@ namespace {
 
 using e2e::AppendRoute;
 using e2e::kCastleRoute;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 
 // Two plays of a stage: a sanitizer build on a busy machine takes minutes over them. The bound
 // of a failure, not an expectation.
-constexpr std::uint32_t kPlayLimitMs = 300000;
 
 // The clear entered in the rankings with F3 (the name from the dialog script), the ranking
 // display closed and the clear display left.
@@ -52,7 +52,7 @@ TEST_F(DirectPlayRunTest, AStageOfASeriesPlayedDirectlyBeginsAfreshAfterItsClear
   CurrentVersion = kRecordVersion;
   platform::ChildProcess program;
   StartScripted(program, ThreeClearsScript(), "name KES\nname KES\nname KES\n", {"data\\stg4\\c01-1.stg4"});
-  ASSERT_EQ(program.WaitForExit(kPlayLimitMs), 0);
+  ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0);
 
   cRankSet rankings;
   ASSERT_TRUE(ReadRecordBytes(ReadFileBytes(game_.path() / "user_data" / "free" / "c01.rkg"), rankings))

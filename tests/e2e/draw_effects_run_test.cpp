@@ -31,11 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::Box;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::TempFolder;
 namespace flows = sample::flows;
 
-constexpr std::uint32_t kRunLimitMs = 300000;
 constexpr const char* kStage = "data\\stg4\\Shows.stg4_000";
 
 // Each effect runs two seconds with its value held (start = end), and the next starts half a

@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
@@ -129,8 +130,6 @@ std::string Keys(Way way, const Shots& shots) {
   return s.str();
 }
 
-// A damaged file is bounded by the same limit as any start: a run that outlives it hangs.
-constexpr std::uint32_t kRunLimitMs = e2e::kExitLimitMs;
 
 class GameFileLossRunTest : public ProgramRunTest, public testing::WithParamInterface<int> {
  protected:

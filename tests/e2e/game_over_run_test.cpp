@@ -16,12 +16,12 @@
 
 namespace {
 
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 
 // Three attempts of a few hundred frames each, then the game-over display: a sanitizer build on
 // a busy machine takes minutes. The bound of a failure, not an expectation.
-constexpr std::uint32_t kRunLimitMs = 300000;
 
 // The banner: its cell on the word sheet and where the game-over display puts it.
 constexpr int kCellX = 0, kCellY = 96, kWidth = 144, kHeight = 32;

@@ -15,11 +15,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 
 // Some thousands of frames: a sanitizer build on a busy machine takes minutes. The bound of a
 // failure, not an expectation.
-constexpr std::uint32_t kRunLimitMs = 300000;
 
 struct Mode {
   const char* name;

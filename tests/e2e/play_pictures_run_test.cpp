@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 using e2e::Cell;
 using e2e::FoundAlong;
 using e2e::Misses;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 
-constexpr std::uint32_t kRunLimitMs = 300000;
 
 // The script: shots during each ready banner, in play, in the clear display once its banner
 // has settled, and in the pause menu opened from it; then Escape. The clear comes from the

@@ -37,13 +37,13 @@ using e2e::kExitLimitMs;
 using e2e::LogLine;
 using e2e::ParseLog;
 using e2e::StateRuns;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
 // A scripted play runs some thousands of frames: a sanitizer build on a busy machine takes
 // minutes over them. The bound of a failure, not an expectation.
-constexpr std::uint32_t kPlayLimitMs = 300000;
 
 // Sixty hops, a fireball after each.
 void Hops(std::ostringstream& s) {
@@ -167,8 +167,8 @@ TEST_F(PlayRunTest, MeadowIsClearedPlayedAgainAndQuitTheSameWayTwice) {
   Run second;
   StartMeadow(first);
   StartMeadow(second);
-  EXPECT_EQ(first.program.WaitForExit(kPlayLimitMs), 0);
-  EXPECT_EQ(second.program.WaitForExit(kPlayLimitMs), 0);
+  EXPECT_EQ(first.program.WaitForExit(kRunLimitMs), 0);
+  EXPECT_EQ(second.program.WaitForExit(kRunLimitMs), 0);
   const std::string firstLog = ReadFileBytes(first.game.path() / "frames.txt");
   const std::vector<LogLine> lines = ParseLog(UntilQuit(firstLog));
   ASSERT_FALSE(lines.empty());
@@ -195,7 +195,7 @@ TEST_F(PlayRunTest, RunsOfOneScriptEndingWithEscapeWriteTheSameLogToItsLastLine)
   constexpr int kRuns = 4;
   std::vector<Run> runs(kRuns);
   for (Run& run : runs) StartRun(run, script.str(), {"data\\stg4\\Meadow.stg4"});
-  for (Run& run : runs) EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  for (Run& run : runs) EXPECT_EQ(run.program.WaitForExit(kRunLimitMs), 0);
   const std::string first = ReadFileBytes(runs[0].game.path() / "frames.txt");
   const std::vector<LogLine> lines = ParseLog(first);
   ASSERT_FALSE(lines.empty());
@@ -218,7 +218,7 @@ TEST_F(PlayRunTest, AStageNamedInJapaneseOnTheCommandLineIsPlayedAndRankedUnderI
   Hops(script);
   script << "up Right F3\nwait 100\npress Escape\nwait 100000\n";
   StartRun(run, script.str(), {testsupport::Utf8(u8"data\\stg4\\草原.stg4_000")});
-  EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  EXPECT_EQ(run.program.WaitForExit(kRunLimitMs), 0);
   const std::string log = ReadFileBytes(run.game.path() / "frames.txt");
   const std::vector<LogLine> lines = ParseLog(log);
   ASSERT_FALSE(lines.empty()) << ReadFileBytes(run.game.path() / "Report_Game.txt");
@@ -233,7 +233,7 @@ TEST_F(PlayRunTest, AStageNamedInJapaneseOnTheCommandLineIsPlayedAndRankedUnderI
 TEST_F(PlayRunTest, FreePlayFromTheTitleEarnsALifeLosesThemAllAndReturns) {
   Run run;
   StartRun(run, FreePlayScript(), {}, "Direct3D=1\nWindowMode=1\n", "open data\\stg4\\Meadow.stg4_000\n");
-  EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  EXPECT_EQ(run.program.WaitForExit(kRunLimitMs), 0);
   const std::string log = ReadFileBytes(run.game.path() / "frames.txt");
   const std::vector<LogLine> lines = ParseLog(log);
   // Cleared, left, the stage again with three attempts, game over, and out to the title.
@@ -294,7 +294,7 @@ TEST_F(PlayRunTest, TheFreePlayChooserTakesClicksAndTypingInItsNameField) {
   Run run;
   const std::string shots = (run.game.path() / "chooser_").string();
   StartRun(run, ChooserByHandScript(shots), {}, "Direct3D=1\nWindowMode=1\n", "keys\n");
-  EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  EXPECT_EQ(run.program.WaitForExit(kRunLimitMs), 0);
   const std::vector<LogLine> lines = ParseLog(ReadFileBytes(run.game.path() / "frames.txt"));
   ASSERT_FALSE(lines.empty()) << ReadFileBytes(run.game.path() / "Report_Game.txt");
   EXPECT_EQ(lines.front().time, 160) << "the castle, not Meadow (300)";
@@ -314,7 +314,7 @@ TEST_F(PlayRunTest, TheHintTheStarTheFeatherAndTheOrbEachDoWhatTheyShowAndTwoRun
   for (Run& run : runs) {
     StartRun(run, SetPiecesScript((run.game.path() / "shot_").string()), {"data\\stg4\\Meadow.stg4"});
   }
-  for (Run& run : runs) EXPECT_EQ(run.program.WaitForExit(kPlayLimitMs), 0);
+  for (Run& run : runs) EXPECT_EQ(run.program.WaitForExit(kRunLimitMs), 0);
   const fs::path shots = runs[0].game.path();
   const auto read = [&](const char* name) {
     platform::Frame frame;
@@ -387,7 +387,7 @@ TEST_F(PlayRunTest, MeadowsFirstFramesLookAsLookedAtInDirect3DAndEightBitDirectD
     StartRun(runs[i], script, {"data\\stg4\\Meadow.stg4"}, modes[i].ini);
   }
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(runs[i].program.WaitForExit(kPlayLimitMs), 0) << modes[i].name;
+    EXPECT_EQ(runs[i].program.WaitForExit(kRunLimitMs), 0) << modes[i].name;
     platform::Frame frame;
     ASSERT_TRUE(testsupport::ReadPng(runs[i].game.path() / "shot.png", frame)) << modes[i].name;
     testsupport::ExpectGoldenFrame(frame, std::string("meadow_") + modes[i].name, 0x7e18c0bb6ee9b8a3ull);
@@ -431,7 +431,7 @@ TEST_F(PlayRunTest, TheHerosBodyBoxIsShownWhereItActs) {
   }
   platform::Frame frames[3];
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(runs[i].program.WaitForExit(kPlayLimitMs), 0) << shown[i];
+    EXPECT_EQ(runs[i].program.WaitForExit(kRunLimitMs), 0) << shown[i];
     ASSERT_TRUE(testsupport::ReadPng(runs[i].game.path() / "shot.png", frames[i])) << shown[i];
   }
   EXPECT_TRUE(frames[0].pixels == frames[1].pixels) << "the body box is not shown over the collision box";
@@ -519,7 +519,7 @@ TEST_F(PlayRunTest, AnAttemptSavedWithF1PlaysBackToTheProgramsOwnFrameLog) {
   keys << "press F1\nwait 30\npress Escape\nwait 100000\n";
   Run run;
   StartRun(run, keys.str(), {"data\\stg4\\Meadow.stg4"}, "Direct3D=1\nWindowMode=1\n", "save Meadow_00.rpl4_750\n");
-  ASSERT_EQ(run.program.WaitForExit(kPlayLimitMs), 0) << ReadFileBytes(run.game.path() / "stderr.txt");
+  ASSERT_EQ(run.program.WaitForExit(kRunLimitMs), 0) << ReadFileBytes(run.game.path() / "stderr.txt");
   const std::string replay = "user_data\\rpl4\\Meadow_00.rpl4_750";
   ASSERT_TRUE(fs::exists(run.game.path() / "user_data" / "rpl4" / "Meadow_00.rpl4_750"));
   const std::vector<std::string> logged = PlayDigests(ParseLog(ReadFileBytes(run.game.path() / "frames.txt")));
@@ -560,7 +560,7 @@ TEST_F(PlayRunTest, AnAttemptSavedWithF1PlaysBackToTheProgramsOwnFrameLog) {
         {"KESTREL_FRAME_LOG", (run.game.path() / "replayed.txt").string()}};
     platform::ChildProcess replaying;
     ASSERT_TRUE(replaying.Start(KESTREL_EXECUTABLE, {}, environment, run.game.path(), run.game.path() / "stderr2.txt"));
-    ASSERT_EQ(replaying.WaitForExit(kPlayLimitMs), 0);
+    ASSERT_EQ(replaying.WaitForExit(kRunLimitMs), 0);
     const std::vector<std::string> replayed = PlayDigests(ParseLog(ReadFileBytes(run.game.path() / "replayed.txt")));
     ASSERT_GE(replayed.size(), first.size());
     EXPECT_EQ(std::vector<std::string>(replayed.begin(), replayed.begin() + static_cast<long>(first.size())),
@@ -624,7 +624,7 @@ TEST_F(PlayRunTest, ANewGameClearsMeadowEntersItsRankingAndIsSavedAndContinuedIn
   keys << "wait 10\npress Escape\nwait 100000\n";
   Run run;
   StartRun(run, keys.str(), {}, "Direct3D=1\nWindowMode=1\n", testsupport::Utf8(u8"name たかし\n"));
-  ASSERT_EQ(run.program.WaitForExit(kPlayLimitMs), 0) << ReadFileBytes(run.game.path() / "stderr.txt");
+  ASSERT_EQ(run.program.WaitForExit(kRunLimitMs), 0) << ReadFileBytes(run.game.path() / "stderr.txt");
   const fs::path story = run.game.path() / "user_data" / "story";
   ASSERT_TRUE(fs::exists(story / "Story01.dat"));
   cSaveData first;
@@ -652,7 +652,7 @@ TEST_F(PlayRunTest, ANewGameClearsMeadowEntersItsRankingAndIsSavedAndContinuedIn
   again << "wait 10\npress Escape\nwait 100000\n";
   platform::ChildProcess second;
   Launch(run, second, again.str(), {}, "");
-  ASSERT_EQ(second.WaitForExit(kPlayLimitMs), 0);
+  ASSERT_EQ(second.WaitForExit(kRunLimitMs), 0);
   ASSERT_TRUE(fs::exists(story / "Story02.dat"));
   cSaveData copy;
   ASSERT_TRUE(ReadRecordBytes(ReadFileBytes(story / "Story02.dat"), copy));

@@ -16,11 +16,11 @@ namespace {
 
 using e2e::LogLine;
 using e2e::ParseLog;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
-constexpr std::uint32_t kPlayLimitMs = 300000;  // the bound of a failure, not an expectation
 
 // Into play, paused for forty frames and resumed (the pause menu opens on its resume row); the
 // spread and hops to the right with a fireball after each, as the cleared run of the play tests
@@ -57,7 +57,7 @@ TEST_F(PlayTimingRunTest, FadeInBannersTimeLimitPauseAndClearDisplayKeepTheirFra
   // One after the other: a second program would find the first running.
   for (int phase = 0; phase < 2; ++phase) {
     Start(runs[phase], *games[phase], ScriptedRun(*games[phase], TimingScript(phase), ""), {"data\\stg4\\Meadow.stg4"});
-    EXPECT_EQ(runs[phase].WaitForExit(kPlayLimitMs), 0) << phase;
+    EXPECT_EQ(runs[phase].WaitForExit(kRunLimitMs), 0) << phase;
     logs[phase] = ParseLog(ReadFileBytes(games[phase]->path() / "frames.txt"));
   }
   const std::vector<LogLine>& log = logs[0];

@@ -15,6 +15,7 @@
 #include "platform/process/child_process.h"
 #include "platform/process/window_registry.h"
 #include "support/byte_builder.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 // The real program run headless in game folders of its own.
@@ -24,21 +25,18 @@ namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
-// Limits are the bounds of a failure, not expectations: a sanitizer build on a machine with
-// every core busy may take many times its usual time to start, make its game or close, and
-// every wait ends as soon as its event comes.
-constexpr std::uint32_t kExitLimitMs = 60000;
-constexpr std::uint32_t kMakeGameLimitMs = 120000;
+// Limits are hang detectors, not expectations: every wait ends as soon as its event comes,
+// and only a program that hangs reaches them. A sanitizer build beside busy loops on every
+// core has run a long scripted play for over six minutes, so a whole run is given fifteen
+// (times the sanitizer factor), and a start, a close or the making of the game five.
+constexpr std::uint32_t kExitLimitMs = testsupport::HangLimitMs(300000);
+constexpr std::uint32_t kMakeGameLimitMs = testsupport::HangLimitMs(300000);
+constexpr std::uint32_t kRunLimitMs = testsupport::HangLimitMs(900000);
 
 // Polls until the condition holds or the limit has passed in real time.
 template <typename Condition>
 bool WaitUntil(Condition condition, std::uint32_t limitMs = kExitLimitMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return testsupport::Eventually(condition, limitMs);
 }
 
 // Input-script lines pressing the key `times` times, four frames apart.

@@ -223,8 +223,8 @@ TEST_F(ProgramRunTest, ACommandLineStageWithoutACodePageFormIsReportedAndTheTitl
       << ReportLog(game_);
 }
 
-// Generous: a start on a loaded machine takes far longer than on an idle one.
-constexpr std::uint32_t kFirstFrameLimitMs = 30000;
+// Only a hung start reaches it: a start on a loaded machine takes far longer than on an idle one.
+constexpr std::uint32_t kFirstFrameLimitMs = kExitLimitMs;
 
 // True once the file is there (it is written whole, under another name first); false when the
 // program ends before it, or after the limit.

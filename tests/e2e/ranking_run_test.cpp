@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace e2e;
 
-constexpr std::uint32_t kRunLimitMs = 300000;
 
 
 std::string Script(const fs::path& folder) {

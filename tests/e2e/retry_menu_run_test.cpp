@@ -26,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace e2e;
 
-constexpr std::uint32_t kRunLimitMs = 300000;
 constexpr int kBoxTop = 272;
 constexpr int kRetryText = 22;  // the first of the menu's two texts
 

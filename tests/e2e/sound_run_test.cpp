@@ -16,6 +16,7 @@
 #include "platform/process/child_process.h"
 #include "platform/process/window_registry.h"
 #include "frame_paced_sound.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -27,8 +28,8 @@ using testsupport::TempFolder;
 constexpr int kRate = 44100;
 // The sample's first project sound, "se\Jump.wav": sound id 1 + 16.
 constexpr int kJumpId = 17;
-// Bound on a start or a close: generous, for a sanitizer build on a saturated machine.
-constexpr int kLimitMs = 60000;
+// Bound on a start, a close or a wait for sound: only a hang reaches it.
+constexpr std::uint32_t kLimitMs = testsupport::HangLimitMs(300000);
 
 class SoundRunTest : public testing::Test {
  protected:
@@ -38,7 +39,7 @@ class SoundRunTest : public testing::Test {
     setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     platform::ChildProcess maker;
     ASSERT_TRUE(maker.Start(KESTREL_SAMPLE_GAME_MAKER, {game_.path().string()}, {}, game_.path()));
-    ASSERT_EQ(maker.WaitForExit(30000), 0);
+    ASSERT_EQ(maker.WaitForExit(kLimitMs), 0);
   }
 
   void Start(platform::ChildProcess& program, std::map<std::string, std::string> environment,
@@ -204,11 +205,8 @@ TEST_P(SoundDeviceFailureTest, LeavesTheStartGoingWithOneLineAndNothingOnTheTerm
   Start(program, environment, game_.path() / "stderr.txt");
   // The close is asked for only once the start has fallen back to the null device: a loaded
   // machine can take many seconds to get there, and a close before it would skip the device.
-  bool fellBack = false;
-  for (int i = 0; i < kLimitMs / 10 && !fellBack; ++i) {
-    fellBack = ReportLog().find("sound device null") != std::string::npos;
-    if (!fellBack) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool fellBack =
+      testsupport::Eventually([&] { return ReportLog().find("sound device null") != std::string::npos; }, kLimitMs);
   ASSERT_TRUE(fellBack) << ReportLog();
   program.RequestTermination();
   EXPECT_EQ(program.WaitForExit(kLimitMs), 0);

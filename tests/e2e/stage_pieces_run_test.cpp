@@ -19,10 +19,10 @@ namespace {
 
 using e2e::LogLine;
 using e2e::ParseLog;
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 
-constexpr std::uint32_t kPlayLimitMs = 300000;  // the bound of a failure, not an expectation
 
 // The frames of the command-line start before the first frame of play: the fade-in and banners.
 constexpr int kFramesBeforePlay = 169;
@@ -32,7 +32,7 @@ class StagePiecesRunTest : public ProgramRunTest {
   std::vector<LogLine> Play(const std::string& keys, const char* stage) {
     platform::ChildProcess program;
     StartScripted(program, keys, "", {stage});
-    EXPECT_EQ(program.WaitForExit(kPlayLimitMs), 0);
+    EXPECT_EQ(program.WaitForExit(kRunLimitMs), 0);
     return ParseLog(ReadFileBytes(game_.path() / "frames.txt"));
   }
 };

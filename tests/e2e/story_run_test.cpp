@@ -28,7 +28,7 @@ using testsupport::ReadFileBytes;
 
 // Some thousands of frames through four stages: a sanitizer build on a busy machine takes
 // minutes over them. The bound of a failure, not an expectation.
-constexpr std::uint32_t kStoryLimitMs = 600000;
+constexpr std::uint32_t kStoryLimitMs = testsupport::HangLimitMs(1800000);
 
 using e2e::Press;
 

@@ -17,11 +17,11 @@
 
 namespace {
 
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
-constexpr std::uint32_t kRunLimitMs = 120000;
 
 struct Scene {
   const char* name;

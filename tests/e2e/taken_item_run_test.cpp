@@ -29,7 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace e2e;
 
-constexpr std::uint32_t kRunLimitMs = 300000;
 constexpr const char* kStage = "data\\stg4\\Taken.stg4_000";
 
 // The hero's picture on the screen at the start of Meadow.

@@ -15,11 +15,11 @@
 
 namespace {
 
+using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 
-constexpr std::uint32_t kRunLimitMs = 120000;
 
 void Press(std::ostringstream& s, std::initializer_list<const char*> keys) {
   for (const char* key : keys) s << "press " << key << "\nwait 4\n";

@@ -19,6 +19,7 @@
 #include "platform/video/draw_device.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/presenter.h"
+#include "support/hang_limits.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST_P(Direct3DDrawing, FlipPacesSixtyFramesASecondWithAndWithoutVsync) {
 TEST_P(Direct3DDrawing, WithAPacingDisplayAFlipReturnsOnceItsFrameIsShown) {
   const int savedVSync = DDVSync;
   DDVSync = 1;
-  const std::uint32_t savedLimit = DDSetShowWaitLimitMs(60000);
+  const std::uint32_t savedLimit = DDSetShowWaitLimitMs(testsupport::kHangLimitMs);
   platform::FrameMailbox& frames = platform::PresentedFrames();
   frames.SetDisplayPaced(true);
   std::atomic<bool> stop{false};

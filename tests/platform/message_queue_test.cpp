@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/worker_thread.h"
+#include "support/hang_limits.h"
 
 namespace {
 
@@ -15,21 +16,21 @@ using platform::Message;
 using platform::MessageQueue;
 using platform::PeekResult;
 using platform::QueuedMessage;
+using testsupport::kHangLimitMs;
 
 constexpr std::uint32_t kRequest = 1029;
 
 // Serves the queue on the test thread until `until` holds or the time runs out.
 template <typename Until>
-bool Serve(MessageQueue& queue, Until until, int limitMs = 2000) {
-  for (int pass = 0; pass < limitMs && !until(); ++pass) {
-    QueuedMessage queued;
-    if (queue.Peek(queued) == PeekResult::Message) {
-      queue.Dispatch(queued);
-    } else {
-      queue.WaitFor(1);
-    }
-  }
-  return until();
+bool Serve(MessageQueue& queue, Until until, std::uint32_t limitMs = kHangLimitMs) {
+  return testsupport::Eventually(
+      [&] {
+        if (until()) return true;
+        QueuedMessage queued;
+        if (queue.Peek(queued) == PeekResult::Message) queue.Dispatch(queued);
+        return until();
+      },
+      limitMs);
 }
 
 std::vector<std::uint32_t> Drain(MessageQueue& queue, const platform::MessageFilter& accept = {}) {
@@ -53,7 +54,7 @@ TEST(MessageQueue, SendFromAnotherThreadWaitsUntilServedAndReturnsTheResult) {
     return result;
   });
   // Nobody serves the queue yet: the sender must still be waiting.
-  ASSERT_TRUE(queue.WaitFor(2000));
+  ASSERT_TRUE(queue.WaitFor(kHangLimitMs));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(returned.load());
   EXPECT_TRUE(served.empty());
@@ -93,7 +94,7 @@ TEST(MessageQueue, ADroppedSentMessageAnswersItsSenderWithZero) {
   MessageQueue queue;
   queue.SetHandler([](const Message&) -> std::intptr_t { return 5; });
   auto sender = std::async(std::launch::async, [&] { return queue.Send(Message{kRequest, 0, 0}); });
-  ASSERT_TRUE(queue.WaitFor(2000));
+  ASSERT_TRUE(queue.WaitFor(kHangLimitMs));
   {
     QueuedMessage queued;
     ASSERT_EQ(queue.Peek(queued), PeekResult::Message);
@@ -107,7 +108,7 @@ TEST(MessageQueue, OnceTheCloseHasBegunSendsAreAnsweredZeroAndAfterTheWindowPost
   int handled = 0;
   queue.SetHandler([&](const Message&) -> std::intptr_t { return ++handled; });
   auto waiting = std::async(std::launch::async, [&] { return queue.Send(Message{kRequest, 0, 0}); });
-  ASSERT_TRUE(queue.WaitFor(2000));
+  ASSERT_TRUE(queue.WaitFor(kHangLimitMs));
 
   queue.BeginClose();
   EXPECT_EQ(waiting.get(), 0);
@@ -152,11 +153,9 @@ TEST(MessageQueue, ASenderThatIsAskedToStopStopsWaiting) {
     result = queue.Send(Message{kRequest, 0, 0});
     returned = true;
   }));
-  ASSERT_TRUE(queue.WaitFor(2000));
-  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(queue.WaitFor(kHangLimitMs));
   worker.RequestStop();
-  ASSERT_TRUE(worker.JoinWithin(5000));
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(5000));
+  ASSERT_TRUE(worker.JoinWithin(kHangLimitMs));
   EXPECT_TRUE(returned.load());
   EXPECT_EQ(result.load(), 0);
 }
@@ -189,7 +188,7 @@ TEST(MessageQueue, TheWakerHearsEveryPostSendQuitAndWake) {
   queue.Post(Message{kRequest, 0, 0});
   queue.Wake();
   auto sent = std::async(std::launch::async, [&] { return queue.Send(Message{kRequest, 0, 0}); });
-  ASSERT_TRUE(Serve(queue, [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 600000));
+  ASSERT_TRUE(Serve(queue, [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_EQ(sent.get(), 7);
   EXPECT_EQ(calls.load(), 3);
   queue.PostQuit(0);

@@ -10,12 +10,14 @@
 #include "platform/process/instance_lock.h"
 #include "platform/process/other_process.h"
 #include "platform/process/window_registry.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using platform::EndProcessResult;
 using platform::InstanceLock;
+using testsupport::kHangLimitMs;
 
 // Every test gets a runtime folder of its own, so no lock or window of a real run is seen.
 class OtherInstanceTest : public testing::Test {
@@ -36,17 +38,17 @@ class OtherInstanceTest : public testing::Test {
     const std::string script = ignoresTermination ? "trap '' TERM; exec sleep 30" : "exec sleep 30";
     ASSERT_TRUE(child.Start("/bin/sh", {"-c", script}, {}, runtime_.path()));
     // Until sh has made its exec the identity is the shell's; wait for the sleep itself.
-    for (int i = 0; i < 1000; ++i) {
+    const bool started = testsupport::Eventually([&] {
       if (std::optional<platform::ProcessIdentity> live = platform::LiveProcess(child.Identity().pid)) {
         std::string comm = testsupport::ReadFileBytes("/proc/" + std::to_string(live->pid) + "/comm");
         if (comm.rfind("sleep", 0) == 0) {
           identity_ = *live;
-          return;
+          return true;
         }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    FAIL() << "the child did not start";
+      return false;
+    });
+    if (!started) FAIL() << "the child did not start";
   }
 
   testsupport::TempFolder runtime_;
@@ -85,22 +87,22 @@ TEST_F(OtherInstanceTest, AWindowIsFoundByClassAndTitleWhileItIsRegistered) {
 }
 
 TEST_F(OtherInstanceTest, AnotherProcessIsAskedToEndFirstAndForcedOnlyWhenItDoesNotListen) {
+  // The signal the child died of tells which way it ended. A listening child is given an
+  // orderly limit no busy machine reaches; the deaf one is forced only after its limit.
   struct Case {
     bool ignoresTermination;
+    std::uint32_t orderlyLimitMs;
     int exitCode;
   };
-  for (const Case c : {Case{false, 128 + 15}, Case{true, 128 + 9}}) {
+  for (const Case c : {Case{false, kHangLimitMs, 128 + 15}, Case{true, 2000, 128 + 9}}) {
     platform::ChildProcess child;
     StartChild(child, c.ignoresTermination);
     const auto start = std::chrono::steady_clock::now();
-    // The orderly limit is long enough for a busy machine to end a listening child within it.
-    EXPECT_EQ(platform::EndOtherProcess(identity_, 2000, 2000), EndProcessResult::Ended);
+    EXPECT_EQ(platform::EndOtherProcess(identity_, c.orderlyLimitMs, kHangLimitMs), EndProcessResult::Ended);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(child.WaitForExit(5000), c.exitCode);
+    EXPECT_EQ(child.WaitForExit(kHangLimitMs), c.exitCode);
     if (c.ignoresTermination) {
-      EXPECT_GE(took, std::chrono::milliseconds(2000));
-    } else {
-      EXPECT_LT(took, std::chrono::milliseconds(2000));
+      EXPECT_GE(took, std::chrono::milliseconds(c.orderlyLimitMs - 1));
     }
   }
 }
@@ -120,8 +122,8 @@ TEST_F(OtherInstanceTest, ANoticeReachesTheWindowOfThatClassAndTitleAndWaitsForI
   ASSERT_TRUE(tool.Open("Kestrel4_Editor", "ケストレル4"));
   const platform::CopyDataNotice sent{1234, 1, -5};
   bool delivered = false;
-  std::thread sender([&] { delivered = platform::SendCopyData("Kestrel4_Editor", "ケストレル4", sent, 2000); });
-  std::optional<platform::ReceivedNotice> received = tool.Receive(2000);
+  std::thread sender([&] { delivered = platform::SendCopyData("Kestrel4_Editor", "ケストレル4", sent, kHangLimitMs); });
+  std::optional<platform::ReceivedNotice> received = tool.Receive(kHangLimitMs);
   ASSERT_TRUE(received.has_value());
   EXPECT_EQ(received->notice(), sent);
   received->Answer(1);
@@ -136,10 +138,13 @@ TEST_F(OtherInstanceTest, ANoticeNobodyAnswersGivesUpAfterTheLimit) {
   platform::CopyDataReceiver tool;
   ASSERT_TRUE(tool.Open("Kestrel4_Editor", "ケストレル4"));
   std::optional<platform::ReceivedNotice> held;
-  std::thread receiver([&] { held = tool.Receive(2000); });
+  std::thread receiver([&] { held = tool.Receive(kHangLimitMs); });
+  // The notice is answered only when `held` goes, after the send: a send that did not give up
+  // by its own limit would never return.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(platform::SendCopyData("Kestrel4_Editor", "ケストレル4", platform::CopyDataNotice{1, 0, 1}, 100));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  // The wait for the answer is polled in whole milliseconds, so it may end up to one short.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(99));
   receiver.join();
   EXPECT_TRUE(held.has_value());
 }

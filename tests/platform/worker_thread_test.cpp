@@ -1,5 +1,7 @@
 #include "platform/worker_thread.h"
 
+#include "support/hang_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +13,8 @@ namespace {
 using platform::Message;
 using platform::PeekResult;
 using platform::WorkerThread;
+using testsupport::Eventually;
+using testsupport::kHangLimitMs;
 
 // A thread that counts its passes through the queue until it is told to quit.
 struct CountingLoop {
@@ -33,12 +37,6 @@ struct CountingLoop {
   }
 };
 
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 2000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return condition();
-}
-
 TEST(WorkerThread, MessagesArriveInOrderAndAStopIsTheQuit) {
   CountingLoop loop;
   WorkerThread worker;
@@ -47,7 +45,7 @@ TEST(WorkerThread, MessagesArriveInOrderAndAStopIsTheQuit) {
   for (std::uint32_t n : {platform::WM_APP, 1u, 2u}) EXPECT_TRUE(worker.Post(Message{n, 0, 0}));
   ASSERT_TRUE(Eventually([&] { return loop.messages.load() == 3; }));
   worker.RequestStop();
-  ASSERT_TRUE(worker.JoinWithin(200));
+  ASSERT_TRUE(worker.JoinWithin(kHangLimitMs));
   EXPECT_EQ(loop.received, (std::vector<std::uint32_t>{platform::WM_APP, 1, 2}));
   EXPECT_FALSE(worker.Running());
   EXPECT_EQ(worker.Id(), 0u);
@@ -69,7 +67,7 @@ TEST(WorkerThread, AWaitForAMessageSleepsUntilOneComesOrTheStop) {
   // At most the beat of the wait it was about to begin.
   EXPECT_LE(worker.Beats(), beats + 1) << "the idle thread kept waking";
   worker.RequestStop();
-  EXPECT_TRUE(worker.JoinWithin(5000));
+  EXPECT_TRUE(worker.JoinWithin(kHangLimitMs));
   // A thread without a queue could wait for ever: it is told to quit instead.
   Message message;
   EXPECT_EQ(platform::WaitThreadMessage(message), PeekResult::Quit);
@@ -83,22 +81,23 @@ TEST(WorkerThread, SuspensionIsTakenAtTheNextQueueCallAndAStopEndsIt) {
 
   worker.Suspend();
   worker.Suspend();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the pass under way finishes
+  // The pass under way may still finish, however long it takes on a busy machine: one pass
+  // more at the most. A suspension not taken runs on by a pass every fraction of a millisecond.
   const int held = loop.passes.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(loop.passes.load(), held);
+  EXPECT_LE(loop.passes.load(), held + 1);
 
   worker.Resume();  // one of two suspensions: still held
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(loop.passes.load(), held);
+  EXPECT_LE(loop.passes.load(), held + 1);
   worker.Resume();
-  ASSERT_TRUE(Eventually([&] { return loop.passes.load() > held; }));
+  ASSERT_TRUE(Eventually([&] { return loop.passes.load() > held + 1; }));
 
   // A suspended thread asked to stop is not left hanging in its suspension.
   worker.Suspend();
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   worker.RequestStop();
-  EXPECT_TRUE(worker.JoinWithin(200));
+  EXPECT_TRUE(worker.JoinWithin(kHangLimitMs));
 }
 
 TEST(WorkerThread, OneCallerJoinsAndAnotherWaitsForThatJoin) {
@@ -126,11 +125,11 @@ TEST(WorkerThread, AJoinEndsWhenTheJoiningThreadIsAskedToStop) {
   ASSERT_TRUE(waiter.Start([&] { joinResult = target.Join() ? 1 : 0; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   waiter.RequestStop();
-  ASSERT_TRUE(waiter.JoinWithin(200));
+  ASSERT_TRUE(waiter.JoinWithin(kHangLimitMs));
   EXPECT_EQ(joinResult.load(), 0);
   EXPECT_TRUE(target.Running());  // left for another joiner
   target.RequestStop();
-  EXPECT_TRUE(target.JoinWithin(200));
+  EXPECT_TRUE(target.JoinWithin(kHangLimitMs));
 }
 
 TEST(WorkerThread, AThreadThatIsNotJoinedYetCannotBeStartedAgainAndAFailedStartLeavesNothing) {

@@ -9,6 +9,7 @@
 #include "platform/sound/midi_synth.h"
 #include "sound/midi_fixture.h"
 #include "sound/music_output.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -236,11 +237,10 @@ TEST_F(MidiStreamTest, TheRealThreadServesTheEnd) {
   cMidiStream::SetNotifyHookForTests(nullptr);
   Load(Smf(0, 96, {Ev(0, Bytes({0x90, 60, 100})) + Ev(1, kEndOfTrack)}));
   player_->Restart(false);
-  for (int i = 0; i < 2000 && player_->State() != cMidiStream::kStopped; ++i) {
+  EXPECT_TRUE(testsupport::Eventually([&] {
     mixer_.RenderFloat(buffer_.data(), 1024);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(player_->State(), cMidiStream::kStopped);
+    return player_->State() == cMidiStream::kStopped;
+  }));
 }
 
 }  // namespace

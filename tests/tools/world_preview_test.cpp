@@ -7,6 +7,7 @@
 
 #include "platform/process/child_process.h"
 #include "sample_game_fixture.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
-constexpr std::uint32_t kPreviewLimitMs = 120000;  // the bound of a failure under a sanitizer
+constexpr std::uint32_t kPreviewLimitMs = testsupport::HangLimitMs(300000);  // only a hang reaches it
 
 // The preview's exit code and what it said on stderr, for a few headless frames of Meadow.
 std::optional<int> Preview(const TempFolder& game, std::string& said) {
