@@ -49,15 +49,18 @@ struct EffectRecord {
   std::vector<int> params;
 };
 
-// Character effects, kinds 1 to 16, each with the value it holds (see the reach below).
+// Character effects, kinds 1 to 16, each with the value it holds (see the reach below), and
+// the half-transparent blink once more with an interval of 40 frames: its toggle turns to 1 a
+// third of the way into the effect and back two thirds in, so it stands at 1 in the middle.
 const EffectRecord kCharaEffects[] = {
     {1, {kEffectTenths, 8, 8}},         {2, {kEffectTenths, 6, 6, 4}},        {3, {kEffectTenths, 6, 6, 4}},
     {4, {kEffectTenths, 6, 6, 2, 2}},   {5, {kEffectTenths, 6, 6, 2, 2}},     {6, {kEffectTenths, 9999}},
     {7, {kEffectTenths, 45, 45}},       {8, {kEffectTenths, 45, 45}},         {9, {kEffectTenths, 8, 8}},
     {10, {kEffectTenths, 10, 10, 2}},   {11, {kEffectTenths, 48, 48}},        {12, {kEffectTenths, 50, 50, 0, 0}},
     {13, {kEffectTenths, 4, 4, 40}},    {14, {kEffectTenths, 9999}},          {15, {kEffectTenths, 8, 8}},
-    {16, {kEffectTenths, 4, 4}},
+    {16, {kEffectTenths, 4, 4}},        {14, {kEffectTenths, 40}},
 };
+constexpr int kHalfBlinkOut = 16;  // the second half-transparent blink, shot at its toggle's 1
 constexpr int kCharaEffectCount = static_cast<int>(std::size(kCharaEffects));
 
 // Screen effects, kinds 1 to 13.
@@ -243,7 +246,7 @@ struct Reach {
 const Reach kReaches[kCharaEffectCount] = {
     {8, 8, true},   {6, 0, false}, {0, 6, false}, {7, 0, false}, {0, 7, false}, {0, 0, false},
     {7, 7, false},  {7, 7, false}, {0, 0, false}, {0, 0, false}, {8, 8, true},  {6, 6, false},
-    {0, 0, false},  {0, 0, false}, {0, 0, false}, {4, 4, false},
+    {0, 0, false},  {0, 0, false}, {0, 0, false}, {4, 4, false}, {0, 0, false},
 };
 
 bool Same(std::uint32_t a, std::uint32_t b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
@@ -297,7 +300,7 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
     return sum;
   };
   for (int n = 0; n < kCharaEffectCount; ++n) {
-    SCOPED_TRACE("character effect kind " + std::to_string(kCharaEffects[n].kind));
+    SCOPED_TRACE("character effect " + std::to_string(n) + ", kind " + std::to_string(kCharaEffects[n].kind));
     const platform::Frame a = Shot(shown, n);
     const platform::Frame b = Shot(plain, n);
     const Difference d = Compare(a, b);
@@ -339,6 +342,15 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
       }
       EXPECT_GE(blocks, 6);
       EXPECT_EQ(wrong, 0);
+    }
+    if (n == kHalfBlinkOut) {
+      // At its toggle's 1 the half-transparent blink draws nothing: what lies under the hero
+      // shows, as it does under the plain blink at its toggle's 0.
+      int drawn = 0;
+      for (int y = kHeroTop; y < kHeroTop + kCell; ++y) {
+        for (int x = kHeroLeft; x < kHeroLeft + kCell; ++x) drawn += !Same(a.At(x, y), under.At(x, y));
+      }
+      EXPECT_EQ(drawn, 0);
     }
     if (kCharaEffects[n].kind == 16) {
       // Blurred, the hero still faces the way it faced.
