@@ -1,6 +1,7 @@
 #include "gfx/dd_present.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ using platform::VideoResult;
 // A display that stops showing frames (a hidden window) holds a frame up at most this long.
 constexpr std::uint32_t kShowWaitLimitMs = 100;
 std::uint32_t g_showWaitLimitMs = kShowWaitLimitMs;
+// Written by the recovery (on the main thread under Direct3D), read by the game thread.
+std::atomic<std::uint32_t> g_restoreCount{0};
 
 bool HasFile(const DDSURFACEDATA& sd) { return sd.szFileName[0] != '\0' && !DDNameIs(sd.szFileName, "E"); }
 
@@ -162,9 +165,12 @@ int DDRestoreSurface() {
   RebuildTextures();
   if (lpDTCon->lpRestRT != nullptr) DDSetRenderTarget(0, lpDTCon->lpRestRT);
   RestoreFonts();
+  g_restoreCount.fetch_add(1);
   ErrLog("Restore Out");
   return 1;
 }
+
+std::uint32_t DDRestoreCount() { return g_restoreCount.load(); }
 
 bool DDRestore() {
   if (lpDTCon != nullptr) {
@@ -199,6 +205,7 @@ bool DDRestore() {
   // add a record for a while, so the walk takes the list as it was.
   const std::vector<DDSURFACEDATA*> records(DirectDrawRecords.begin(), DirectDrawRecords.end());
   for (DDSURFACEDATA* sd : records) restored = RestoreRecord(*sd) && restored;
+  g_restoreCount.fetch_add(1);
   return restored;
 }
 

@@ -16,5 +16,9 @@ int DDRestoreSurface();
 // The DirectDraw surface recovery (game thread): every lost surface the library made; false
 // when a lost bitmap cannot be read again.
 bool DDRestore();
+// How many times either recovery has brought the surfaces back. What was drawn from a lost
+// surface into one that was not lost (a text from a font's glyph sheets) came out incomplete
+// without a mark on it; an owner that notes this count when it draws redraws once it changes.
+std::uint32_t DDRestoreCount();
 // The DirectDraw present of the frame step: the back buffer onto the primary.
 void DDPresentDirectDraw();

@@ -171,13 +171,16 @@ bool TintSoftwareDD(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACED
   return true;
 }
 
-// The quad's arithmetic on a record without a texture of its own (the device back buffer) drawn
-// onto itself: every pixel is read before it is written.
+// The quad drawn by a record without a texture of its own (the device back buffer) onto
+// itself. Such a record samples as opaque white, so the quad's colour is the diffuse colour and
+// its opacity the diffuse alpha: the picture is mixed toward the colour, exactly as the tint
+// does while a screen effect runs (the colour filled into a texture and laid over the picture),
+// so one tint looks the same either way. Every pixel is read before it is written.
 void ChangeColourInPlace(DDSURFACEDATA* lpSD, int nAlpha, BYTE bRed, BYTE bGreen, BYTE bBlue) {
   cSurfaceLock lock(lpSD);
   if (lock.m_lpBits == nullptr || lock.m_lpSD->lpDT == nullptr || lock.m_lpSD->lpDT->lpSurface == nullptr) return;
   const platform::PixelFormat format = lock.m_lpSD->lpDT->lpSurface->Format();
-  const std::uint32_t alpha = 255u - static_cast<std::uint32_t>(nAlpha);
+  const std::uint32_t a = 255u - static_cast<std::uint32_t>(nAlpha);
   const std::uint32_t colour[3] = {bRed, bGreen, bBlue};
   auto div255 = [](std::uint32_t v) { return (v + 127) / 255; };
   for (int y = 0; y < lock.m_lpSD->nHeight; ++y) {
@@ -186,14 +189,11 @@ void ChangeColourInPlace(DDSURFACEDATA* lpSD, int nAlpha, BYTE bRed, BYTE bGreen
       std::uint32_t pixel = 0;
       std::memcpy(&pixel, p, static_cast<std::size_t>(lock.m_nBytes));
       const std::uint32_t argb = platform::UnpackArgb(pixel, format);
-      const std::uint32_t texelAlpha = argb >> 24;
-      const std::uint32_t a = div255(texelAlpha * alpha);
       std::uint32_t out = 0xFF000000u & argb;
       for (int c = 0; c < 3; ++c) {
         const int shift = 16 - 8 * c;
         const std::uint32_t d = (argb >> shift) & 0xFF;
-        const std::uint32_t m = div255(d * colour[c]);
-        out |= div255(m * a + d * (255 - a)) << shift;
+        out |= div255(colour[c] * a + d * (255 - a)) << shift;
       }
       const std::uint32_t packed = platform::PackArgbNearest(out, format);
       std::memcpy(p, &packed, static_cast<std::size_t>(lock.m_nBytes));

@@ -292,15 +292,10 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         DDBltTint(target, L, T, pw, ph, s.surface, s.sx, s.sy, kKeyed, DDPalette, DDBlendTable, p4, TruncToInt(v));
         break;
       case 14:
-        // The blink alternates the half-transparent picture with the whole one; with the
-        // default interval of 9999 frames it stays half-transparent for the whole effect. The
-        // other half of the blink is ours to choose: the whole picture, so the character
-        // flickers between faint and solid and never vanishes (kind 6 is the blink to nothing).
-        if (run.bBlink == 0) {
-          DDBltHalf(target, L, T, pw, ph, s.surface, s.sx, s.sy, kKeyed, DDBlendTable);
-        } else {
-          Plain(target, L, T, s);
-        }
+        // The half-transparent blink: the faint picture while the toggle is 0 and nothing while
+        // it is 1, a blink out of sight as kind 6's is, on the other phase of the toggle. With
+        // the default interval of 9999 frames it stays half-transparent for the whole effect.
+        if (run.bBlink == 0) DDBltHalf(target, L, T, pw, ph, s.surface, s.sx, s.sy, kKeyed, DDBlendTable);
         break;
       case 15:
       case 16: {

@@ -6,6 +6,7 @@
 #include "data/surface_defs.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
+#include "gfx/dd_present.h"
 #include "gfx/game_fonts.h"
 #include "gfx/surface_records.h"
 #include "gfx/surface_table.h"
@@ -169,6 +170,7 @@ void cMessageObj::DeleteSurface() {
 
 void cMessageObj::DrawText(DDSURFACEDATA* surface) {
   if (surface == nullptr) return;
+  nTextRestore = DDRestoreCount();
   if (bFrame != 0) {
     MessageFont().DrawBox(surface, 1, 1, nWidth - 2, nHeight - 2, strText.c_str(), 0);
   } else {
@@ -271,7 +273,11 @@ int cMessageObj::Update(DDSURFACEDATA* target, bool paused) {
   nDrawY = nKind == 2 || nKind == 3 ? y - (30 - nTimeLeft) / 4 : y;
   if (target != nullptr) {
     if (nKind == 1 && pSurface != nullptr) {
-      if (pSurface->bLost != 0) {
+      // A surface that was itself lost comes back blank. One made or filled while others were
+      // lost (in the frame of the loss, before the recovery) is not marked, yet its text came
+      // from the fonts' lost glyph sheets and is missing: it would stay an empty window for its
+      // whole life. So the text is drawn again after every recovery as well.
+      if (pSurface->bLost != 0 || nTextRestore != DDRestoreCount()) {
         DrawText(pSurface);
         pSurface->bLost = 0;
       }

@@ -71,6 +71,8 @@ class cMessageObj {
   // Where the last update placed it on screen (before a picture's rise).
   std::int32_t nX = 0, nY = 0;
   std::int32_t nDrawY = 0;  // where a picture or sign is drawn, risen by its age
+  // The drawing library's recovery count when the text was last drawn into the surface.
+  std::uint32_t nTextRestore = 0;
 
  private:
   bool Place(int& x, int& y);

@@ -49,15 +49,18 @@ struct EffectRecord {
   std::vector<int> params;
 };
 
-// Character effects, kinds 1 to 16, each with the value it holds (see the reach below).
+// Character effects, kinds 1 to 16, each with the value it holds (see the reach below), and
+// the half-transparent blink once more with an interval of 40 frames: its toggle turns to 1 a
+// third of the way into the effect and back two thirds in, so it stands at 1 in the middle.
 const EffectRecord kCharaEffects[] = {
     {1, {kEffectTenths, 8, 8}},         {2, {kEffectTenths, 6, 6, 4}},        {3, {kEffectTenths, 6, 6, 4}},
     {4, {kEffectTenths, 6, 6, 2, 2}},   {5, {kEffectTenths, 6, 6, 2, 2}},     {6, {kEffectTenths, 9999}},
     {7, {kEffectTenths, 45, 45}},       {8, {kEffectTenths, 45, 45}},         {9, {kEffectTenths, 8, 8}},
     {10, {kEffectTenths, 10, 10, 2}},   {11, {kEffectTenths, 48, 48}},        {12, {kEffectTenths, 50, 50, 0, 0}},
     {13, {kEffectTenths, 4, 4, 40}},    {14, {kEffectTenths, 9999}},          {15, {kEffectTenths, 8, 8}},
-    {16, {kEffectTenths, 4, 4}},
+    {16, {kEffectTenths, 4, 4}},        {14, {kEffectTenths, 40}},
 };
+constexpr int kHalfBlinkOut = 16;  // the second half-transparent blink, shot at its toggle's 1
 constexpr int kCharaEffectCount = static_cast<int>(std::size(kCharaEffects));
 
 // Screen effects, kinds 1 to 13.
@@ -101,38 +104,56 @@ cEdCommand ScreenEffect(int index) {
   return command;
 }
 
-// Meadow with its hero alone (nothing comes near it while it stands), the hero running every
-// character effect, then every screen effect, then the tint, from a flow of its own; the
-// database's effect lists made to match, or, for the plain twin, every effect "none" and the
-// tint of no strength.
-void SaveShowsStage(const fs::path& game, bool plain) {
+// The change-screen-colour command toward red at `strength` percent, at once, held.
+cEdCommand Tint(int strength) {
+  cEdCommand tint = flows::FlashScreen(kTintRed, 0, 0, strength, 0);
+  tint.params = {kTintRed, 0, 0, strength, 0, 0, 0, 0};
+  return tint;
+}
+
+// Meadow with its hero alone (nothing comes near it while it stands), the hero running a flow
+// of its own: `lists` puts the database's effect lists in place first (the stage's commands are
+// checked against them as it is written), `commands` fills the flow; stage and lists saved.
+template <typename Lists, typename Commands>
+void SaveHeroFlowStage(const fs::path& game, Lists lists, Commands commands) {
   bool saved = false;
   ASSERT_TRUE(e2e::WithProgramStarted(game, [&] {
     if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
-    // The lists first: the stage's commands are checked against them as it is written.
-    PutEffects(Database.CharaEffects, kCharaEffects, kCharaEffectCount, plain);
-    PutEffects(Database.ScrEffects, kScreenEffects, kScreenEffectCount, plain);
+    lists();
     Database.FillReadContext(ProjectDataContext());
     cEdFlow flow;
     flow.nTrigger = kTriggerAlways;
-    flow.commands.push_back(flows::Wait(kFirstTenths));
-    for (int i = 1; i <= kCharaEffectCount; ++i) {
-      flow.commands.push_back(flows::RunCharaEffect(i));
-      flow.commands.push_back(flows::Wait(kSpacingTenths));
-    }
-    for (int i = 1; i <= kScreenEffectCount; ++i) {
-      flow.commands.push_back(ScreenEffect(i));
-      flow.commands.push_back(flows::Wait(kSpacingTenths));
-    }
-    cEdCommand tint = flows::FlashScreen(kTintRed, 0, 0, plain ? 0 : kTintStrength, 0);
-    tint.params = {kTintRed, 0, 0, plain ? 0 : kTintStrength, 0, 0, 0, 0};
-    flow.commands.push_back(tint);
-    flow.commands.push_back(flows::Wait(9999));
+    commands(flow.commands);
     if (!e2e::LeaveHeroAlone(flow)) return;
     saved = StageCur.Save(kStage) == 1 && SaveList(Database.CharaEffects, kPathCharaEffectDb) &&
             SaveList(Database.ScrEffects, kPathScrEffectDb);
   }));
   ASSERT_TRUE(saved);
+}
+
+// The hero running every character effect, then every screen effect, then the tint; the
+// database's effect lists made to match, or, for the plain twin, every effect "none" and the
+// tint of no strength.
+void SaveShowsStage(const fs::path& game, bool plain) {
+  SaveHeroFlowStage(
+      game,
+      [&] {
+        PutEffects(Database.CharaEffects, kCharaEffects, kCharaEffectCount, plain);
+        PutEffects(Database.ScrEffects, kScreenEffects, kScreenEffectCount, plain);
+      },
+      [&](cVector<cEdCommand>& commands) {
+        commands.push_back(flows::Wait(kFirstTenths));
+        for (int i = 1; i <= kCharaEffectCount; ++i) {
+          commands.push_back(flows::RunCharaEffect(i));
+          commands.push_back(flows::Wait(kSpacingTenths));
+        }
+        for (int i = 1; i <= kScreenEffectCount; ++i) {
+          commands.push_back(ScreenEffect(i));
+          commands.push_back(flows::Wait(kSpacingTenths));
+        }
+        commands.push_back(Tint(plain ? 0 : kTintStrength));
+        commands.push_back(flows::Wait(9999));
+      });
 }
 
 // The frame of the script (counted from the program's start) in the middle of effect n,
@@ -188,21 +209,28 @@ class DrawEffectsRunTest : public ProgramRunTest, public testing::WithParamInter
  protected:
   using Run = e2e::FolderRun;
 
-  void StartShows(Run& run, bool plain, const std::string& mode) {
+  // The stage `save` writes into the game, played in `mode` by the keys of `script`.
+  template <typename Save>
+  void Launch(Run& run, const std::string& mode, Save save, const std::string& script) {
     MakeGame(run.game);
-    SaveShowsStage(run.game.path(), plain);
+    save(run.game.path());
     run.game.Write("System.ini", mode + "ShowFps=0\nExit\n");
-    run.game.Write("keys.txt", Script(run.game.path()));
+    run.game.Write("keys.txt", script);
     ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {kStage}, FolderRunEnvironment(run), run.game.path(),
                                   run.game.path() / "stderr.txt"));
   }
 
-  static platform::Frame Shot(const Run& run, int n) {
+  void StartShows(Run& run, bool plain, const std::string& mode) {
+    Launch(run, mode, [&](const fs::path& game) { SaveShowsStage(game, plain); }, Script(run.game.path()));
+  }
+
+  static platform::Frame Shot(const Run& run, const std::string& name) {
     platform::Frame frame;
-    EXPECT_TRUE(testsupport::ReadPng(run.game.path() / ShotName(n), frame)) << ShotName(n);
+    EXPECT_TRUE(testsupport::ReadPng(run.game.path() / name, frame)) << name;
     if (frame.width != 640 || frame.height != 480) frame = platform::Frame{640, 480, std::vector<std::uint32_t>(640 * 480)};
     return frame;
   }
+  static platform::Frame Shot(const Run& run, int n) { return Shot(run, ShotName(n)); }
 };
 
 
@@ -218,7 +246,7 @@ struct Reach {
 const Reach kReaches[kCharaEffectCount] = {
     {8, 8, true},   {6, 0, false}, {0, 6, false}, {7, 0, false}, {0, 7, false}, {0, 0, false},
     {7, 7, false},  {7, 7, false}, {0, 0, false}, {0, 0, false}, {8, 8, true},  {6, 6, false},
-    {0, 0, false},  {0, 0, false}, {0, 0, false}, {4, 4, false},
+    {0, 0, false},  {0, 0, false}, {0, 0, false}, {4, 4, false}, {0, 0, false},
 };
 
 bool Same(std::uint32_t a, std::uint32_t b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
@@ -246,7 +274,6 @@ constexpr int kFieldTop = 60;
 constexpr int kCaptionTop = 456;
 
 TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreenEffectOnTheField) {
-  const bool direct3D = std::string(GetParam().name) == "D3D32";
   Run shown;
   Run plain;
   StartShows(shown, false, GetParam().ini);
@@ -273,7 +300,7 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
     return sum;
   };
   for (int n = 0; n < kCharaEffectCount; ++n) {
-    SCOPED_TRACE("character effect kind " + std::to_string(kCharaEffects[n].kind));
+    SCOPED_TRACE("character effect " + std::to_string(n) + ", kind " + std::to_string(kCharaEffects[n].kind));
     const platform::Frame a = Shot(shown, n);
     const platform::Frame b = Shot(plain, n);
     const Difference d = Compare(a, b);
@@ -315,6 +342,15 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
       }
       EXPECT_GE(blocks, 6);
       EXPECT_EQ(wrong, 0);
+    }
+    if (n == kHalfBlinkOut) {
+      // At its toggle's 1 the half-transparent blink draws nothing: what lies under the hero
+      // shows, as it does under the plain blink at its toggle's 0.
+      int drawn = 0;
+      for (int y = kHeroTop; y < kHeroTop + kCell; ++y) {
+        for (int x = kHeroLeft; x < kHeroLeft + kCell; ++x) drawn += !Same(a.At(x, y), under.At(x, y));
+      }
+      EXPECT_EQ(drawn, 0);
     }
     if (kCharaEffects[n].kind == 16) {
       // Blurred, the hero still faces the way it faced.
@@ -405,10 +441,9 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const std::uint32_t p = b.At(x, y);
-      // Direct3D multiplies the picture by the colour at the tint's opacity; the 8-bit palette
-      // is mixed toward the colour.
-      const int want[3] = {direct3D ? Channel(p, 16) : (Channel(p, 16) * alpha + kTintRed * (255 - alpha)) / 255,
-                           Channel(p, 8) * alpha / 255, Channel(p, 0) * alpha / 255};
+      // Direct3D mixes the picture toward the colour, as the 8-bit palette is mixed.
+      const int want[3] = {(Channel(p, 16) * alpha + kTintRed * (255 - alpha)) / 255, Channel(p, 8) * alpha / 255,
+                           Channel(p, 0) * alpha / 255};
       const std::uint32_t q = a.At(x, y);
       const int seen[3] = {Channel(q, 16), Channel(q, 8), Channel(q, 0)};
       for (int c = 0; c < 3; ++c) astray += std::abs(seen[c] - want[c]) > 2;
@@ -420,6 +455,72 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
 INSTANTIATE_TEST_SUITE_P(Modes, DrawEffectsRunTest,
                          testing::Values(Mode{"D3D32", "Direct3D=1\nWindowMode=1\n"},
                                          Mode{"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n"}),
+                         [](const testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+
+// A slide from and to the picture's own place: the field stays where it lies, drawn through the
+// virtual back buffer for as long as the slide runs.
+const EffectRecord kStillSlide[] = {{1, {200, 0, 0, 0, 0}}};
+
+// After two seconds a screen effect starts (the still slide, or, for the twin, an effect
+// "none", which leaves the frame drawn straight onto the back buffer), and the tint with it.
+void SaveTintStage(const fs::path& game, bool underEffect) {
+  SaveHeroFlowStage(
+      game, [&] { PutEffects(Database.ScrEffects, kStillSlide, 1, !underEffect); },
+      [&](cVector<cEdCommand>& commands) {
+        commands.push_back(flows::Wait(kFirstTenths));
+        commands.push_back(ScreenEffect(1));
+        commands.push_back(Tint(kTintStrength));
+        commands.push_back(flows::Wait(9999));
+      });
+}
+
+// The tint is laid over a screen effect's frame as a texture of its colour, and mixed into the
+// back buffer in place without one: the same tint command must look the same either way, the
+// picture mixed toward the colour, never multiplied by it (which leaves only the picture's red).
+using TintRunTest = DrawEffectsRunTest;
+
+TEST_P(TintRunTest, OneTintLooksTheSameWithAndWithoutAScreenEffectRunning) {
+  // Under a screen effect a 16-bit frame is drawn into a texture whose green has a bit fewer
+  // than the screen's: the two agree to a step of a five-bit channel there.
+  const int step = std::string(GetParam().name) == "D3D16" ? 8 : 0;
+  const int frame = kFirstPlayFrame + kFirstTenths * 6 + 60;
+  Run effect;
+  Run plain;
+  for (Run* run : {&effect, &plain}) {
+    const std::string keys = "wait " + std::to_string(frame) + "\nshot " + (run->game.path() / "tint.png").string() +
+                             "\nwait 2\npress Escape\nwait 100000\n";
+    Launch(*run, GetParam().ini, [&](const fs::path& game) { SaveTintStage(game, run == &effect); }, keys);
+  }
+  ASSERT_EQ(effect.program.WaitForExit(kRunLimitMs), 0) << ReportLog(effect.game);
+  ASSERT_EQ(plain.program.WaitForExit(kRunLimitMs), 0) << ReportLog(plain.game);
+  const platform::Frame a = Shot(effect, "tint.png");
+  const platform::Frame b = Shot(plain, "tint.png");
+  int astray = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      for (int shift : {16, 8, 0}) astray += std::abs(Channel(a.At(x, y), shift) - Channel(b.At(x, y), shift)) > step;
+    }
+  }
+  EXPECT_EQ(astray, 0);
+  // Half way to red: every pixel at least half red, the black ground too, and the sky keeps
+  // half its blue.
+  const int alpha = 255 - static_cast<int>(kTintStrength * 2.5500000000000003);
+  for (const platform::Frame* f : {&a, &b}) {
+    int dark = 0, blue = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        dark += Channel(f->At(x, y), 16) < kTintRed * (255 - alpha) / 255 - step;
+        blue += Channel(f->At(x, y), 0) >= 64;
+      }
+    }
+    EXPECT_EQ(dark, 0);
+    EXPECT_GT(blue, 640 * 480 / 4);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TintRunTest,
+                         testing::Values(Mode{"D3D32", "Direct3D=1\nWindowMode=1\n"},
+                                         Mode{"D3D16", "Direct3D=1\nWindowMode=0\nBpp=16\n"}),
                          [](const testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace

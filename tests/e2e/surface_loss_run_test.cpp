@@ -37,9 +37,15 @@ struct Scene {
 // pictures, the message windows and the sword bitmaps), in eight bits so that the palette is
 // set again too; the title with its menu (the menus' own images); and the options screen lost
 // while the fade between it and the title shows black, its texts then drawn from glyph sheets
-// filled again meanwhile, in the frames of its fade-in and after.
+// filled again meanwhile, in the frames of its fade-in and after. Meadow lost in its first
+// frame, the one whose flow opens the hint's window: the window's new surface is not lost, but
+// its words come from the fonts' lost glyph sheets, and they must be there once the sheets are
+// back (in eight bits and in true colour).
 const Scene kScenes[] = {
     {"meadow", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "wait 240\ndown C\nwait 10\n"},
+    {"meadow's first frame", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "", "wait 250\n"},
+    {"meadow's first frame in true colour", "Direct3D=0\nWindowMode=0\nBpp=32\n", {"data\\stg4\\Meadow.stg4"}, "",
+     "wait 250\n"},
     {"title", "Direct3D=0\nWindowMode=0\nBpp=16\n", {}, "wait 90\n"},
     {"options at the fade's black", "Direct3D=0\nWindowMode=0\nBpp=8\n", {},
      "wait 60\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\n"

@@ -7,10 +7,12 @@
 #include "gfx/blend_table.h"
 #include "gfx/blur_mosaic.h"
 #include "gfx/circle_lens.h"
+#include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
 #include "gfx/frame_blit.h"
 #include "gfx/palette_effects.h"
+#include "gfx/render_target.h"
 #include "gfx/rotate_blit.h"
 #include "gfx/screen_effects.h"
 #include "gfx/screen_fade.h"
@@ -348,19 +350,68 @@ TEST_P(Effects, TintPullsTowardThePaletteColourByLevel) {
   EXPECT_EQ(PixelOf(canvas, 1, 0), before) << "level 0 draws nothing";
 }
 
-TEST_P(Effects, ChangeColourIsDirect3DsAlone) {
+// The back buffer has no texture of its own and reads as opaque white: changing its colour
+// mixes the picture toward the colour at the opacity given, as laying a texture filled with the
+// colour over it does (the two ways the screen tint takes, without and with a screen effect
+// running). At 16 bits the overlay mixes in the virtual back buffer's texture, whose green has a
+// bit fewer than the screen's: there the two agree to a step of a five-bit channel.
+TEST_P(Effects, ChangeColourMixesTheBackBufferTowardTheColourAsAnOverlayDoes) {
   EXPECT_EQ(DDChangeColor(&SDBackBuffer, 0, 0, 640, 480, 0, 255, 255, 255), 1);
   EXPECT_EQ(Has(ErrorLog(),
                 "DDrawでは DDChangeColor(DDSURFACEDATA *lpDstSD,int x,int y,int nWidth,int nHeight,int nAlpha,BYTE "
                 "bRed,BYTE bGreen,BYTE bBlue) は未対応"),
             !Direct3D());
   if (!Direct3D()) return;
-  DDFillRect(&SDBackBuffer, 0, 0, 4, 4, 200);
-  const DWORD before = PixelOf(&SDBackBuffer, 1, 1);
-  DDChangeColor(&SDBackBuffer, 0, 0, 640, 480, 255, 0, 0, 0);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 1, 1), before) << "transparency 255 leaves the target";
-  DDChangeColor(&SDBackBuffer, 0, 0, 640, 480, 0, 0, 0, 0);
-  EXPECT_EQ(PixelOf(&SDBackBuffer, 1, 1) & 0xFFFFFF, 0u) << "black multiplies every pixel away";
+  const int step = Bpp() == 16 ? 8 : 0;
+  const auto paint = [] {
+    for (int j = 0; j < 8; ++j)
+      for (int i = 0; i < 16; ++i) DDFillRect(&SDBackBuffer, 4 * i, 4 * j, 4, 4, static_cast<DWORD>(20 + 13 * i + j));
+  };
+  // The red, green and blue of one pixel of each painted square.
+  const auto area = [] {
+    const platform::PixelFormat format = SDBackBuffer.lpDT->lpSurface->Format();
+    std::vector<int> channels;
+    for (int y = 1; y < 32; y += 4) {
+      for (int x = 1; x < 64; x += 4) {
+        const std::uint32_t argb = platform::UnpackArgb(PixelOf(&SDBackBuffer, x, y), format);
+        for (int shift : {16, 8, 0}) channels.push_back(static_cast<int>(argb >> shift & 0xFF));
+      }
+    }
+    return channels;
+  };
+  const auto farthest = [](const std::vector<int>& a, const std::vector<int>& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+  };
+  DDSURFACEDATA* overlay = Record(640, 480, 0);
+  struct Case {
+    int alpha;
+    BYTE red, green, blue;
+  };
+  const Case cases[] = {{255, 255, 0, 0}, {0, 255, 0, 0}, {128, 255, 0, 0}, {128, 255, 255, 255}, {64, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " colour " << int{c.red} << "," << int{c.green} << ","
+                                    << int{c.blue});
+    const DWORD rgb = static_cast<DWORD>(c.red) << 16 | static_cast<DWORD>(c.green) << 8 | c.blue;
+    paint();
+    const std::vector<int> picture = area();
+    DDChangeColor(&SDBackBuffer, 0, 0, 640, 480, c.alpha, c.red, c.green, c.blue);
+    const std::vector<int> changed = area();
+    DDSetVirtualBackBuffer(1);
+    paint();
+    DDFillSurfaceRGB(overlay, 0xFF000000u | rgb);
+    DDBltAlpha(&SDBackBuffer, 0, 0, 640, 480, overlay, 0, 0, DDBLT_OPAQUE, nullptr, c.alpha);
+    DDSetVirtualBackBuffer(0);
+    EXPECT_LE(farthest(changed, area()), step) << "as the overlay";
+    // Each channel lies between the picture's and the colour's where the opacity puts it.
+    std::vector<int> mixed = picture;
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+      const int colour = (i % 3 == 0 ? c.red : i % 3 == 1 ? c.green : c.blue);
+      mixed[i] = (picture[i] * c.alpha + colour * (255 - c.alpha) + 127) / 255;
+    }
+    EXPECT_LE(farthest(changed, mixed), Bpp() == 16 ? step / 2 + 1 : 0) << "mixed toward the colour";
+  }
 }
 
 TEST_P(Effects, RotationCopiesAtZeroAndTurnsClockwiseAtNinety) {

@@ -156,6 +156,26 @@ TEST_P(CharaEffectFrame, EverySeventeenKindsDrawsAsLookedAt) {
   }
 }
 
+// The two blinks show on opposite phases of their toggle and draw nothing on the other: kind 6
+// the whole picture while the toggle is 1, kind 14 the half-transparent one while it is 0.
+TEST_P(CharaEffectFrame, EachBlinkDrawsOnItsOwnToggleAndNothingOnTheOther) {
+  cPlayer& hero = PinnedHero(100, 100);
+  struct Case {
+    int kind, toggle;
+    bool draws;
+  };
+  const Case cases[] = {{6, 0, false}, {6, 1, true}, {14, 0, true}, {14, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " toggle " << c.toggle);
+    StartEffect(hero, c.kind, 0);
+    hero.Effect.bBlink = c.toggle;
+    const std::vector<DWORD> before = Area(90, 142);
+    DrawCharaPicture(hero, &SDBackBuffer, true);
+    EXPECT_EQ(Area(90, 142) != before, c.draws);
+    EXPECT_EQ(hero.Effect.bBlink, c.toggle);  // a frozen draw keeps the phase
+  }
+}
+
 // A tinted hero (invincible, tint 2, switch 287 on) is modulated by palette entry 212 on
 // Direct3D only, drawn plain or giant; the state does not outlive the draw.
 TEST_P(CharaEffectFrame, ATintModulatesThePictureOnDirect3DAndIsResetAfterTheDraw) {

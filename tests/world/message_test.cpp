@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "gfx/dd_fill.h"
+#include "gfx/dd_present.h"
 #include "gfx/game_fonts.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
+#include "platform/video/draw_device.h"
 #include "support/bad_index_log.h"
 #include "support/close_capture.h"
 #include "support/started_fonts.h"
@@ -376,6 +378,44 @@ TEST_P(MessageWindowFrame, TheTextIsDrawnWhereTheWindowStands) {
   }
   EXPECT_GT(inside, 20);
   EXPECT_EQ(outside, 0);
+}
+
+// A window made in the frame of a loss, before the next frame step brings the surfaces back,
+// draws its text from the fonts' lost glyph sheets into a surface of its own that was never
+// lost: once they are back it shows what a window made with nothing lost shows, framed or not.
+TEST_P(MessageWindowFrame, AWindowMadeWhileTheSurfacesAreLostShowsItsTextOnceTheyAreBack) {
+  const bool direct3D = GetParam().backend == 1;
+  cScenePlay& s = world_->Scene();
+  const auto shown = [&](int frame, bool lose) {
+    MessageParams p;
+    p.text = "WWWW";
+    p.noOpening = 1;
+    p.fixed = 1;
+    p.frame = frame;
+    if (lose && direct3D) lpDevice->MarkLost();
+    if (lose && !direct3D) platform::LoseDrawSurfaces();
+    cMessageObj& m = s.MessageList.emplace_back();
+    m.Init(p);
+    if (lose && direct3D) {
+      lpDevice->AllowReset();
+      EXPECT_EQ(DDRestoreSurface(), 1);
+    } else if (lose) {
+      EXPECT_TRUE(DDRestore());
+    }
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+    EXPECT_EQ(m.Update(&SDBackBuffer, false), 0);
+    std::vector<DWORD> window;
+    for (int y = m.nY; y < m.nY + m.nHeight; ++y)
+      for (int x = m.nX; x < m.nX + m.nWidth; ++x) window.push_back(gfxtest::PixelOf(&SDBackBuffer, x, y));
+    s.MessageList.clear();
+    return window;
+  };
+  for (int frame : {0, 1}) {
+    SCOPED_TRACE(frame != 0 ? "framed" : "plain");
+    const std::vector<DWORD> kept = shown(frame, false);
+    EXPECT_EQ(shown(frame, true), kept);
+  }
+  EXPECT_EQ(closeRequests_, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MessageWindowFrame, testing::ValuesIn(gfxtest::kModes), gfxtest::PrintMode);
