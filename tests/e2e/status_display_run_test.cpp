@@ -1,10 +1,10 @@
 // What the status displays show as a player sees them, in one run of a stage named on the
-// command line, in Direct3D and in 8-bit DirectDraw: a copy of Meadow with nothing but the hero on a few blocks and no background,
-// a project whose HP and SP bars count as low at half their maximum, and a hero of 4 SP whose
-// own flow changes SP, HP and SP again and shows a stage variable in a window refreshed every
-// 30 frames. Checked: the gauges over the hero (fill, low fill, loss and gain parts) and on the
-// status bar, the window re-centred on each refresh and only then, colour 16 where nothing is
-// drawn, and the caption a stage played at once shows.
+// command line, in Direct3D and in 8-bit DirectDraw: a copy of Meadow with nothing but the hero
+// on a few blocks and no background, a project whose HP and SP bars count as low at half their
+// maximum, and a hero of 4 SP whose own flow changes SP, HP and SP again and shows a stage
+// variable in a window refreshed every 30 frames. Checked: the gauges over the hero (fill, low
+// fill, loss and gain parts) and on the status bar, the window re-centred on each refresh and
+// only then, colour 16 where nothing is drawn, and the caption a stage played at once shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,10 +43,10 @@ constexpr const char* kStage = "data\\stg4\\Status.stg4_000";
 // The first frame of play after the fade-in and the two banners, counted in script steps.
 constexpr int kFirstPlayFrame = 168;
 // The flow's times, in tenths from the first frame of play.
-constexpr int kSpLossAt = 20;      // SP 4 -> 1: low, the loss part shown
-constexpr int kHpLossAt = 40;      // HP 3 -> 2: not low; the variable becomes 12345 too
+constexpr int kSpLossAt = 20;        // SP 4 -> 1: low, the loss part shown
+constexpr int kHpLossAt = 40;        // HP 3 -> 2: not low; the variable becomes 12345 too
 constexpr int kVariableBackAt = 47;  // the variable becomes 6: one digit again, 42 frames later
-constexpr int kSpGainAt = 60;      // SP 1 -> 3: not low by its share, the gain part shown
+constexpr int kSpGainAt = 60;        // SP 1 -> 3: not low by its share, the gain part shown
 constexpr int kMaxHp = 3, kMaxSp = 4;
 constexpr int kRefresh = 30;
 
@@ -213,14 +212,18 @@ TEST_P(StatusDisplayRunTest, GaugesTheRefreshedWindowTheEmptyFieldAndTheCaptionS
   game_.Write("keys.txt", Script(game_.path(), frames));
   platform::ChildProcess program;
   Start(program, game_,
-        {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}},
+        {{"KESTREL_UNPACED", "1"},
+         {"KESTREL_SEED", "5"},
+         {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}},
         {kStage});
   ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
   const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
   const auto shot = [&](int frame) { return Shot(game_.path(), ShotName(frame)); };
   // The low fill must look unlike the fill for the rows to tell them apart.
   int lowDiffers = 0;
-  for (int x = 0; x < 50; ++x) lowDiffers += accessory.ColorAt(kSpColumn + x, kFillRow) != accessory.ColorAt(kSpColumn + x, kLowRow);
+  for (int x = 0; x < 50; ++x) {
+    lowDiffers += accessory.ColorAt(kSpColumn + x, kFillRow) != accessory.ColorAt(kSpColumn + x, kLowRow);
+  }
   ASSERT_GT(lowDiffers, 0);
 
   // Over the hero: SP 1 of 4 fills 12 of 50 from the low row, and while the gauge is young the

@@ -102,8 +102,8 @@ TEST_F(TimeWarningRunTest, SoundsEachSecondFromTheWarningTimeInPlayAndNeverWhile
   const std::vector<float> warning = e2e::WaveFileSamples(ReadFileBytes(game_.path() / "se" / "Warning.wav"));
   ASSERT_FALSE(warning.empty());
   const auto heard = [&](int frame) { return e2e::HeardAt(*sound, frame, warning); };
-  // Heard in the frame each second from 3 down to 1 passes, one play second apart; the second
-  // before the pause under the pause's own sound, which starts a frame later.
+  // Heard in the frame each second from 3 down to 1 passes; the second before the pause under
+  // the pause's own sound, which starts a frame later.
   for (int left = kWarningFrom; left >= 1; --left) {
     SCOPED_TRACE("time left " + std::to_string(left));
     const e2e::Heard at = heard(run.tickFrame[left]);
@@ -114,11 +114,13 @@ TEST_F(TimeWarningRunTest, SoundsEachSecondFromTheWarningTimeInPlayAndNeverWhile
   // silence after the seconds above the warning time and through the pause once its sound has
   // ended (a warning asked for every paused frame would start again each frame, and be heard
   // as sound though never whole).
+  const auto silent = [&](int from, int to) {
+    return sound->Rms(static_cast<std::size_t>(from), static_cast<std::size_t>(to)) == 0.0;
+  };
   for (const int left : {kSeconds - 1, kWarningFrom + 1}) {
-    EXPECT_EQ(sound->Rms(static_cast<std::size_t>(run.tickFrame[left]), static_cast<std::size_t>(run.tickFrame[left] + 15)), 0.0)
-        << "time left " << left;
+    EXPECT_TRUE(silent(run.tickFrame[left], run.tickFrame[left] + 15)) << "time left " << left;
   }
-  EXPECT_EQ(sound->Rms(static_cast<std::size_t>(run.pauseFrom + 20), static_cast<std::size_t>(run.pauseTo)), 0.0);
+  EXPECT_TRUE(silent(run.pauseFrom + 20, run.pauseTo)) << "paused";
   EXPECT_LT(heard(run.tickFrame[0]).correlation, 0.3) << "time left 0";
 }
 
