@@ -15,6 +15,7 @@
 
 #include "app/no_flip.h"
 #include "app/startup_steps.h"
+#include "app/system_ini_keys.h"
 #include "core/close_request.h"
 #include "core/fps_readout.h"
 #include "core/game_random.h"
@@ -672,6 +673,34 @@ TEST_F(StartupRunTest, TheInputStepsSetTheRepeatMasksAndConfigurationAndConnectT
   fs::remove(file);
   platform::GameFolder().Forget();
   PlayerKeyConfig = KeyConfig{};
+}
+
+// A System.ini read whole sets what it names; one that ends before its Exit line is reported
+// and leaves every setting at the project's default, those read before the end included.
+TEST_F(StartupRunTest, ASystemIniThatEndsBeforeItsExitLineKeepsNoneOfItsValues) {
+  std::size_t iniStep = 0;
+  while (std::string(StartupSteps()[iniStep].name) != "System.ini") ++iniStep;
+  const std::string lines = "Bpp=24\nVSync=7\nShowFps=5\nFreeStage=data\\stg4\\x.stg4\n";
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "read whole" : "ending early");
+    std::ofstream("System.ini", std::ios::binary) << lines + (whole ? "Exit\n" : "");
+    platform::GameFolder().Forget();
+    ASSERT_TRUE(LogInit((log_.path() / "Report_Game.txt").string()));
+    StartupContext context{"", 1};
+    ASSERT_TRUE(RunStartupSteps(context, iniStep + 1));
+    cSystemIni expected;
+    SetSystemIniDefaults(expected, SystemIniKeyRows(SystemData.IniKeys));
+    if (whole) {
+      expected.Bpp = 24;
+      expected.VSync = 7;
+      expected.ShowFps = 5;
+      expected.FreeStage = "data\\stg4\\x.stg4";
+    }
+    EXPECT_EQ(SystemIni, expected);
+    const std::string log = log_.Read("Report_Game.txt");
+    EXPECT_EQ(log.find("System.ini の読み込みに失敗しました！\n") != std::string::npos, !whole) << log;
+    UnInitGame();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "frame_paced_sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
 
+#include "core/scene.h"
+#include "core/scene_manager.h"
 #include "platform/sound/audio_output.h"
 #include "sound/music_thread.h"
 #include "sound/wave_file.h"
@@ -61,6 +64,22 @@ SoundMatch FindSound(const std::vector<float>& capture, const std::vector<float>
     if (c > best.correlation) best = {c, lag * 4};
   }
   return best;
+}
+
+Heard HeardAt(const FramePacedSound& mix, int frame, const std::vector<float>& sound) {
+  const std::vector<float>& all = mix.Samples();
+  const std::size_t per = mix.SamplesPerFrame();
+  const std::size_t from = std::min(all.size(), static_cast<std::size_t>(std::max(frame - 1, 0)) * per);
+  const std::size_t to = std::min(all.size(), from + 3 * per + sound.size() * 2);
+  const std::vector<float> window(all.begin() + static_cast<long>(from), all.begin() + static_cast<long>(to));
+  const SoundMatch match = FindSound(window, sound);
+  return {match.correlation, static_cast<long>((from + match.at) / per)};
+}
+
+void RunGameFrame() {
+  SceneMgr.UpdateInput();
+  SceneMgr.ChangeScene(SceneMgr.CurrentScene);
+  if (cScene* scene = SceneMgr.Scene(SceneMgr.CurrentScene)) scene->Run();
 }
 
 }  // namespace e2e

@@ -40,4 +40,16 @@ struct SoundMatch {
 // normalised correlation; both are taken at 11025 Hz, enough for the sample game's tones.
 SoundMatch FindSound(const std::vector<float>& capture, const std::vector<float>& sound);
 
+// How well a sound file's samples are heard starting within a frame of the mix, or the frame
+// before or after, and the frame where they match best.
+struct Heard {
+  double correlation = 0.0;
+  long frame = -1;
+};
+Heard HeardAt(const FramePacedSound& mix, int frame, const std::vector<float>& sound);
+
+// One frame of the game loop of a program started in this process, without the pacing's wait
+// and the present: what the frame asks to play is mixed by the next FramePacedSound::Frame.
+void RunGameFrame();
+
 }  // namespace e2e

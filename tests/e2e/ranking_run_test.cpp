@@ -1,6 +1,6 @@
 // The clear display's totals and ranking hint, the ranking display after an entry, and the
 // world-map menu with its slot list, seen in the real program's frames along a story clear of
-// Meadow: each where the program puts it.
+// Meadow, in Direct3D and in 8-bit DirectDraw: each where the program puts it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "platform/video/frame.h"
 #include "program_run_fixture.h"
+#include "screen_modes.h"
 #include "sheet_cells.h"
 
 namespace {
@@ -54,10 +55,10 @@ std::optional<std::uint32_t> Line(const platform::Frame& frame, int y, int left,
   return colour;
 }
 
-class RankingRunTest : public ProgramRunTest {};
+class RankingRunTest : public ProgramRunTest, public testing::WithParamInterface<ScreenMode> {};
 
-TEST_F(RankingRunTest, TheTotalsTheHintTheRankingPanelTheMapMenuAndTheSlotsLieWhereTheyBelong) {
-  game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+TEST_P(RankingRunTest, TheTotalsTheHintTheRankingPanelTheMapMenuAndTheSlotsLieWhereTheyBelong) {
+  game_.Write("System.ini", std::string(GetParam().ini) + "ShowFps=0\nExit\n");
   game_.Write("keys.txt", Script(game_.path()));
   game_.Write("dialogs.txt", "name ABC\n");
   platform::ChildProcess program;
@@ -107,5 +108,7 @@ TEST_F(RankingRunTest, TheTotalsTheHintTheRankingPanelTheMapMenuAndTheSlotsLieWh
   }
   EXPECT_NE(Line(slots, 160 + 16 * 9 + 15, 153, 471), line) << "no line under the last row";
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, RankingRunTest, testing::Values(kDirect3DWindow, kDirectDraw8), ScreenModeName);
 
 }  // namespace

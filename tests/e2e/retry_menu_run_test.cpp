@@ -1,7 +1,8 @@
-// The retry menu a story player gets after a lost life, seen in the real program's frames: a copy
-// of the sample game whose Meadow runs out of time two seconds into play, entered from New Game
-// and the map. The box is centred on x 320 over its two texts and the cursor's cell, its top at
-// y 272; the cursor is the accessory sheet's 16 x 16 sprite at (64, 0), on the row chosen.
+// The retry menu a story player gets after a lost life, seen in the real program's frames in
+// Direct3D and in 8-bit DirectDraw: a copy of the sample game whose Meadow runs out of time two
+// seconds into play, entered from New Game and the map. The box is centred on x 320 over its two
+// texts and the cursor's cell, its top at y 272; the cursor is the accessory sheet's 16 x 16
+// sprite at (64, 0), on the row chosen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "platform/video/frame.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
+#include "screen_modes.h"
 #include "sheet_cells.h"
 
 namespace {
@@ -55,12 +57,12 @@ std::string Script(const fs::path& folder) {
   return s.str();
 }
 
-class RetryMenuRunTest : public ProgramRunTest {};
+class RetryMenuRunTest : public ProgramRunTest, public testing::WithParamInterface<ScreenMode> {};
 
-TEST_F(RetryMenuRunTest, TheRetryMenuIsCentredOverItsTextsWithTheCursorOnTheRowChosen) {
+TEST_P(RetryMenuRunTest, TheRetryMenuIsCentredOverItsTextsWithTheCursorOnTheRowChosen) {
   const int widest = PrepareGame(game_.path());
   ASSERT_GT(widest, 0);
-  game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+  game_.Write("System.ini", std::string(GetParam().ini) + "ShowFps=0\nExit\n");
   game_.Write("keys.txt", Script(game_.path()));
   platform::ChildProcess program;
   Start(program, game_,
@@ -96,5 +98,7 @@ TEST_F(RetryMenuRunTest, TheRetryMenuIsCentredOverItsTextsWithTheCursorOnTheRowC
   // The second row goes back to the map: no menu is left.
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, cursor).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, RetryMenuRunTest, testing::Values(kDirect3DWindow, kDirectDraw8), ScreenModeName);
 
 }  // namespace

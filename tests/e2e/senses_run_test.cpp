@@ -36,13 +36,6 @@ using testsupport::ReadFileBytes;
 
 constexpr int kSecond = 60;
 
-// One frame of the game loop (the pacing's wait and the present left out).
-void RunFrame() {
-  SceneMgr.UpdateInput();
-  SceneMgr.ChangeScene(SceneMgr.CurrentScene);
-  if (cScene* scene = SceneMgr.Scene(SceneMgr.CurrentScene)) scene->Run();
-}
-
 template <typename Record>
 int IndexNamed(const cVector<Record>& records, const std::string& name) {
   for (int i = 0; i < static_cast<int>(records.size()); ++i) {
@@ -65,7 +58,7 @@ class SensesRunTest : public ProgramRunTest {
     const bool started = e2e::WithProgramStarted(game_.path(), [&] {
       sound_ = std::make_unique<FramePacedSound>(SceneMgr.FrameRate);
       for (int frame = 0; frame < limit; ++frame) {
-        RunFrame();
+        e2e::RunGameFrame();
         sound_->Frame();
         if (!step(frame, PlaySceneGlobal)) break;
       }
@@ -78,20 +71,7 @@ class SensesRunTest : public ProgramRunTest {
     return e2e::WaveFileSamples(ReadFileBytes(game_.path() / "se" / name));
   }
 
-  // How well the sound is heard starting within the frame, or the frame before or after.
-  struct Heard {
-    double correlation = 0.0;
-    long frame = -1;
-  };
-  Heard HeardAt(int frame, const std::vector<float>& sound) const {
-    const std::vector<float>& all = sound_->Samples();
-    const std::size_t per = sound_->SamplesPerFrame();
-    const std::size_t from = static_cast<std::size_t>(std::max(frame - 1, 0)) * per;
-    const std::size_t to = std::min(all.size(), from + 3 * per + sound.size() * 2);
-    const std::vector<float> window(all.begin() + static_cast<long>(from), all.begin() + static_cast<long>(to));
-    const e2e::SoundMatch match = e2e::FindSound(window, sound);
-    return {match.correlation, static_cast<long>((from + match.at) / per)};
-  }
+  e2e::Heard HeardAt(int frame, const std::vector<float>& sound) const { return e2e::HeardAt(*sound_, frame, sound); }
 
   std::unique_ptr<FramePacedSound> sound_;
 };
@@ -321,7 +301,7 @@ TEST_F(MeadowSensesTest, TheJumpTheShotTheCoinAndTheSwingsSoundCommandSoundFromT
   } kSounds[] = {{"Jump.wav", seen.jump}, {"Shot.wav", seen.shot}, {"Coin.wav", seen.coin}, {"Swing.wav", seen.swing}};
   for (const auto& sound : kSounds) {
     ASSERT_GE(sound.frame, 0) << sound.file << ": the action was not seen";
-    const Heard heard = HeardAt(sound.frame, SoundFile(sound.file));
+    const e2e::Heard heard = HeardAt(sound.frame, SoundFile(sound.file));
     EXPECT_GT(heard.correlation, 0.6) << sound.file;
     EXPECT_EQ(heard.frame, sound.frame) << sound.file;
   }

@@ -244,4 +244,39 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
   }
 }
 
+// On a stage that does not open by itself, the decide button opens the question, unless the
+// stage is cleared and may not be played again: then it does nothing at all.
+TEST_F(SceneWorldMapTest, TheDecideButtonOnAClearedStageThatCannotBePlayedAgainDoesNothing) {
+  folder_.Write("data/stg4/s1.stg4_004", stagetest::StageFile(stagetest::StageRecipe()));
+  struct Case {
+    const char* name;
+    bool cleared, decideOnly, replayable;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"cleared, not to be played again", true, false, false, false},
+      {"cleared and decide-only, not to be played again", true, true, false, false},
+      {"cleared, to be played again", true, false, true, true},
+      {"not cleared, decide-only", false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldMap.Points.clear();
+    cMapEvent event = Event(0, 7);
+    event.bFreeStand = c.decideOnly ? 1 : 0;
+    event.bReplayable = c.replayable ? 1 : 0;
+    AddPoint(3, 3, {event});
+    SaveDataCur.Reset();
+    SaveDataCur.m_StageCleared[7] = c.cleared ? 1 : 0;
+    cSceneWorldMap scene;
+    Start(scene, 3, 3, kScenePlay);
+    Frame(scene, 0, 0);
+    ASSERT_EQ(scene.m_nState, kStateMove) << "no stage opens by itself here";
+    Frame(scene, 0, 1);
+    EXPECT_EQ(scene.m_nState, c.asks ? kStateConfirm : kStateMove);
+    EXPECT_EQ(MenuCursor.m_Stack.size(), c.asks ? 2u : 1u) << "the question's cursor level";
+    MenuCursor.Reset();
+  }
+}
+
 }  // namespace

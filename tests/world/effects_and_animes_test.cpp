@@ -17,7 +17,7 @@ class EffectRunTest : public testing::Test {
   void SetUp() override {
     Database.CharaEffects[0].nKind = 0;
     effects_.Set(1, 1, {1, 0, 30});   // burst from 0 to 30 in a tenth
-    effects_.Set(2, 7, {2, 90, 90});  // start equals end: counts its time
+    effects_.Set(2, 7, {20, 90, 90});  // start equals end: counts its time
     effects_.Set(3, 11, {0, 32, 64});  // no run time at all
     effects_.Build();
   }
@@ -47,13 +47,14 @@ TEST_F(EffectRunTest, ForwardsBackwardsAndThereAndBack) {
   EXPECT_EQ(Database.CharaEffectsBack[1].nParam[1], 0);
 }
 
+// The time is counted by adding a sixth of a tenth each frame, as the kit does: over 20 tenths
+// the sum overshoots 20 by a rounding step at the 120th frame, which ends the effect there; a
+// count of frames divided by 6 would reach exactly 20 and go on one frame more.
 TEST_F(EffectRunTest, EqualEndsCountTimeAndNoRunTimeEndsAtOnce) {
   cCharaEffectRun run;
   run.Start(2, 0, 0);
   EXPECT_TRUE(run.entry.bTimeMode);
-  const int steps = StepsUntilEnd(run);
-  EXPECT_GE(steps, 12);
-  EXPECT_LE(steps, 13);
+  EXPECT_EQ(StepsUntilEnd(run), 120);
   run.Start(3, 0, 0);
   EXPECT_TRUE(run.Step());
   EXPECT_EQ(run.entry.dValue, 64);

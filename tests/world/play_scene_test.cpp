@@ -705,4 +705,106 @@ TEST(RankingEntryTest, AClearFindsItsPlacesAndTheEntryWritesThemOnce) {
   SetInputSource(nullptr);
 }
 
+// Leaving the clear display with button 1 enters the clear in the rankings by itself when the
+// registration mode is automatic and a place was reached; otherwise it only plays the decide
+// sound (an entry by key waits for F3, which never came here).
+// Button 1 down at every other poll: the ranking display opened by the press that leaves the
+// clear display ends at the next press.
+class ButtonOneEveryOtherPoll : public cInputSource {
+ public:
+  bool KeyDown(int key) override {
+    if (key != 'Z') return false;
+    down_ = !down_;
+    return down_;
+  }
+  int ReadJoystick(int, platform::JoyReading&) override { return 1; }
+
+ private:
+  bool down_ = true;
+};
+
+TEST(RankingEntryTest, LeavingTheClearDisplayEntersThePlacesOnlyInAnAutomaticMode) {
+  struct Case {
+    const char* name;
+    int rankMode;
+    bool placed;
+    bool entered;
+  };
+  const Case cases[] = {
+      {"automatic, placed", kRankModeLeaveFixed, true, true},
+      {"automatic, no place", kRankModeLeaveFixed, false, false},
+      {"by key, placed", kRankModeKeyFixed, true, false},
+  };
+  ButtonOneEveryOtherPoll keys;
+  SetInputSource(&keys);
+  ActiveFlag.store(1);
+  const int savedRate = SceneMgr.FrameRate;
+  const int savedChoice = SceneMgr.TitleChoice;
+  const int savedMode = SceneMgr.PlayMode;
+  const int savedEnabled = SceneMgr.RankingEnabled;
+  const cVector<cSysModeEntry> savedModes = SystemData.ModeRanking;
+  const cOptionData savedOptions = OptionData;
+  SceneMgr.FrameRate = 0;
+  SceneMgr.TitleChoice = 3;
+  SceneMgr.PlayMode = 2;
+  SceneMgr.RankingEnabled = 1;
+  SystemData.ModeRanking.assign(4, cSysModeEntry{});
+  SystemData.ModeRanking[2].RankKinds = {1, 0, 0, 0, 0};
+  OptionData.m_strFixedName = "KES";
+  DirectPlayFlag.store(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder;
+    folder.Write("user_data/free/.keep", "");
+    const testsupport::ScopedCurrentFolder here(folder.path());
+    WorldFixture world(kFlat);
+    world.stage.RankFlags.assign(5, c.placed ? 1 : 0);
+    world.stage.bClearBanner = 0;
+    world.Build();
+    cScenePlay& s = world.Scene();
+    OptionData.m_nRankMode = c.rankMode;
+    SaveDataCur.Reset();
+    SaveDataCur.m_strStageKey = "data\\stg4\\m.";
+    SaveDataCur.m_nScore = 700;
+    RankSet.Reset();
+    s.OnStageClear();
+    ASSERT_EQ(s.bRankQualified, c.placed ? 1 : 0);
+    s.m_nState = kPlayClear;
+    s.m_nSubState = 0;
+    cInput& input = PlayerInputs[0];
+    input = cInput();
+    s.StateClear();  // the display's first frame: without a banner it may be left from the next
+    ASSERT_EQ(s.m_nState, kPlayClear);
+    input.m_wButton = 1;
+    s.StateClear();
+    input = cInput();
+    EXPECT_EQ(s.m_nState, kPlayExit);
+    EXPECT_EQ(world.sounds.Count(16), c.entered ? 1 : 0) << "the entry's sound";
+    EXPECT_EQ(s.bRankRegistered, c.entered ? 1 : 0);
+    const cRankEntry& top = RankSet.m_Tables[kRankScore].m_Entries[0];
+    EXPECT_EQ(top.m_bUsed, c.entered ? 1 : 0);
+    if (c.entered) {
+      EXPECT_EQ(top.m_strName, "KES");
+      EXPECT_EQ(top.m_nValue, 700);
+      cRankSet written;
+      ASSERT_TRUE(LoadRankingFile(written, 2, "data\\stg4\\m."));
+      EXPECT_EQ(written.m_Tables[kRankScore].m_Entries[0].m_strName, "KES");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder.path() / "user_data" / "free" / "m.rkg"));
+      EXPECT_EQ(world.sounds.Count(1), 1) << "the decide sound instead";
+    }
+  }
+  DirectPlayFlag.store(0);
+  SystemData.ModeRanking = savedModes;
+  OptionData = savedOptions;
+  SceneMgr.PlayMode = savedMode;
+  SceneMgr.RankingEnabled = savedEnabled;
+  SceneMgr.TitleChoice = savedChoice;
+  SceneMgr.FrameRate = savedRate;
+  RankSet.Reset();
+  SaveDataCur.Reset();
+  ActiveFlag.store(0);
+  SetInputSource(nullptr);
+}
+
 }  // namespace

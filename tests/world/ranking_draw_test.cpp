@@ -6,8 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/program_state.h"
+#include "core/scene_manager.h"
 #include "data/rankings.h"
 #include "data/stage_data.h"
+#include "data/system_data.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
 #include "gfx/game_fonts.h"
@@ -71,6 +74,57 @@ TEST_F(RankingDrawTest, TheTotalsBoxShowsNothingWhenTheStageKeepsNoKind) {
   const std::vector<std::uint32_t> before = gfxtest::ReadPixels(&SDBackBuffer);
   DrawResultTotals(&SDBackBuffer, 336, 224, cVector<std::int32_t>(5, -1), stage);
   EXPECT_EQ(gfxtest::ReadPixels(&SDBackBuffer), before);
+}
+
+// A kind has its row in the totals box when the stage keeps it and either the play mode keeps
+// it or the stage was named on the command line; the rows follow the kinds' order. Each kind
+// placed alone puts the place mark on its own row, or nowhere when it has none.
+TEST_F(RankingDrawTest, TheTotalsBoxHasARowForEachKindTheStageAndTheModeOrADirectPlayKeep) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> stageFlags;
+    std::vector<std::uint8_t> modeKinds;
+    bool directPlay;
+    std::vector<int> rowOfKind;  // -1: no row
+  };
+  const Case cases[] = {
+      {"the mode keeps two of five", {1, 1, 1, 1, 1}, {1, 0, 1, 0, 0}, false, {0, -1, 1, -1, -1}},
+      {"the stage keeps three of five", {0, 1, 1, 1, 0}, {1, 1, 1, 1, 1}, false, {-1, 0, 1, 2, -1}},
+      {"both must keep a kind", {1, 1, 0, 0, 1}, {0, 1, 1, 0, 1}, false, {-1, 0, -1, -1, 1}},
+      {"a direct play asks only the stage", {1, 0, 0, 1, 1}, {0, 0, 0, 0, 0}, true, {0, -1, -1, 1, 2}},
+      {"a short list of stage flags keeps no more", {0, 1}, {1, 1, 1, 1, 1}, false, {-1, 0, -1, -1, -1}},
+      {"a short list of mode kinds keeps no more", {1, 1, 1, 1, 1}, {0, 0, 1}, false, {-1, -1, 0, -1, -1}},
+  };
+  const cVector<cSysModeEntry> savedModes = SystemData.ModeRanking;
+  const int savedMode = SceneMgr.PlayMode;
+  SceneMgr.PlayMode = 1;
+  const std::uint32_t mark = gfxtest::PixelOf(&SurfaceRecords[49], 20, 52);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cStageData stage;
+    stage.RankFlags.assign(c.stageFlags.begin(), c.stageFlags.end());
+    SystemData.ModeRanking.assign(4, cSysModeEntry{});
+    SystemData.ModeRanking[1].bRanking = 1;
+    SystemData.ModeRanking[1].RankKinds.assign(c.modeKinds.begin(), c.modeKinds.end());
+    DirectPlayFlag.store(c.directPlay ? 1 : 0);
+    for (int kind = 0; kind < kRankKindCount; ++kind) {
+      cVector<std::int32_t> places(kRankKindCount, -1);
+      places[kind] = 0;
+      DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+      DrawResultTotals(&SDBackBuffer, 336, 224, places, stage);
+      int row = -1;
+      for (int r = 0; r < kRankKindCount; ++r) {
+        if (gfxtest::PixelOf(&SDBackBuffer, 336 + 4, 224 + 16 * r + 4) == mark) {
+          EXPECT_EQ(row, -1) << "a second mark for kind " << kind;
+          row = r;
+        }
+      }
+      EXPECT_EQ(row, c.rowOfKind[static_cast<std::size_t>(kind)]) << "kind " << kind;
+    }
+  }
+  DirectPlayFlag.store(0);
+  SceneMgr.PlayMode = savedMode;
+  SystemData.ModeRanking = savedModes;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "data/database.h"
 #include "data/system_data.h"
@@ -45,6 +46,13 @@ class ShotsTest : public testing::Test {
     return AddShotObj(world.Scene(), shot);
   }
   cChara& Walker() { return *world.Chara(1); }
+  // The shot's hit box laid exactly over the character's box against shots.
+  static void Cover(cShotObj& shot, const cCharaBase& c) {
+    shot.Box.left = c.Attack.left;
+    shot.Box.top = c.Attack.top;
+    shot.Box.right = c.Attack.right;
+    shot.Box.bottom = c.Attack.bottom;
+  }
   WorldFixture world;
   cEdShot rec;
   int range = 0;
@@ -297,10 +305,7 @@ TEST_F(ShotsTest, APiercingShotHitsEachCharacterOnceAndAPlainOneIsErased) {
   rec.bPierceChara = 1;
   cPlayer& hero = world.Hero();
   cShotObj& piercing = Fire(Walker(), hero.x, hero.y, 0, 0);
-  piercing.Box.left = hero.Attack.left;
-  piercing.Box.top = hero.Attack.top;
-  piercing.Box.right = hero.Attack.right;
-  piercing.Box.bottom = hero.Attack.bottom;
+  Cover(piercing, hero);
   for (int i = 0; i < 3; ++i) {
     hero.nInvincible = 0;
     world.Scene().CheckGroupHits();
@@ -340,10 +345,7 @@ TEST_F(ShotsTest, APlainShotOverTwoGroupsHurtsOnlyTheFirstGroupsCharacter) {
     rec.nPower = 3;
     rec.bPierceChara = 0;
     cShotObj& shot = Fire(world.Hero(), first.x, first.y, 0, 0);
-    shot.Box.left = first.Attack.left;
-    shot.Box.top = first.Attack.top;
-    shot.Box.right = first.Attack.right;
-    shot.Box.bottom = first.Attack.bottom;
+    Cover(shot, first);
     ASSERT_TRUE(other.AttackBox().Overlaps(shot.HitBoxOf()));
     world.Scene().CheckGroupHits();
     EXPECT_EQ(first.nHp, 7) << index;
@@ -359,12 +361,44 @@ TEST_F(ShotsTest, AShotNeverHitsItsOwnGroupsCharacters) {
   cPlayer& hero = world.Hero();
   const int hp = hero.nHp;
   cShotObj& shot = Fire(Walker(), hero.x, hero.y, 0, 0);
-  shot.Box.left = hero.Attack.left;
-  shot.Box.top = hero.Attack.top;
-  shot.Box.right = hero.Attack.right;
-  shot.Box.bottom = hero.Attack.bottom;
+  Cover(shot, hero);
   world.Scene().CheckGroupHits();
   EXPECT_EQ(hero.nHp, hp);
+}
+
+// With the stage's on-screen-hits switch, a shot off the screen hits nobody and a character
+// off the screen is hit by nothing; without it both hit. The same with and without the index.
+TEST_F(ShotsTest, TheOnScreenHitsSwitchLeavesOutShotsAndCharactersOffTheScreen) {
+  struct Case {
+    int onScreenOnly;
+    bool shotOnScreen, walkerOnScreen;
+    bool hits;
+  };
+  const Case cases[] = {
+      {1, true, true, true},   {1, false, true, false}, {1, true, false, false},
+      {0, false, true, true},  {0, true, false, true},  {0, false, false, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool index : {false, true}) {
+      SCOPED_TRACE("switch " + std::to_string(c.onScreenOnly) + ", shot " + (c.shotOnScreen ? "on" : "off") +
+                   " screen, walker " + (c.walkerOnScreen ? "on" : "off") + " screen, index " + (index ? "on" : "off"));
+      world.stage.bOnScreenHitsOnly = c.onScreenOnly;
+      world.Build();
+      world.Scene().bUseIndex = index;
+      cChara& walker = Walker();
+      rec.nGroup = 5;
+      rec.nPower = 3;
+      cShotObj& shot = Fire(world.Hero(), walker.x, walker.y, 0, 0);
+      Cover(shot, walker);
+      shot.bOnScreen = c.shotOnScreen ? 1 : 0;
+      walker.bOnScreen = c.walkerOnScreen ? 1 : 0;
+      world.Scene().CheckGroupHits();
+      EXPECT_EQ(walker.nHp, c.hits ? 7 : 10);
+      EXPECT_EQ(world.Scene().ShotList.empty(), c.hits);
+      EXPECT_EQ(world.flows.Count(walker.nNumber, 7), c.hits ? 1 : 0) << "trigger 7, hit by a shot";
+      world.flows.triggers.clear();
+    }
+  }
 }
 
 TEST_F(ShotsTest, AHomingShotWhoseTargetIsRemovedMidFrameFliesOnStraight) {
