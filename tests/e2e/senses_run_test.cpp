@@ -146,7 +146,7 @@ TEST_F(SensesRunTest, ATurnOutOfViewIsHeard) {
   });
   ASSERT_GE(turned, 0) << "the beetle out of view never turned";
   EXPECT_TRUE(outOfView);
-  const Heard heard = HeardAt(turned, SoundFile("Gem.wav"));
+  const e2e::Heard heard = HeardAt(turned, SoundFile("Gem.wav"));
   EXPECT_GT(heard.correlation, 0.6);
   EXPECT_LE(std::abs(heard.frame - turned), 1) << "heard at frame " << heard.frame << ", turned at " << turned;
 }

@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 namespace flows = sample::flows;
 using namespace e2e;
 
-constexpr std::uint32_t kRunLimitMs = 300000;
 constexpr const char* kStage = "data\\stg4\\Status.stg4_000";
 
 // The first frame of play after the fade-in and the two banners, counted in script steps.
