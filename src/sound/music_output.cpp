@@ -15,7 +15,11 @@ std::atomic<platform::MidiSynth*> g_testSynth{nullptr};
 
 // The run's one synthesiser, its soundfont loaded once. When every song made its own, the last
 // song's was freed on whichever thread next touched the mixer, often while the music thread
-// was loading the next one's soundfont, and now and then the process died inside that load.
+// loaded the same soundfont for the next. The library shares loaded samples between soundfonts
+// through a cache that counts a new user of a block only after it has let go of its lock, so
+// the freeing could release the block the load had just been handed, and the process died in
+// that load now and then. One load and one free per run, on threads that never overlap, leave
+// no such moment.
 class RunSynth final : public platform::MidiSynth {
  public:
   void Make() {
@@ -68,7 +72,12 @@ class RunSynth final : public platform::MidiSynth {
   std::unique_ptr<platform::MidiSynth> synth_;
 };
 
-RunSynth g_runSynth;
+// Never destroyed: a synthesiser the close did not free is left to the system at exit, not
+// freed while the process's threads and libraries are being torn down.
+RunSynth& TheRunSynth() {
+  static RunSynth& synth = *new RunSynth;
+  return synth;
+}
 
 }  // namespace
 
@@ -81,11 +90,11 @@ void SetMusicMixer(platform::SoundMixer* mixer) { g_mixer.store(mixer); }
 
 platform::MidiSynth& MusicSynth() {
   platform::MidiSynth* synth = g_testSynth.load();
-  return synth != nullptr ? *synth : g_runSynth;
+  return synth != nullptr ? *synth : TheRunSynth();
 }
 
 void SetMusicSynth(platform::MidiSynth* synth) { g_testSynth.store(synth); }
 
-void MakeMusicSynth() { g_runSynth.Make(); }
+void MakeMusicSynth() { TheRunSynth().Make(); }
 
-void FreeMusicSynth() { g_runSynth.Free(); }
+void FreeMusicSynth() { TheRunSynth().Free(); }
