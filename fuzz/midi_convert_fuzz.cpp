@@ -22,7 +22,6 @@ class SilentSynth : public platform::MidiSynth {
   void Reset() override {}
   void MixInto(float*, int) override {}
 };
-std::unique_ptr<platform::MidiSynth> MakeSilent(std::string&) { return std::make_unique<SilentSynth>(); }
 
 std::vector<int> g_reached;
 void Collect(cMidiStream*, int header) { g_reached.push_back(header); }
@@ -31,8 +30,9 @@ void Collect(cMidiStream*, int header) { g_reached.push_back(header); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static platform::SoundMixer mixer;
+  static SilentSynth synth;
   static const bool ready = [] {
-    platform::SetMidiSynthFactory(&MakeSilent);
+    SetMusicSynth(&synth);
     cMidiStream::SetNotifyHookForTests(&Collect);
     SetMusicMixer(&mixer);
     return true;

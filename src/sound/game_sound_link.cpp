@@ -1,6 +1,7 @@
 #include "sound/game_sound_link.h"
 
 #include "sound/music_manager.h"
+#include "sound/music_output.h"
 #include "sound/music_thread.h"
 
 void cGameSoundLink::StopMusic() {
@@ -17,16 +18,27 @@ namespace {
 // The switch as the game thread last set it; the manager follows it on its own thread.
 bool g_musicOn = false;
 
+// The manager's Init, with the synthesiser its MIDI songs play through made before the first.
+void InitMusic() {
+  MakeMusicSynth();
+  MusicMgr.Init(1, BgmOggNames, BgmMidiNames, kMusicTracks);
+}
+
 }  // namespace
 
 void StartMusic(bool musicOn) {
   g_musicOn = musicOn;
   if (!musicOn || !StartMusicThread()) return;
-  PostMusic([] { MusicMgr.Init(1, BgmOggNames, BgmMidiNames, kMusicTracks); });
+  PostMusic(InitMusic);
 }
 
 void EndMusic() {
   FinishMusicThread([] { MusicMgr.Release(); });
+  // The players and their threads are gone: nothing plays the synthesiser any more. What they
+  // left in the mix goes here too, rather than at the end of the process: the device may have
+  // stopped before they left it.
+  MusicMixer().Drain();
+  FreeMusicSynth();
 }
 
 bool ApplyMusicSwitch(bool musicOn) {
@@ -38,7 +50,7 @@ bool ApplyMusicSwitch(bool musicOn) {
       if (!musicOn) MusicMgr.Release();
     } else if (musicOn) {
       MusicMgr.Release();
-      MusicMgr.Init(1, BgmOggNames, BgmMidiNames, kMusicTracks);
+      InitMusic();
     }
   });
   return true;

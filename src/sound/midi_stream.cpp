@@ -18,8 +18,6 @@ void PutLe32(std::uint8_t* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// Said once per run: a missing soundfont would otherwise be logged at every track start.
-std::atomic<bool> g_synthNoteLogged{false};
 std::atomic<cMidiStream::NotifyHook> g_notifyHook{nullptr};
 
 // One event of the image as the stream will get it.
@@ -130,16 +128,14 @@ void cMidiStream::Open() {
     m_pHdr[i].user = static_cast<std::uintptr_t>(i);
   }
   if (m_NotifyThread.Start(MidiThreadProc, this) == 0) LogFailure("Open", "the notification thread could not start");
-  std::string note;
   m_hStream = platform::MidiStreamDevice::Open(
-      MusicMixer(),
-      [this](platform::MidiHeader* header) {
+      MusicMixer(), MusicSynth(), [this](platform::MidiHeader* header) {
         if (const NotifyHook hook = g_notifyHook.load()) return hook(this, static_cast<int>(header->user));
         m_NotifyThread.PostThreadMessage(MM_MOM_POSITIONCB, 0, static_cast<std::intptr_t>(header->user));
-      },
-      note);
-  if (!note.empty() && !g_synthNoteLogged.exchange(true)) Log("%s", note.c_str());
+      });
   std::string error;
+  // The synthesiser outlives the songs: each begins from its power-on state, as from a new one.
+  if (!m_hStream->Reset(error)) LogFailure("Reset", error);
   const int division = Image()[12] << 8 | Image()[13];
   if (!m_hStream->SetTimeDivision(division, error)) LogFailure("Property", error);
   m_nOffset = static_cast<int>(kImageHead);

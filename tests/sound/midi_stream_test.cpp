@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct SynthLog {
   std::int64_t frames = 0;
   std::vector<Heard> heard;
   int notesOff = 0;
-  int resets = 0;
+  std::vector<std::size_t> resetsAt;  // how many messages had been heard at each reset
 };
 SynthLog* g_log = nullptr;
 
@@ -38,11 +39,10 @@ class FakeSynth : public platform::MidiSynth {
     g_log->heard.push_back({g_log->frames, 0, std::vector<std::uint8_t>(bytes, bytes + size)});
   }
   void AllNotesOff() override { ++g_log->notesOff; }
-  void Reset() override { ++g_log->resets; }
+  void Reset() override { g_log->resetsAt.push_back(g_log->heard.size()); }
   void MixInto(float*, int frames) override { g_log->frames += frames; }
 };
 
-std::unique_ptr<platform::MidiSynth> MakeFake(std::string&) { return std::make_unique<FakeSynth>(); }
 
 struct Pending {
   cMidiStream* player;
@@ -58,7 +58,7 @@ class MidiStreamTest : public testing::Test {
   void SetUp() override {
     g_log = &log_;
     g_pending = &pending_;
-    platform::SetMidiSynthFactory(&MakeFake);
+    SetMusicSynth(&synth_);
     cMidiStream::SetNotifyHookForTests(&Collect);
     SetMusicMixer(&mixer_);
     current_.emplace(folder_.path());
@@ -69,7 +69,7 @@ class MidiStreamTest : public testing::Test {
     mixer_.RenderFloat(buffer_.data(), 1);  // lets the closed stream go
     SetMusicMixer(nullptr);
     cMidiStream::SetNotifyHookForTests(nullptr);
-    platform::SetMidiSynthFactory(nullptr);
+    SetMusicSynth(nullptr);
     LogInit("/dev/null");
   }
 
@@ -98,6 +98,7 @@ class MidiStreamTest : public testing::Test {
   }
 
   SynthLog log_;
+  FakeSynth synth_;
   std::vector<Pending> pending_;
   platform::SoundMixer mixer_;
   std::vector<float> buffer_ = std::vector<float>(2048);
@@ -189,6 +190,27 @@ TEST_F(MidiStreamTest, PauseHoldsThePlaceAndStopRewinds) {
   const auto frames = FramesOf(0x90);
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[2], stoppedAt);  // from the start again
+}
+
+// The synthesiser stays for the whole run: a song starts from its power-on state whatever the
+// last one left in it (a program change here, its player stopped but not gone).
+TEST_F(MidiStreamTest, ASongStartsFromTheSynthesisersPowerOnState) {
+  Load(Smf(0, 96, {Ev(0, Bytes({0xC0, 40})) + Ev(0, Bytes({0x90, 60, 100})) + Ev(0, kEndOfTrack)}));
+  player_->Restart(false);
+  Render(1);
+  player_->Stop(false);
+  const std::size_t lastSongHeard = log_.heard.size();
+  ASSERT_EQ(lastSongHeard, 2u);
+  folder_.Write("bgm/next.mid", Smf(0, 96, {Ev(0, Bytes({0x90, 64, 100})) + Ev(0, kEndOfTrack)}));
+  std::optional<cMidiStream> next;
+  next.emplace("bgm\\next.mid");
+  next->Restart(false);
+  Render(1);
+  ASSERT_EQ(log_.heard.size(), lastSongHeard + 1);
+  EXPECT_EQ(log_.heard.back().message, 0x90u | 64 << 8 | 100 << 16);
+  // A reset between the last song's messages and the next song's first.
+  EXPECT_TRUE(std::find(log_.resetsAt.begin(), log_.resetsAt.end(), lastSongHeard) != log_.resetsAt.end());
+  next.reset();
 }
 
 TEST_F(MidiStreamTest, ASysexOfFiveDataBytesTakesATwentyByteRecord) {

@@ -42,14 +42,13 @@ class SilentSynth : public platform::MidiSynth {
   void Reset() override {}
   void MixInto(float*, int) override {}
 };
-std::unique_ptr<platform::MidiSynth> MakeSilent(std::string&) { return std::make_unique<SilentSynth>(); }
 
 class MusicManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     g_calls = &calls_;
     SetVoxFactory(&MakeFakeVox);
-    platform::SetMidiSynthFactory(&MakeSilent);
+    SetMusicSynth(&synth_);
     SetMusicMixer(&mixer_);
     folder_.Write("bgm/Song.mid", Smf(0, 96, {Ev(0, Bytes({0x90, 60, 100})) + Ev(96, kEndOfTrack)}));
     current_.emplace(folder_.path());
@@ -60,12 +59,13 @@ class MusicManagerTest : public testing::Test {
   void TearDown() override {
     bgm_.Release();
     SetMusicMixer(nullptr);
-    platform::SetMidiSynthFactory(nullptr);
+    SetMusicSynth(nullptr);
     ResetVoxFactory();
     LogInit("/dev/null");
   }
 
   platform::SoundMixer mixer_;
+  SilentSynth synth_;
   std::vector<std::string> calls_;
   MusicNameRow ogg_[kMusicTracks];
   MusicNameRow midi_[kMusicTracks];

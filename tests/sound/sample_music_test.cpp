@@ -48,6 +48,7 @@ class SampleMusicTest : public testing::Test {
 };
 
 TEST_F(SampleMusicTest, TheTitleTuneSoundsThroughTheSynthesiser) {
+  MakeMusicSynth();
   std::optional<cMidiStream> player;
   player.emplace("bgm\\Title.mid");
   ASSERT_TRUE(player->HasImage());
@@ -56,6 +57,50 @@ TEST_F(SampleMusicTest, TheTitleTuneSoundsThroughTheSynthesiser) {
   for (int i = 0; i < 100; ++i) peak = std::max(peak, Peak(Render(1024)));
   EXPECT_GT(peak, 0.01f);
   EXPECT_LE(peak, 1.0f);
+  player.reset();
+  Render(1);
+  FreeMusicSynth();
+}
+
+// One synthesiser for the whole run: Meadow's song played again after the title's sounds as
+// it did the first time, window by window, but for the title's reverb dying away in its first
+// tenth of a second (the synthesiser's reverb and chorus run on; a new synthesiser for each
+// song started them afresh). Once the run's synthesiser is freed, a stream still playing it
+// is silent.
+TEST_F(SampleMusicTest, ASongPlayedAgainAfterAnotherSoundsAsAtFirst) {
+  MakeMusicSynth();
+  std::optional<cMidiStream> player;
+  const auto play = [&](const char* file) {
+    player.emplace(file);
+    EXPECT_TRUE(player->HasImage()) << file;
+    player->Restart(true);
+    std::vector<float> all;
+    for (int i = 0; i < 100; ++i) {
+      const std::vector<float> out = Render(1024);
+      all.insert(all.end(), out.begin(), out.end());
+    }
+    return all;
+  };
+  const std::vector<float> first = play("bgm\\Meadow.mid");
+  play("bgm\\Title.mid");
+  const std::vector<float> again = play("bgm\\Meadow.mid");
+  ASSERT_EQ(again.size(), first.size());
+  constexpr std::size_t kWindow = 2 * 4410;
+  for (std::size_t from = kWindow; from + kWindow <= first.size(); from += kWindow) {
+    double a = 0.0;
+    double b = 0.0;
+    double ab = 0.0;
+    for (std::size_t i = from; i < from + kWindow; ++i) {
+      a += static_cast<double>(first[i]) * first[i];
+      b += static_cast<double>(again[i]) * again[i];
+      ab += static_cast<double>(first[i]) * again[i];
+    }
+    ASSERT_GT(a, 0.1) << from;
+    EXPECT_NEAR(std::sqrt(b / a), 1.0, 0.1) << from;
+    EXPECT_GT(ab / std::sqrt(a * b), 0.9) << from;
+  }
+  FreeMusicSynth();
+  EXPECT_EQ(Peak(Render(4096)), 0.0f);
   player.reset();
   Render(1);
 }

@@ -82,7 +82,6 @@ class QuietSynth : public platform::MidiSynth {
   void Reset() override {}
   void MixInto(float*, int) override {}
 };
-std::unique_ptr<platform::MidiSynth> MakeQuiet(std::string&) { return std::make_unique<QuietSynth>(); }
 
 class FakeVox : public cVoxObject {
  public:
@@ -104,7 +103,8 @@ TEST(SoundThreads, MusicRequestsEveryFrameWhileSongsLoopAndPlayersChange) {
   testsupport::ScopedCurrentFolder current(folder.path());
   platform::SoundMixer mixer;
   SetMusicMixer(&mixer);
-  platform::SetMidiSynthFactory(&MakeQuiet);
+  QuietSynth synth;
+  SetMusicSynth(&synth);
   SetVoxFactory(&MakeVox);
   std::atomic<bool> running{true};
   std::thread device([&] {
@@ -135,7 +135,7 @@ TEST(SoundThreads, MusicRequestsEveryFrameWhileSongsLoopAndPlayersChange) {
   running = false;
   device.join();
   ResetVoxFactory();
-  platform::SetMidiSynthFactory(nullptr);
+  SetMusicSynth(nullptr);
   SetMusicMixer(nullptr);
 }
 

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace testsupport {
 namespace fs = std::filesystem;
@@ -12,6 +14,26 @@ namespace {
 
 fs::path HostPath(std::string_view relative) {
   return fs::path(std::u8string(relative.begin(), relative.end()));
+}
+
+struct KeptFolders {
+  std::mutex mutex;
+  std::vector<fs::path> folders;
+};
+KeptFolders& Kept() {
+  static KeptFolders kept;
+  return kept;
+}
+
+// True when a folder to keep is `folder` itself or inside it.
+bool HoldsKeptFolder(const fs::path& folder) {
+  KeptFolders& kept = Kept();
+  std::lock_guard lock(kept.mutex);
+  for (const fs::path& path : kept.folders) {
+    const fs::path inside = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    if (!inside.empty() && *inside.begin() != "..") return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -30,7 +52,14 @@ TempFolder::TempFolder() {
   throw std::runtime_error("cannot make a temporary folder");
 }
 
+void KeepFolder(const fs::path& folder) {
+  KeptFolders& kept = Kept();
+  std::lock_guard lock(kept.mutex);
+  kept.folders.push_back(folder);
+}
+
 TempFolder::~TempFolder() {
+  if (HoldsKeptFolder(path_)) return;
   std::error_code error;
   fs::remove_all(path_, error);
 }

@@ -24,6 +24,10 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// Leaves the folder, or the TempFolder that holds it, on disk when its TempFolder goes: what a
+// crashed run left there (its core file, its report log) stays for a look afterwards.
+void KeepFolder(const std::filesystem::path& folder);
+
 // Makes the given folder the current one for the object's lifetime.
 class ScopedCurrentFolder {
  public:

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/message_queue.h"
+#include "platform/process/child_process.h"
+#include "support/crash_report.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   // Tests never wait on a display or a user, however they are started.
   setenv("KESTREL_HEADLESS", "1", 1);
   platform::MainQueue().BindToCurrentThread();
+  // A program a test started that crashes leaves its folder and core, and the test says where.
+  platform::ChildProcess::SetCrashObserver(&testsupport::KeepAndReportCrash);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new MainQueueOnMainThread);
   return RUN_ALL_TESTS();

@@ -1,10 +1,11 @@
 #include "platform/process/child_process.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,50 @@
 extern char** environ;
 
 namespace platform {
+
+namespace {
+
+std::atomic<ChildProcess::CrashObserver> g_crashObserver{nullptr};
+
+// The signals whose default action ends a process with a core dump.
+bool IsCrashSignal(int signal) {
+  switch (signal) {
+    case SIGQUIT:
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGSYS:
+    case SIGXCPU:
+    case SIGXFSZ: return true;
+    default: return false;
+  }
+}
+
+// The child's side of the fork. The parent's other threads may have held any lock when it
+// forked, so only async-signal-safe calls are made here. The core limit is raised to the hard
+// limit, which the shell's default of 0 leaves unused. Whatever fails is told to the parent
+// through `report` (errno), which otherwise closes at the exec.
+[[noreturn]] void ExecChild(const char* folder, int errorFd, int report, const char* program, char* const* argv,
+                            char* const* envp) {
+  if (::chdir(folder) == 0 && (errorFd < 0 || ::dup2(errorFd, STDERR_FILENO) >= 0)) {
+    rlimit core{};
+    if (::getrlimit(RLIMIT_CORE, &core) == 0) {
+      core.rlim_cur = core.rlim_max;
+      ::setrlimit(RLIMIT_CORE, &core);
+    }
+    ::execve(program, argv, envp);
+  }
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
+}  // namespace
+
+void ChildProcess::SetCrashObserver(CrashObserver observer) { g_crashObserver.store(observer); }
 
 ChildProcess::~ChildProcess() {
   if (identity_.pid > 0 && !exitCode_) {
@@ -48,18 +93,41 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
   for (std::string& text : argumentTexts) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // A relative name is the child's: in its folder.
+  int errorFd = -1;
   if (!errorOutput.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    errorFd = ::open((folder / errorOutput).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (errorFd < 0) return false;
   }
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return false;
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    if (errorFd >= 0) ::close(errorFd);
+    return false;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) ExecChild(folder.c_str(), errorFd, report[1], program.c_str(), argv.data(), envp.data());
+  ::close(report[1]);
+  if (errorFd >= 0) ::close(errorFd);
+  int childError = 0;
+  ssize_t got = -1;
+  if (pid > 0) {
+    do {
+      got = ::read(report[0], &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+  }
+  ::close(report[0]);
+  if (pid < 0) return false;
+  if (got > 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return false;
+  }
   exitCode_.reset();
-  // The child may not have reached exec yet; its identity is taken as soon as it shows.
+  program_ = program;
+  folder_ = folder;
+  // The exec has happened (the report pipe closed with it); the identity is taken as soon as
+  // the process shows.
   identity_ = ProcessIdentity{pid, 0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (std::optional<ProcessIdentity> live = LiveProcess(pid)) {
@@ -75,6 +143,14 @@ bool ChildProcess::RequestTermination() { return identity_.pid > 0 && !exitCode_
 
 bool ChildProcess::Kill() { return identity_.pid > 0 && !exitCode_ && ::kill(identity_.pid, SIGKILL) == 0; }
 
+void ChildProcess::Collected(int status) {
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (!WIFSIGNALED(status) || !IsCrashSignal(WTERMSIG(status))) return;
+  if (const CrashObserver observer = g_crashObserver.load()) {
+    observer(Crash{identity_.pid, WTERMSIG(status), WCOREDUMP(status) != 0, program_, folder_});
+  }
+}
+
 std::optional<int> ChildProcess::WaitForExit(std::uint32_t limitMs) {
   if (exitCode_ || identity_.pid <= 0) return exitCode_;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
@@ -82,7 +158,7 @@ std::optional<int> ChildProcess::WaitForExit(std::uint32_t limitMs) {
     int status = 0;
     const pid_t done = ::waitpid(identity_.pid, &status, WNOHANG);
     if (done == identity_.pid) {
-      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      Collected(status);
       return exitCode_;
     }
     if (done < 0 && errno != EINTR) return std::nullopt;

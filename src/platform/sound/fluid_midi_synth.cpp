@@ -1,7 +1,6 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
-#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -30,6 +29,8 @@ class FluidMidiSynth final : public MidiSynth {
     settings_ = new_fluid_settings();
     fluid_settings_setnum(settings_, "synth.sample-rate", SoundMixer::kRate);
     fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+    // Rendering stays on the mixing thread that asks for it: no threads of the library's own.
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     synth_ = new_fluid_synth(settings_);
   }
   ~FluidMidiSynth() override {
@@ -100,8 +101,6 @@ class SilentSynth final : public MidiSynth {
   void MixInto(float*, int) override {}
 };
 
-std::atomic<MidiSynthFactory> g_factory{nullptr};
-
 }  // namespace
 
 std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note) {
@@ -123,13 +122,6 @@ std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note) {
   }
   note = "no General MIDI soundfont (/usr/share/sounds/sf2/default-GM.sf2 or TimGM6mb.sf2): MIDI music is silent";
   return std::make_unique<SilentSynth>();
-}
-
-void SetMidiSynthFactory(MidiSynthFactory factory) { g_factory.store(factory); }
-
-MidiSynthFactory CurrentMidiSynthFactory() {
-  const MidiSynthFactory factory = g_factory.load();
-  return factory != nullptr ? factory : &CreateFluidSynth;
 }
 
 }  // namespace platform

@@ -15,15 +15,14 @@ constexpr std::uint32_t kRecordBytes = 12;
 
 }  // namespace
 
-std::shared_ptr<MidiStreamDevice> MidiStreamDevice::Open(SoundMixer& mixer, Notify notify, std::string& note) {
-  std::unique_ptr<MidiSynth> synth = CurrentMidiSynthFactory()(note);
-  std::shared_ptr<MidiStreamDevice> device(new MidiStreamDevice(mixer, std::move(synth), std::move(notify)));
+std::shared_ptr<MidiStreamDevice> MidiStreamDevice::Open(SoundMixer& mixer, MidiSynth& synth, Notify notify) {
+  std::shared_ptr<MidiStreamDevice> device(new MidiStreamDevice(mixer, synth, std::move(notify)));
   mixer.AddSource(device);
   return device;
 }
 
-MidiStreamDevice::MidiStreamDevice(SoundMixer& mixer, std::unique_ptr<MidiSynth> synth, Notify notify)
-    : mixer_(mixer), synth_(std::move(synth)), notify_(std::move(notify)) {
+MidiStreamDevice::MidiStreamDevice(SoundMixer& mixer, MidiSynth& synth, Notify notify)
+    : mixer_(mixer), synth_(synth), notify_(std::move(notify)) {
   Retime();
 }
 
@@ -112,7 +111,7 @@ bool MidiStreamDevice::Pause(std::string& error) {
   if (!Usable(error)) return false;
   if (state_ == State::Playing) {
     state_ = State::Paused;
-    synth_->AllNotesOff();
+    synth_.AllNotesOff();
   }
   return true;
 }
@@ -130,7 +129,7 @@ bool MidiStreamDevice::Stop(std::string& error) {
   std::lock_guard lock(mutex_);
   if (!Usable(error)) return false;
   state_ = State::Stopped;
-  synth_->AllNotesOff();
+  synth_.AllNotesOff();
   FlushQueue();
   return true;
 }
@@ -139,8 +138,8 @@ bool MidiStreamDevice::Reset(std::string& error) {
   std::lock_guard lock(mutex_);
   if (!Usable(error)) return false;
   state_ = State::Stopped;
-  synth_->AllNotesOff();
-  synth_->Reset();
+  synth_.AllNotesOff();
+  synth_.Reset();
   FlushQueue();
   return true;
 }
@@ -205,12 +204,12 @@ void MidiStreamDevice::ApplyCurrent() {
       FinishFront();
       return;
     }
-    if ((event & 0x3F000000) == 0) synth_->LongMessage(record + kRecordBytes, length);
+    if ((event & 0x3F000000) == 0) synth_.LongMessage(record + kRecordBytes, length);
   } else {
     switch (event & 0x3F000000) {
       case kMidiEventShort:
         // The song's end marker (status FF) would be a system reset to a synthesiser.
-        if ((event & 0xFF) != 0xFF) synth_->ShortMessage(event & 0xFFFFFF);
+        if ((event & 0xFF) != 0xFF) synth_.ShortMessage(event & 0xFFFFFF);
         break;
       case kMidiEventTempo:
         tempo_ = static_cast<int>(event & 0xFFFFFF);
@@ -229,8 +228,10 @@ void MidiStreamDevice::ApplyCurrent() {
 
 void MidiStreamDevice::MixInto(float* stereo, int frames) {
   std::lock_guard lock(mutex_);
+  // The mixer may call a closed stream once more; the synthesiser is the next stream's by then.
+  if (closed_) return;
   int done = 0;
-  if (state_ == State::Playing && !closed_) {
+  if (state_ == State::Playing) {
     while (done < frames) {
       if (!haveEvent_ && !FetchNext()) break;
       if (untilNext_ <= 0) {
@@ -239,13 +240,13 @@ void MidiStreamDevice::MixInto(float* stereo, int frames) {
       }
       const __int128 wait = (untilNext_ + den_ - 1) / den_;
       const int run = static_cast<int>(std::min<__int128>(wait, frames - done));
-      synth_->MixInto(stereo + static_cast<std::ptrdiff_t>(done) * 2, run);
+      synth_.MixInto(stereo + static_cast<std::ptrdiff_t>(done) * 2, run);
       untilNext_ -= static_cast<__int128>(run) * den_;
       done += run;
     }
   }
   // Released notes ring on while the stream waits.
-  if (done < frames) synth_->MixInto(stereo + static_cast<std::ptrdiff_t>(done) * 2, frames - done);
+  if (done < frames) synth_.MixInto(stereo + static_cast<std::ptrdiff_t>(done) * 2, frames - done);
 }
 
 }  // namespace platform

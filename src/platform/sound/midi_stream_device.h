@@ -44,12 +44,15 @@ inline constexpr std::uint32_t kMidiEventCallback = 0x40000000;
 // fractions of a frame), for quarter-note divisions with tempo events and for SMPTE
 // divisions. Reaching an event flagged for a callback calls `notify` on the device's thread;
 // a header whose last event has been reached is done before that call.
+// The synthesiser is the caller's and outlives the device: streams come and go with each song,
+// the synthesiser stays. Every call into it is made under the device's lock, and none after
+// Close, so a closing stream and the next one never play it both.
 class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<MidiStreamDevice> {
  public:
   using Notify = std::function<void(MidiHeader* header)>;
 
-  // Plays into `mixer` once opened. `note` tells of a synthesiser that could only be silent.
-  static std::shared_ptr<MidiStreamDevice> Open(SoundMixer& mixer, Notify notify, std::string& note);
+  // Plays `synth` into `mixer` once opened.
+  static std::shared_ptr<MidiStreamDevice> Open(SoundMixer& mixer, MidiSynth& synth, Notify notify);
   ~MidiStreamDevice() override;
 
   // Each returns false with a text in `error` when the call cannot be done.
@@ -64,7 +67,8 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   bool Stop(std::string& error);
   // As Stop, and the synthesiser back to its power-on state.
   bool Reset(std::string& error);
-  // Leaves the mixer; no callback comes after it returns. Later calls fail.
+  // Leaves the mixer; neither a callback nor a call into the synthesiser comes after it
+  // returns. Later calls fail.
   void Close();
 
   std::uint32_t PositionTicks();
@@ -74,7 +78,7 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
 
  private:
   enum class State { Stopped, Playing, Paused };
-  MidiStreamDevice(SoundMixer& mixer, std::unique_ptr<MidiSynth> synth, Notify notify);
+  MidiStreamDevice(SoundMixer& mixer, MidiSynth& synth, Notify notify);
   bool Usable(std::string& error) const;
   void Retime();
   bool FetchNext();
@@ -84,7 +88,7 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
 
   std::mutex mutex_;
   SoundMixer& mixer_;
-  std::unique_ptr<MidiSynth> synth_;
+  MidiSynth& synth_;
   Notify notify_;
   bool closed_ = false;
   State state_ = State::Stopped;

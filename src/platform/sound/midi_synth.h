@@ -22,15 +22,11 @@ class MidiSynth {
   virtual void MixInto(float* stereo, int frames) = 0;
 };
 
-// Makes a synthesiser; on trouble it may still return a silent one and say why in `note`.
-using MidiSynthFactory = std::unique_ptr<MidiSynth> (*)(std::string& note);
-
 // The program's own: FluidSynth with the first General MIDI soundfont found
-// (/usr/share/sounds/sf2/default-GM.sf2, then TimGM6mb.sf2); without one, silence.
+// (/usr/share/sounds/sf2/default-GM.sf2, then TimGM6mb.sf2); without one, a silent synthesiser
+// and `note` says why. The library keeps state of the whole process (the cache of loaded
+// samples that soundfonts share, the OpenMP team that reads them), so making or freeing one
+// must not overlap any other use of FluidSynth: the program makes one for its whole run.
 std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note);
-
-// nullptr puts the program's own back.
-void SetMidiSynthFactory(MidiSynthFactory factory);
-MidiSynthFactory CurrentMidiSynthFactory();
 
 }  // namespace platform

@@ -338,14 +338,27 @@ void SoundMixer::RenderFloat(float* stereo, int frames) {
   MixLocked(stereo, frames);
 }
 
-void SoundMixer::MixLocked(float* stereo, int frames) {
+void SoundMixer::ApplyPending() {
   {
     std::lock_guard lock(queueMutex_);
     draining_.swap(pending_);
   }
   for (Command& command : draining_) Apply(command);
   draining_.clear();
+}
 
+void SoundMixer::Drain() {
+  std::vector<std::shared_ptr<MixSource>> released;
+  {
+    std::lock_guard renderLock(renderMutex_);
+    ApplyPending();
+    std::lock_guard lock(queueMutex_);
+    released.swap(released_);
+  }
+}
+
+void SoundMixer::MixLocked(float* stereo, int frames) {
+  ApplyPending();
   std::fill(stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
   MixTails(stereo, frames);
   for (const SoundBuffer& voice : voices_) {

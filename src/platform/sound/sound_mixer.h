@@ -77,6 +77,11 @@ class SoundMixer {
   // reference back to a caller's thread, so a source is never destroyed by the device.
   void RemoveSource(const std::shared_ptr<MixSource>& source);
 
+  // What a render would take in first, without mixing: every operation asked for so far is
+  // applied, and what left the mix is freed on the caller's thread. For a mixer that no device
+  // pulls any more, so that nothing it held waits for the end of the process.
+  void Drain();
+
   // The device's side: mixes `frames` stereo frames. Never blocks on a caller for longer
   // than it takes to hand the command queue over.
   void Render(std::int16_t* stereo, int frames);
@@ -87,6 +92,7 @@ class SoundMixer {
   struct Tail;
   void Push(Command command);
   void MixLocked(float* stereo, int frames);
+  void ApplyPending();
   void Apply(Command& command);
   void MixVoice(SoundVoice& voice, float* stereo, int frames);
   void MixTails(float* stereo, int frames);

@@ -25,7 +25,6 @@ class Recorder : public platform::MidiSynth {
   void Reset() override { ++g_log->resets; }
   void MixInto(float*, int frames) override { g_log->frames += frames; }
 };
-std::unique_ptr<platform::MidiSynth> MakeRecorder(std::string&) { return std::make_unique<Recorder>(); }
 
 // Stream records as the player writes them.
 struct Records {
@@ -46,27 +45,20 @@ class MidiStreamDeviceTest : public testing::Test {
  protected:
   void SetUp() override {
     g_log = &log_;
-    platform::SetMidiSynthFactory(&MakeRecorder);
-    device_ = MidiStreamDevice::Open(
-        mixer_,
-        [this](MidiHeader* h) {
-          reached_.push_back(h->offset);
-          doneAtCallback_.push_back((h->flags & platform::kMidiHeaderDone) != 0);
-        },
-        note_);
+    device_ = MidiStreamDevice::Open(mixer_, synth_, [this](MidiHeader* h) {
+      reached_.push_back(h->offset);
+      doneAtCallback_.push_back((h->flags & platform::kMidiHeaderDone) != 0);
+    });
   }
-  void TearDown() override {
-    device_->Close();
-    platform::SetMidiSynthFactory(nullptr);
-  }
+  void TearDown() override { device_->Close(); }
   void Render(int frames) {
     std::vector<float> out(static_cast<std::size_t>(frames) * 2);
     mixer_.RenderFloat(out.data(), frames);
   }
 
   Log log_;
+  Recorder synth_;
   platform::SoundMixer mixer_;
-  std::string note_;
   std::string error_;
   std::vector<std::uint32_t> reached_;
   std::vector<bool> doneAtCallback_;
@@ -129,6 +121,24 @@ TEST_F(MidiStreamDeviceTest, ResetSilencesAndGivesEveryHeaderBack) {
   EXPECT_EQ(device_->PositionTicks(), 0u);
   Render(100000);
   EXPECT_TRUE(log_.shorts.empty());
+}
+
+// The synthesiser outlives its streams: once a stream is closed, a render the mixer had begun
+// with it still in hand adds nothing, and the next stream has the synthesiser to itself.
+TEST_F(MidiStreamDeviceTest, AClosedStreamLeavesTheSynthesiserToTheNext) {
+  ASSERT_TRUE(device_->Restart(error_));
+  Render(100);
+  device_->Close();
+  std::shared_ptr<MidiStreamDevice> next = MidiStreamDevice::Open(mixer_, synth_, [](MidiHeader*) {});
+  ASSERT_TRUE(next->Restart(error_));
+  const std::int64_t before = log_.frames;
+  std::vector<float> out(2 * 512);
+  device_->MixInto(out.data(), 512);  // as from a render that began before the close
+  Render(1000);
+  EXPECT_EQ(log_.frames - before, 1000);
+  EXPECT_FALSE(device_->Reset(error_));
+  EXPECT_EQ(log_.resets, 0);
+  next->Close();
 }
 
 }  // namespace

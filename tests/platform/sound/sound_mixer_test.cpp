@@ -222,4 +222,25 @@ TEST(SoundMixerMix, SourcesJoinAndLeaveAtBufferStarts) {
   EXPECT_EQ(source->calls, 1);
 }
 
+// A mixer that no device pulls any more still lets go of what left it: Drain frees it on the
+// caller's thread rather than at the end of the process, a source that never sounded too.
+TEST(SoundMixerMix, DrainLetsGoOfWhatLeftTheMix) {
+  SoundMixer mixer;
+  auto played = std::make_shared<ConstantSource>();
+  auto never = std::make_shared<ConstantSource>();
+  mixer.AddSource(played);
+  std::vector<float> out(8);
+  mixer.RenderFloat(out.data(), 4);  // the device's last buffer
+  mixer.AddSource(never);
+  mixer.RemoveSource(played);
+  mixer.RemoveSource(never);
+  mixer.Drain();
+  EXPECT_EQ(played.use_count(), 1);
+  EXPECT_EQ(never.use_count(), 1);
+  mixer.RenderFloat(out.data(), 4);
+  EXPECT_FLOAT_EQ(out[3], 0.0f);
+  EXPECT_EQ(played->calls, 1);
+  EXPECT_EQ(never->calls, 0);
+}
+
 }  // namespace
