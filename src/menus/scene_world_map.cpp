@@ -1,7 +1,6 @@
 #include "menus/scene_world_map.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -58,20 +57,7 @@ long g_viewDraws = 0;
 bool StoryRankings() { return SystemData.ModeRanking[kStoryMode].bRanking != 0; }
 
 bool VariableConditionHolds(const cMapEvent& event) {
-  if (event.nVarNo == 0) return true;
-  const std::int32_t v = SaveDataCur.m_Vars[event.nVarNo];
-  const std::int32_t k = event.nVarValue;
-  switch (event.nVarOp) {
-    case 0: return v == k;
-    case 1: return v != k;
-    case 2: return v >= k;
-    case 3: return v <= k;
-    case 4: return v > k;
-    case 5: return v < k;
-    case 6: return k == 0 || std::abs(v) % k == 0;
-    case 7: return k != 0 && std::abs(v) % k != 0;
-    default: return false;
-  }
+  return event.nVarNo == 0 || CompareByOp(SaveDataCur.m_Vars[event.nVarNo], event.nVarValue, event.nVarOp);
 }
 
 MenuCursorPos& Hero() { return *MenuCursor.m_pCur; }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -105,6 +107,8 @@ TEST_F(SceneWorldMapTest, TheFirstEventWhoseConditionsHoldIsInEffect) {
   EXPECT_EQ(SelectEvent(&point), &point.Events[0]);
   EXPECT_EQ(SelectEvent(nullptr), nullptr);
 
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   struct Case {
     int op;
     std::int32_t v, k;
@@ -114,6 +118,13 @@ TEST_F(SceneWorldMapTest, TheFirstEventWhoseConditionsHoldIsInEffect) {
       {0, 4, 4, true},  {1, 4, 4, false}, {2, 4, 5, false}, {3, 4, 5, true}, {4, 5, 4, true},
       {5, 5, 4, false}, {6, 7, 0, true},  {6, -6, 3, true}, {6, 7, 3, false}, {7, 7, 0, false},
       {7, -6, 3, false}, {7, 7, 3, true}, {8, 0, 0, false},
+      // Slot files travel between players, so the variable may hold any 32-bit value, and the
+      // map's value may be any divisor.
+      {6, kMin, -1, true},    {7, kMin, -1, false},   {6, kMin + 1, -1, true}, {6, kMin, kMin, true},
+      {7, kMin, kMin, false}, {6, kMax, kMin, false}, {7, kMax, kMin, true},   {6, kMin, 0, true},
+      {7, kMin, 0, false},    {6, kMin, 2, true},     {6, kMin, 3, false},     {7, kMin, 3, true},
+      {6, kMax, -1, true},    {6, -9, -3, true},      {7, -10, -3, true},      {6, 1, kMin, false},
+      {2, kMin, kMax, false}, {5, kMin, kMax, true},  {4, kMax, kMin, true},   {0, kMin, kMin, true},
   };
   for (const Case& c : cases) {
     cMapEvent event = Event(0, 1);
