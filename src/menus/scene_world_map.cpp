@@ -8,6 +8,7 @@
 #include "core/message_boxes.h"
 #include "core/scene_manager.h"
 #include "core/strings.h"
+#include "core/trunc_to_int.h"
 #include "data/rankings.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
@@ -248,7 +249,9 @@ void cSceneWorldMap::SetStageUp() {
   if (SystemData.bCarryLives == 0) {
     save.m_nEntryLives = SystemData.StartLives[kStoryMode];
   } else {
-    save.m_nEntryLives = SystemData.InfiniteLives[kStoryMode] != 0 ? kUnlimitedLives : save.m_nLives + 1;
+    // The lives come from the slot; at the top of the range they stay there instead of wrapping.
+    save.m_nEntryLives =
+        SystemData.InfiniteLives[kStoryMode] != 0 ? kUnlimitedLives : SaturateToInt(std::int64_t{save.m_nLives} + 1);
   }
   save.m_pMapPoint = m_pEvent;
 }

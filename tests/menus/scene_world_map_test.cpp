@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/record_version.h"
@@ -194,6 +195,21 @@ TEST_F(SceneWorldMapTest, TheLivesBoxFitsTheDigits) {
     const LivesBox box = LivesBoxOf(c.lives);
     EXPECT_EQ(box.x, c.x) << c.lives;
     EXPECT_EQ(box.width, c.width) << c.lives;
+  }
+}
+
+// With lives carried over, a stage begins with those left plus the one the attempt takes.
+TEST_F(SceneWorldMapTest, CarriedLivesEnterTheStageWithTheAttemptsLifeBack) {
+  folder_.Write("data/stg4/s1.stg4_004", stagetest::StageFile(stagetest::StageRecipe()));
+  AddPoint(3, 3, {Event(0, 7)});
+  SystemData.bCarryLives = 1;
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{4, 5}, {0, 1}, {INT32_MAX, INT32_MAX}};
+  for (const auto& [left, entry] : cases) {
+    SaveDataCur.m_nLives = left;
+    cSceneWorldMap scene;
+    Start(scene, 3, 3, kScenePlay);
+    ASSERT_EQ(SceneMgr.NextScene, kScenePlay);
+    EXPECT_EQ(SaveDataCur.m_nEntryLives, entry) << left;
   }
 }
 
