@@ -4,7 +4,7 @@
 #include "flow/flow_install.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <vector>
@@ -64,7 +64,9 @@ void PrepCircleMove(cFlowCmd& c, const cEdMove& move, cFlowActor& chara, int b) 
   if (move.nTimingMode == 0) {
     c.dSpeed = sweep / std::max(c.nBudget, 1) / b;
   } else if (move.nTimingMode == 1) {
-    c.nBudget = c.dSpeed == 0 ? 0 : std::abs(TruncToInt(sweep / c.dSpeed / b));
+    // The magnitude is taken before the cut to 32 bits: a sweep too long for its speed holds
+    // at the longest time, where the absolute value of the cut one would stay negative.
+    c.nBudget = c.dSpeed == 0 ? 0 : TruncToInt(std::fabs(sweep / c.dSpeed / b));
   }
 }
 

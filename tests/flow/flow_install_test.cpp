@@ -2,6 +2,7 @@
 // flows added, removed and renumbered while the character runs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -165,6 +166,15 @@ TEST_F(InstallTest, CirclesClampTheirRadiusAndMirrorForACharacterPlacedFacingRig
   circle.pMove->nTimingMode = 1;
   circle.pMove->nSpeed = 30;
   EXPECT_EQ(Installed(circle, 2).nBudget, 60);  // 180 / 1.5 / 2
+  // A sweep far longer than the speed covers in 32 bits of sub-steps holds at the longest time,
+  // whichever way the speed turns.
+  for (const int speed : {1, -1}) {
+    cEdCommand wide = Move(kCmdMoveCircle, 1, speed, 32767);
+    wide.pMove->nDistanceStep = 32767;
+    actor.clone = 40000;
+    EXPECT_EQ(Installed(wide, 1).nBudget, INT32_MAX) << speed;
+  }
+  actor.clone = 0;
   cEdCommand homing = Move(kCmdMoveHoming, 0, 10, 0);
   homing.pMove->nRadius = 3;
   homing.pMove->nRadiusStep = 1;
