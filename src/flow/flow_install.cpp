@@ -32,8 +32,8 @@ std::int64_t PerClone(std::int64_t base, std::int64_t perClone, int clone) { ret
 
 // "時間と距離", "速度と距離": the budget or the speed follows from the distance.
 void SolveMoveTime(cFlowCmd& c, const cEdMove& move, int clone) {
-  std::int32_t dist = static_cast<std::int32_t>(PerClone(move.nDistance, move.nDistanceStep, clone));
-  if (move.nDistUnit != 1) dist = static_cast<std::int32_t>(static_cast<std::uint32_t>(dist) * 16u);
+  // In 64 bits: a clone far down the line goes farther than 32 bits of dots reach.
+  const std::int64_t dist = PerClone(move.nDistance, move.nDistanceStep, clone) * (move.nDistUnit != 1 ? 16 : 1);
   if (move.nTimingMode == 1) {
     c.dSpeed = static_cast<double>(dist) / std::max(c.nBudget, 1);
   } else if (move.nTimingMode == 2) {

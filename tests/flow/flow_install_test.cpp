@@ -144,6 +144,13 @@ TEST_F(InstallTest, MovementModesSolveTheBudgetOrTheSpeedFromTheDistance) {
     EXPECT_EQ(installed.nBudget, c.budget) << c.name;
     EXPECT_DOUBLE_EQ(installed.dSpeed, c.speed) << c.name;
   }
+  // A clone far down the line goes farther than 32 bits of dots reach: the longest time, never
+  // a wrapped one.
+  cEdCommand far = Move(kCmdMoveStraight, 2, 20, 32767);
+  far.pMove->nDistanceStep = 32767;
+  actor.clone = 100000;
+  EXPECT_EQ(Installed(far, 2).nBudget, INT32_MAX);
+  actor.clone = 0;
 }
 
 TEST_F(InstallTest, CirclesClampTheirRadiusAndMirrorForACharacterPlacedFacingRight) {
