@@ -216,8 +216,9 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
       }
       case 4:
       case 5:
-        DDWaveBlt(target, L, T, pw, ph, p4, k * v, run.entry.nWavePhase, k * p5, s.surface, s.sx, s.sy, kKeyed,
-                  kind == 5);
+        // The band held to 32 bits: a record's band times the giant scale may pass them.
+        DDWaveBlt(target, L, T, pw, ph, p4, k * v, run.entry.nWavePhase, SaturateToInt(std::int64_t{k} * p5), s.surface,
+                  s.sx, s.sy, kKeyed, kind == 5);
         break;
       case 6:
         if (run.bBlink == 1) Plain(target, L, T, s);

@@ -281,6 +281,23 @@ TEST_P(CharaEffectFrame, TheLensOffsetGrowsWithTheGiantScaleOfAnUnscaledPicture)
   EXPECT_FALSE(doubled == lens(3, 1));
 }
 
+// A giant's wave bands grow with its scale; a band past the picture draws it as one slice, so
+// without amplitude the picture stands whole however far past the band reaches.
+TEST_P(CharaEffectFrame, AWaveBandOfAnySizePastThePictureDrawsItAsOneSlice) {
+  cPlayer& hero = PinnedHero(200, 200);
+  hero.Def.nGiant = 2;
+  hero.Rect.width = hero.Rect.height = 64;
+  const auto wave = [&](int band) {
+    effects_.Set(1, 0, {0, 2, 0, 1, band});
+    StartEffect(hero, 4, 0);
+    DrawCharaPicture(hero, &SDBackBuffer, true);
+    return Area(140, 320);
+  };
+  const std::vector<DWORD> past = wave(1000);
+  EXPECT_TRUE(std::any_of(past.begin(), past.end(), [&](DWORD p) { return p != past.front(); }));
+  EXPECT_TRUE(past == wave((1 << 30) + 1)) << "twice that band is past the 32-bit range";
+}
+
 // Lens offsets of any size: a lens whose cleared square no work surface holds is not drawn,
 // and the field around the hero stays as it was.
 TEST_P(CharaEffectFrame, ALensOffsetPastAnyWorkSurfaceLeavesTheFieldAlone) {
