@@ -299,6 +299,14 @@ TEST(ChangeBlockTest, ModesUndoFlagsAndProtection) {
       EXPECT_EQ(world.Hero().nSqueezeGrace, 2) << c.name;
     }
   }
+  // A place at either end of the integer range lies outside the map: no cell changes.
+  WorldFixture world({"  H   ", "######"});
+  world.Build();
+  cScenePlay& s = world.Scene();
+  cEdBlock brick;
+  brick.nPicture = 5;
+  for (const int at : {INT32_MAX, INT32_MIN}) s.ChangeBlock(at, at, 0, cEdShot{}, brick);
+  for (std::size_t i = 0; i < s.BlockMap.size(); ++i) EXPECT_NE(s.BlockMap.Block(static_cast<int>(i)).nPicture, 5) << i;
 }
 
 // The pause menu's rows, found by walking its cursor: up twice from "resume".
