@@ -169,11 +169,18 @@ void cSceneWorldMap::DrawMapView() {
   ++g_viewDraws;
   DDSURFACEDATA* view = &SurfaceRecords[kViewRow];
   DDFillRect(view, 0, 0, 640, 480, static_cast<DWORD>(WorldMap.nBackColor));
+  // The view follows the hero, whose cell a slot file may put anywhere: its dots are reckoned
+  // in 64 bits and held to the picture, where a wrapped product would bring a far part of the
+  // map into sight.
+  const auto dots = [](std::int64_t cells, int most) {
+    return static_cast<int>(std::clamp<std::int64_t>(32 * cells, 0, most));
+  };
   if (WorldMap.bBackBitmap != 0) {
-    const int dx = std::max(0, -32 * m_nViewX);
-    const int dy = std::max(0, -32 * m_nViewY);
-    const int sx = std::max(0, 32 * m_nViewX);
-    const int sy = std::max(0, 32 * m_nViewY);
+    const DDSURFACEDATA& back = SurfaceRecords[kBackRow];
+    const int dx = dots(-std::int64_t{m_nViewX}, 640);
+    const int dy = dots(-std::int64_t{m_nViewY}, 480);
+    const int sx = dots(m_nViewX, std::max(back.nWidth, 0));
+    const int sy = dots(m_nViewY, std::max(back.nHeight, 0));
     DDBlt(view, dx, dy, 640, 480, &SurfaceRecords[kBackRow], sx, sy, DDBLT_OPAQUE);
   }
   DDBeginBatch(1);
@@ -191,7 +198,10 @@ void cSceneWorldMap::DrawMapView() {
   for (const cMapPoint& point : WorldMap.Points) {
     const cMapEvent* event = SelectEvent(&point);
     if (event == nullptr) continue;
-    DDBlt(view, 32 * (point.nX - m_nViewX), 32 * (point.nY - m_nViewY), 32, 32, &SurfaceRecords[kEventRow],
+    const std::int64_t column = std::int64_t{point.nX} - m_nViewX;
+    const std::int64_t row = std::int64_t{point.nY} - m_nViewY;
+    if (column < -1 || row < -1 || column > kViewColumns || row > kViewRows) continue;  // out of sight
+    DDBlt(view, static_cast<int>(32 * column), static_cast<int>(32 * row), 32, 32, &SurfaceRecords[kEventRow],
           IsCleared(event) != 0 ? 32 : 0, 32 * event->nIcon, DDBLT_KEYED);
   }
   DDFlushBatch();
