@@ -86,6 +86,38 @@ TEST_P(ClipBlt, CutsBothRectanglesAsTheBackendDoes) {
 INSTANTIATE_TEST_SUITE_P(Cases, ClipBlt, testing::ValuesIn(kClipCases),
                          [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+// Places at the ends of the integer range, which a record's offsets can reach: whatever lies
+// past the source's or the target's end is cut, never wrapped back into an extent to copy.
+TEST(ClipBltUnstretched, PlacesAtTheEndsOfTheRangeLeaveNothingOrTheirTruePart) {
+  struct Case {
+    int x, w, sx;
+    bool draws;
+    int outX, outW, outSx;
+  };
+  const Case cases[] = {
+      {0, 64, INT32_MAX, false, 0, 0, 0},          {INT32_MAX, 64, 0, false, 0, 0, 0},
+      {INT32_MAX - 10, 64, 0, false, 0, 0, 0},     {0, 64, INT32_MAX - 10, false, 0, 0, 0},
+      {INT32_MIN, 64, 0, false, 0, 0, 0},          {0, 64, INT32_MIN, false, 0, 0, 0},
+      {-10, 64, 0, true, 0, 54, 10},               {630, 64, 0, true, 630, 10, 0},
+      {0, INT32_MAX, 0, true, 0, 64, 0},           {10, 20, 60, true, 10, 4, 60},
+  };
+  for (const Case& c : cases) {
+    DDSURFACEDATA dst, src;
+    dst.nWidth = 640;
+    dst.nHeight = 480;
+    src.nWidth = 64;
+    src.nHeight = 64;
+    int x = c.x, y = 0, w = c.w, h = 8, sx = c.sx, sy = 0;
+    const bool draws = DDClipBltUnstretched(&dst, &x, &y, &w, &h, &src, &sx, &sy);
+    EXPECT_EQ(draws, c.draws) << c.x << " " << c.w << " " << c.sx;
+    if (draws && c.draws) {
+      EXPECT_EQ(x, c.outX) << c.x << " " << c.w << " " << c.sx;
+      EXPECT_EQ(w, c.outW) << c.x << " " << c.w << " " << c.sx;
+      EXPECT_EQ(sx, c.outSx) << c.x << " " << c.w << " " << c.sx;
+    }
+  }
+}
+
 TEST(MirrorCellRect, FlipsWholeAndPartialCellsOfAliasRecordsOnly) {
   DDSURFACEDATA texture, alias;
   alias.lpAliasSrc = &texture;
