@@ -141,6 +141,11 @@ TEST(GraphicRefTest, AnExceptionPictureTakesItsCellsFromItsOwnRecord) {
   EXPECT_EQ(ref.nSrcX, 288);
   EXPECT_EQ(ref.nSrcY, 0);
   EXPECT_EQ(ref.nMultiplier, 1);
+  // A cell whose row lies past 32 bits of dots stays past the sheet's end, where a wrapped row
+  // would draw cell 9 again.
+  ref.Set(0, 4, 1, (1 << 29) + 9, 0, 0);
+  EXPECT_EQ(ref.nSrcX, 64);
+  EXPECT_EQ(ref.nSrcY, INT32_MAX);
   Database.CharaBitmaps = saved;
 }
 
