@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 
 #include "gfx/anime_player.h"
 #include "gfx/clip_blt.h"
@@ -62,6 +63,12 @@ const ClipCase kClipCases[] = {
     {"D3DMirroredSourcePastItsEdgeShrinksTheWidthDown", true, 100, 4, {0, 0, 200, 4, 100, 0, -110, 4}, 1,
      {0, 0, 181, 4, 100, 0, -100, 4}},
     {"ZeroSourceWidth", true, 64, 32, {0, 0, 32, 32, 0, 0, 0, 32}, 0, {0, 0, 32, 32, 0, 0, 0, 32}},
+    // Stretched spans at the ends of the integer range keep nothing rather than a wrapped part.
+    {"DirectDrawStretchedSourceAtTheRangesEnd", false, 100, 4, {0, 0, 200, 4, INT32_MAX - 10, 0, 100, 4}, 0, {}},
+    {"D3DStretchedSourceAtTheRangesEnd", true, 100, 4, {0, 0, 200, 4, INT32_MAX - 10, 0, 100, 4}, 0, {}},
+    {"D3DMirroredStretchedSourceAtTheRangesStart", true, 100, 4, {0, 0, 200, 4, INT32_MIN + 10, 0, -100, 4}, 0, {}},
+    {"DirectDrawStretchedTargetAtTheRangesEnd", false, 100, 4, {INT32_MAX - 10, 0, 200, 4, 0, 0, 100, 4}, 0, {}},
+    {"DirectDrawStretchedTargetAtTheRangesStart", false, 100, 4, {INT32_MIN, 0, 200, 4, 0, 0, 100, 4}, 0, {}},
 };
 
 class ClipBlt : public testing::TestWithParam<ClipCase> {};
