@@ -19,3 +19,10 @@ inline std::int32_t SaturateToInt(std::int64_t v) {
   if (v < -2147483647 - 1) return -2147483647 - 1;
   return static_cast<std::int32_t>(v);
 }
+
+// Frames of a time given in tenths of a second (6 frames each), held to the 32-bit range: a
+// record's tenths, or a sum of them, may be any value.
+inline std::int32_t TenthsToFrames(std::int64_t tenths) {
+  constexpr std::int64_t kBeyond = std::int64_t{1} << 31;  // past either end once multiplied
+  return SaturateToInt((tenths < -kBeyond ? -kBeyond : tenths > kBeyond ? kBeyond : tenths) * 6);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/trunc_to_int.h"
 #include "data/database_versions.h"
 
 namespace {
@@ -42,5 +43,7 @@ void cEdBmpCharaExc::CellOrigin(std::int32_t cell, std::int32_t& x, std::int32_t
   const std::int32_t size = bLargeCell ? std::clamp(nCellSize, kMinCellSize, kMaxCellSize) : 1;
   const std::int32_t perRow = kSheetBlocks / size;
   x = (cell % perRow) * size * kBlockDots;
-  y = (cell / perRow) * size * kBlockDots;
+  // In 64 bits: a pose far down the sheet has a row past what 32 bits of dots hold, and a
+  // wrapped one would land back on the sheet as another cell.
+  y = SaturateToInt(std::int64_t{cell / perRow} * size * kBlockDots);
 }

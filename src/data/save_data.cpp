@@ -6,6 +6,7 @@
 #include "core/report_log.h"
 #include "core/scene_manager.h"
 #include "core/strings.h"
+#include "core/trunc_to_int.h"
 #include "core/user_files.h"
 #include "data/stage_data.h"
 #include "data/sys_mode_entry.h"
@@ -173,13 +174,15 @@ void cSaveData::RecordClear(const std::string& key, std::int32_t value) {
   for (cStageClearRec& rec : m_ClearRecs) {
     if (rec.m_strName != key) continue;
     if (value > rec.m_nValue) {
-      m_nClearSum += value - rec.m_nValue;
+      // Slot files travel between players, so the record and the sum may hold any value: the
+      // sum holds at its ends, where a wrapped one would open or shut the map's total tests.
+      m_nClearSum = SaturateToInt(std::int64_t{m_nClearSum} + value - rec.m_nValue);
       rec.m_nValue = value;
     }
     return;
   }
   m_ClearRecs.push_back(cStageClearRec{key, value});
-  m_nClearSum += value;
+  m_nClearSum = SaturateToInt(std::int64_t{m_nClearSum} + value);
 }
 
 std::int32_t cSaveData::GetClearValue(const std::string& key) const {
@@ -190,10 +193,11 @@ std::int32_t cSaveData::GetClearValue(const std::string& key) const {
 }
 
 void cSaveData::RecalcTotal() {
-  m_nClearSum = 0;
+  std::int64_t sum = 0;
   for (const cStageClearRec& rec : m_ClearRecs) {
-    if (WorldMap.HasStage(rec.m_strName)) m_nClearSum += rec.m_nValue;
+    if (WorldMap.HasStage(rec.m_strName)) sum += rec.m_nValue;
   }
+  m_nClearSum = SaturateToInt(sum);
 }
 
 void cSaveData::TakeSnapshot() {
@@ -313,7 +317,8 @@ void cSaveData::SetStartLives(int mode, bool unlimited) {
     m_nEntryLives = m_nLives = kUnlimitedLives;
   } else {
     m_nEntryLives = SystemData.StartLives[mode];
-    m_nLives = m_nEntryLives - 1;
+    // The attempt's life taken at the bottom of the range leaves none, never a wrap to the top.
+    m_nLives = SaturateToInt(std::int64_t{m_nEntryLives} - 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/strings.h"
+#include "core/trunc_to_int.h"
 #include "data/database.h"
 #include "data/ed_command.h"
 #include "flow/command_workers.h"
@@ -28,9 +29,9 @@ int CmdEffect(cFlowActor& chara, cEdCommand& def) {
   world->AddEffect(index, x, y, width, height, p(7));
   if (p(7) != 0) {
     // The game stands still for the whole of the effect; the effect stays for the field to end.
-    std::int64_t frames = 0;
-    for (const cEdEffectFrame& frame : record.Frames) frames += static_cast<std::int64_t>(frame.nDuration) * 6;
-    world->SetModalDisplay(2, 0, static_cast<int>(std::min<std::int64_t>(frames, INT32_MAX)), 0);
+    std::int64_t tenths = 0;
+    for (const cEdEffectFrame& frame : record.Frames) tenths += frame.nDuration;
+    world->SetModalDisplay(2, 0, TenthsToFrames(tenths), 0);
     world->RunModalDisplay();
   }
   return 0;

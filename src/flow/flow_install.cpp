@@ -4,7 +4,7 @@
 #include "flow/flow_install.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <vector>
@@ -32,8 +32,8 @@ std::int64_t PerClone(std::int64_t base, std::int64_t perClone, int clone) { ret
 
 // "時間と距離", "速度と距離": the budget or the speed follows from the distance.
 void SolveMoveTime(cFlowCmd& c, const cEdMove& move, int clone) {
-  std::int32_t dist = static_cast<std::int32_t>(PerClone(move.nDistance, move.nDistanceStep, clone));
-  if (move.nDistUnit != 1) dist = static_cast<std::int32_t>(static_cast<std::uint32_t>(dist) * 16u);
+  // In 64 bits: a clone far down the line goes farther than 32 bits of dots reach.
+  const std::int64_t dist = PerClone(move.nDistance, move.nDistanceStep, clone) * (move.nDistUnit != 1 ? 16 : 1);
   if (move.nTimingMode == 1) {
     c.dSpeed = static_cast<double>(dist) / std::max(c.nBudget, 1);
   } else if (move.nTimingMode == 2) {
@@ -64,7 +64,9 @@ void PrepCircleMove(cFlowCmd& c, const cEdMove& move, cFlowActor& chara, int b) 
   if (move.nTimingMode == 0) {
     c.dSpeed = sweep / std::max(c.nBudget, 1) / b;
   } else if (move.nTimingMode == 1) {
-    c.nBudget = c.dSpeed == 0 ? 0 : std::abs(TruncToInt(sweep / c.dSpeed / b));
+    // The magnitude is taken before the cut to 32 bits: a sweep too long for its speed holds
+    // at the longest time, where the absolute value of the cut one would stay negative.
+    c.nBudget = c.dSpeed == 0 ? 0 : TruncToInt(std::fabs(sweep / c.dSpeed / b));
   }
 }
 

@@ -20,7 +20,7 @@ int LeadInFrames(int anime) {
     if (frame.bHold != 0) break;
     tenths += frame.nDuration;
   }
-  return SaturateToInt(tenths * 6);
+  return TenthsToFrames(tenths);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "flow/message_command.h"
 
+#include "core/trunc_to_int.h"
 #include "data/ed_command.h"
 #include "flow/command_workers.h"
 #include "flow/flow_actor_seam.h"
@@ -19,7 +20,7 @@ int CmdMessage(cFlowActor& chara, cEdCommand& def) {
   m.offsetY = p(4);
   m.keepInside = p(5);
   m.displayMode = p(6);
-  m.frames = p(17) != 0 ? 1 : static_cast<std::int32_t>(static_cast<std::int64_t>(p(7)) * 6);
+  m.frames = p(17) != 0 ? 1 : TenthsToFrames(p(7));
   m.modal = p(8);
   m.expand = p(9);
   m.screenFixed = p(10);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/trunc_to_int.h"
 #include "data/database.h"
 #include "data/ed_command.h"
 #include "flow/command_workers.h"
@@ -42,7 +43,7 @@ int CmdPicture(cFlowActor& chara, cEdCommand& def) {
   picture.blend = p(6);
   picture.magnification = p(7);
   picture.displayMode = p(8);
-  picture.frames = p(14) != 0 ? 1 : static_cast<std::int32_t>(static_cast<std::int64_t>(p(9)) * 6);
+  picture.frames = p(14) != 0 ? 1 : TenthsToFrames(p(9));
   picture.modal = p(10);
   picture.hasId = p(12);
   picture.id = p(13);

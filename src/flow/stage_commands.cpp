@@ -5,6 +5,7 @@
 
 #include "core/message_boxes.h"
 #include "core/path_helpers.h"
+#include "core/trunc_to_int.h"
 #include "data/ed_command.h"
 #include "data/save_data.h"
 #include "data/world_map.h"
@@ -72,7 +73,7 @@ int CmdStageClear(cFlowActor& chara, cEdCommand& def) {
 int CmdGameWait(cFlowActor&, cEdCommand& def) {
   cFlowWorld* world = FlowWorld();
   if (world == nullptr || world->Quitting()) return 0;
-  const int frames = static_cast<int>(static_cast<std::int64_t>(CommandParam(def, 0)) * 6);
+  const int frames = TenthsToFrames(CommandParam(def, 0));
   world->AddWaitMessage(frames);
   world->SetModalDisplay(0, 0, frames, 0);
   world->RunModalDisplay();

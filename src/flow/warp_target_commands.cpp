@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/trunc_to_int.h"
 #include "data/ed_command.h"
 #include "data/ed_move.h"
 #include "data/system_data.h"
@@ -28,10 +29,10 @@ int CmdWarp(cFlowActor& chara, cEdCommand& def) {
   const cEdMove& move = *def.pMove;
   FlowWarp warp;
   warp.mode = static_cast<std::int8_t>(move.nSpecMode);
-  const std::int32_t halfBlocks =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(move.nDistanceStep) * static_cast<std::uint32_t>(chara.Clone()) +
-                                static_cast<std::uint32_t>(move.nDistance));
-  const std::int32_t d = static_cast<std::int32_t>(static_cast<std::uint32_t>(halfBlocks) * 16u);
+  // In 64 bits, held to 32: a clone far down the line steps past what the dots can hold, and a
+  // wrapped distance would warp the other way.
+  const std::int64_t halfBlocks = std::int64_t{move.nDistanceStep} * chara.Clone() + move.nDistance;
+  const std::int32_t d = SaturateToInt(halfBlocks * 16);
   warp.straight = d;
   warp.diagonal = d * kInverseRootTwo;
   const int direction = static_cast<std::int8_t>(move.nDirection);

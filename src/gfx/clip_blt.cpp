@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
+#include "core/trunc_to_int.h"
 #include "gfx/dd_state.h"
 
 namespace {
@@ -22,27 +24,34 @@ void ClipUnstretched(Axis& a, int sourceSize, int targetSize) {
 }
 
 // The source span clamped to the source; the kept fraction is signed like the entry extent.
+// The ends are reckoned in 64 bits, as a place near an end of the range plus its extent passes
+// it; what is kept of a span wholly past the source is then nothing or less, never a wrapped part.
 double ClampSpan(Axis& a, int sourceSize, bool ordered, int& first, int& last) {
   const int entry = a.slen;
-  first = a.spos;
-  last = a.spos + a.slen;
-  if (ordered && last < first) std::swap(first, last);
-  first = std::max(first, 0);
-  last = std::min(last, sourceSize);
-  return static_cast<double>(last - first) / entry;
+  std::int64_t lo = a.spos;
+  std::int64_t hi = lo + a.slen;
+  if (ordered && hi < lo) std::swap(lo, hi);
+  lo = std::max<std::int64_t>(lo, 0);
+  hi = std::min<std::int64_t>(hi, sourceSize);
+  first = SaturateToInt(lo);
+  last = SaturateToInt(hi);
+  return static_cast<double>(hi - lo) / entry;
 }
+
+// The kept length, whose difference of ends may lie beyond 32 bits.
+int Extent(int first, int last) { return SaturateToInt(std::int64_t{last} - first); }
 
 void ClipStretchedD3D(Axis& a, int sourceSize) {
   int first = 0, last = 0;
   const double kept = ClampSpan(a, sourceSize, true, first, last);
   if (a.slen < 0) {
     a.spos = last;
-    a.slen = -(last - first);
+    a.slen = SaturateToInt(-(std::int64_t{last} - first));
   } else {
     a.spos = first;
-    a.slen = last - first;
+    a.slen = Extent(first, last);
   }
-  a.len = static_cast<int>(std::fabs(kept) * a.len);
+  a.len = TruncToInt(std::fabs(kept) * a.len);
 }
 
 // False when the destination lies wholly outside.
@@ -50,20 +59,20 @@ bool ClipStretchedDD(Axis& a, int sourceSize, int targetSize) {
   int first = 0, last = 0;
   const double kept = ClampSpan(a, sourceSize, false, first, last);
   a.spos = first;
-  a.slen = last - first;
-  a.len = static_cast<int>(kept * a.len);
+  a.slen = Extent(first, last);
+  a.len = TruncToInt(kept * a.len);
   if (a.pos < 0) {
-    if (a.pos + a.len < 0 || a.len == 0) {
+    if (std::int64_t{a.pos} + a.len < 0 || a.len == 0) {
       a.len = 0;
       return false;
     }
-    const int start = static_cast<int>(-static_cast<double>(a.pos) / a.len * a.slen + a.spos);
+    const int start = TruncToInt(-static_cast<double>(a.pos) / a.len * a.slen + a.spos);
     a.slen -= start - a.spos;
     a.spos = start;
     a.len += a.pos;
     a.pos = 0;
   }
-  if (a.pos + a.len > targetSize) {
+  if (std::int64_t{a.pos} + a.len > targetSize) {
     if (a.pos >= targetSize || a.len == 0) {
       a.len = 0;
       return false;

@@ -1,21 +1,29 @@
 #pragma once
 
+#include <cstdint>
+
 #include "gfx/surface_data.h"
 
 // Clipping of a blit's two rectangles, and the mirrored cells of alias records.
 
 // One axis of the 1:1 clip. A source span that starts before the source is cut there while the
 // destination stays where it was asked to be: stored games were made with this behaviour.
+// The ends are reckoned in 64 bits: a place near the end of the range (a record's offset can
+// put one there) plus its extent passes it, and a wrapped end would claim a span to copy.
 inline void DDClipSpan(int* pos, int* len, int* spos, int sourceSize, int targetSize) {
-  int first = *spos > 0 ? *spos : 0;
-  int last = *spos + *len < sourceSize ? *spos + *len : sourceSize;
-  if (*pos < 0) {
-    first -= *pos;
-    *pos = 0;
+  std::int64_t first = *spos > 0 ? *spos : 0;
+  const std::int64_t end = std::int64_t{*spos} + *len;
+  std::int64_t last = end < sourceSize ? end : sourceSize;
+  std::int64_t at = *pos;
+  if (at < 0) {
+    first -= at;
+    at = 0;
   }
-  if (*pos + (last - first) > targetSize) last = first + targetSize - *pos;
-  *spos = first;
-  *len = last - first;
+  if (at + (last - first) > targetSize) last = first + targetSize - at;
+  *pos = static_cast<int>(at);
+  // Whatever is left to copy lies inside the source; a start past the range copies nothing.
+  *spos = static_cast<int>(first < INT32_MAX ? first : INT32_MAX);
+  *len = static_cast<int>(last - first > INT32_MIN ? last - first : INT32_MIN);
 }
 
 // The 1:1 case of DDClipBlt (source size = target size), inline because a stage's tiles are

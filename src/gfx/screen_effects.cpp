@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/trunc_to_int.h"
 #include "gfx/core_blit.h"
 #include "gfx/sprite_batch.h"
 
@@ -24,7 +25,7 @@ void DDWaveBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCycles, do
     const int part = static_cast<int>(std::min<long long>(nBand, size - c));
     if (origin + c + part <= 0) continue;
     const double radians = angle * nCycles * std::numbers::pi / 180.0;
-    const int offset = static_cast<int>(std::trunc(dAmplitude * std::sin(radians)));
+    const int offset = TruncToInt(dAmplitude * std::sin(radians));  // an amplitude may pass the int range
     const int at = static_cast<int>(c);
     if (bVertical) {
       DDBlt(lpDst, x + at, y + offset, part, h, lpSrc, sx + at, sy, nFlags);

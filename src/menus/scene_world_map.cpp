@@ -1,7 +1,6 @@
 #include "menus/scene_world_map.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "core/message_boxes.h"
 #include "core/scene_manager.h"
 #include "core/strings.h"
+#include "core/trunc_to_int.h"
 #include "data/rankings.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
@@ -58,20 +58,7 @@ long g_viewDraws = 0;
 bool StoryRankings() { return SystemData.ModeRanking[kStoryMode].bRanking != 0; }
 
 bool VariableConditionHolds(const cMapEvent& event) {
-  if (event.nVarNo == 0) return true;
-  const std::int32_t v = SaveDataCur.m_Vars[event.nVarNo];
-  const std::int32_t k = event.nVarValue;
-  switch (event.nVarOp) {
-    case 0: return v == k;
-    case 1: return v != k;
-    case 2: return v >= k;
-    case 3: return v <= k;
-    case 4: return v > k;
-    case 5: return v < k;
-    case 6: return k == 0 || std::abs(v) % k == 0;
-    case 7: return k != 0 && std::abs(v) % k != 0;
-    default: return false;
-  }
+  return event.nVarNo == 0 || CompareByOp(SaveDataCur.m_Vars[event.nVarNo], event.nVarValue, event.nVarOp);
 }
 
 MenuCursorPos& Hero() { return *MenuCursor.m_pCur; }
@@ -182,11 +169,18 @@ void cSceneWorldMap::DrawMapView() {
   ++g_viewDraws;
   DDSURFACEDATA* view = &SurfaceRecords[kViewRow];
   DDFillRect(view, 0, 0, 640, 480, static_cast<DWORD>(WorldMap.nBackColor));
+  // The view follows the hero, whose cell a slot file may put anywhere: its dots are reckoned
+  // in 64 bits and held to the picture, where a wrapped product would bring a far part of the
+  // map into sight.
+  const auto dots = [](std::int64_t cells, int most) {
+    return static_cast<int>(std::clamp<std::int64_t>(32 * cells, 0, most));
+  };
   if (WorldMap.bBackBitmap != 0) {
-    const int dx = std::max(0, -32 * m_nViewX);
-    const int dy = std::max(0, -32 * m_nViewY);
-    const int sx = std::max(0, 32 * m_nViewX);
-    const int sy = std::max(0, 32 * m_nViewY);
+    const DDSURFACEDATA& back = SurfaceRecords[kBackRow];
+    const int dx = dots(-std::int64_t{m_nViewX}, 640);
+    const int dy = dots(-std::int64_t{m_nViewY}, 480);
+    const int sx = dots(m_nViewX, std::max(back.nWidth, 0));
+    const int sy = dots(m_nViewY, std::max(back.nHeight, 0));
     DDBlt(view, dx, dy, 640, 480, &SurfaceRecords[kBackRow], sx, sy, DDBLT_OPAQUE);
   }
   DDBeginBatch(1);
@@ -204,7 +198,10 @@ void cSceneWorldMap::DrawMapView() {
   for (const cMapPoint& point : WorldMap.Points) {
     const cMapEvent* event = SelectEvent(&point);
     if (event == nullptr) continue;
-    DDBlt(view, 32 * (point.nX - m_nViewX), 32 * (point.nY - m_nViewY), 32, 32, &SurfaceRecords[kEventRow],
+    const std::int64_t column = std::int64_t{point.nX} - m_nViewX;
+    const std::int64_t row = std::int64_t{point.nY} - m_nViewY;
+    if (column < -1 || row < -1 || column > kViewColumns || row > kViewRows) continue;  // out of sight
+    DDBlt(view, static_cast<int>(32 * column), static_cast<int>(32 * row), 32, 32, &SurfaceRecords[kEventRow],
           IsCleared(event) != 0 ? 32 : 0, 32 * event->nIcon, DDBLT_KEYED);
   }
   DDFlushBatch();
@@ -262,7 +259,9 @@ void cSceneWorldMap::SetStageUp() {
   if (SystemData.bCarryLives == 0) {
     save.m_nEntryLives = SystemData.StartLives[kStoryMode];
   } else {
-    save.m_nEntryLives = SystemData.InfiniteLives[kStoryMode] != 0 ? kUnlimitedLives : save.m_nLives + 1;
+    // The lives come from the slot; at the top of the range they stay there instead of wrapping.
+    save.m_nEntryLives =
+        SystemData.InfiniteLives[kStoryMode] != 0 ? kUnlimitedLives : SaturateToInt(std::int64_t{save.m_nLives} + 1);
   }
   save.m_pMapPoint = m_pEvent;
 }

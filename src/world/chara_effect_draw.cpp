@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "data/database.h"
 #include "gfx/alpha_blit.h"
@@ -218,8 +220,9 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
       }
       case 4:
       case 5:
-        DDWaveBlt(target, L, T, pw, ph, p4, k * v, run.entry.nWavePhase, k * p5, s.surface, s.sx, s.sy, kKeyed,
-                  kind == 5);
+        // The band held to 32 bits: a record's band times the giant scale may pass them.
+        DDWaveBlt(target, L, T, pw, ph, p4, k * v, run.entry.nWavePhase, SaturateToInt(std::int64_t{k} * p5), s.surface,
+                  s.sx, s.sy, kKeyed, kind == 5);
         break;
       case 6:
         if (run.bBlink == 1) Plain(target, L, T, s);
@@ -270,16 +273,19 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         // reads the sheet's neighbouring cells.
         // The offset grows with the giant scale even for a large cell already drawn at that
         // size; only the strength follows the drawn scaling.
-        const int dx = p4 * s.k;
-        const int dy = p5 * s.k;
-        const int g = TruncToInt(kRoot2 * (std::max(std::abs(dx), std::abs(dy)) + pw / 2));
-        const int side = 2 * g;
+        // Sized in 64 bits, as the record's offsets may be any value: no work record holds a
+        // square past the screen's size, so once one is had the coordinates below are small.
+        const std::int64_t dx = std::int64_t{p4} * s.k;
+        const std::int64_t dy = std::int64_t{p5} * s.k;
+        const int g = TruncToInt(kRoot2 * static_cast<double>(std::max(std::llabs(dx), std::llabs(dy)) + pw / 2));
+        const int side = SaturateToInt(std::int64_t{2} * g);
         DDSURFACEDATA* square = Work(kSystemWorkRow, side, side);
         if (square == nullptr || square == s.surface) break;
         DDFillRect(square, 0, 0, side, side, 0);
-        DDBlt(square, g - pw / 2 - dx, g - ph / 2 - dy, pw, ph, s.surface, s.sx, s.sy, 0);
-        const int lensX = L + pw / 2 + dx;
-        const int lensY = T + ph / 2 + dy;
+        DDBlt(square, static_cast<int>(g - pw / 2 - dx), static_cast<int>(g - ph / 2 - dy), pw, ph, s.surface, s.sx, s.sy,
+              0);
+        const int lensX = static_cast<int>(L + pw / 2 + dx);
+        const int lensY = static_cast<int>(T + ph / 2 + dy);
         CharaPictureSource fromSquare = s;
         fromSquare.surface = square;
         fromSquare.scaled = true;  // the square is the intermediate's source now, not the sheet

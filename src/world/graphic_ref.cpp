@@ -1,6 +1,7 @@
 #include "world/graphic_ref.h"
 
 #include "core/system_ini.h"
+#include "core/trunc_to_int.h"
 #include "data/database.h"
 #include "gfx/dd_state.h"
 #include "gfx/surface_records.h"
@@ -38,7 +39,9 @@ void GraphicRef::Set(int type, int kind, int p, int pose, int facing, int extra)
         cellPose = pose - 20;
       }
       nSrcY = (p % kPerSheet) * 32;
-      nSrcX = cellPose * 32;
+      // In 64 bits: an animation set's offsets may carry the pose past what 32 bits of dots
+      // hold, and a wrapped column would land back on the sheet as another pose.
+      nSrcX = SaturateToInt(std::int64_t{cellPose} * 32);
       const auto rows = [&] {
         const int normal = 4 + 2 * sheet + twin;
         const int other = 5 + 2 * sheet + twin;

@@ -215,9 +215,13 @@ int cMessageObj::Update(DDSURFACEDATA* target, bool paused) {
   cScenePlay& s = Scene();
   bool over = false;
   if (nDurationKind == 2 && (bCountWhenPaused != 0 || !paused)) {
-    if (--nTimeLeft < 0) over = true;
+    // A flow's time may be the most negative one, which a decrement would wrap to the longest.
+    if (nTimeLeft == INT32_MIN || --nTimeLeft < 0) over = true;
   }
-  if (bRefresh != 0 && nRefreshInterval != 0 && s.nFrame % nRefreshInterval == 0 && nKind == 1 && bExpand != 0) {
+  // In 64 bits: a flow's interval may be -1, and the frame count passes the most negative value
+  // once it wraps.
+  if (bRefresh != 0 && nRefreshInterval != 0 && std::int64_t{s.nFrame} % nRefreshInterval == 0 && nKind == 1 &&
+      bExpand != 0) {
     std::string fresh = strSource;
     ExpandTextVariables(fresh);
     if (fresh != strText) {

@@ -1,6 +1,8 @@
 // Displays that stop the game: the game thread waits while this thread draws.
 #include "world/modal_display.h"
 
+#include <cstdint>
+
 #include "core/close_request.h"
 #include "core/program_state.h"
 #include "core/report_log.h"
@@ -40,7 +42,9 @@ bool StepRecord(cScenePlay& scene, const cInput& input) {
     scene.bButtonLatch = 1;
     return true;
   }
-  return --record.m_nDuration < 0;
+  // A duration from a record may be the most negative one, which a decrement would wrap to
+  // the longest wait.
+  return record.m_nDuration == INT32_MIN || --record.m_nDuration < 0;
 }
 
 // What a display's loop does in one pass before its frame.

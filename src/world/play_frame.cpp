@@ -4,6 +4,7 @@
 #include "core/close_request.h"
 #include "core/report_log.h"
 #include "core/timing.h"
+#include "core/trunc_to_int.h"
 #include "data/system_data.h"
 #include "input/input.h"
 #include "input/replay.h"
@@ -297,7 +298,9 @@ int cScenePlay::StepPlayFrame() {
 
 int cScenePlay::TickTimeLimit(int delta) {
   if (bNoTimeLimit != 0 || FrameCounter(1, 60) != 1) return 0;
-  nTimeLeft += delta;
+  // A stage file's time limit may be any value; at the bottom of the range it runs out like any
+  // other limit below zero instead of wrapping to the top.
+  nTimeLeft = SaturateToInt(std::int64_t{nTimeLeft} + delta);
   if (nTimeLeft > 999) {
     nTimeLeft = 999;
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/trunc_to_int.h"
 #include "data/surface_defs.h"
 #include "gfx/alpha_blit.h"
 #include "gfx/core_blit.h"
@@ -35,7 +36,7 @@ void cScreenTint::Set(const cVector<std::int32_t>& params) {
   nBlue = static_cast<std::uint8_t>(p(2));
   nStrength = p(3);
   bFadeBack = fadeBack ? 1 : 0;
-  nDuration = static_cast<std::int32_t>(static_cast<std::int64_t>(p(5)) * 6);
+  nDuration = TenthsToFrames(p(5));
   bBlink = p(6);
   nRepeats = p(7);
   bActive = 1;
@@ -58,7 +59,8 @@ int cScreenTint::TargetAlpha() const {
   constexpr double kPercentStep = 2.5500000000000003;
   const double part = nDuration > 0 ? static_cast<double>(std::min(nCounter, nDuration)) / nDuration : 1.0;
   if (bFadeBack != 0) return static_cast<int>(part * (255 - nPrevAlpha) + nPrevAlpha);
-  return static_cast<int>(255 - part * nStrength * kPercentStep);
+  // A flow's strength may be any value: beyond the percent scale the alpha leaves the int range.
+  return TruncToInt(255 - part * nStrength * kPercentStep);
 }
 
 void cScreenTint::Apply(bool freeze) {

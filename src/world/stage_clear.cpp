@@ -11,6 +11,7 @@
 #include "core/report_log.h"
 #include "core/user_files.h"
 #include "core/scene_manager.h"
+#include "core/trunc_to_int.h"
 #include "data/option_data.h"
 #include "data/rankings.h"
 #include "data/stage_loader.h"
@@ -99,18 +100,22 @@ void cScenePlay::EnterRanking() {
 void cScenePlay::CheckExtraLife() {
   cSaveData& save = SaveDataCur;
   const std::int32_t old = save.m_nTotalScore;
-  save.m_nTotalScore += save.m_nScore;
-  if (bNoTimeLimit == 0) save.m_nTotalTime += nTimeLeft;
-  save.m_nTotalClearTime += nPlayTime;
+  // The totals arrive from slot files too, where they may hold anything: each stops at the end
+  // of its range rather than wrapping to the other sign.
+  const auto add = [](std::int32_t& total, std::int64_t amount) { total = SaturateToInt(total + amount); };
+  add(save.m_nTotalScore, save.m_nScore);
+  if (bNoTimeLimit == 0) add(save.m_nTotalTime, nTimeLeft);
+  add(save.m_nTotalClearTime, nPlayTime);
   if (!Player.empty()) {
-    save.m_nTotalHp += Hero().nHp;
-    save.m_nTotalSp += Hero().nSp;
+    add(save.m_nTotalHp, Hero().nHp);
+    add(save.m_nTotalSp, Hero().nSp);
   }
   if (save.m_nLives == kUnlimitedLives || SystemData.bExtraLife == 0 || SystemData.nExtraLifeScore == 0) return;
-  const std::int32_t step = SystemData.nExtraLifeScore;
-  const int lives = save.m_nTotalScore / step - old / step;
+  // In 64 bits: the most negative total over a step of -1 has no 32-bit quotient.
+  const std::int64_t step = SystemData.nExtraLifeScore;
+  const std::int64_t lives = save.m_nTotalScore / step - old / step;
   // A score that jumps far gives many lives, but no more displays than the count can show.
-  for (int i = 0; i < std::min(lives, static_cast<int>(kMaxLives)); ++i) {
+  for (std::int64_t i = 0; i < std::min<std::int64_t>(lives, kMaxLives); ++i) {
     if (save.m_nLives < kMaxLives) ++save.m_nLives;
     WorldSound().PlaySE(kSoundExtraLife);
     // The sign rises over the hero while the game stands for its 30 frames.
@@ -203,7 +208,7 @@ int cScenePlay::NextStage() {
         cData2Int& rec = save.m_Challenge[index];
         rec.m_nFirst = 1;
         if (save.m_nTotalScore > rec.m_nSecond) {
-          save.m_nClearSum += save.m_nTotalScore - rec.m_nSecond;
+          save.m_nClearSum = SaturateToInt(std::int64_t{save.m_nClearSum} + save.m_nTotalScore - rec.m_nSecond);
           rec.m_nSecond = save.m_nTotalScore;
         }
       }

@@ -1,6 +1,7 @@
 // The status bar (scores, HP and SP bars, lives) and the time left.
 #include "core/strings.h"
 #include "core/timing.h"
+#include "core/trunc_to_int.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "gfx/core_blit.h"
@@ -76,7 +77,8 @@ void cScenePlay::DrawStatus(DDSURFACEDATA* target) {
         }
         const int sx = hp ? 0 : 64;
         DDBlt(target, e, 3, kGaugeWidth, 16, Accessory(), sx, 128, DDBLT_KEYED);
-        const int fill = maximum != 0 ? static_cast<int>(static_cast<std::int64_t>(value) * kGaugeWidth / maximum) : 0;
+        // Held to 32 bits: an HP tens of millions of times its maximum has a share past them.
+        const int fill = maximum != 0 ? SaturateToInt(static_cast<std::int64_t>(value) * kGaugeWidth / maximum) : 0;
         const int sy = SystemData.IsStatusLow(i, value, maximum) != 0 ? 160 : 144;
         // A value above its maximum (a file can start a hero that way) fills the frame and no
         // more: a longer fill would copy the sheet's neighbouring picture past the frame's end.

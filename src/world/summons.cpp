@@ -1,12 +1,13 @@
 // Objects placed by the summon commands at the points of their formation.
+#include "core/trunc_to_int.h"
 #include "data/ed_shot.h"
 #include "data/common_palette.h"
 #include "data/system_data.h"
 #include "world/scene_play.h"
 
 void cScenePlay::ChangeBlock(int px, int py, int /*facing*/, const cEdShot& record, const cEdBlock& def) {
-  const int cx = static_cast<int>(px + 16.5) >> 5;
-  const int cy = static_cast<int>(py + 16.5) >> 5;
+  const int cx = TruncToInt(px + 16.5) >> 5;  // a place near the end of the range passes it
+  const int cy = TruncToInt(py + 16.5) >> 5;
   // A change outside the map is left out, never wrapped into another row.
   if (cx < 0 || cy < 0 || cx >= ScrollX.nMapBlocks || cy >= ScrollY.nMapBlocks) return;
   const int index = CellIndex(cx, cy);

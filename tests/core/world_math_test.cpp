@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -100,6 +101,23 @@ TEST(WorldMathTest, TruncToIntIsDefinedEverywhere) {
   EXPECT_EQ(TruncToInt(-2147483648.99), INT_MIN);
   EXPECT_EQ(TruncToInt(-2147483649.0), INT_MIN);
   EXPECT_EQ(TruncToInt(-NAN), 0);
+}
+
+TEST(WorldMathTest, TenthsBecomeSixFramesEachHeldToThe32BitRange) {
+  const std::pair<std::int64_t, std::int32_t> cases[] = {
+      {0, 0},
+      {15, 90},
+      {-1, -6},
+      {357913941, 2147483646},
+      {357913942, INT_MAX},
+      {-357913941, -2147483646},
+      {-357913942, INT_MIN},
+      {INT_MAX, INT_MAX},
+      {INT_MIN, INT_MIN},
+      {std::numeric_limits<std::int64_t>::max(), INT_MAX},  // no 64-bit wrap on the way
+      {std::numeric_limits<std::int64_t>::min(), INT_MIN},
+  };
+  for (const auto& [tenths, frames] : cases) EXPECT_EQ(TenthsToFrames(tenths), frames) << tenths;
 }
 
 // The definition the fast path must match: NaN to 0, the 32-bit range's ends beyond it, and

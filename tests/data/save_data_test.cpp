@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -282,6 +283,42 @@ TEST_F(SaveDataTest, StageKeysClearValuesAndTheirSum) {
   EXPECT_EQ(save.m_nClearSum, 40);
 }
 
+// A slot's clear records and sum may hold any 32-bit value: the sum stops at the ends of the
+// range instead of wrapping to the other sign.
+TEST_F(SaveDataTest, TheSumOfClearValuesHoldsAtTheEndsOfItsRange) {
+  constexpr std::int32_t kMin = INT32_MIN;
+  constexpr std::int32_t kMax = INT32_MAX;
+  cSaveData save;
+  save.m_nClearSum = kMax - 5;
+  save.RecordClear("a.", 100);
+  EXPECT_EQ(save.m_nClearSum, kMax);
+  save.m_ClearRecs.push_back(cStageClearRec{"b.", kMin});
+  save.m_nClearSum = 0;
+  save.RecordClear("b.", kMax);  // better by 2^32 - 1
+  EXPECT_EQ(save.m_nClearSum, kMax);
+  save.m_nClearSum = kMin + 5;
+  save.RecordClear("c.", -100);
+  EXPECT_EQ(save.m_nClearSum, kMin);
+
+  struct Case {
+    std::vector<std::int32_t> values;
+    std::int32_t sum;
+  };
+  const Case cases[] = {
+      {{kMax, kMax}, kMax}, {{kMin, kMin}, kMin}, {{kMax, kMin}, -1}, {{kMax, 1, -1}, kMax}, {{kMin, -1, 1}, kMin},
+  };
+  WorldMap.Points.assign(1, cMapPoint{});
+  WorldMap.Points[0].Events.assign(3, cMapEvent{});
+  const char* const keys[] = {"s0.", "s1.", "s2."};
+  for (int i = 0; i < 3; ++i) WorldMap.Points[0].Events[i].strStageFile = std::string(keys[i]) + "stg4";
+  for (const Case& c : cases) {
+    save.m_ClearRecs.clear();
+    for (std::size_t i = 0; i < c.values.size(); ++i) save.m_ClearRecs.push_back(cStageClearRec{keys[i], c.values[i]});
+    save.RecalcTotal();
+    EXPECT_EQ(save.m_nClearSum, c.sum) << c.values.size() << " records from " << c.values[0];
+  }
+}
+
 TEST_F(SaveDataTest, TheRankingKindMovesAmongTheKindsTheModeKeeps) {
   struct Case {
     std::vector<int> kept;
@@ -359,6 +396,25 @@ TEST_F(SaveDataTest, ALoadedRecordStartsWithTheLivesItsModeGives) {
       SystemData.InfiniteLives[mode] = 0;
     }
   }
+}
+
+TEST_F(SaveDataTest, AFreshStartTakesTheAttemptsLifeFromTheModesFirstLives) {
+  struct Case {
+    std::int32_t first;
+    std::int32_t wantLives;
+  };
+  const Case cases[] = {{3, 2}, {1, 0}, {0, -1}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX - 1}};
+  for (const Case& c : cases) {
+    SystemData.StartLives[1] = c.first;
+    cSaveData save;
+    save.SetStartLives(1);
+    EXPECT_EQ(save.m_nEntryLives, c.first);
+    EXPECT_EQ(save.m_nLives, c.wantLives) << c.first;
+  }
+  cSaveData save;
+  save.SetStartLives(1, true);
+  EXPECT_EQ(save.m_nLives, kUnlimitedLives);
+  EXPECT_EQ(save.m_nEntryLives, kUnlimitedLives);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // flows added, removed and renumbered while the character runs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -143,6 +144,13 @@ TEST_F(InstallTest, MovementModesSolveTheBudgetOrTheSpeedFromTheDistance) {
     EXPECT_EQ(installed.nBudget, c.budget) << c.name;
     EXPECT_DOUBLE_EQ(installed.dSpeed, c.speed) << c.name;
   }
+  // A clone far down the line goes farther than 32 bits of dots reach: the longest time, never
+  // a wrapped one.
+  cEdCommand far = Move(kCmdMoveStraight, 2, 20, 32767);
+  far.pMove->nDistanceStep = 32767;
+  actor.clone = 100000;
+  EXPECT_EQ(Installed(far, 2).nBudget, INT32_MAX);
+  actor.clone = 0;
 }
 
 TEST_F(InstallTest, CirclesClampTheirRadiusAndMirrorForACharacterPlacedFacingRight) {
@@ -165,6 +173,15 @@ TEST_F(InstallTest, CirclesClampTheirRadiusAndMirrorForACharacterPlacedFacingRig
   circle.pMove->nTimingMode = 1;
   circle.pMove->nSpeed = 30;
   EXPECT_EQ(Installed(circle, 2).nBudget, 60);  // 180 / 1.5 / 2
+  // A sweep far longer than the speed covers in 32 bits of sub-steps holds at the longest time,
+  // whichever way the speed turns.
+  for (const int speed : {1, -1}) {
+    cEdCommand wide = Move(kCmdMoveCircle, 1, speed, 32767);
+    wide.pMove->nDistanceStep = 32767;
+    actor.clone = 40000;
+    EXPECT_EQ(Installed(wide, 1).nBudget, INT32_MAX) << speed;
+  }
+  actor.clone = 0;
   cEdCommand homing = Move(kCmdMoveHoming, 0, 10, 0);
   homing.pMove->nRadius = 3;
   homing.pMove->nRadiusStep = 1;

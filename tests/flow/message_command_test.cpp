@@ -1,6 +1,8 @@
 // What the message command hands the scene: its parameters as the window's settings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/command_tables.h"
 #include "fake_actor.h"
 #include "flow/flow_cursor.h"
@@ -16,6 +18,8 @@ TEST(MessageCommandTest, TheParametersBecomeTheWindowsSettings) {
   };
   const Case cases[] = {
       {"15 tenths are 90 frames", 0, 15, 0, 90, 0},
+      {"a time past the frame count's range holds at the longest", 0, 400000000, 0, INT32_MAX, 0},
+      {"and a time below it at the most negative", 0, -400000000, 0, INT32_MIN, 0},
       {"one frame whatever the time", 0, 15, 1, 1, 0},
       {"above itself follows itself", 2, 1, 0, 6, 1},
       {"below the hero follows the hero", 5, 1, 0, 6, 2},

@@ -2,6 +2,7 @@
 // all erased by picture 0, and nothing shown when the image cannot be read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,12 @@ TEST_F(PictureCommandTest, TheDisplayTimeAndThePlace) {
   EXPECT_EQ(world.pictures[1].frames, 1);
   EXPECT_EQ(world.pictures[0].x, 100 + 320 - 20);  // the screen's centre
   EXPECT_EQ(world.loaded, (std::vector<std::string>{"pic\\sign.bmp", "pic\\sign.bmp"}));
+  Run(1, false, 0, 100, 400000000);  // more frames than 32 bits hold: the longest time
+  ASSERT_EQ(world.pictures.size(), 3u);
+  EXPECT_EQ(world.pictures[2].frames, INT32_MAX);
   world.quitting = true;
   Run(1, false, 0);
-  EXPECT_EQ(world.pictures.size(), 2u);
+  EXPECT_EQ(world.pictures.size(), 3u);
 }
 
 }  // namespace

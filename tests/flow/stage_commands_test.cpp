@@ -2,6 +2,7 @@
 // the music, and the modal runs of effects and pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,12 @@ TEST_F(StageCommandsTest, TheGameWaitHoldsTheGameForItsTenthsAndTheMusicCommandA
   world.quitting = true;
   CmdGameWait(self, wait);
   EXPECT_EQ(world.modal.size(), 4u) << "a closing program waits no more";
+  world.quitting = false;
+  world.modal.clear();
+  cEdCommand longWait = Command(kCmdGameWait, {400000000});
+  CmdGameWait(self, longWait);
+  EXPECT_EQ(world.modal, (std::vector<std::string>{"wait 2147483647", "set 0 0 2147483647 0", "run", "erase wait"}))
+      << "more frames than 32 bits hold: the longest wait";
   cEdCommand music = Command(kCmdPlayBgm, {4, 1});
   CmdBgm(self, music);
   EXPECT_EQ(world.music, (std::vector<std::pair<int, int>>{{4, 1}}));
@@ -111,6 +118,14 @@ TEST_F(StageCommandsTest, AModalEffectHoldsTheGameForAllItsFrames) {
   CmdEffect(self, effect);
   EXPECT_EQ(world.modal, (std::vector<std::string>{"set 2 0 36 0", "run"}));
   ASSERT_EQ(world.effects.size(), 1u) << "the effect stays to play out";
+  // Durations far below zero hold the game for no time at all, never for a count their frames
+  // wrap around to.
+  Database.Effects[1].Frames[0].nDuration = INT32_MIN;
+  Database.Effects[1].Frames[1].nDuration = -536870912;
+  Database.Effects[1].Frames[2].nDuration = 0;
+  world.modal.clear();
+  CmdEffect(self, effect);
+  EXPECT_EQ(world.modal, (std::vector<std::string>{"set 2 0 -2147483648 0", "run"}));
   Database.Effects = saved;
 }
 

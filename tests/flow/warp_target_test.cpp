@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <cstdint>
 
 #include "data/command_tables.h"
 #include "data/ed_move.h"
@@ -29,6 +30,15 @@ TEST(WarpTargetTest, AWarpResolvesItsDirectionAndDistance) {
   EXPECT_EQ(self.warps[0].dirCode, 8);
   EXPECT_EQ(self.warps[0].straight, 64);
   EXPECT_NEAR(self.warps[0].diagonal, 45.254833995939045, 1e-12);
+  // A clone far down the line steps past what 32 bits of dots hold: the longest warp, never a
+  // wrapped one the other way.
+  cEdCommand far = WarpCommand(0, 3, 32767);
+  far.pMove->nDistanceStep = 32767;
+  self.clone = 100000;
+  CmdWarp(self, far);
+  EXPECT_EQ(self.warps.back().straight, INT32_MAX);
+  self.clone = 0;
+  self.warps.pop_back();
 
   // Forward from the target goes by the target's facing.
   FakeActor target;

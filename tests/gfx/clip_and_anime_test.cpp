@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 
 #include "gfx/anime_player.h"
 #include "gfx/clip_blt.h"
@@ -62,6 +63,12 @@ const ClipCase kClipCases[] = {
     {"D3DMirroredSourcePastItsEdgeShrinksTheWidthDown", true, 100, 4, {0, 0, 200, 4, 100, 0, -110, 4}, 1,
      {0, 0, 181, 4, 100, 0, -100, 4}},
     {"ZeroSourceWidth", true, 64, 32, {0, 0, 32, 32, 0, 0, 0, 32}, 0, {0, 0, 32, 32, 0, 0, 0, 32}},
+    // Stretched spans at the ends of the integer range keep nothing rather than a wrapped part.
+    {"DirectDrawStretchedSourceAtTheRangesEnd", false, 100, 4, {0, 0, 200, 4, INT32_MAX - 10, 0, 100, 4}, 0, {}},
+    {"D3DStretchedSourceAtTheRangesEnd", true, 100, 4, {0, 0, 200, 4, INT32_MAX - 10, 0, 100, 4}, 0, {}},
+    {"D3DMirroredStretchedSourceAtTheRangesStart", true, 100, 4, {0, 0, 200, 4, INT32_MIN + 10, 0, -100, 4}, 0, {}},
+    {"DirectDrawStretchedTargetAtTheRangesEnd", false, 100, 4, {INT32_MAX - 10, 0, 200, 4, 0, 0, 100, 4}, 0, {}},
+    {"DirectDrawStretchedTargetAtTheRangesStart", false, 100, 4, {INT32_MIN, 0, 200, 4, 0, 0, 100, 4}, 0, {}},
 };
 
 class ClipBlt : public testing::TestWithParam<ClipCase> {};
@@ -85,6 +92,38 @@ TEST_P(ClipBlt, CutsBothRectanglesAsTheBackendDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClipBlt, testing::ValuesIn(kClipCases),
                          [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+// Places at the ends of the integer range, which a record's offsets can reach: whatever lies
+// past the source's or the target's end is cut, never wrapped back into an extent to copy.
+TEST(ClipBltUnstretched, PlacesAtTheEndsOfTheRangeLeaveNothingOrTheirTruePart) {
+  struct Case {
+    int x, w, sx;
+    bool draws;
+    int outX, outW, outSx;
+  };
+  const Case cases[] = {
+      {0, 64, INT32_MAX, false, 0, 0, 0},          {INT32_MAX, 64, 0, false, 0, 0, 0},
+      {INT32_MAX - 10, 64, 0, false, 0, 0, 0},     {0, 64, INT32_MAX - 10, false, 0, 0, 0},
+      {INT32_MIN, 64, 0, false, 0, 0, 0},          {0, 64, INT32_MIN, false, 0, 0, 0},
+      {-10, 64, 0, true, 0, 54, 10},               {630, 64, 0, true, 630, 10, 0},
+      {0, INT32_MAX, 0, true, 0, 64, 0},           {10, 20, 60, true, 10, 4, 60},
+  };
+  for (const Case& c : cases) {
+    DDSURFACEDATA dst, src;
+    dst.nWidth = 640;
+    dst.nHeight = 480;
+    src.nWidth = 64;
+    src.nHeight = 64;
+    int x = c.x, y = 0, w = c.w, h = 8, sx = c.sx, sy = 0;
+    const bool draws = DDClipBltUnstretched(&dst, &x, &y, &w, &h, &src, &sx, &sy);
+    EXPECT_EQ(draws, c.draws) << c.x << " " << c.w << " " << c.sx;
+    if (draws && c.draws) {
+      EXPECT_EQ(x, c.outX) << c.x << " " << c.w << " " << c.sx;
+      EXPECT_EQ(w, c.outW) << c.x << " " << c.w << " " << c.sx;
+      EXPECT_EQ(sx, c.outSx) << c.x << " " << c.w << " " << c.sx;
+    }
+  }
+}
 
 TEST(MirrorCellRect, FlipsWholeAndPartialCellsOfAliasRecordsOnly) {
   DDSURFACEDATA texture, alias;

@@ -105,6 +105,14 @@ TEST_P(Effects, WaveSlicesMoveBySineOffsetsAndAmplitudeZeroCopies) {
   DDWaveBlt(wave, 2, 10, 4, 4, 1, 10.0, 0, 1, picture, 0, 0, 0, 1);
   const int offsets[4] = {10, 0, -10, 0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PixelOf(wave, 2 + i, 10 + offsets[i]), As(picture, 10 + i)) << i;
+  // An amplitude past the integer range: the crests go off the target, the slices at a sine of
+  // nearly 0 stay in place.
+  DDSURFACEDATA* far = Canvas(8, 24);
+  DDWaveBlt(far, 2, 10, 4, 4, 1, 1e12, 0, 1, picture, 0, 0, 0, 1);
+  for (int i : {1, 3}) EXPECT_EQ(PixelOf(far, 2 + i, 10), As(picture, 10 + i)) << i;
+  for (int i : {0, 2}) {
+    for (int y = 0; y < 24; ++y) EXPECT_EQ(PixelOf(far, 2 + i, y), As(far, kBack)) << i << "," << y;
+  }
 }
 
 TEST_P(Effects, InterlaceDrawsWholeBandsAlternatelyShifted) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,6 +192,18 @@ inline std::string PaletteBitmap() {
   picture.pixels.assign(16 * 24, 0);
   for (int n = 0; n < 256; ++n)
     picture.pixels[static_cast<std::size_t>((8 + n / 16) * 16 + n % 16)] = static_cast<std::uint32_t>(n);
+  return testsupport::MakeBmp(picture);
+}
+
+// An 8-bit bitmap with the game's palette, pixel (x, y) of colour index(x, y).
+inline std::string PalettedBitmap(int width, int height, const std::function<int(int, int)>& index) {
+  testsupport::BmpPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bits = 8;
+  for (int n = 0; n < 256; ++n) picture.colors.push_back(PaletteColor(n));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.pixels.push_back(static_cast<std::uint32_t>(index(x, y)));
   return testsupport::MakeBmp(picture);
 }
 

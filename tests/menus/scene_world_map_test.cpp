@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/record_version.h"
@@ -105,6 +108,8 @@ TEST_F(SceneWorldMapTest, TheFirstEventWhoseConditionsHoldIsInEffect) {
   EXPECT_EQ(SelectEvent(&point), &point.Events[0]);
   EXPECT_EQ(SelectEvent(nullptr), nullptr);
 
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   struct Case {
     int op;
     std::int32_t v, k;
@@ -114,6 +119,13 @@ TEST_F(SceneWorldMapTest, TheFirstEventWhoseConditionsHoldIsInEffect) {
       {0, 4, 4, true},  {1, 4, 4, false}, {2, 4, 5, false}, {3, 4, 5, true}, {4, 5, 4, true},
       {5, 5, 4, false}, {6, 7, 0, true},  {6, -6, 3, true}, {6, 7, 3, false}, {7, 7, 0, false},
       {7, -6, 3, false}, {7, 7, 3, true}, {8, 0, 0, false},
+      // Slot files travel between players, so the variable may hold any 32-bit value, and the
+      // map's value may be any divisor.
+      {6, kMin, -1, true},    {7, kMin, -1, false},   {6, kMin + 1, -1, true}, {6, kMin, kMin, true},
+      {7, kMin, kMin, false}, {6, kMax, kMin, false}, {7, kMax, kMin, true},   {6, kMin, 0, true},
+      {7, kMin, 0, false},    {6, kMin, 2, true},     {6, kMin, 3, false},     {7, kMin, 3, true},
+      {6, kMax, -1, true},    {6, -9, -3, true},      {7, -10, -3, true},      {6, 1, kMin, false},
+      {2, kMin, kMax, false}, {5, kMin, kMax, true},  {4, kMax, kMin, true},   {0, kMin, kMin, true},
   };
   for (const Case& c : cases) {
     cMapEvent event = Event(0, 1);
@@ -183,6 +195,21 @@ TEST_F(SceneWorldMapTest, TheLivesBoxFitsTheDigits) {
     const LivesBox box = LivesBoxOf(c.lives);
     EXPECT_EQ(box.x, c.x) << c.lives;
     EXPECT_EQ(box.width, c.width) << c.lives;
+  }
+}
+
+// With lives carried over, a stage begins with those left plus the one the attempt takes.
+TEST_F(SceneWorldMapTest, CarriedLivesEnterTheStageWithTheAttemptsLifeBack) {
+  folder_.Write("data/stg4/s1.stg4_004", stagetest::StageFile(stagetest::StageRecipe()));
+  AddPoint(3, 3, {Event(0, 7)});
+  SystemData.bCarryLives = 1;
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{4, 5}, {0, 1}, {INT32_MAX, INT32_MAX}};
+  for (const auto& [left, entry] : cases) {
+    SaveDataCur.m_nLives = left;
+    cSceneWorldMap scene;
+    Start(scene, 3, 3, kScenePlay);
+    ASSERT_EQ(SceneMgr.NextScene, kScenePlay);
+    EXPECT_EQ(SaveDataCur.m_nEntryLives, entry) << left;
   }
 }
 

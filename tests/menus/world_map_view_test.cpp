@@ -4,15 +4,23 @@
 // without asking the program to close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/record_file.h"
 #include "core/record_version.h"
 #include "core/scene_manager.h"
 #include "data/save_data.h"
 #include "data/save_slots.h"
+#include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
+#include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
 #include "gfx/gfx_test_support.h"
+#include "gfx/surface_lock.h"
 #include "gfx/surface_records.h"
 #include "input/menu_cursor.h"
 #include "menus/scene_stage_select.h"
@@ -78,6 +86,67 @@ TEST_F(WorldMapViewTest, TheViewIsDrawnAgainOnlyWhenTheHeroMovesIt) {
   EXPECT_EQ(MapViewDraws(), draws + 3);
   map.MoveHero(0);
   EXPECT_EQ(MapViewDraws(), draws + 3);
+}
+
+// An event's mark stands where its point lies from the hero, and nowhere when the point lies
+// further from a hero a slot file put far off the map than 32 bits of dots reach.
+TEST_F(WorldMapViewTest, AnEventMarkIsDrawnAtItsPlaceAndNotAtAWrappedOne) {
+  // The map's sheets from the game's table, all but the event marks in the transparent colour.
+  struct Table {
+    const SurfaceDef* defs = DDTableDefs;
+    int rows = DDTableCount;
+    ~Table() { DDTableDefs = defs, DDTableCount = rows; }
+  } const kept;
+  DDTableDefs = SurfaceDefs;
+  DDTableCount = kSurfaceRowCount;
+  for (const char* sheet : {"WorldBack", "WorldMapChip", "Accessory", "Window"}) {
+    WriteFile(std::string("bmp/") + sheet + ".bmp", gfxtest::PalettedBitmap(64, 64, [](int, int) { return 0; }));
+  }
+  WriteFile("bmp/WorldEvent.bmp", gfxtest::PalettedBitmap(64, 64, [](int, int) { return 200; }));
+  cMapEvent event;
+  event.nStage = 1;
+  cMapPoint point;
+  point.Events.assign(1, event);
+  WorldMap.Points.assign(1, point);  // at (0, 0)
+  constexpr int kFar = 1 << 27;      // 32 times this is 2^32
+  struct Case {
+    std::int32_t mapX, mapY;
+    int markX, markY;  // where the mark's top-left lies in the view, or -1 for nowhere
+  };
+  // The hero stands in the view's column 9, row 7.
+  const Case cases[] = {{4, 3, 160, 128}, {9 - kFar, 7 - kFar, -1, -1}, {9 + kFar, 7 + kFar, -1, -1},
+                        {9 - kFar, 7, -1, -1}, {INT32_MIN, INT32_MIN, -1, -1}, {INT32_MAX, INT32_MAX, -1, -1}};
+  // The view's pixels after the map opens over the slot's place.
+  const auto viewOver = [](std::int32_t mapX, std::int32_t mapY) {
+    SaveDataCur.m_nMapX = mapX;
+    SaveDataCur.m_nMapY = mapY;
+    cSceneWorldMap map;
+    map.Run();
+    cSurfaceLock lock(&SurfaceRecords[67]);
+    std::vector<DWORD> pixels;
+    if (lock.m_lpBits == nullptr) return pixels;
+    for (int y = 0; y < 480; ++y) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * lock.m_nPitch * 4;
+      const auto* row = reinterpret_cast<const DWORD*>(lock.m_lpBits + at);
+      pixels.insert(pixels.end(), row, row + 640);
+    }
+    return pixels;
+  };
+  const std::vector<DWORD> near = viewOver(4, 3);
+  ASSERT_EQ(near.size(), 640u * 480u);
+  const DWORD mark = near[129 * 640 + 161];
+  ASSERT_NE(mark, near[0]) << "the mark is drawn in the sound case";
+  for (const Case& c : cases) {
+    const std::vector<DWORD> pixels = viewOver(c.mapX, c.mapY);
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    const auto marked = std::count(pixels.begin(), pixels.end(), mark);
+    if (c.markX < 0) {
+      EXPECT_EQ(marked, 0) << c.mapX << "," << c.mapY;
+    } else {
+      EXPECT_EQ(marked, 32 * 32) << c.mapX << "," << c.mapY;
+      EXPECT_EQ(pixels[static_cast<std::size_t>(c.markY * 640 + c.markX)], mark) << c.mapX << "," << c.mapY;
+    }
+  }
 }
 
 // The close requests of the map's start and the stage select's with a slot read from the file;

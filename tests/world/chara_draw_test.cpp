@@ -1,8 +1,6 @@
 // A character drawn from its sheet cell with the colour key, and its overlay tile.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "core/system_ini.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
@@ -14,17 +12,6 @@
 
 namespace {
 
-std::string Picture(int w, int h, const std::function<int(int, int)>& index) {
-  testsupport::BmpPicture picture;
-  picture.width = w;
-  picture.height = h;
-  picture.bits = 8;
-  for (int n = 0; n < 256; ++n) picture.colors.push_back(gfxtest::PaletteColor(n));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) picture.pixels.push_back(static_cast<std::uint32_t>(index(x, y)));
-  return testsupport::MakeBmp(picture);
-}
-
 // Cell (column, row) of the sheet is colour 1 + column + 4 × row, its top-left pixel keyed.
 int SheetPixel(int x, int y) { return (x % 32 == 0 && y % 32 == 0) ? 0 : 1 + x / 32 + 4 * (y / 32); }
 
@@ -33,9 +20,9 @@ class CharaDrawTest : public gfxtest::LibraryTest {
   void SetUp() override {
     LibraryTest::SetUp();
     WriteFile("bmp/plt/Palette.bmp", gfxtest::PaletteBitmap());
-    WriteFile("bmp/Character2.bmp", Picture(128, 480, SheetPixel));
+    WriteFile("bmp/Character2.bmp", gfxtest::PalettedBitmap(128, 480, SheetPixel));
     // The overlay sheet: tile 16 (column 1, row 1) has a 16 x 16 block of colour 200.
-    WriteFile("bmp/Mark.bmp", Picture(64, 64, [](int x, int y) { return x >= 32 && x < 48 && y >= 32 && y < 48 ? 200 : 0; }));
+    WriteFile("bmp/Mark.bmp", gfxtest::PalettedBitmap(64, 64, [](int x, int y) { return x >= 32 && x < 48 && y >= 32 && y < 48 ? 200 : 0; }));
     ASSERT_TRUE(Init(gfxtest::Mode{"DD32", 0, 32, 1}));
     ASSERT_TRUE(DDLoadPaletteFromFile(DDPalette, "bmp\\plt\\Palette.bmp"));
     ASSERT_EQ(DDSetTransmit("bmp\\plt\\Palette.bmp"), 1);
@@ -87,7 +74,7 @@ TEST_F(CharaDrawTest, PictureOfTheFramesCellWithTheKeyThenTheOverlay) {
 }
 
 TEST_F(CharaDrawTest, BlockIconAndTheHeldItemsBlink) {
-  WriteFile("bmp/Block.bmp", Picture(64, 480, SheetPixel));
+  WriteFile("bmp/Block.bmp", gfxtest::PalettedBitmap(64, 480, SheetPixel));
   ASSERT_EQ(DDCreateSurfaceFromFile(&SurfaceRecords[2], "bmp\\Block.bmp", 1, DDBpp, 0, 0, 0, 0, 0, 0, 0), 0);
   cEdBlock block;
   block.nGraphicKind = 0;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/system_ini.h"
@@ -307,6 +309,40 @@ TEST_P(CharaEffectFrame, TheLensOffsetGrowsWithTheGiantScaleOfAnUnscaledPicture)
   EXPECT_TRUE(std::any_of(doubled.begin(), doubled.end(), [&](DWORD p) { return p != bg; }));
   EXPECT_TRUE(doubled == lens(6, 1));
   EXPECT_FALSE(doubled == lens(3, 1));
+}
+
+// A giant's wave bands grow with its scale; a band past the picture draws it as one slice, so
+// without amplitude the picture stands whole however far past the band reaches.
+TEST_P(CharaEffectFrame, AWaveBandOfAnySizePastThePictureDrawsItAsOneSlice) {
+  cPlayer& hero = PinnedHero(200, 200);
+  hero.Def.nGiant = 2;
+  hero.Rect.width = hero.Rect.height = 64;
+  const auto wave = [&](int band) {
+    effects_.Set(1, 0, {0, 2, 0, 1, band});
+    StartEffect(hero, 4, 0);
+    DrawCharaPicture(hero, &SDBackBuffer, true);
+    return Area(140, 320);
+  };
+  const std::vector<DWORD> past = wave(1000);
+  EXPECT_TRUE(std::any_of(past.begin(), past.end(), [&](DWORD p) { return p != past.front(); }));
+  EXPECT_TRUE(past == wave((1 << 30) + 1)) << "twice that band is past the 32-bit range";
+}
+
+// Lens offsets of any size: a lens whose cleared square no work surface holds is not drawn,
+// and the field around the hero stays as it was.
+TEST_P(CharaEffectFrame, ALensOffsetPastAnyWorkSurfaceLeavesTheFieldAlone) {
+  cPlayer& hero = PinnedHero(200, 200);
+  for (const auto& [offset, scale] : {std::pair{INT32_MAX, 1}, std::pair{INT32_MIN, 1}, std::pair{1 << 30, 4}}) {
+    effects_.Set(1, 0, {0, 2, 0, offset, offset});
+    StartEffect(hero, 12, 6);
+    CharaPictureSource source = MakePictureSource(hero, 0);
+    source.k = scale;
+    hero.Rect.left = hero.Rect.top = 200;
+    RunCharaEffect(hero, &SDBackBuffer, source, true, true);
+    const std::vector<DWORD> field = Area(0, 480);
+    EXPECT_TRUE(std::all_of(field.begin(), field.end(), [&](DWORD p) { return p == field.front(); }))
+        << offset << " at scale " << scale;
+  }
 }
 
 // The disc of a picture drawn at its own size at giant scale 2 (a large cell as big as the

@@ -106,6 +106,17 @@ TEST(GraphicRefTest, CharacterSheetCells) {
     ref.Set(0, 1, 17, 10, 0, 0);
     EXPECT_EQ(ref.nRow, 4);
     EXPECT_EQ(ref.nSrcX, 0);
+    // Poses whose column lies past 32 bits of dots, which wrapped would come back onto the
+    // sheet: outside as well, the first character in the facing asked for (a pose from 20 on is
+    // the mirrored one).
+    struct Far {
+      int type, pose, extra, row;
+    };
+    for (const Far& f : {Far{0, (1 << 27) + 20, 0, 5}, Far{0, (1 << 27) + 21, 0, 5}, Far{1, 1 << 27, 1, 4}}) {
+      ref.Set(f.type, 1, 17, f.pose, 0, f.extra);
+      EXPECT_EQ(ref.nRow, f.row) << f.pose << "+" << f.extra;
+      EXPECT_EQ(ref.nSrcX, 0) << f.pose << "+" << f.extra;
+    }
     SurfaceRecords[6].nWidth = SurfaceRecords[7].nWidth = savedW;
     SurfaceRecords[6].nHeight = SurfaceRecords[7].nHeight = savedH;
   }
@@ -143,6 +154,11 @@ TEST(GraphicRefTest, AnExceptionPictureTakesItsCellsFromItsOwnRecord) {
     EXPECT_EQ(ref.nSrcX, 288);
     EXPECT_EQ(ref.nMultiplier, 1);
   }
+  // A cell whose row lies past 32 bits of dots stays past the sheet's end, where a wrapped row
+  // would draw cell 9 again.
+  ref.Set(0, 4, 1, (1 << 29) + 9, 0, 0);
+  EXPECT_EQ(ref.nSrcX, 64);
+  EXPECT_EQ(ref.nSrcY, INT32_MAX);
   Database.CharaBitmaps = saved;
 }
 

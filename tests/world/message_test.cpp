@@ -171,6 +171,21 @@ TEST_F(MessageTest, ClampTimeAndMissingOwners) {
   EXPECT_EQ(timed.Update(nullptr, false), 0);
   EXPECT_EQ(timed.Update(nullptr, false), 0);
   EXPECT_EQ(timed.Update(nullptr, false), 1);
+  // A time below zero, the most negative one too, is over at the first frame.
+  for (const int time : {-1, INT32_MIN}) {
+    p.time = time;
+    cMessageObj over;
+    over.Init(p);
+    EXPECT_EQ(over.Update(nullptr, false), 1) << time;
+  }
+  // A refresh every -1 frames at the most negative frame count: a frame like any other.
+  p.time = 5;
+  p.refresh = 1;
+  p.refreshInterval = -1;
+  world.Scene().nFrame = INT32_MIN;
+  cMessageObj refreshed;
+  refreshed.Init(p);
+  EXPECT_EQ(refreshed.Update(nullptr, false), 0);
 
   p = MessageParams{};
   p.kind = 2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -87,6 +88,13 @@ TEST_F(ModalDisplayTest, ATimedDisplayLastsItsFramesAndAKeyDoesNotShortenIt) {
   s.RunModalDisplay();
   EXPECT_EQ(keys.polls.load(), 31);
   EXPECT_EQ(world.sounds.Count(1), 0);
+  // A time at or below zero, the most negative one included, ends after the first frame.
+  for (const int frames : {0, -5, INT32_MIN}) {
+    keys.polls.store(0);
+    s.SetModalDisplay(4, 0, frames, 0);
+    s.RunModalDisplay();
+    EXPECT_EQ(keys.polls.load(), 1) << frames;
+  }
 }
 
 // A message that stops the game until the key: the opening sound only for the first of a

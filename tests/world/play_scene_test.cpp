@@ -3,6 +3,7 @@
 // after a clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -214,6 +215,29 @@ TEST(StageSetUpTest, ARetryUndoesTheBlockChangesAndTheCountersStartAgain) {
   EXPECT_EQ(SaveDataCur.m_nScore, 0);
 }
 
+// The clock counts down once a second; a stage file's limit of any value stops at 999 above and
+// runs out at or below zero, the most negative one included.
+TEST(StageSetUpTest, TheTimeLimitOfAnyValueCountsDownWithinItsRange) {
+  struct Case {
+    std::int32_t limit;
+    std::int32_t left;
+    int over;
+  };
+  const Case cases[] = {{120, 119, 0}, {1, 0, 1}, {-5, 0, 1}, {INT32_MIN, 0, 1}, {INT32_MAX, 999, 0}};
+  for (const Case& c : cases) {
+    WorldFixture world(kFlat);
+    world.stage.bTimeLimit = 1;
+    world.stage.nTimeLimit = c.limit;
+    world.Build();
+    cScenePlay& s = world.Scene();
+    ASSERT_EQ(s.nTimeLeft, c.limit);
+    int over = 0;
+    for (int frame = 0; frame < 60; ++frame) over += s.TickTimeLimit(-1);
+    EXPECT_EQ(s.nTimeLeft, c.left) << c.limit;
+    EXPECT_EQ(over, c.over) << c.limit;
+  }
+}
+
 // Only the first player-operated placement is the hero; a second one is no character at all,
 // while computer-operated placements are.
 TEST(StageSetUpTest, ASecondPlayerOperatedPlacementIsNotSpawned) {
@@ -275,6 +299,14 @@ TEST(ChangeBlockTest, ModesUndoFlagsAndProtection) {
       EXPECT_EQ(world.Hero().nSqueezeGrace, 2) << c.name;
     }
   }
+  // A place at either end of the integer range lies outside the map: no cell changes.
+  WorldFixture world({"  H   ", "######"});
+  world.Build();
+  cScenePlay& s = world.Scene();
+  cEdBlock brick;
+  brick.nPicture = 5;
+  for (const int at : {INT32_MAX, INT32_MIN}) s.ChangeBlock(at, at, 0, cEdShot{}, brick);
+  for (std::size_t i = 0; i < s.BlockMap.size(); ++i) EXPECT_NE(s.BlockMap.Block(static_cast<int>(i)).nPicture, 5) << i;
 }
 
 // The pause menu's rows, found by walking its cursor: up twice from "resume".
@@ -495,6 +527,12 @@ TEST(ExtraLifeTest, EveryStepOfTheTotalPassedGivesALifeUpTo99) {
       {0, 1000, 500, 99, 99, 2},     // the count stays at 99, the displays still come
       {0, 1000, 500, 999999, 999999, 0},  // unlimited lives take none
       {0, 1000, 0, 3, 3, 0},         // no step: nothing
+      // A slot's total may hold anything: it stops at the top of the range and the steps passed
+      // on the way still count; a step of -1 under the most negative total divides without a trap.
+      {INT32_MAX - 600, 1000, 500, 3, 4, 1},
+      {INT32_MIN, 0, -1, 3, 3, 0},
+      {INT32_MIN + 10, 0, -1, 3, 3, 0},
+      {1000, 1000, -500, 3, 3, 0},   // a negative step counts down: no lives
   };
   // Each life's display runs on the display thread, which idles while the program is
   // inactive.
@@ -513,11 +551,33 @@ TEST(ExtraLifeTest, EveryStepOfTheTotalPassedGivesALifeUpTo99) {
     world.Scene().CheckExtraLife();
     EXPECT_EQ(SaveDataCur.m_nLives, c.expectedLives) << c.total << "+" << c.score;
     EXPECT_EQ(world.sounds.Count(15), c.sounds) << c.total << "+" << c.score;
-    EXPECT_EQ(SaveDataCur.m_nTotalScore, c.total + c.score);
+    EXPECT_EQ(SaveDataCur.m_nTotalScore, std::clamp<std::int64_t>(std::int64_t{c.total} + c.score, INT32_MIN, INT32_MAX));
     EXPECT_TRUE(world.Scene().MessageList.empty()) << "each sign goes with its display";
   }
   ActiveFlag.store(0);
   SceneMgr.FrameRate = savedRate;
+}
+
+// A slot may carry totals at the top of the range: a clear leaves them there instead of wrapping
+// them to the most negative values.
+TEST(ExtraLifeTest, TheTotalsOfAClearStopAtTheTopOfTheirRange) {
+  WorldFixture world(kFlat);
+  world.Build();
+  cScenePlay& s = world.Scene();
+  SystemData.bExtraLife = 0;
+  s.bNoTimeLimit = 0;
+  s.nTimeLeft = 500;
+  s.nPlayTime = 700;
+  ASSERT_GT(s.Hero().nHp, 0);
+  s.Hero().nSp = 9;
+  SaveDataCur.Reset();
+  SaveDataCur.m_nScore = 999999;
+  SaveDataCur.m_nTotalScore = SaveDataCur.m_nTotalTime = SaveDataCur.m_nTotalClearTime = INT32_MAX - 1;
+  SaveDataCur.m_nTotalHp = SaveDataCur.m_nTotalSp = INT32_MAX - 1;
+  s.CheckExtraLife();
+  const std::int32_t totals[] = {SaveDataCur.m_nTotalScore, SaveDataCur.m_nTotalTime, SaveDataCur.m_nTotalClearTime,
+                                 SaveDataCur.m_nTotalHp, SaveDataCur.m_nTotalSp};
+  for (int kind = 0; kind < 5; ++kind) EXPECT_EQ(totals[kind], INT32_MAX) << "ranking kind " << kind;
 }
 
 TEST(NextStageTest, TheNextPartOfASeriesIsFoundByItsNumberAndTheLastHasNone) {

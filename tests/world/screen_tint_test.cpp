@@ -1,6 +1,8 @@
 // The screen tint as the change-screen-colour command sets it, and the weights it runs through.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gfx/dd_palette.h"
@@ -44,6 +46,8 @@ TEST(ScreenTintTest, ATintStartsFromThePictureAndAFadeBackFromTheTintBefore) {
   EXPECT_EQ(tint.nPrevAlpha, 120);
   EXPECT_EQ(tint.nCounter, 0);
   EXPECT_EQ(tint.nDuration, 30);
+  tint.Set(Params({9, 9, 9, 80, 0, 400000000, 0, 0}));
+  EXPECT_EQ(tint.nDuration, INT32_MAX) << "more frames than 32 bits hold: the longest fade";
   DDBpp = savedBpp;
 }
 
@@ -81,6 +85,14 @@ TEST(ScreenTintSequenceTest, APlainTintFadesInABlinkRepeatsAndAFadeBackReturns) 
     alphas.push_back(tint.nAlpha);
   }
   EXPECT_EQ(alphas, (std::vector<int>{255, 255}));
+
+  // A strength far past the percent scale: below it the picture stays as it is, above it the
+  // colour is whole, whatever the scaled alpha's distance from the integer range.
+  for (const auto& [strength, alpha] : {std::pair{INT32_MIN, 255}, std::pair{INT32_MAX, 0}}) {
+    tint.Set(Params({255, 0, 0, strength, 0, 0, 0, 0}));
+    tint.Apply(false);
+    EXPECT_EQ(tint.nAlpha, alpha) << strength;
+  }
 
   // Frozen drawing without Direct3D leaves the tint where it was.
   tint.Set(Params({255, 255, 0, 100, 0, 5, 0, 0}));
