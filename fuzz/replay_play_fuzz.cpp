@@ -2,9 +2,10 @@
 // started on the sample game: the file is read as the main window reads the chosen file (the
 // stage as the attempt began, the recorded input, the progress), and the play scene sets the
 // stage up from the file again and plays the recorded words into it for up to 40 frames. Of
-// the replay banner's 80 frames, which only draw its word, the last two are shown. Whatever the bytes, there must be no crash, hang, undefined behaviour or
-// close request; boxes are the program's answer to a file that does not read and to the
-// stage's own code errors, and play goes on after them.
+// the replay banner's 80 frames, which only draw its word, the last two are shown. Whatever the
+// bytes, there must be no crash, hang, undefined behaviour or close request; boxes are the
+// program's answer to a file that does not read and to the stage's own code errors, and play
+// goes on after them.
 
 #include <cstddef>
 #include <cstdint>
