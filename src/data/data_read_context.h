@@ -44,6 +44,11 @@ struct DatabaseCounts {
   std::int32_t pictures = 0;
   std::int32_t sounds = 0;
   std::int32_t bgms = 0;
+
+  // The music number when the project has a record of it, else 0 (no music).
+  std::int32_t KnownMusic(std::int32_t number) const {
+    return static_cast<std::uint32_t>(number) < static_cast<std::uint32_t>(bgms) ? number : 0;
+  }
 };
 
 // Everything the project records consult while they read and validate themselves. Start-up

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "data/data_read_context.h"
+
 cSaveChara::cSaveChara() {
   RegisterFields(CurrentVersion);
   Clear();
@@ -16,7 +18,13 @@ void cSaveChara::RegisterFields(std::int32_t /*version*/) {
   AddInt(&m_nBgmKept);
 }
 
-bool cSaveChara::Read(RecordReader& in) { return cData::Read(in) && m_Chara.Read(in); }
+bool cSaveChara::Read(RecordReader& in) {
+  if (!cData::Read(in) || !m_Chara.Read(in)) return false;
+  // The kept music is asked for by number when a stage takes it over: one the project has no
+  // record of (a save from another project, or edited) is none, as a stage's own is read.
+  m_nBgmKept = DataContextOf(in).database.KnownMusic(m_nBgmKept);
+  return true;
+}
 
 void cSaveChara::Write(RecordWriter& out) {
   cData::Write(out);

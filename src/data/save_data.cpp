@@ -125,8 +125,15 @@ void cSaveData::Write(RecordWriter& out) {
 }
 
 void cSaveData::Normalize() {
-  if (m_nMapX >= WorldMap.nWidth) m_nMapX = WorldMap.nStartX;
-  if (m_nMapY >= WorldMap.nHeight) m_nMapY = WorldMap.nStartY;
+  // The kit corrected only a cell past the map's far edges; a negative one, which a damaged or
+  // hand-edited file may hold, put the map's view and its points' icons billions of dots away,
+  // past what the drawing takes in. Any cell outside the map is the start cell here.
+  if (m_nMapX < 0 || m_nMapX >= WorldMap.nWidth) m_nMapX = WorldMap.nStartX;
+  if (m_nMapY < 0 || m_nMapY >= WorldMap.nHeight) m_nMapY = WorldMap.nStartY;
+  // The cell a stage given up sends the hero back to, likewise: outside the map it is the hero's
+  // own, so the step back leaves it where it stands.
+  if (m_nMapPrevX < 0 || m_nMapPrevX >= WorldMap.nWidth) m_nMapPrevX = m_nMapX;
+  if (m_nMapPrevY < 0 || m_nMapPrevY >= WorldMap.nHeight) m_nMapPrevY = m_nMapY;
   // A project without challenge stages may say so with a negative count.
   const int stages = std::max(SystemData.nChallengeStages, 0);
   if (m_Challenge.size() > static_cast<std::size_t>(stages)) m_Challenge.resize(static_cast<std::size_t>(stages));

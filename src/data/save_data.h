@@ -27,8 +27,8 @@ class cSaveData : public cData {
   // padded, and the record is normalised.
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
-  // The map cell inside the world map, and one challenge entry per challenge stage with no
-  // more open than there are.
+  // The map cell and the previous cell inside the world map, and one challenge entry per
+  // challenge stage with no more open than there are.
   void Normalize();
 
   // A new game: every number 0, 1000 stage flags with only flag 0 set, 256 zero variables,

@@ -275,7 +275,7 @@ void cStageData::Normalize(const DataReadContext& context) {
   // would make every position NaN, which nothing later brings back. It plays as a new stage's.
   if (!std::isfinite(dGravity)) dGravity = kDefaultGravity;
   SetHitLevel(nHitLevel);
-  if (static_cast<std::uint32_t>(nBgm) >= static_cast<std::uint32_t>(context.database.bgms)) nBgm = 0;
+  nBgm = context.database.KnownMusic(nBgm);
   PadPalette(PalBlocks, PalCharas, PalItems);
   ValidateDefinitions(PalBlocks, PalCharas, PalItems, context);
   ValidateDefinitions(Blocks, Charas, Items, context);

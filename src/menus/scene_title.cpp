@@ -48,13 +48,12 @@ std::string Label(int entry) {
   return entry >= 0 && entry < static_cast<int>(menu.size()) ? menu[entry].strName : std::string();
 }
 
-// The play mode's ranking switch, from its settings entry.
+}  // namespace
+
 void EnterMode(int mode) {
   SceneMgr.PlayMode = mode;
   SceneMgr.RankingEnabled = SystemData.ModeRanking[mode].bRanking;
 }
-
-}  // namespace
 
 TitleMenuLayout TitleMenuGeometry(bool imageMenu, int sheetWidth, const std::vector<std::string>& labels) {
   TitleMenuLayout layout;

@@ -49,6 +49,9 @@ class cSceneTitle : public cMenuScene {
   SurfaceDefList m_ImageDefs;
 };
 
+// A title entry's play mode, with the mode's ranking switch from its settings entry.
+void EnterMode(int mode);
+
 // A new story game: the progress reset, the hero on the world map's start cell, lap 0 and the
 // story mode's lives.
 void NewGameReset();

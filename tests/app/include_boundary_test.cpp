@@ -80,8 +80,8 @@ const std::map<std::string, LayerRow>& LayerTable() {
 
 // Every include of a src/ folder that the table does not allow, as "file:line: includes
 // header, but row folder may include ...". Files outside src/ may include anything but app
-// (benchmarks of the whole program and the world preview, which loads the project through the
-// start-up's own steps, excepted).
+// (benchmarks of the whole program, the fuzz targets that start it, and the world preview, which
+// loads the project through the start-up's own steps, excepted).
 std::vector<std::string> LayerViolations(const fs::path& root) {
   const std::regex projectInclude(R"re(^\s*#\s*include\s*"([a-z]+)/([^"]+)")re");
   const std::map<std::string, LayerRow>& table = LayerTable();
@@ -94,9 +94,11 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
     if (table.count(target) == 0) return;  // not a layer of src/
     const std::string where = file + ":" + std::to_string(number) + ": includes " + target + "/" + match[2].str();
     if (file.rfind("src/", 0) != 0) {
-      // A benchmark of the whole program starts it as the tests do, through the joining layer;
-      // the world preview sets the project up as the program does.
-      if (target == "app" && file.rfind("bench/", 0) != 0 && file.rfind("tools/world_", 0) != 0) {
+      // A benchmark of the whole program, or a fuzz target that plays a player's files in it,
+      // starts it as the tests do, through the joining layer; the world preview sets the
+      // project up as the program does.
+      if (target == "app" && file.rfind("bench/", 0) != 0 && file.rfind("fuzz/", 0) != 0 &&
+          file.rfind("tools/world_", 0) != 0) {
         violations.push_back(where + ", but nothing outside src/app includes app");
       }
       return;
@@ -145,6 +147,8 @@ TEST(IncludeBoundary, APlantedIncludeIsCaughtWithItsFileAndRow) {
       {"src/app/a.cpp", "menus/title.h", ""},
       {"src/data/a.cpp", "core/record_base.h", ""},
       {"tools/a.cpp", "data/database.h", ""},
+      {"fuzz/a.cpp", "app/init_game.h", ""},
+      {"bench/a.cpp", "app/init_game.h", ""},
   };
   for (const Case& c : cases) {
     testsupport::TempFolder root;

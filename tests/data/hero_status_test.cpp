@@ -2,8 +2,11 @@
 // the kept flags, what a lost life forgets, and nothing given back before anything was kept.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "core/record_file.h"
+#include "data/data_read_context.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
@@ -107,6 +110,26 @@ TEST_F(HeroStatusTest, ALostLifeForgetsTheNamedGroupsAndNothingIsGivenBackBefore
   EXPECT_EQ(hp, -1);  // enabled, but forgotten
   save.ApplyHeroStatus(0, next, stage);
   EXPECT_EQ(next.nMaxHp, 50);
+}
+
+// A save is another player's file: the music it keeps is asked for by number when a stage takes
+// it over, so one the project has no record of reads as none, as a stage's own music does.
+TEST_F(HeroStatusTest, AKeptMusicTheProjectHasNoRecordOfReadsAsNone) {
+  struct Case {
+    std::int32_t kept, want;
+  };
+  const Case cases[] = {{0, 0}, {3, 3}, {4, 0}, {-1, 0}, {99999, 0}, {INT32_MIN, 0}};
+  DataReadContext context;
+  context.database.bgms = 4;
+  for (const Case& c : cases) {
+    cSaveChara kept;
+    kept.m_nBgmKept = c.kept;
+    kept.m_nTime = 77;
+    cSaveChara read;
+    ASSERT_TRUE(ReadRecordBytes(RecordFileBytes(kept), read, &context)) << c.kept;
+    EXPECT_EQ(read.m_nBgmKept, c.want) << c.kept;
+    EXPECT_EQ(read.m_nTime, 77) << c.kept;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/program_state.h"
@@ -220,6 +221,49 @@ TEST_F(SaveDataTest, ReadingKeepsTheMapCellAndTheChallengesInRange) {
     EXPECT_EQ(save.m_nMapY, 199);
     EXPECT_EQ(save.m_Challenge.size(), static_cast<std::size_t>(c.wantEntries)) << c.challengeStages;
     EXPECT_EQ(save.m_nChallengeOpen, c.wantOpen) << c.challengeStages;
+  }
+}
+
+// A cell outside the map, on either side, is the start cell; a previous cell outside it is the
+// hero's own (after its own correction). Cells inside, the edges included, stay.
+TEST_F(SaveDataTest, MapCellsOutsideTheMapAreTakenBackIntoIt) {
+  struct Case {
+    std::int32_t x, y, prevX, prevY;
+    std::int32_t wantX, wantY, wantPrevX, wantPrevY;
+  };
+  constexpr std::int32_t kMin = INT32_MIN;
+  constexpr std::int32_t kMax = INT32_MAX;
+  const Case cases[] = {
+      {0, 199, 199, 0, 0, 199, 199, 0},
+      {-1, 7, 3, 3, 4, 7, 3, 3},
+      {7, -67108847, 3, 3, 7, 5, 3, 3},
+      {kMin, kMax, 3, 3, 4, 5, 3, 3},
+      {7, 8, -1, 200, 7, 8, 7, 8},
+      {7, 8, kMax, kMin, 7, 8, 7, 8},
+      {-5, 200, kMin, 9, 4, 5, 4, 9},
+  };
+  // A file edited by hand: the four fields written over, at their places in a 750 file (the
+  // second, third, 22nd and 23rd integers after the version and the field count).
+  cSaveData written;
+  written.m_nMapX = 11;
+  written.m_nMapY = 12;
+  written.m_nMapPrevX = 13;
+  written.m_nMapPrevY = 14;
+  const std::string file = RecordFileBytes(written);
+  ASSERT_EQ(U32At(file, 12), 11u);
+  ASSERT_EQ(U32At(file, 16), 12u);
+  ASSERT_EQ(U32At(file, 92), 13u);
+  ASSERT_EQ(U32At(file, 96), 14u);
+  for (const Case& c : cases) {
+    std::string bytes = file;
+    const std::pair<std::size_t, std::int32_t> fields[] = {{12, c.x}, {16, c.y}, {92, c.prevX}, {96, c.prevY}};
+    for (const auto& [at, value] : fields) std::memcpy(bytes.data() + at, &value, 4);
+    cSaveData read;
+    ASSERT_TRUE(ReadRecordBytes(bytes, read));
+    EXPECT_EQ(read.m_nMapX, c.wantX) << c.x;
+    EXPECT_EQ(read.m_nMapY, c.wantY) << c.y;
+    EXPECT_EQ(read.m_nMapPrevX, c.wantPrevX) << c.prevX;
+    EXPECT_EQ(read.m_nMapPrevY, c.wantPrevY) << c.prevY;
   }
 }
 

@@ -183,6 +183,13 @@ bool RasterOneToOneQuad(Raster& r, const DTVERTEX* v) {
   return true;
 }
 
+// The first pixel on or after a quad's edge, cut to the target's 0 to `size`: a blit asked at
+// any int position reaches here as a float, and one far outside (billions of dots) is no int
+// before it is cut.
+int PixelEdge(double edge, int size) {
+  return static_cast<int>(std::ceil(std::clamp(edge, 0.0, static_cast<double>(size))));
+}
+
 void RasterQuad(Raster& r, const DTVERTEX* v) {
   const bool sampled = r.texture != nullptr && !r.painter.fills;
   if (sampled && RasterOneToOneQuad(r, v)) return;
@@ -196,10 +203,10 @@ void RasterQuad(Raster& r, const DTVERTEX* v) {
     std::swap(y0, y1);
     std::swap(t0, t1);
   }
-  const int left = std::max(0, static_cast<int>(std::ceil(x0)));
-  const int right = std::min(r.target.width(), static_cast<int>(std::ceil(x1)));
-  const int top = std::max(0, static_cast<int>(std::ceil(y0)));
-  const int bottom = std::min(r.target.height(), static_cast<int>(std::ceil(y1)));
+  const int left = PixelEdge(x0, r.target.width());
+  const int right = PixelEdge(x1, r.target.width());
+  const int top = PixelEdge(y0, r.target.height());
+  const int bottom = PixelEdge(y1, r.target.height());
   if (left >= right || top >= bottom) return;
   const int count = right - left;
   const int bytes = r.target.bytesPerPixel();

@@ -239,6 +239,39 @@ TEST_F(RenderDeviceTest, RotatedQuadsCoverEveryPixelOnceAcrossTheirDiagonal) {
   EXPECT_EQ(covered, 16);
 }
 
+// A quad whose edges lie billions of dots away (a blit asked near the ends of an int arrives as
+// such floats) draws what of it lies on the target, and nothing when none does.
+TEST_F(RenderDeviceTest, QuadsReachingBillionsOfDotsAwayDrawTheirPartOnTheTarget) {
+  struct Case {
+    float l, t, r, b;
+    int left, top, right, bottom;  // the pixels expected drawn; none when right is 0
+  };
+  constexpr float kFar = 3e9f;
+  const Case cases[] = {
+      {19.5f, 1.5f, kFar, 3.5f, 20, 2, 32, 4},   {-kFar, 1.5f, 9.5f, 3.5f, 0, 2, 10, 4},
+      {3.5f, 4.5f, 6.5f, kFar, 4, 5, 7, 8},      {-kFar, -kFar, kFar, kFar, 0, 0, 32, 8},
+      {2147483616.0f, 1.5f, kFar, 3.5f, 0, 0, 0, 0}, {-kFar, 1.5f, -2147483616.0f, 3.5f, 0, 0, 0, 0},
+  };
+  StageState stage;
+  stage.colorOp = stage.alphaOp = TextureOp::SelectArg2;
+  stage.colorArg2 = stage.alphaArg2 = TextureArg::Diffuse;
+  device_->SetStageState(stage);
+  for (const Case& c : cases) {
+    device_->Clear(nullptr, 0, 0);
+    const DTVERTEX quad[4] = {{c.l, c.t, 0, 1, 0xFF00FF00, 0, 0},
+                              {c.l, c.b, 0, 1, 0xFF00FF00, 0, 0},
+                              {c.r, c.t, 0, 1, 0xFF00FF00, 0, 0},
+                              {c.r, c.b, 0, 1, 0xFF00FF00, 0, 0}};
+    Draw(quad);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+        EXPECT_EQ(At(x, y), inside ? 0x0000FF00u : 0u) << c.l << "," << c.t << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(RenderDeviceTest, SixteenBitTargetsStoreByTheComponentConversion) {
   Open(PixelFormat::Rgb565);
   device_->Clear(nullptr, 0, 0xFFFF00FF);

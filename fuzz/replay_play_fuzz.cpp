@@ -1,0 +1,50 @@
+// Plays arbitrary bytes as a replay file chosen at the title's replay entry, in the program
+// started on the sample game: the file is read as the main window reads the chosen file (the
+// stage as the attempt began, the recorded input, the progress), and the play scene sets the
+// stage up from the file again and plays the recorded words into it for up to 40 frames. Of
+// the replay banner's 80 frames, which only draw its word, the last two are shown. Whatever the
+// bytes, there must be no crash, hang, undefined behaviour or close request; boxes are the
+// program's answer to a file that does not read and to the stage's own code errors, and play
+// goes on after them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "app/request_services.h"
+#include "core/scene_manager.h"
+#include "menus/menu_scene.h"
+#include "menus/scene_title.h"
+#include "started_game.h"
+#include "world/scene_play.h"
+
+namespace {
+
+constexpr const char* kReplayPath = "user_data\\rpl4\\fuzz.rpl4_750";
+// The set-up with the fade's first frame; then its last, the banner's last two and the play.
+constexpr int kFrames = 1 + 3 + 40;
+// What the banner's counter holds two frames before its end.
+constexpr int kBannerLastTwo = 78;
+constexpr int kReplayMode = 3;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzgame::BackToTitle();
+  fuzzgame::WriteUserFile(kReplayPath, std::string_view(reinterpret_cast<const char*>(data), size));
+  // The replay entry with this file chosen, read as the main window reads it; one that does
+  // not read keeps the title.
+  EnterMode(kReplayMode);
+  SceneMgr.TitleChoice = kTitleChoiceReplay;
+  cRequestServices& services = RequestServices();
+  if (!services.ReadReplayFile(kReplayPath)) return 0;
+  services.SetStageFilePath(kReplayPath);
+  fuzzgame::OnGameThread([] {
+    SceneMgr.NextScene = kScenePlay;
+    LeaveMenuScene(kSceneTitle);
+    if (!fuzzgame::Frame() || PlaySceneGlobal == nullptr) return;
+    PlaySceneGlobal->nReady = kBannerLastTwo;
+    fuzzgame::StepFrames({}, kFrames - 1, [] { return SceneMgr.CurrentScene == kScenePlay; });
+  });
+  return 0;
+}

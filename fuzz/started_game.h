@@ -1,0 +1,104 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "input/input_source.h"
+
+// The program started in the fuzzer's own process on a copy of the sample game, the way the
+// whole-program tests start it in theirs: headless, unpaced, with a fixed stage seed, through
+// the start-up's own steps, so that what a player's file reaches is the program's real state
+// (the project, the drawing library and its back buffer, fonts, sounds, key configuration).
+// The targets then run the scene manager's own frame step, scene by scene.
+//
+// The copy differs from the sample game in two ways that let a player's file reach more:
+// - a row of points on the world map's top edge whose events test game variables 1 to 27,
+//   one point a comparison code (0 to 8) and operand (0, -1, 3): the sample map itself tests
+//   no variable;
+// - every hero status group is carried from stage to stage, so that all a save holds of the
+//   hero (its definition's groups, flows included, the time, the lives, the music) reaches
+//   the stage that takes the status over (Dusk, once Meadow is cleared).
+namespace fuzzgame {
+
+// The program's input while the targets step frames: keys and pads set from the fuzzer's bytes.
+class FuzzInput : public cInputSource {
+ public:
+  bool KeyDown(int virtualKey) override;
+  int ReadJoystick(int id, platform::JoyReading& reading) override;
+
+  // Nothing held, no pad, no key tapped (a tapped key keeps its place in its turns).
+  void Release();
+  // Holds the key configuration's bindings whose bits are set in `held` (bit 0 the left
+  // binding ... bit 11 the eighth button), as the player presses the keys the file names.
+  void HoldBindings(std::uint16_t held);
+  void HoldKey(int virtualKey);
+  // Pad `id` (0 or 1) answering with these axes and buttons.
+  void SetPad(int id, const platform::JoyReading& reading);
+  // The key reads down and up in turn, one look each: a player pressing it again and again,
+  // whatever the frames or the display threads that look.
+  void Tap(int virtualKey);
+
+ private:
+  bool keys_[256] = {};
+  bool tapped_[256] = {};
+  bool tapDown_[256] = {};
+  bool padOk_[2] = {};
+  platform::JoyReading pads_[2] = {};
+};
+
+// Once, before the first input (this file's LLVMFuzzerInitialize, so a target that links it
+// defines none; it also makes libFuzzer's paths absolute, since the program runs in the game
+// folder): makes the amended game and starts the program in it, the input source above in
+// place. Aborts, with the report log on stderr, when it cannot start: nothing would be tested.
+void StartSampleGame();
+
+FuzzInput& Input();
+
+// Before every input: the program as the start-up left it, at the title (the live progress,
+// rankings, replays, scene ids and choices, options and key configuration, cursor, fades, the
+// player's input) with no scene alive, and no file left in the user folders by an earlier input.
+// Fades take two frames instead of nine (their speed is not what is under test).
+void BackToTitle();
+
+// Writes `bytes` as the player's file at the game path; empty bytes leave no file there.
+void WriteUserFile(std::string_view gamePath, std::string_view bytes);
+
+// Runs `body` as the game thread runs the game, while the calling thread (the main thread)
+// serves the main window as it does in the program: the game side's requests (sounds, music,
+// dialogs) and repaints. Every step of a target after its files are written runs in here.
+void OnGameThread(const std::function<void()>& body);
+
+// One frame of the scene manager, the game loop's own step, on the game thread; false when the
+// step ends the loop. A player's file must never end the program: a close request (a
+// bounds-checked access that failed asks for one too) aborts the process with its stack.
+bool Frame();
+
+// The bytes of a frame of the player's input.
+inline constexpr std::size_t kFrameBytes = 3;
+
+// Holds one frame of the player's input: the key configuration's bindings (bits 0-11 of the
+// first two bytes, little-endian: left, right, up, down, buttons 1 to 8), F3 (bit 12), and the
+// first pad (third byte: x and y each at rest, low or high in two bits, then four buttons that
+// also stand for buttons 5 to 12). Nothing is held for a frame the bytes do not fill.
+void HoldFrame(std::string_view frame);
+
+// Up to `frames` frames while `going()` holds, each with the next frame of `input` held;
+// returns the input the frames left.
+template <typename Going>
+std::string_view StepFrames(std::string_view input, int frames, Going going) {
+  for (int f = 0; f < frames && going(); ++f) {
+    HoldFrame(input.substr(0, kFrameBytes));
+    input.remove_prefix(std::min(input.size(), kFrameBytes));
+    if (!Frame()) break;
+  }
+  return input;
+}
+
+// The title's continue entry choosing slot 1: the story mode, the slot read, and the world map
+// next. False, at the title still, when the slot does not read (the entry refuses it).
+bool ContinueFromFirstSlot();
+
+}  // namespace fuzzgame
