@@ -4,10 +4,12 @@
 // (The activation switch is with the character's steps, chara_step_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/command_tables.h"
 #include "data/database.h"
 #include "support/bad_index_log.h"
 #include "support/world_fixture.h"
@@ -98,6 +100,39 @@ TEST(CharaBadNumbersTest, AVanishingGroupPastTheEightListsIsReported) {
   s.VanishShots(-1, true);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(-1, 8, sizeof(cList<cShotObj*>))});
   EXPECT_EQ(log.Closes(), 1);
+}
+
+// A character whose group lies past the eight lists (a damaged stage record) is reported as the
+// stage sets it into its group, and joins none: no real group's list or body index holds it.
+TEST(CharaBadNumbersTest, AGroupPastTheEightIsReportedAndItsCharacterJoinsNoGroup) {
+  WorldFixture world({"H.e.", "####"});
+  cEdChara stray = worldtest::WalkerTemplate();
+  stray.nGroup = 9;
+  world.charas['e'] = stray;
+  BadIndexLog log;
+  world.Build();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(9, 8, sizeof(cList<cCharaBase*>))});
+  EXPECT_EQ(log.Closes(), 1);
+  const cChara* chara = world.Chara(1);
+  ASSERT_NE(chara, nullptr);
+  for (const cList<cCharaBase*>& group : world.Scene().CharaGroups) {
+    EXPECT_EQ(std::count(group.begin(), group.end(), chara), 0);
+  }
+  EXPECT_EQ(chara->Slots.body, -1);
+  world.Step(2);
+}
+
+// The jump step takes the command's five parameters through the checked list.
+TEST(CharaBadNumbersTest, AJumpShortOfItsFiveParametersIsReported) {
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  cEdCommand jump;
+  jump.nKind = kCmdJump;
+  jump.params = {0, 0, 2};
+  cFlowCmd command;
+  BadIndexLog log;
+  world.Chara(1)->StepJump(command, jump);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(3, 3, 4), BadIndexLog::VectorLine(4, 3, 4)}));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The screen tint as the change-screen-colour command sets it, and the weights it runs through.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
+#include "support/bad_index_log.h"
 #include "world/screen_tint.h"
 
 namespace {
@@ -45,6 +47,21 @@ TEST(ScreenTintTest, ATintStartsFromThePictureAndAFadeBackFromTheTintBefore) {
   EXPECT_EQ(tint.nCounter, 0);
   EXPECT_EQ(tint.nDuration, 30);
   DDBpp = savedBpp;
+}
+
+// The command's parameters are read through the checked list: each of the eight a short list
+// lacks is reported as it is read, parameter 0 standing in.
+TEST(ScreenTintTest, AParameterListShortOfTheEightIsReportedForEachItLacks) {
+  using testsupport::BadIndexLog;
+  cScreenTint tint;
+  BadIndexLog log;
+  tint.Set(Params({0, 20, 30}));
+  std::vector<std::string> lines;
+  for (const int missing : {4, 3, 5, 6, 7}) lines.push_back(BadIndexLog::VectorLine(missing, 3, 4));
+  EXPECT_EQ(log.Lines(), lines);
+  EXPECT_EQ(log.Closes(), 5);
+  EXPECT_EQ(tint.bActive, 1);
+  EXPECT_EQ(tint.nGreen, 20);
 }
 
 TEST(ScreenTintSequenceTest, APlainTintFadesInABlinkRepeatsAndAFadeBackReturns) {
