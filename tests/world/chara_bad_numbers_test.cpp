@@ -11,6 +11,7 @@
 
 #include "data/command_tables.h"
 #include "data/database.h"
+#include "flow/arrange.h"
 #include "support/bad_index_log.h"
 #include "support/world_fixture.h"
 #include "world/chara.h"
@@ -133,6 +134,31 @@ TEST(CharaBadNumbersTest, AJumpShortOfItsFiveParametersIsReported) {
   BadIndexLog log;
   world.Chara(1)->StepJump(command, jump);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(3, 3, 4), BadIndexLog::VectorLine(4, 3, 4)}));
+}
+
+// An arrange entry that takes a character variable as its operand looks at the variable list
+// first: a number outside it drops the entry, with no report and the command unchanged, while
+// one inside it is read from the character.
+TEST(CharaBadNumbersTest, AnArrangeOperandPastTheCharactersVariablesDropsTheEntryUnreported) {
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  InitArrangeLimits();
+  cChara& chara = *world.Chara(1);
+  chara.Vars[3] = 5;
+  struct Case {
+    std::int32_t variable;
+    std::int32_t messageId;
+  };
+  for (const Case& c : {Case{9, 7}, Case{-1, 7}, Case{3, 5}}) {
+    cEdCommand message;
+    message.nKind = kCmdMessage;
+    message.params.assign(14, 7);
+    BadIndexLog log;
+    ApplyArrange(message, cVector<std::int32_t>{kCmdMessage, 0, 0, 2, c.variable}, chara);  // the message ID
+    EXPECT_TRUE(log.Lines().empty()) << c.variable;
+    EXPECT_EQ(log.Closes(), 0) << c.variable;
+    EXPECT_EQ(message.params[13], c.messageId) << c.variable;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/option_data.h"
 #include "data/rankings.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
@@ -17,7 +18,9 @@
 #include "gfx/surface_records.h"
 #include "support/bad_index_log.h"
 #include "support/started_fonts.h"
+#include "support/world_fixture.h"
 #include "world/ranking_draw.h"
+#include "world/scene_play.h"
 
 namespace {
 
@@ -117,6 +120,29 @@ TEST_F(RankingDrawTest, ListsShortOfWhatThePanelsReadAreReported) {
                                                    BadIndexLog::VectorLine(4, 3, 4)}));
   EXPECT_EQ(log.Closes(), 5);
   SystemData = saved;
+}
+
+// A qualified clear that waits for the key offers the entry with the hint under the field, text
+// 27, read through the checked list: a project whose texts stop short of it is reported as the
+// clear display is drawn.
+TEST_F(RankingDrawTest, TheClearsEntryHintPastTheProjectsTextsIsReported) {
+  const cVector<std::string> savedTexts = SystemData.Texts;
+  const std::int32_t savedRankMode = OptionData.m_nRankMode;
+  worldtest::WorldFixture world({"H...", "####"});
+  world.Build();
+  cScenePlay& s = world.Scene();
+  SystemData.Texts.resize(27);
+  OptionData.m_nRankMode = kRankModeKeyTyped;
+  s.bRankQualified = 1;
+  s.bRankRegistered = 0;
+  s.m_nState = kPlayClear;
+  s.m_nSubState = 0;
+  testsupport::BadIndexLog log;
+  s.StateClear();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{testsupport::BadIndexLog::VectorLine(27, 27, sizeof(std::string))});
+  EXPECT_EQ(log.Closes(), 1);
+  SystemData.Texts = savedTexts;
+  OptionData.m_nRankMode = savedRankMode;
 }
 
 }  // namespace
