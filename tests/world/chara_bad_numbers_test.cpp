@@ -16,6 +16,7 @@
 #include "support/world_fixture.h"
 #include "world/chara.h"
 #include "world/chara_search.h"
+#include "world/effect_obj.h"
 
 namespace {
 
@@ -159,6 +160,39 @@ TEST(CharaBadNumbersTest, AnArrangeOperandPastTheCharactersVariablesDropsTheEntr
     EXPECT_EQ(log.Closes(), 0) << c.variable;
     EXPECT_EQ(message.params[13], c.messageId) << c.variable;
   }
+}
+
+// An effect object finds its sheets in the scene's special-bitmap list (two per effect: plain
+// and scaled) and, when scaled, its cell size in the database's effects, both through the
+// checked lists: an effect number past them is reported at each list it reaches past, with no
+// sheet drawn.
+TEST(CharaBadNumbersTest, AnEffectPastItsSheetsAndRecordsIsReportedWhenDrawn) {
+  const cVector<cEdEffect> saved = Database.Effects;
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  world.Scene().EffectSurfaces.assign(2, nullptr);  // effect 1's two sheets
+  Database.Effects.assign(2, cEdEffect{});
+  struct Case {
+    int scaled;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {0, {BadIndexLog::VectorLine(2, 2, sizeof(DDSURFACEDATA*))}},
+      {1,
+       {BadIndexLog::VectorLine(2, 2, sizeof(DDSURFACEDATA*)), BadIndexLog::VectorLine(2, 2, sizeof(cEdEffect)),
+        BadIndexLog::VectorLine(3, 2, sizeof(DDSURFACEDATA*))}},
+  };
+  for (const Case& c : cases) {
+    cEffectObj effect;
+    effect.nIndex = 2;
+    effect.bScaled = c.scaled;
+    effect.Anime.m_Animes = AnimeStepTable{cVector<AnimeStep>{{0, 4, 0}, {kAnimeStay, 0, 0}}};
+    BadIndexLog log;
+    EXPECT_EQ(effect.Draw(nullptr, false), 0) << c.scaled;
+    EXPECT_EQ(log.Lines(), c.lines) << c.scaled;
+    EXPECT_EQ(log.Closes(), static_cast<int>(c.lines.size())) << c.scaled;
+  }
+  Database.Effects = saved;
 }
 
 }  // namespace
