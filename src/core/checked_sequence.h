@@ -45,6 +45,16 @@ class cVector : public std::vector<T> {
     return BadIndex(*this, index);
   }
 
+  // The element, or none after the same report and close request as operator[]: for the few
+  // callers whose write through element 0 would change a real element that outlives the frame
+  // (saved progress, a group list, a flow definition), and so must not work on a stand-in.
+  T* AtOrReport(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < this->size()) [[likely]] return this->data() + index;
+    ReportBadSequenceIndex(SequenceKind::Vector, index, this->size(), sizeof(T));
+    return nullptr;
+  }
+  const T* AtOrReport(int index) const { return const_cast<cVector*>(this)->AtOrReport(index); }
+
   void Fill(const T& value) { std::fill(this->begin(), this->end(), value); }
 
   // Every element equal to value goes; the rest keep their order. By value: the argument may

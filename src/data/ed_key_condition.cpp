@@ -23,11 +23,9 @@ bool cEdKeyCondition::Read(RecordReader& in) {
   std::int32_t count = 0;
   if (!cData::Read(in) || !in.ReadCount(count, 1)) return false;
   keyStates.resize(static_cast<std::size_t>(count));
-  if (count > 0 && !in.ReadElements(keyStates.data(), 1, keyStates.size())) return false;
-  // The flow engine looks at every one of the 19 slots; a shorter list leaves the rest
-  // untested.
-  if (keyStates.size() < static_cast<std::size_t>(kKeyStates)) keyStates.resize(kKeyStates, 0);
-  return true;
+  // The count is kept as stored, so the record writes back as it was read; the flow engine
+  // reads all 19 slots through the checked list, which reports a shorter list.
+  return count <= 0 || in.ReadElements(keyStates.data(), 1, keyStates.size());
 }
 
 void cEdKeyCondition::Write(RecordWriter& out) {

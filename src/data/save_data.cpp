@@ -245,9 +245,8 @@ void cSaveData::NewLap(int startX, int startY) {
 
 namespace {
 
-bool CarryEnabled(int group) {
-  return group >= 0 && group < static_cast<int>(SystemData.CarryFlags.size()) && SystemData.CarryFlags[group] != 0;
-}
+// Through the checked list: a project whose carry enables stop short of a group is reported.
+bool CarryEnabled(int group) { return SystemData.CarryFlags[group] != 0; }
 
 }  // namespace
 
@@ -278,10 +277,13 @@ void cSaveData::GetHeroValues(int player, std::int32_t* hp, std::int32_t* sp) {
   if (sp != nullptr && CarryEnabled(kCarrySp) && m_CarryFlags[kCarrySp] != 0) *sp = kept.m_nSp;
 }
 
+// Every forget flag of the project is looked at; one whose group the progress's flags do not
+// reach (a short list in a slot file) is reported, and flag 0 is not cleared in its stead: the
+// progress is saved with its flags.
 void cSaveData::ClearFlagged(int /*ignored*/) {
-  const int count = std::min(static_cast<int>(SystemData.ForgetFlags.size()), static_cast<int>(m_CarryFlags.size()));
-  for (int i = 0; i < count; ++i) {
-    if (SystemData.ForgetFlags[i] != 0) m_CarryFlags[i] = 0;
+  for (int i = 0; i < static_cast<int>(SystemData.ForgetFlags.size()); ++i) {
+    if (SystemData.ForgetFlags[i] == 0) continue;
+    if (std::int32_t* flag = m_CarryFlags.AtOrReport(i)) *flag = 0;
   }
 }
 
@@ -310,9 +312,8 @@ std::string SaveSlotFileName(int slot) {
 }
 
 void cSaveData::ApplyLivesRule(int mode) {
-  const bool unlimited = mode >= 0 && mode < static_cast<int>(SystemData.InfiniteLives.size()) &&
-                         SystemData.InfiniteLives[mode] != 0;
-  if (unlimited) {
+  // Through the checked list, as SetStartLives reads it: a mode the list lacks is reported.
+  if (SystemData.InfiniteLives[mode] != 0) {
     m_nEntryLives = m_nLives = kUnlimitedLives;
   } else if (m_nLives == kUnlimitedLives) {
     m_nLives = SystemData.StartLives[mode];

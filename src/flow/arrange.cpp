@@ -86,12 +86,12 @@ bool Operand(int source, std::int32_t n, cFlowActor& chara, std::int32_t& operan
       operand = vars[n];
       return true;
     }
-    case 2: {
-      const FieldRef var = chara.StatusField(kStatusVar, n);
-      if (var.address == nullptr) return false;
-      operand = ReadField(var);
+    case 2:
+      // The character's variables are looked at before they are read, as the other two lists
+      // are: a number outside them drops the entry without a report.
+      if (n < 0 || n >= chara.VarCount()) return false;
+      operand = ReadField(chara.StatusField(kStatusVar, n));
       return true;
-    }
     default: operand = n; return true;
   }
 }
@@ -142,8 +142,9 @@ const std::array<ArrangeGetter, kArrangeKinds> ArrangeGetters =
 const std::array<ArrangeSetter, kArrangeKinds> ArrangeSetters =
     KnownKindsOnly(Setters(std::make_index_sequence<kArrangeKinds>()));
 
+// The entry is the arrange command's five parameters, read through the checked list like any
+// parameter list.
 void ApplyArrange(cEdCommand& command, const cVector<std::int32_t>& entry, cFlowActor& chara) {
-  if (entry.size() < 5) return;
   const int kind = command.nSet == kItemCommandSet ? command.nKind + kItemKindOffset : command.nKind;
   if (entry[0] != kind || kind < 0 || kind >= kArrangeKinds) return;
   // Kinds without rows have nothing to change, those whose accessors change nothing included:
@@ -152,8 +153,10 @@ void ApplyArrange(cEdCommand& command, const cVector<std::int32_t>& entry, cFlow
   const int parameter = entry[1];
   std::int32_t current = 0;
   ArrangeGetters[kind](current, parameter, command);
+  const int source = entry[3];
+  const std::int32_t n = entry[4];
   std::int32_t operand = 0;
-  if (!Operand(entry[3], entry[4], chara, operand)) return;
+  if (!Operand(source, n, chara, operand)) return;
   std::int32_t lo = 0;
   std::int32_t hi = 0;
   LimitsOf(kind, parameter, command, lo, hi);

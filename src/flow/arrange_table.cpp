@@ -33,10 +33,13 @@ FieldRef ShotAt(cEdCommand& c) {
   return {&((*c.pShot).*Member)[kIndex], 16};
 }
 
+// Through the checked list, so a parameter list shorter than the row's place is reported. The
+// getter and the setter then find no field: the arranged value is not written into parameter 0,
+// which the character's copy of the command would keep for every later run.
 template <int kIndex>
 FieldRef Param(cEdCommand& c) {
-  if (kIndex >= static_cast<int>(c.params.size())) return {};
-  return {&c.params[kIndex], 32};
+  std::int32_t* param = c.params.AtOrReport(kIndex);
+  return param != nullptr ? FieldRef{param, 32} : FieldRef{};
 }
 
 constexpr ArrangeRow kTargets[] = {

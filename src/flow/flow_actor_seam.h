@@ -96,6 +96,9 @@ class cFlowActor {
   // Status `index` of the table above (for kStatusVar its variable `variable`); no address for
   // an index outside it.
   virtual FieldRef StatusField(int index, int variable) = 0;
+  // How many variables of its own it has: an arrange entry takes one as its operand only below
+  // that, and drops itself without a word otherwise.
+  virtual int VarCount() const = 0;
   // After a status was read or changed: the ease of stopping sets the deceleration, the sight
   // the light radius and the darkness.
   virtual void StatusChanged(int index) = 0;

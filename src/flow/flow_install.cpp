@@ -197,10 +197,14 @@ int InstallFlows(cFlowActor& chara, cVector<cEdFlow>& flows, int runTime, int po
 void RemoveFlow(cFlowActor& chara, int index) {
   cFlowSet& set = chara.FlowState();
   cVector<cEdFlow>& defs = chara.FlowDefs();
-  if (index < 0 || index >= static_cast<int>(set.Flows.size())) return;
-  set.Flows[index].Stop(chara);
-  chara.RemoveAnimes(set.Flows[index].nAnimeKey);
-  const int def = set.Flows[index].nDefIndex;
+  // A bad index is reported by the checked list, but flow 0 does not stand in for it: stopping
+  // that flow and erasing its definition, while its instance stays, would leave the instances
+  // and the definitions out of step for the frames before the close.
+  cFlow* flow = set.Flows.AtOrReport(index);
+  if (flow == nullptr) return;
+  flow->Stop(chara);
+  chara.RemoveAnimes(flow->nAnimeKey);
+  const int def = flow->nDefIndex;
   if (def >= 0 && def < static_cast<int>(defs.size())) defs.erase(defs.begin() + def);
   set.Flows.erase(set.Flows.begin() + index);
   RebindFlows(chara);
@@ -225,6 +229,9 @@ int RemoveFlowsById(cFlowActor& chara, int id) {
     if (first < 0) first = i;
     chara.RemoveAnimes(set.Flows[i].nAnimeKey);
     set.Flows.erase(set.Flows.begin() + i);
+    // An erase, not an indexed access: the list's check does not cover it, and an erase past
+    // the end would touch memory outside the list. The two lists are kept in step, so only a
+    // definition list already broken elsewhere is short here.
     if (i < static_cast<int>(defs.size())) defs.erase(defs.begin() + i);
     RebindFlows(chara);
     --i;

@@ -31,9 +31,9 @@ int Mirrored(int slot) {
   }
 }
 
-int StateOf(const cEdKeyCondition& condition, int slot) {
-  return slot < static_cast<int>(condition.keyStates.size()) ? condition.keyStates[slot] : 0;
-}
+// Through the checked list: a condition stored with fewer than 19 states is reported at the
+// first slot it lacks, and the game ends in order.
+int StateOf(const cEdKeyCondition& condition, int slot) { return condition.keyStates[slot]; }
 
 bool ByRule(int rule, int matched, int unmatched) {
   switch (rule) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-// Frames of an animation up to its first held frame.
+// Frames of an animation up to its first held frame. The animation is read through the checked
+// list: a number past it is reported and the game ends in order, animation 0 standing in.
 int LeadInFrames(int anime) {
-  if (anime < 0 || anime >= static_cast<int>(Database.Animes.size())) return 0;
   std::int64_t tenths = 0;
   for (const cEdAnimeFrame& frame : Database.Animes[anime].Frames) {
     if (frame.bHold != 0) break;

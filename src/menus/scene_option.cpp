@@ -43,10 +43,9 @@ enum : int { kKindPalette, kKindMusic, kKindVolume, kKindEntryMode, kKindName, k
 
 bool Drawing() { return MenuDrawing(); }
 
-const std::string& Text(const cVector<cSysNamedEntry>& list, int entry) {
-  static const std::string none;
-  return entry >= 0 && entry < static_cast<int>(list.size()) ? list[entry].strName : none;
-}
+// Through the checked list: an entry the project's list lacks is reported and the game ends in
+// order.
+const std::string& Text(const cVector<cSysNamedEntry>& list, int entry) { return list[entry].strName; }
 
 // The value of a row's kind as the options show it.
 std::string ValueText(int kind) {
@@ -54,11 +53,8 @@ std::string ValueText(int kind) {
     case kKindPalette: return std::to_string(OptionData.m_nPalette);
     case kKindMusic: return OptionData.m_bBgm == 1 ? "ON" : "OFF";
     case kKindVolume: return std::to_string(OptionData.m_nSeVolume);
-    case kKindEntryMode: {
-      const int mode = OptionData.m_nRankMode;
-      const cVector<std::string>& names = SystemData.EntryModeNames;
-      return mode >= 0 && mode < static_cast<int>(names.size()) ? names[mode] : std::string();
-    }
+    // A mode past the project's names (Option.dat holds it as stored) is reported.
+    case kKindEntryMode: return SystemData.EntryModeNames[OptionData.m_nRankMode];
     case kKindName: return OptionData.m_strFixedName;
     default: return {};
   }

@@ -40,10 +40,8 @@ enum : int { kStateFadeIn, kStateList, kStateExit };
 enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundRefused = 3, kSoundRankingPanel = 6 };
 enum : int { kTextStageLabel = 0, kTextBestHeader = 3, kTextTotal = 4 };
 
-const std::string& Text(int index) {
-  static const std::string none;
-  return index >= 0 && index < static_cast<int>(SystemData.Texts.size()) ? SystemData.Texts[index] : none;
-}
+// Through the checked list: a text the project's list lacks is reported.
+const std::string& Text(int index) { return SystemData.Texts[index]; }
 
 bool ChallengeRankings() { return SystemData.ModeRanking[kChallengeMode].bRanking != 0; }
 

@@ -43,10 +43,8 @@ constexpr int kStoryMode = 0;
 
 bool Drawing() { return MenuDrawing(); }
 
-std::string Label(int entry) {
-  const cVector<cSysNamedEntry>& menu = SystemData.TitleMenu;
-  return entry >= 0 && entry < static_cast<int>(menu.size()) ? menu[entry].strName : std::string();
-}
+// Through the checked list: an entry the project's menu lacks is reported.
+std::string Label(int entry) { return SystemData.TitleMenu[entry].strName; }
 
 }  // namespace
 

@@ -66,9 +66,13 @@ int cBgm::SetChannels(std::int32_t n) {
   return 1;
 }
 
+// After a failed Init there are no name tables and no track kinds: nothing plays, and nothing
+// is reported. Otherwise the track's kind is read through the checked list, which reports a
+// track past the table; the name rows lie in fixed tables of that length that no check guards,
+// so they are touched only for a track the kinds list.
 bool cBgm::HasTrack(std::int32_t track) const {
-  return m_pOggName != nullptr && m_pMidiName != nullptr && track >= 0 &&
-         static_cast<std::size_t>(track) < m_TrackType.size();
+  if (m_pOggName == nullptr || m_pMidiName == nullptr) return false;
+  return m_TrackType.AtOrReport(track) != nullptr;
 }
 
 std::int32_t cBgm::TrackType(std::int32_t track) const {

@@ -75,6 +75,7 @@ class cCharaBase : public cGameObj, public cFlowActor {
   void StoreAnimeSet(int set) override { Def.nAnimeSet = static_cast<std::uint16_t>(set); }
   cAnimePlayer& MotionPlayer() override { return Anime; }
   FieldRef StatusField(int index, int variable) override;
+  int VarCount() const override { return static_cast<int>(Vars.size()); }
   void StatusChanged(int index) override;
   cFlowActor* Target() override;
   void ChangeHp(std::int64_t delta, bool forced, int gauge) override { AddHp(delta, forced ? 1 : 0, gauge); }

@@ -90,7 +90,8 @@ double cCharaBase::WaveStep(double amplitude, double& phase, double phaseStep, d
 
 void cCharaBase::StepJump(cFlowCmd& command, const cEdCommand& def) {
   JumpCommandState s;
-  for (int i = 0; i < 5; ++i) s.nParam[i] = i < static_cast<int>(def.params.size()) ? def.params[i] : 0;
+  // Through the checked list: a jump command short of its five parameters is reported.
+  for (int i = 0; i < 5; ++i) s.nParam[i] = def.params[i];
   s.nKind = s.nParam[0];
   s.nApexSteps = command.nBudget;
   s.bStarted = command.bStarted;

@@ -16,11 +16,10 @@ cScenePlay& Scene() { return *PlaySceneGlobal; }
 
 DDSURFACEDATA* Row(int row) { return row >= 0 && row < kSurfaceRowCount ? &SurfaceRecords[row] : nullptr; }
 
-// A surface of a special-bitmap list; none while the list does not reach that far (the
-// special bitmaps are loaded by the play scene).
-DDSURFACEDATA* Listed(const cVector<DDSURFACEDATA*>& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
-}
+// A surface of a special-bitmap list, read through the checked list: an effect or sword type
+// whose surfaces the list lacks is reported and the game ends in order. The stand-in is none
+// when the list is empty.
+DDSURFACEDATA* Listed(const cVector<DDSURFACEDATA*>& list, int index) { return list[index]; }
 
 bool StretchedDirectDraw() { return DDCtx != nullptr && SystemIni.DD_VideoStretch != 0; }
 
@@ -43,9 +42,9 @@ int cEffectObj::Draw(DDSURFACEDATA* target, bool step) {
     if (plain != nullptr) DDBlt(target, px, py, nWidth, nHeight, plain, f * nWidth, 0, DDBLT_KEYED);
     return 0;
   }
-  const cEdEffect* r = Database.Effects.empty() ? nullptr : &Database.Effects[static_cast<std::int16_t>(nIndex)];
-  const int cw = r != nullptr ? r->nCellWidth : nWidth;
-  const int ch = r != nullptr ? r->nCellHeight : nHeight;
+  const cEdEffect& r = Database.Effects[static_cast<std::int16_t>(nIndex)];
+  const int cw = r.nCellWidth;
+  const int ch = r.nCellHeight;
   DDSURFACEDATA* source = StretchedDirectDraw() ? plain : Listed(s.EffectSurfaces, 2 * nIndex - 1);
   if (source != nullptr) DDBltStretch(target, px, py, nWidth, nHeight, source, f * cw, 0, cw, ch, DDBLT_KEYED);
   return 0;

@@ -273,9 +273,10 @@ void cScenePlay::DrawPictures(DDSURFACEDATA* target, int layer, bool freeze) {
       ++place;
       continue;
     }
-    DDSURFACEDATA* surface =
-        place < static_cast<int>(PictureSurfaces.size()) ? &*PictureSurfaces.NodeAt(place) : nullptr;
-    if (it->Draw(target, surface, freeze) == 1) {
+    // The surface at the picture's place, through the checked list: the two lists are kept the
+    // same length, so a picture without a surface is reported, drawn from the list's empty
+    // default record.
+    if (it->Draw(target, &PictureSurfaces[place], freeze) == 1) {
       ++it;
       RemovePicture(place);
       continue;

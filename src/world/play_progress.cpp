@@ -19,15 +19,11 @@ constexpr std::int32_t kReplayKeyGuardFrames = 60;
 
 }  // namespace
 
-bool StageCleared(const cSaveData& save) {
-  const int stage = save.m_nStage;
-  return stage >= 0 && stage < static_cast<int>(save.m_StageCleared.size()) && save.m_StageCleared[stage] != 0;
-}
+// Both through the checked lists: a stage number the progress does not reach is reported and the
+// game ends in order.
+bool StageCleared(const cSaveData& save) { return save.m_StageCleared[save.m_nStage] != 0; }
 
-bool ChallengeStageCleared(const cSaveData& save) {
-  const int index = save.m_nStage - 1;
-  return index >= 0 && index < static_cast<int>(save.m_Challenge.size()) && save.m_Challenge[index].m_nFirst != 0;
-}
+bool ChallengeStageCleared(const cSaveData& save) { return save.m_Challenge[save.m_nStage - 1].m_nFirst != 0; }
 
 int ReplayHotKeys() {
   if (SceneMgr.TitleChoice == kTitleChoiceReplay || SystemData.bRecordReplay == 0) return 0;

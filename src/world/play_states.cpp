@@ -302,9 +302,8 @@ void cScenePlay::StateClear() {
   // Until the clear is entered in the rankings, F3 is offered where the caption stands.
   const bool offerEntry = !noDisplay && bRankRegistered == 0 && bRankQualified != 0 && entryByKey;
   Draw(0, 1, 0, offerEntry ? 0 : 1);
-  if (offerEntry && Drawing() && kTextRankingHint < static_cast<int>(SystemData.Texts.size())) {
-    DrawCaption(SystemData.Texts[kTextRankingHint]);
-  }
+  // The hint through the checked list: a text list too short for it is reported.
+  if (offerEntry && Drawing()) DrawCaption(SystemData.Texts[kTextRankingHint]);
   if (Stage.bClearBanner != 0) {
     nReady += 4;
     if (nReady < 100) {

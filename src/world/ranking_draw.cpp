@@ -24,21 +24,16 @@ constexpr int kRowHeight = 16;
 
 Font& PanelFont() { return GameFonts[1]; }
 
-const std::string& Text(int index) {
-  static const std::string none;
-  return index >= 0 && index < static_cast<int>(SystemData.Texts.size()) ? SystemData.Texts[index] : none;
-}
+// Through the checked list: a text the project's list lacks is reported and the game ends in
+// order.
+const std::string& Text(int index) { return SystemData.Texts[index]; }
 
 // The place mark: the accessory sheet's cell at (16, 48).
 void DrawMark(DDSURFACEDATA* target, int x, int y) {
   DDBlt(target, x, y, 16, 16, &SurfaceRecords[play_rows::kAccessory], 16, 48, DDBLT_KEYED);
 }
 
-int KeptKinds() {
-  const int mode = SceneMgr.PlayMode;
-  if (mode < 0 || mode >= static_cast<int>(SystemData.ModeRanking.size())) return 0;
-  return SystemData.CountFlags(mode);
-}
+int KeptKinds() { return SystemData.CountFlags(SceneMgr.PlayMode); }
 
 }  // namespace
 
@@ -52,7 +47,8 @@ int DrawRankTable(const cRankTable& table, DDSURFACEDATA* target, int x, int y, 
     font.Draw(target, x, y, Format("ランキング    %s", Text(kTextKindFirst + kind).c_str()).c_str(), 0);
   }
   const bool clearTime = kind == kRankClearTime;
-  const int width = clearTime || table.m_Entries.empty() ? 8 : std::min(DigitCount(table.m_Entries[0].m_nValue), 11);
+  // The first entry through the checked list: a table read without entries is reported.
+  const int width = clearTime ? 8 : std::min(DigitCount(table.m_Entries[0].m_nValue), 11);
   const int rows = static_cast<int>(table.m_Entries.size());
   for (int i = 0; i < rows; ++i) {
     const cRankEntry& entry = table.m_Entries[i];
@@ -92,8 +88,8 @@ void DrawResultTotals(DDSURFACEDATA* target, int x, int y, const cVector<std::in
   int labelWidth = 1;
   int valueWidth = 1;
   for (int kind = 0; kind < kRankKindCount; ++kind) {
-    const bool stageKeeps = kind < static_cast<int>(stage.RankFlags.size()) && stage.RankFlags[kind] != 0;
-    if (!stageKeeps || !(DirectPlayFlag.load() != 0 || SystemData.KeepsRankKind(SceneMgr.PlayMode, kind))) continue;
+    // The stage's flags through the checked list: a stage file with fewer than five is reported.
+    if (stage.RankFlags[kind] == 0 || !(DirectPlayFlag.load() != 0 || SystemData.KeepsRankKind(SceneMgr.PlayMode, kind))) continue;
     shown[count++] = kind;
     labelWidth = std::max(labelWidth, StrCharCount(Text(kTextKindFirst + kind)));
     valueWidth = std::max(valueWidth, kind == kRankClearTime ? 8 : DigitCount(totals[kind]));
@@ -112,6 +108,6 @@ void DrawResultTotals(DDSURFACEDATA* target, int x, int y, const cVector<std::in
       value = Format("%d", totals[kind]);
     }
     font.Draw(target, x + 32 + 16 * labelWidth, row, value.c_str(), 0);
-    if (kind < static_cast<int>(positions.size()) && positions[kind] != -1) DrawMark(target, x, row);
+    if (positions[kind] != -1) DrawMark(target, x, row);
   }
 }

@@ -185,6 +185,8 @@ void cScenePlay::AddWaitMessage(int frames) {
   MessageList.emplace_back().Init(p);
 }
 
+// A background number outside the stage's list changes nothing and is not reported: the
+// background command's own rule, looked at before the list is read.
 void cScenePlay::SetBackground(int index, int mode) {
   if (index < 0 || index >= static_cast<int>(Stage.Backgrounds.size())) return;
   std::int32_t& visible = Stage.Backgrounds[index].bVisible;

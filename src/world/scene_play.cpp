@@ -113,6 +113,8 @@ void cScenePlay::UnindexChara(cCharaBase& c) {
   const auto it = NumberIndex.find(c.nNumber);
   if (it != NumberIndex.end() && it->second == &c) NumberIndex.erase(it);
   PlatformIndex.Remove(c.Slots.platform);
+  // The body index is this program's own mirror of the group lists: a character of a group past
+  // the eight was reported when it was to join one and holds no slot here.
   if (c.nGroup >= 0 && c.nGroup < static_cast<int>(BodyIndex.size())) BodyIndex[c.nGroup].Remove(c.Slots.body);
 }
 
@@ -154,9 +156,14 @@ cCharaBase* cScenePlay::FindCharaByNumber(int number) {
   return nullptr;
 }
 
+// A group past the eight is reported by the checked list and the game ends in order. The
+// character joins no group meanwhile, rather than the list the checked access hands back (group
+// 0's), where it would be hit, searched and vanished as a member of a group it does not name;
+// the body index, which mirrors the group lists, gets no entry either.
 void cScenePlay::AddToGroup(cCharaBase& chara) {
-  if (chara.nGroup < 0 || chara.nGroup >= static_cast<int>(CharaGroups.size())) return;
-  CharaGroups[chara.nGroup].push_back(&chara);
+  cList<cCharaBase*>* group = CharaGroups.AtOrReport(chara.nGroup);
+  if (group == nullptr) return;
+  group->push_back(&chara);
   ++nFieldChanges;
   chara.Slots.groupKey = ++nKeyCounter;
   BodyIndex[chara.nGroup].Insert(&chara, chara.Slots.body, chara.BodyBox(), chara.Slots.groupKey);

@@ -43,17 +43,15 @@ enum ScrEffectKind : int {
 DDSURFACEDATA* Back() { return &SDBackBuffer; }
 
 // The record's five parameters as the running direction reads them: the backwards run swaps
-// its start and end.
+// its start and end. The record is read through the checked list: an effect number past it is
+// reported and the game ends in order.
 struct Params {
   int n = 0, a = 0, b = 0, c = 0, d = 0;
 };
 
 Params ParamsOf(const cScrEffectRun& run) {
-  Params p;
-  const int index = run.entry.nIndex;
-  if (index < 0 || index >= static_cast<int>(Database.ScrEffects.size())) return p;
-  const cEdScrEffect& r = Database.ScrEffects[index];
-  p = {r.nParam[0], r.nParam[1], r.nParam[2], r.nParam[3], r.nParam[4]};
+  const cEdScrEffect& r = Database.ScrEffects[run.entry.nIndex];
+  Params p{r.nParam[0], r.nParam[1], r.nParam[2], r.nParam[3], r.nParam[4]};
   if (run.nDirection == 1) {
     if (r.nKind == kSlide) {
       std::swap(p.a, p.c);

@@ -20,8 +20,9 @@ constexpr int kWorkRow = play_rows::kWork;
 
 }  // namespace
 
+// The command's eight parameters are read through the checked list, which reports a shorter list.
 void cScreenTint::Set(const cVector<std::int32_t>& params) {
-  const auto p = [&params](int n) { return n < static_cast<int>(params.size()) ? params[n] : 0; };
+  const auto p = [&params](int n) { return params[n]; };
   const bool fadeBack = p(4) != 0;
   // A fade back needs a tint to fade from: one running under Direct3D, one set in 8 bits.
   if (fadeBack && lpDTCon != nullptr && bActive == 0) return;

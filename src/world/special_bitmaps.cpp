@@ -72,6 +72,10 @@ void Load(Family& family, const std::string* const files[], const Variant* varia
   }
 }
 
+// None past the family's end. The families are this program's own containers (a deque, for
+// pointers that stay put), and none is what ends the walks that copy them into the scene's
+// checked lists. The one number from outside that reaches here, an exception picture's, has
+// been read through the database's checked list already (GraphicRef::Set), which reports it.
 DDSURFACEDATA* At(Family& family, int k) {
   return k >= 0 && k < static_cast<int>(family.records.size()) ? &family.records[k] : nullptr;
 }

@@ -65,8 +65,8 @@ void cScenePlay::FindRankPlaces() {
   // The authoring tool's test play ranks nothing.
   if (FromEditor.load() != 0) return;
   for (int kind = 0; kind < kRankKindCount; ++kind) {
-    const bool stageKeeps = kind < static_cast<int>(Stage.RankFlags.size()) && Stage.RankFlags[kind] != 0;
-    if (!SystemData.KeepsRankKind(SceneMgr.PlayMode, kind) || !stageKeeps) continue;
+    // The stage's flags through the checked list: a stage file with fewer than five is reported.
+    if (!SystemData.KeepsRankKind(SceneMgr.PlayMode, kind) || Stage.RankFlags[kind] == 0) continue;
     RankPlaces[kind] = RankSet.m_Tables[kind].FindSlot(RankValues[kind]);
     if (RankPlaces[kind] != -1) bRankQualified = 1;
   }
@@ -189,9 +189,9 @@ int cScenePlay::NextStage() {
     case 0:
     case 1: {
       if (LoadNextPart()) return kScenePlay;
-      if (save.m_nStage >= 0 && save.m_nStage < static_cast<int>(save.m_StageCleared.size())) {
-        save.m_StageCleared[save.m_nStage] = 1;
-      }
+      // A stage number past the cleared flags is reported; flag 0 is not set in its stead, as
+      // the progress is saved with the flags and would keep a clear no stage earned.
+      if (std::int32_t* cleared = save.m_StageCleared.AtOrReport(save.m_nStage)) *cleared = 1;
       save.RecordClear(save.m_strStageKey, save.m_nTotalScore);
       const int ending = save.m_pMapPoint != nullptr ? save.m_pMapPoint->nAfterClear : 0;
       if (ending == 2) {
@@ -203,9 +203,10 @@ int cScenePlay::NextStage() {
     }
     case 2: {
       if (LoadNextPart()) return kScenePlay;
-      const int index = save.m_nStage - 1;
-      if (index >= 0 && index < static_cast<int>(save.m_Challenge.size())) {
-        cData2Int& rec = save.m_Challenge[index];
+      // A stage number past the challenge list is reported; the first stage's record does not
+      // take the clear and the score in its stead, as the challenge file saved below keeps it.
+      if (cData2Int* record = save.m_Challenge.AtOrReport(save.m_nStage - 1)) {
+        cData2Int& rec = *record;
         rec.m_nFirst = 1;
         if (save.m_nTotalScore > rec.m_nSecond) {
           save.m_nClearSum = SaturateToInt(std::int64_t{save.m_nClearSum} + save.m_nTotalScore - rec.m_nSecond);

@@ -548,6 +548,8 @@ void RunSummon(cCharaBase& summoner, const VolleyCommand& command, const cEdShot
 
 }  // namespace
 
+// A summon naming an entry past its palette summons nothing and is not reported: that is the
+// summon's own rule for the index, looked at before any checked read of the palette.
 void SummonChara(cCharaBase& summoner, const VolleyCommand& command, const cEdShot& record) {
   const cVector<cEdChara>& palette = CharaPalette(record.nSummonPalette);
   if (record.nSummonIndex < 0 || record.nSummonIndex >= static_cast<int>(palette.size())) return;

@@ -14,9 +14,7 @@
 #include "data/ed_shot.h"
 #include "flow/flow_world_seam.h"
 #include "input/input.h"
-#include "core/report_log.h"
-#include "support/close_capture.h"
-#include "support/temp_folder.h"
+#include "support/bad_index_log.h"
 #include "support/world_fixture.h"
 #include "world/chara.h"
 #include "world/flow_link.h"
@@ -122,31 +120,31 @@ TEST(HeldItemTest, APlacedCharacterHoldsItsItemAndGivesItWhenBeaten) {
   EXPECT_EQ(s.StageVars[3], 9);
 }
 
-// A held-item index the stage's item placements do not reach (the record's default 0 on a stage
-// without items among them) leaves the character holding nothing, with one line in the report
-// log; the stage is played and nothing closes the program.
-TEST(HeldItemTest, AHeldItemIndexOutsideTheItemPlacementsHoldsNone) {
+// A held-item number other than the none mark names an item placement through the checked
+// list: one the stage lacks (the record's default 0 on a stage without items among them) is
+// reported with its number and ends the game in order. Meanwhile the character holds the first
+// placement, which is then not placed by itself, or, on a stage without items, an empty item,
+// which is no item to hold.
+TEST(HeldItemTest, AHeldItemNumberPastTheItemPlacementsIsReported) {
   struct Case {
     const char* name;
     int index;
     int placements;
-    int lines;
+    bool reported;
   };
   const Case cases[] = {
-      {"the default 0 without placements", 0, 0, 1},
-      {"past the last placement", 2, 2, 1},
-      {"negative, not the none mark", -7, 1, 1},
-      {"the none mark", kNoHeldItem, 1, 0},
+      {"the default 0 without placements", 0, 0, true},
+      {"past the last placement", 2, 2, true},
+      {"negative, not the none mark", -7, 1, true},
+      {"the none mark", kNoHeldItem, 1, false},
   };
   for (const Case& c : cases) {
-    testsupport::TempFolder folder;
-    ASSERT_TRUE(LogInit((folder.path() / "Report_Game.txt").string()));
-    const testsupport::CloseRequestCapture closes;
+    testsupport::BadIndexLog log;
     EngineWorld w({"..........", "H...e.....", "##########"});
     cEdItem coin;
-    coin.nPicture = 8;
     coin.y = 1;
     for (int i = 0; i < c.placements; ++i) {
+      coin.nPicture = static_cast<std::uint16_t>(8 + i);
       coin.x = static_cast<std::int16_t>(6 + i);
       w.world.stage.Items.push_back(coin);
     }
@@ -155,13 +153,19 @@ TEST(HeldItemTest, AHeldItemIndexOutsideTheItemPlacementsHoldsNone) {
     w.world.charas['e'] = carrier;
     w.world.Build();
     ASSERT_NE(w.world.Chara(1), nullptr) << c.name;
-    EXPECT_EQ(w.world.Chara(1)->GetHeldItem(), nullptr) << c.name;
-    EXPECT_EQ(w.world.Scene().ItemList.size(), static_cast<std::size_t>(c.placements)) << c.name;
-    w.world.Step(1);
-    EXPECT_EQ(closes.Count(), 0) << c.name;
-    const std::string log = folder.Read("Report_Game.txt");
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << c.name << ": " << log;
-    LogInit("");  // the folder goes with this case
+    const std::vector<std::string> expected =
+        c.reported ? std::vector<std::string>{testsupport::BadIndexLog::VectorLine(c.index, c.placements, sizeof(cEdItem))}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(log.Lines(), expected) << c.name;
+    EXPECT_EQ(log.Closes(), c.reported ? 1 : 0) << c.name;
+    const cItemObj* held = w.world.Chara(1)->GetHeldItem();
+    // An empty item has no picture: the character holds nothing.
+    EXPECT_EQ(held != nullptr, c.reported && c.placements > 0) << c.name;
+    if (held != nullptr) {
+      EXPECT_EQ(held->Def.nPicture, 8) << c.name;
+    }
+    const std::size_t placed = c.reported && c.placements > 0 ? c.placements - 1 : c.placements;
+    EXPECT_EQ(w.world.Scene().ItemList.size(), placed) << c.name;
   }
 }
 

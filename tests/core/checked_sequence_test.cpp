@@ -112,6 +112,22 @@ TEST_F(CheckedSequenceTest, EmptyVectorFallsBackOnTheTypesDefaultElement) {
   EXPECT_EQ(NewLogLines(), (Lines{"err V[0] ( 0 , " + size + " )", "err V[-1] ( 0 , " + size + " )"}));
 }
 
+// The access that must not work on a stand-in reports as operator[] does but hands back no
+// element, so nothing is written into element 0 or the type's default element.
+TEST_F(CheckedSequenceTest, AtOrReportHandsBackNoStandInForABadIndex) {
+  cVector<int> values{10, 20, 30};
+  ASSERT_NE(values.AtOrReport(2), nullptr);
+  EXPECT_EQ(values.AtOrReport(2), &values[2]);
+  EXPECT_TRUE(NewLogLines().empty());
+  EXPECT_EQ(values.AtOrReport(3), nullptr);
+  EXPECT_EQ(values.AtOrReport(-1), nullptr);
+  cVector<int> empty;
+  EXPECT_EQ(empty.AtOrReport(0), nullptr);
+  EXPECT_EQ(NewLogLines(), (Lines{"err V[3] ( 3 , 4 )", "err V[-1] ( 3 , 4 )", "err V[0] ( 0 , 4 )"}));
+  EXPECT_EQ(closeRequests_, 3);
+  EXPECT_EQ(values, (std::vector<int>{10, 20, 30}));
+}
+
 TEST_F(CheckedSequenceTest, ListWalksToEveryIndexFromEitherEnd) {
   for (int size = 1; size <= 7; ++size) {
     cList<int> list;

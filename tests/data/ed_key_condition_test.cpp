@@ -34,21 +34,16 @@ TEST_F(KeyConditionTest, ReadsFieldsAndStatesAndWritesTheSameBytes) {
   EXPECT_EQ(WriteOf(k), Bytes(states));
 }
 
-// The flow engine reads all 19 slots: a shorter list is padded with untested keys; a longer
-// one is kept as stored.
-TEST_F(KeyConditionTest, AShortStateListIsPaddedToNineteenAndALongOneKept) {
-  struct Row {
-    std::vector<std::uint8_t> stored;
-    std::size_t size;
-  };
-  for (const Row& row : {Row{{}, 19}, Row{{1, 2, 1}, 19}, Row{std::vector<std::uint8_t>(21, 2), 21}}) {
+// The states keep the count the file stores, shorter or longer than 19, and write back as read:
+// a short list is the flow engine's to report when it reads the slots the list lacks.
+TEST_F(KeyConditionTest, AStateListKeepsItsStoredCountAndWritesBackAsRead) {
+  for (const std::vector<std::uint8_t>& stored :
+       {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 1}, std::vector<std::uint8_t>(21, 2)}) {
     cEdKeyCondition k;
     k.keyStates.assign(25, 1);
-    ASSERT_TRUE(ReadAt(k, Bytes(row.stored), 750));
-    ASSERT_EQ(k.keyStates.size(), row.size);
-    for (std::size_t i = 0; i < row.size; ++i) {
-      EXPECT_EQ(k.keyStates[static_cast<int>(i)], i < row.stored.size() ? row.stored[i] : 0) << i;
-    }
+    ASSERT_TRUE(ReadAt(k, Bytes(stored), 750));
+    EXPECT_EQ(std::vector<std::uint8_t>(k.keyStates.begin(), k.keyStates.end()), stored) << stored.size();
+    EXPECT_EQ(WriteOf(k), Bytes(stored)) << stored.size();
   }
 }
 
@@ -61,7 +56,8 @@ TEST_F(KeyConditionTest, ANewOrClearedRecordHasNineteenUntestedKeys) {
   EXPECT_EQ(k.keyStates, cVector<std::uint8_t>(19, 0));
   EXPECT_EQ(k.nKeyRule, 0);
 
-  // The list reader fills new elements with such records.
+  // The list reader's new elements start as such records, and take the count the file stores:
+  // none here, for the flow engine to report when it reads the slots.
   ByteBuilder b;
   b.list(1).fields(0).strings(0).u32(0);
   RecordReader in(b.bytes(), "list");
@@ -69,7 +65,7 @@ TEST_F(KeyConditionTest, ANewOrClearedRecordHasNineteenUntestedKeys) {
   cVector<cEdKeyCondition> list;
   ASSERT_TRUE(ReadKeyConditionList(list, in));
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].keyStates, cVector<std::uint8_t>(19, 0));
+  EXPECT_TRUE(list[0].keyStates.empty());
 }
 
 TEST_F(KeyConditionTest, AStateCountBeyondTheFileFailsTheRead) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/record_file.h"
@@ -10,6 +11,7 @@
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
+#include "support/bad_index_log.h"
 
 namespace {
 
@@ -130,6 +132,30 @@ TEST_F(HeroStatusTest, AKeptMusicTheProjectHasNoRecordOfReadsAsNone) {
     EXPECT_EQ(read.m_nBgmKept, c.want) << c.kept;
     EXPECT_EQ(read.m_nTime, 77) << c.kept;
   }
+}
+
+// The project's carry enables and the progress's kept flags are read through the checked lists:
+// a project whose enables stop short of the 25 groups is reported for each group it lacks, and a
+// forget flag whose group a slot file's short flag list does not reach is reported without
+// clearing flag 0 in its stead.
+TEST_F(HeroStatusTest, ShortCarryListsAreReportedAndFlagZeroIsNotClearedInAShortGroupsStead) {
+  using testsupport::BadIndexLog;
+  {
+    Enable({});
+    SystemData.CarryFlags.resize(23);
+    BadIndexLog log;
+    save.StoreHeroStatus(0, Values());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(23, 23, 1), BadIndexLog::VectorLine(24, 23, 1)}));
+    EXPECT_EQ(log.Closes(), 2);
+  }
+  SystemData.ForgetFlags[2] = 1;
+  SystemData.ForgetFlags[24] = 1;
+  save.m_CarryFlags.assign(3, 1);
+  BadIndexLog log;
+  save.ClearFlagged(0);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(24, 3, 4)});
+  EXPECT_EQ(log.Closes(), 1);
+  EXPECT_EQ(save.m_CarryFlags, (cVector<std::int32_t>{1, 1, 0}));
 }
 
 }  // namespace

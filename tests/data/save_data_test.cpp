@@ -17,6 +17,7 @@
 #include "data/save_data.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
+#include "support/bad_index_log.h"
 #include "support/byte_builder.h"
 
 namespace {
@@ -459,6 +460,33 @@ TEST_F(SaveDataTest, AFreshStartTakesTheAttemptsLifeFromTheModesFirstLives) {
   save.SetStartLives(1, true);
   EXPECT_EQ(save.m_nLives, kUnlimitedLives);
   EXPECT_EQ(save.m_nEntryLives, kUnlimitedLives);
+}
+
+// The lives rule and the ranking kinds read the project's lists through the checked lists: an
+// unlimited-lives list that stops short of the mode, or mode settings that lack the mode or the
+// kind, are reported, element 0 standing in.
+TEST_F(SaveDataTest, ShortModeListsAreReportedByTheLivesRuleAndTheRankingKinds) {
+  using testsupport::BadIndexLog;
+  SystemData.InfiniteLives.assign(1, 1);
+  {
+    BadIndexLog log;
+    cSaveData save;
+    save.m_nLives = 2;
+    save.ApplyLivesRule(1);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(1, 1, 4)});
+    EXPECT_EQ(log.Closes(), 1);
+    EXPECT_EQ(save.m_nLives, kUnlimitedLives);  // mode 0's entry
+  }
+  SystemData.ModeRanking.assign(1, cSysModeEntry{});
+  SystemData.ModeRanking[0].RankKinds.assign(2, 0);
+  SystemData.ModeRanking[0].RankKinds[1] = 1;
+  BadIndexLog log;
+  EXPECT_TRUE(SystemData.KeepsRankKind(0, 1));
+  EXPECT_FALSE(SystemData.KeepsRankKind(0, 3));  // kind 0's byte
+  EXPECT_TRUE(SystemData.KeepsRankKind(2, 1));   // mode 0's settings
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(3, 2, 1),
+                                                   BadIndexLog::VectorLine(2, 1, sizeof(cSysModeEntry))}));
+  EXPECT_EQ(log.Closes(), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <string>
 #include <vector>
 
 #include "data/command_tables.h"
@@ -11,6 +12,7 @@
 #include "fake_actor.h"
 #include "flow/arrange.h"
 #include "flow/flow_cursor.h"
+#include "support/bad_index_log.h"
 
 namespace {
 
@@ -160,6 +162,29 @@ TEST_F(ArrangeTest, AnItemsEntryIsFiledWithTheHero) {
   CmdArrange(self, item);
   ASSERT_EQ(withList.entries.size(), 1u);
   EXPECT_EQ(withList.entries[0][4], 1);
+}
+
+// The entry and the arranged command's parameter list are read through the checked list: each
+// value an entry lacks is reported, its first value standing in, and a parameter the command's
+// list does not reach is reported by the getter and by the setter, neither of which works on
+// parameter 0 in its stead.
+TEST_F(ArrangeTest, AShortEntryOrParameterListIsReported) {
+  using testsupport::BadIndexLog;
+  {
+    BadIndexLog log;
+    cEdCommand shot = ShotWithPower(40);
+    ApplyArrange(shot, Entry({11, 27, 1}), self);  // "+" with the constant 11 in the missing places
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(3, 3, 4), BadIndexLog::VectorLine(4, 3, 4)}));
+    EXPECT_EQ(log.Closes(), 2);
+    EXPECT_EQ(shot.pShot->nPower, 51);
+  }
+  BadIndexLog log;
+  cEdCommand message = Command(kCmdMessage, 0);
+  message.params.assign(4, 7);
+  ApplyArrange(message, Entry({19, 0, 0, 3, 500}), self);  // the message ID, parameter 13
+  EXPECT_EQ(log.Lines(), std::vector<std::string>(2, BadIndexLog::VectorLine(13, 4, 4)));
+  EXPECT_EQ(log.Closes(), 2);
+  EXPECT_EQ(message.params, cVector<std::int32_t>(4, 7));
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class FakeActor : public cFlowActor {
     if (deferredChanges) deferredChanges();
   }
   FieldRef StatusField(int index, int variable) override;
+  int VarCount() const override { return 4; }
   void StatusChanged(int index) override { changed.push_back(index); }
   cFlowActor* Target() override { return target; }
   bool IsPlayerOperated() const override { return playerOperated; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -12,6 +13,7 @@
 #include "data/system_data.h"
 #include "fake_actor.h"
 #include "flow/flow_install.h"
+#include "support/bad_index_log.h"
 
 namespace {
 
@@ -244,6 +246,31 @@ TEST_F(InstallTest, LeadInsReachTheirHoldFrameAsTheirCommandStarts) {
   }
 }
 
+// The lead-in animation is read through the checked list: one past the database's list is
+// reported with its number, and the schedule is built from animation 0 meanwhile.
+TEST_F(InstallTest, ALeadInAnimationPastTheListIsReportedAndAnimationZeroStandsIn) {
+  cEdAnime first;
+  first.Frames.clear();
+  for (const auto& [tenths, hold] : {std::pair{1, 0}, std::pair{9, 1}}) {
+    cEdAnimeFrame frame;
+    frame.nDuration = tenths;
+    frame.bHold = hold;
+    first.Frames.push_back(frame);
+  }
+  Database.Animes = {first, cEdAnime{}};
+  actor.b = 1;
+  actor.defs = {FlowOf(1, {Command(kCmdWait, 10), Command(kCmdWait, 2, false, 5)})};
+  testsupport::BadIndexLog log;
+  InstallFlows(actor, actor.defs, 0, 0);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{testsupport::BadIndexLog::VectorLine(5, 2, sizeof(cEdAnime))});
+  EXPECT_EQ(log.Closes(), 1);
+  const cVector<FlowLeadIn>& leadIns = actor.FlowState().Flows[0].vLeadIns;
+  ASSERT_EQ(leadIns.size(), 1u);
+  EXPECT_EQ(leadIns[0].nAnime, 5);
+  EXPECT_EQ(leadIns[0].nLength, 6);  // animation 0's one tenth before its held frame
+  EXPECT_EQ(leadIns[0].nStart, 60 - 6);
+}
+
 TEST_F(InstallTest, FlowsJoinAtAPlaceAndLeaveByOperationId) {
   actor.defs = {FlowOf(1, {L(1)}, 0, 2), FlowOf(1, {L(2)}, 0, 0), FlowOf(1, {L(3)}, 0, 2)};
   InstallFlows(actor, actor.defs, 0, 0);
@@ -282,6 +309,23 @@ TEST_F(InstallTest, FlowsJoinAtAPlaceAndLeaveByOperationId) {
   EXPECT_TRUE(set.Flows.empty());
   EXPECT_TRUE(actor.defs.empty());
   EXPECT_TRUE(actor.animesCleared);
+}
+
+// A flow number past the instances is reported; no other flow is stopped or loses its
+// definition in its stead.
+TEST_F(InstallTest, RemovingAFlowPastTheListIsReportedAndRemovesNothing) {
+  actor.defs = {FlowOf(1, {L(1)}), FlowOf(1, {L(2)})};
+  InstallFlows(actor, actor.defs, 0, 0);
+  actor.FlowState().Flows[0].bRunning = 1;
+  testsupport::BadIndexLog log;
+  RemoveFlow(actor, 2);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{testsupport::BadIndexLog::VectorLine(2, 2, sizeof(cFlow))});
+  EXPECT_EQ(log.Closes(), 1);
+  ASSERT_EQ(actor.FlowState().Flows.size(), 2u);
+  ASSERT_EQ(actor.defs.size(), 2u);
+  EXPECT_EQ(actor.FlowState().Flows[0].bRunning, 1);
+  EXPECT_EQ(actor.defs[0].commands[0].nTime, 1);
+  EXPECT_TRUE(actor.removedKeys.empty());
 }
 
 // Items that hand out flows which take items again must not grow a character without end.

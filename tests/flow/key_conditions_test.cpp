@@ -2,6 +2,7 @@
 // leave in the event lists.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/ed_key_condition.h"
@@ -9,6 +10,7 @@
 #include "fake_actor.h"
 #include "flow/flow_install.h"
 #include "flow/key_conditions.h"
+#include "support/bad_index_log.h"
 
 namespace {
 
@@ -156,6 +158,29 @@ TEST_F(KeyConditionsTest, ANonContinuousKeyFlowStartsOncePerPress) {
   actor.defs[0].bKeyContinuous = 1;
   EXPECT_TRUE(frame(1));
   hero = saved;
+}
+
+// A condition stored with fewer than the 19 states (a hand-made or damaged file) is read through
+// the checked list: each slot it lacks is reported, by the step test and by the jump's test
+// alike, and stands on the state of slot 0.
+TEST_F(KeyConditionsTest, AConditionShortOfTheNineteenSlotsIsReportedForEachSlotItLacks) {
+  cEdKeyCondition button1 = Key({{kSlotButton1, 1}});
+  button1.keyStates.resize(kSlotButton1 + 1);  // slots 0 to 11
+  const cInput input = Played({{3, 0, 1}});
+  std::vector<std::string> lacking;
+  for (int slot = kSlotButton1 + 1; slot < kKeySlots; ++slot) {
+    lacking.push_back(testsupport::BadIndexLog::VectorLine(slot, kSlotButton1 + 1, 1));
+  }
+  {
+    testsupport::BadIndexLog log;
+    int out = 0;
+    EXPECT_TRUE(MatchKeyStep(button1, KeyCursorNow(input), out, input, false));
+    EXPECT_EQ(log.Lines(), lacking);
+    EXPECT_EQ(log.Closes(), static_cast<int>(lacking.size()));
+  }
+  testsupport::BadIndexLog log;
+  EXPECT_TRUE(CheckKeyState(input, button1));
+  EXPECT_EQ(log.Lines(), lacking);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/sound/midi_synth.h"
 #include "sound/midi_fixture.h"
 #include "sound/music_output.h"
+#include "support/bad_index_log.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -160,6 +161,33 @@ TEST_F(MusicManagerTest, AFailedInitPlaysNothingAndMusicOffDoesNothing) {
   EXPECT_EQ(off.SetTrack(0, "bgm\\Song.mid"), 1);
   EXPECT_EQ(off.Play(0, 0, true), 1);
   EXPECT_EQ(off.MidiList().Player(0), nullptr);
+}
+
+// A track past the table handed to Init is reported by the track kinds' checked list, and the
+// music stops; the fixed name tables are not touched for it. After a failed Init there is no
+// table to report against: nothing plays and nothing is reported.
+TEST_F(MusicManagerTest, ATrackPastTheTableIsReportedAndItsNameRowsLeftAlone) {
+  using testsupport::BadIndexLog;
+  ASSERT_EQ(bgm_.Init(1, ogg_, midi_, kMusicTracks), 1);
+  {
+    BadIndexLog log;
+    EXPECT_EQ(bgm_.SetTrack(kMusicTracks, "bgm\\Song.mid"), 0);
+    EXPECT_EQ(bgm_.Play(0, -1, true), 0);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(kMusicTracks, kMusicTracks, 4),
+                                                     BadIndexLog::VectorLine(-1, kMusicTracks, 4)}));
+    EXPECT_EQ(log.Closes(), 2);
+    EXPECT_EQ(std::memcmp(ogg_, BgmOggNames, sizeof ogg_), 0);
+    EXPECT_EQ(std::memcmp(midi_, BgmMidiNames, sizeof midi_), 0);
+  }
+  bgm_.Release();
+  SetVoxFactory(nullptr);
+  cBgm failed;
+  ASSERT_EQ(failed.Init(1, ogg_, midi_, kMusicTracks), 0);
+  BadIndexLog log;
+  EXPECT_EQ(failed.SetTrack(0, "bgm\\Song.mid"), 0);
+  EXPECT_EQ(failed.Play(0, 0, true), 0);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(log.Closes(), 0);
 }
 
 TEST_F(MusicManagerTest, ReleaseDeletesEveryPlayer) {

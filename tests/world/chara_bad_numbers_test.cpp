@@ -4,15 +4,19 @@
 // (The activation switch is with the character's steps, chara_step_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/command_tables.h"
 #include "data/database.h"
+#include "flow/arrange.h"
 #include "support/bad_index_log.h"
 #include "support/world_fixture.h"
 #include "world/chara.h"
 #include "world/chara_search.h"
+#include "world/effect_obj.h"
 
 namespace {
 
@@ -98,6 +102,97 @@ TEST(CharaBadNumbersTest, AVanishingGroupPastTheEightListsIsReported) {
   s.VanishShots(-1, true);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(-1, 8, sizeof(cList<cShotObj*>))});
   EXPECT_EQ(log.Closes(), 1);
+}
+
+// A character whose group lies past the eight lists (a damaged stage record) is reported as the
+// stage sets it into its group, and joins none: no real group's list or body index holds it.
+TEST(CharaBadNumbersTest, AGroupPastTheEightIsReportedAndItsCharacterJoinsNoGroup) {
+  WorldFixture world({"H.e.", "####"});
+  cEdChara stray = worldtest::WalkerTemplate();
+  stray.nGroup = 9;
+  world.charas['e'] = stray;
+  BadIndexLog log;
+  world.Build();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(9, 8, sizeof(cList<cCharaBase*>))});
+  EXPECT_EQ(log.Closes(), 1);
+  const cChara* chara = world.Chara(1);
+  ASSERT_NE(chara, nullptr);
+  for (const cList<cCharaBase*>& group : world.Scene().CharaGroups) {
+    EXPECT_EQ(std::count(group.begin(), group.end(), chara), 0);
+  }
+  EXPECT_EQ(chara->Slots.body, -1);
+  world.Step(2);
+}
+
+// The jump step takes the command's five parameters through the checked list.
+TEST(CharaBadNumbersTest, AJumpShortOfItsFiveParametersIsReported) {
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  cEdCommand jump;
+  jump.nKind = kCmdJump;
+  jump.params = {0, 0, 2};
+  cFlowCmd command;
+  BadIndexLog log;
+  world.Chara(1)->StepJump(command, jump);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(3, 3, 4), BadIndexLog::VectorLine(4, 3, 4)}));
+}
+
+// An arrange entry that takes a character variable as its operand looks at the variable list
+// first: a number outside it drops the entry, with no report and the command unchanged, while
+// one inside it is read from the character.
+TEST(CharaBadNumbersTest, AnArrangeOperandPastTheCharactersVariablesDropsTheEntryUnreported) {
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  InitArrangeLimits();
+  cChara& chara = *world.Chara(1);
+  chara.Vars[3] = 5;
+  struct Case {
+    std::int32_t variable;
+    std::int32_t messageId;
+  };
+  for (const Case& c : {Case{9, 7}, Case{-1, 7}, Case{3, 5}}) {
+    cEdCommand message;
+    message.nKind = kCmdMessage;
+    message.params.assign(14, 7);
+    BadIndexLog log;
+    ApplyArrange(message, cVector<std::int32_t>{kCmdMessage, 0, 0, 2, c.variable}, chara);  // the message ID
+    EXPECT_TRUE(log.Lines().empty()) << c.variable;
+    EXPECT_EQ(log.Closes(), 0) << c.variable;
+    EXPECT_EQ(message.params[13], c.messageId) << c.variable;
+  }
+}
+
+// An effect object finds its sheets in the scene's special-bitmap list (two per effect: plain
+// and scaled) and, when scaled, its cell size in the database's effects, both through the
+// checked lists: an effect number past them is reported at each list it reaches past, with no
+// sheet drawn.
+TEST(CharaBadNumbersTest, AnEffectPastItsSheetsAndRecordsIsReportedWhenDrawn) {
+  const cVector<cEdEffect> saved = Database.Effects;
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  world.Scene().EffectSurfaces.assign(2, nullptr);  // effect 1's two sheets
+  Database.Effects.assign(2, cEdEffect{});
+  struct Case {
+    int scaled;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {0, {BadIndexLog::VectorLine(2, 2, sizeof(DDSURFACEDATA*))}},
+      {1,
+       {BadIndexLog::VectorLine(2, 2, sizeof(DDSURFACEDATA*)), BadIndexLog::VectorLine(2, 2, sizeof(cEdEffect)),
+        BadIndexLog::VectorLine(3, 2, sizeof(DDSURFACEDATA*))}},
+  };
+  for (const Case& c : cases) {
+    cEffectObj effect;
+    effect.nIndex = 2;
+    effect.bScaled = c.scaled;
+    effect.Anime.m_Animes = AnimeStepTable{cVector<AnimeStep>{{0, 4, 0}, {kAnimeStay, 0, 0}}};
+    BadIndexLog log;
+    EXPECT_EQ(effect.Draw(nullptr, false), 0) << c.scaled;
+    EXPECT_EQ(log.Lines(), c.lines) << c.scaled;
+    EXPECT_EQ(log.Closes(), static_cast<int>(c.lines.size())) << c.scaled;
+  }
+  Database.Effects = saved;
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/program_state.h"
 #include "core/scene_manager.h"
+#include "data/option_data.h"
 #include "data/rankings.h"
 #include "data/stage_data.h"
 #include "data/system_data.h"
@@ -16,8 +18,11 @@
 #include "gfx/game_fonts.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
+#include "support/bad_index_log.h"
 #include "support/started_fonts.h"
+#include "support/world_fixture.h"
 #include "world/ranking_draw.h"
+#include "world/scene_play.h"
 
 namespace {
 
@@ -125,6 +130,72 @@ TEST_F(RankingDrawTest, TheTotalsBoxHasARowForEachKindTheStageAndTheModeOrADirec
   DirectPlayFlag.store(0);
   SceneMgr.PlayMode = savedMode;
   SystemData.ModeRanking = savedModes;
+}
+
+// The panels read the project's texts, the table's first entry, the stage's ranking flags and
+// the places through the checked lists: each that a damaged file leaves short is reported where
+// it is read, element 0 standing in.
+TEST_F(RankingDrawTest, ListsShortOfWhatThePanelsReadAreReported) {
+  using testsupport::BadIndexLog;
+  const cSystemData saved = SystemData;
+  SystemData.ModeRanking.assign(4, cSysModeEntry{});
+  for (cSysModeEntry& mode : SystemData.ModeRanking) {
+    mode.bRanking = 1;
+    mode.RankKinds.assign(5, 1);
+  }
+  cRankTable table;
+  table.Insert("AAA", 900);
+  {
+    // Texts 0 to 5: the title's kind name is there, the hint below the rows (text 24) is not.
+    SystemData.Texts.resize(6);
+    BadIndexLog log;
+    DrawRankTable(table, &SDBackBuffer, 100, 40, kRankScore, -1);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(24, 6, sizeof(std::string))});
+    EXPECT_EQ(log.Closes(), 1);
+    SystemData.Texts = saved.Texts;
+  }
+  {
+    // A table read without entries: its first entry sets the width of the value column.
+    table.m_Entries.clear();
+    BadIndexLog log;
+    DrawRankTable(table, &SDBackBuffer, 100, 40, kRankScore, -1);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(0, 0, sizeof(cRankEntry))});
+  }
+  // Two ranking flags and three places: the flags of kinds 2 to 4 are reported as the kinds
+  // are chosen (flag 0, set, stands in, so all five are shown), the places of kinds 3 and 4 as
+  // their rows are drawn.
+  cStageData stage;
+  stage.RankFlags = {1, 1};
+  BadIndexLog log;
+  DrawResultTotals(&SDBackBuffer, 336, 224, cVector<std::int32_t>(3, -1), stage);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(2, 2, 4), BadIndexLog::VectorLine(3, 2, 4),
+                                                   BadIndexLog::VectorLine(4, 2, 4), BadIndexLog::VectorLine(3, 3, 4),
+                                                   BadIndexLog::VectorLine(4, 3, 4)}));
+  EXPECT_EQ(log.Closes(), 5);
+  SystemData = saved;
+}
+
+// A qualified clear that waits for the key offers the entry with the hint under the field, text
+// 27, read through the checked list: a project whose texts stop short of it is reported as the
+// clear display is drawn.
+TEST_F(RankingDrawTest, TheClearsEntryHintPastTheProjectsTextsIsReported) {
+  const cVector<std::string> savedTexts = SystemData.Texts;
+  const std::int32_t savedRankMode = OptionData.m_nRankMode;
+  worldtest::WorldFixture world({"H...", "####"});
+  world.Build();
+  cScenePlay& s = world.Scene();
+  SystemData.Texts.resize(27);
+  OptionData.m_nRankMode = kRankModeKeyTyped;
+  s.bRankQualified = 1;
+  s.bRankRegistered = 0;
+  s.m_nState = kPlayClear;
+  s.m_nSubState = 0;
+  testsupport::BadIndexLog log;
+  s.StateClear();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{testsupport::BadIndexLog::VectorLine(27, 27, sizeof(std::string))});
+  EXPECT_EQ(log.Closes(), 1);
+  SystemData.Texts = savedTexts;
+  OptionData.m_nRankMode = savedRankMode;
 }
 
 }  // namespace

@@ -102,4 +102,20 @@ TEST(PictureMemoryFlagTest, MagnifiedPicturesWithoutStretchingLiveInSystemMemory
   }
 }
 
+
+// The surface of a picture is read at the picture's place through the checked list: a picture
+// whose surface the list lacks (the two lists out of step) is reported, drawn from the list's
+// empty record, and the pictures before it are drawn as ever.
+TEST_F(ScenePicturesTest, APictureWithoutASurfaceIsReportedWhenDrawn) {
+  cScenePlay& s = world_->Scene();
+  ASSERT_EQ(Show(-1, 1, 100), 16);
+  ASSERT_EQ(Show(-1, 2, 100), 16);
+  s.PictureSurfaces.pop_back();
+  s.DrawPictures(&SDBackBuffer, s.PictureList.back().nLayer, false);
+  const std::string line = "err L[1] ( 1 , " + std::to_string(sizeof(DDSURFACEDATA)) + " )";
+  EXPECT_TRUE(Has(ReportLog(), line)) << ReportLog();
+  EXPECT_EQ(closeRequests_, 1);
+  EXPECT_EQ(s.PictureList.size(), 2u);
+}
+
 }  // namespace

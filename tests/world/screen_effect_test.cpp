@@ -16,6 +16,7 @@
 #include "gfx/render_target.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
+#include "support/bad_index_log.h"
 #include "support/world_fixture.h"
 #include "world/effect_tables.h"
 
@@ -90,6 +91,19 @@ TEST_P(ScreenEffectTest, AShakeSwingsBetweenItsAmplitudesAndEndsAfterItsSteps) {
   for (int i = 0; i < 100; ++i) s.RunScreenEffect(true);
   EXPECT_EQ(s.EffectWork.offset, 0);
   EXPECT_EQ(s.ScreenEffect.entry.nIndex, 1);
+}
+
+// A running effect reads its parameters from its record through the checked list: a record the
+// list no longer reaches is reported, and the game ends in order.
+TEST_P(ScreenEffectTest, AnEffectWhoseRecordIsPastTheListIsReported) {
+  UseEffect(2, {10, 8, 3});
+  cScenePlay& s = world_->Scene();
+  s.StartScreenEffect(1, 0, 0);
+  Database.ScrEffects.resize(1);
+  DrawPattern();
+  s.RunScreenEffect(false);
+  EXPECT_TRUE(Has(ReportLog(), testsupport::BadIndexLog::VectorLine(1, 1, sizeof(cEdScrEffect)))) << ReportLog();
+  EXPECT_GE(closeRequests_, 1);
 }
 
 TEST_P(ScreenEffectTest, AMosaicShowsItsLastBlockSizeForItsWholeStep) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "gfx/dd_palette.h"
 #include "gfx/dd_state.h"
+#include "support/bad_index_log.h"
 #include "world/screen_tint.h"
 
 namespace {
@@ -49,6 +51,21 @@ TEST(ScreenTintTest, ATintStartsFromThePictureAndAFadeBackFromTheTintBefore) {
   tint.Set(Params({9, 9, 9, 80, 0, 400000000, 0, 0}));
   EXPECT_EQ(tint.nDuration, INT32_MAX) << "more frames than 32 bits hold: the longest fade";
   DDBpp = savedBpp;
+}
+
+// The command's parameters are read through the checked list: each of the eight a short list
+// lacks is reported as it is read, parameter 0 standing in.
+TEST(ScreenTintTest, AParameterListShortOfTheEightIsReportedForEachItLacks) {
+  using testsupport::BadIndexLog;
+  cScreenTint tint;
+  BadIndexLog log;
+  tint.Set(Params({0, 20, 30}));
+  std::vector<std::string> lines;
+  for (const int missing : {4, 3, 5, 6, 7}) lines.push_back(BadIndexLog::VectorLine(missing, 3, 4));
+  EXPECT_EQ(log.Lines(), lines);
+  EXPECT_EQ(log.Closes(), 5);
+  EXPECT_EQ(tint.bActive, 1);
+  EXPECT_EQ(tint.nGreen, 20);
 }
 
 TEST(ScreenTintSequenceTest, APlainTintFadesInABlinkRepeatsAndAFadeBackReturns) {
