@@ -68,7 +68,9 @@ void cThread::Exit(const platform::StopPatience& patience) {
     default:
       break;
   }
-  if (told) Log("thread %u stopped after %llu ms", id, waited);
+  // The wait can end before the "still stopping" line had its turn (the joining thread was
+  // not scheduled between the notice time and the end): a stop this long is told all the same.
+  if (told || wait.waitedMs >= patience.noticeMs) Log("thread %u stopped after %llu ms", id, waited);
   ErrLog("Exit D");
   ErrLog("Exit E");
 }

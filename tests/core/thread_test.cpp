@@ -9,6 +9,7 @@
 #include "core/close_request.h"
 #include "core/report_log.h"
 #include "platform/message_queue.h"
+#include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -170,6 +171,8 @@ TEST_F(ThreadTest, AnExceptionLeavingAProcedureIsLoggedAndClosesTheProgram) {
   EXPECT_NE(ReportLog().find("thread ended by an exception: broken"), std::string::npos);
 }
 
+// A stop that lasts past the notice time is told once when it ends; a line while it still runs
+// comes only if the joining thread gets its turn in between, which a loaded machine may not give.
 TEST_F(ThreadTest, ASlowThreadThatBeatsIsWaitedForWithOneLineAboutTheWait) {
   cThread game;
   ASSERT_EQ(game.Start(FinishesItsFrameSlowly, nullptr), 1);
@@ -177,7 +180,17 @@ TEST_F(ThreadTest, ASlowThreadThatBeatsIsWaitedForWithOneLineAboutTheWait) {
   EXPECT_GE(waited, std::chrono::milliseconds(300));
   EXPECT_FALSE(game.HasThread());
   EXPECT_EQ(ErrorLog(), "Exit A\nExit B\nExit C\nExit D\nExit E\n");
-  EXPECT_EQ(Occurrences(ReportLog(), "still stopping after"), 1u) << ReportLog();
+  EXPECT_LE(Occurrences(ReportLog(), "still stopping after"), 1u) << ReportLog();
+  EXPECT_EQ(Occurrences(ReportLog(), " stopped after "), 1u) << ReportLog();
+}
+
+// With a notice time of 0 every stop is long enough to tell, even one over before the first
+// look at it: the end alone gives the line.
+TEST_F(ThreadTest, AStopPastTheNoticeTimeIsToldEvenWhenItEndedBeforeTheFirstLook) {
+  cThread game;
+  ASSERT_EQ(game.Start(QueueLoop, nullptr), 1);
+  game.Exit(platform::StopPatience{0, testsupport::kHangLimitMs, testsupport::kHangLimitMs});
+  EXPECT_FALSE(game.HasThread());
   EXPECT_EQ(Occurrences(ReportLog(), " stopped after "), 1u) << ReportLog();
 }
 
