@@ -61,6 +61,11 @@ bool WithProgramStarted(const std::filesystem::path& game, const std::function<v
     DirectPlayFlag.store(0);
     // The song playing ends with the program.
     SceneMgr.CurBgm = 0;
+    // The scene the run ended in and the mode it played are the run's too: a process starts at
+    // the title. Left set, a start after a stage played at once would go back into that stage.
+    SceneMgr.CurrentScene = SceneMgr.NextScene = SceneMgr.PreviousScene = 0;
+    SceneMgr.TitleChoice = SceneMgr.PlayMode = SceneMgr.RankingEnabled = 0;
+    SceneMgr.StageSelRow = SceneMgr.StageSelTop = 0;
     queue.SetHandler(nullptr);
     queue.Reopen();
     LogInit("/dev/null");
