@@ -3,9 +3,10 @@
 // stage as the attempt began, the recorded input, the progress), and the play scene sets the
 // stage up from the file again and plays the recorded words into it for up to 40 frames. Of
 // the replay banner's 80 frames, which only draw its word, the last two are shown. Whatever the
-// bytes, there must be no crash, hang, undefined behaviour or close request; boxes are the
-// program's answer to a file that does not read and to the stage's own code errors, and play
-// goes on after them.
+// bytes, there must be no crash, hang or undefined behaviour; boxes are the program's answer to
+// a file that does not read and to the stage's own code errors, and play goes on after them. The
+// one close request allowed is a checked access's, to a number in the carried stage past its
+// list, as that stage would get anywhere.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@ constexpr int kReplayMode = 3;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzgame::AcceptCheckedAccessCloses();
   fuzzgame::BackToTitle();
   fuzzgame::WriteUserFile(kReplayPath, std::string_view(reinterpret_cast<const char*>(data), size));
   // The replay entry with this file chosen, read as the main window reads it; one that does

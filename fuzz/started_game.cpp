@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,10 @@ constexpr const char* kUserFolders[] = {"user_data", "user_data/story", "user_da
 
 struct Started {
   fs::path game;
+  // Set by AcceptCheckedAccessCloses; then the report log is kept in the game folder, emptied
+  // before every input, for the close request's sink to read the line that came before it.
+  std::atomic<bool> acceptReported{false};
+  std::atomic<bool> closed{false};
   FuzzInput input;
   cSaveData progress;
   cInput playerInput;
@@ -120,6 +125,17 @@ void ServeWindow() {
   platform::MessageQueue& queue = platform::MainQueue();
   platform::QueuedMessage queued;
   while (queue.Peek(queued) == platform::PeekResult::Message) queue.Dispatch(queued);
+}
+
+// The line a checked sequence writes for an index past its end, just before its close request.
+bool LastReportLineIsCheckedAccess(const fs::path& log) {
+  std::ifstream in(log, std::ios::binary);
+  std::string line;
+  std::string last;
+  while (std::getline(in, line)) {
+    if (!line.empty()) last = line;
+  }
+  return last.rfind("err V[", 0) == 0 || last.rfind("err L[", 0) == 0;
 }
 
 void ShutDown() {
@@ -196,6 +212,11 @@ void StartSampleGame() {
   platform::GameFolder().Forget();
   LogInit((started.game / "Report_Game.txt").string());
   SetCloseRequestSink([] {
+    Started& state = State();
+    if (state.acceptReported.load() && LastReportLineIsCheckedAccess(state.game / "Report_Game.txt")) {
+      state.closed.store(true);
+      return;
+    }
     std::fputs("the program was asked to close\n", stderr);
     std::abort();
   });
@@ -225,6 +246,8 @@ void StartSampleGame() {
 
 void BackToTitle() {
   Started& started = State();
+  if (started.acceptReported.load()) LogInit((started.game / "Report_Game.txt").string());
+  started.closed.store(false);
   ServeWindow();
   SceneMgr.DeleteScenes();
   SceneMgr.CurrentScene = SceneMgr.NextScene = SceneMgr.PreviousScene = kSceneTitle;
@@ -274,7 +297,13 @@ void OnGameThread(const std::function<void()>& body) {
   WaitServingMessages(game);
 }
 
-bool Frame() { return SceneMgr.Frame() != 0; }
+void AcceptCheckedAccessCloses() { State().acceptReported.store(true); }
+
+bool Frame() {
+  // The program would be closing: its game loop has ended.
+  if (State().closed.load()) return false;
+  return SceneMgr.Frame() != 0 && !State().closed.load();
+}
 
 void HoldFrame(std::string_view frame) {
   FuzzInput& input = Input();

@@ -73,8 +73,16 @@ void OnGameThread(const std::function<void()>& body);
 
 // One frame of the scene manager, the game loop's own step, on the game thread; false when the
 // step ends the loop. A player's file must never end the program: a close request (a
-// bounds-checked access that failed asks for one too) aborts the process with its stack.
+// bounds-checked access that failed asks for one too) aborts the process with its stack,
+// except as AcceptCheckedAccessCloses allows.
 bool Frame();
+
+// For a target whose input carries an author's file: a replay holds the stage as its attempt
+// began, and a number in that stage past its list is answered as in any stage, by the checked
+// access's "err V[...]" line and the orderly close. From the next BackToTitle on, such a close
+// ends the input's play (Frame is false until the BackToTitle after it) instead of failing the
+// target; a close request that no such line came just before still fails it.
+void AcceptCheckedAccessCloses();
 
 // The bytes of a frame of the player's input.
 inline constexpr std::size_t kFrameBytes = 3;
