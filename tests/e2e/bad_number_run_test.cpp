@@ -2,18 +2,24 @@
 // real program: the report log names the bad index and the program ends by itself, in order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "data/data_read_context.h"
+#include "data/save_data.h"
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
+#include "input/replay.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
 #include "stage_routes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using e2e::ProgramRunTest;
+using testsupport::ReadFileBytes;
 
 // A play of a stage: a sanitizer build on a busy machine takes minutes over it. The bound of a
 // failure, not an expectation.
@@ -41,6 +47,43 @@ TEST_F(BadNumberRunTest, AStageShortOfItsRankingFlagsIsReportedAtItsClearAndTheP
   ASSERT_EQ(program.WaitForExit(kPlayLimitMs), 0) << ReportLog(game_);
   const std::string log = ReportLog(game_);
   EXPECT_NE(log.find("err V[2] ( 2 , 4 )\n"), std::string::npos) << log;
+}
+
+// A replay handed over by another player carries its stage as the attempt began. One whose hero
+// placement names group 28, where a stage has eight, is reported as it opens from the title's
+// replay row, and the program ends in order with the file left as it was. Escape would end the
+// program too, but only after the replay's banner and frames, so a run that let the group pass
+// reaches it later and leaves no line.
+TEST_F(BadNumberRunTest, AReplayWhoseStageNamesAGroupPastTheEightIsReportedAsItOpensAndTheProgramEndsInOrder) {
+  const std::filesystem::path file = game_.path() / "user_data" / "rpl4" / "Theirs.rpl4_750";
+  // The project's data in place, so that no start asks to make it from the defaults.
+  std::filesystem::copy(game_.path() / "default", game_.path() / "data", std::filesystem::copy_options::recursive);
+  bool written = false;
+  ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
+    if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    const int hero = StageCur.FindHero();
+    if (hero < 0) return;
+    // The placement keeps its own fields, the group among them, instead of the palette's.
+    StageCur.Charas[hero].inheritFlags.Fill(0);
+    StageCur.Charas[hero].nGroup = 28;
+    cStageData start = StageCur;
+    cSaveData progress = SaveDataCur;
+    cReplay replay;
+    ProjectDataContext().stagePalette = StageCur.PaletteView();
+    written = replay.WriteFile("user_data\\rpl4\\Theirs.rpl4_750", StageCur, start, progress) == 1;
+  }));
+  ASSERT_TRUE(written);
+  const std::string bytes = ReadFileBytes(file);
+  std::ostringstream keys;
+  keys << "wait 60\n";
+  for (int i = 0; i < 4; ++i) keys << "press Down\nwait 2\n";
+  keys << "press Z\nwait 400\npress Escape\nwait 100000\n";
+  platform::ChildProcess program;
+  StartScripted(program, keys.str(), "open Theirs.rpl4_750\n");
+  ASSERT_EQ(program.WaitForExit(kPlayLimitMs), 0) << ReportLog(game_);
+  const std::string log = ReportLog(game_);
+  EXPECT_NE(log.find("err V[28] ( 8 , "), std::string::npos) << log;
+  EXPECT_EQ(ReadFileBytes(file), bytes);
 }
 
 }  // namespace
