@@ -51,9 +51,7 @@ void cThread::Exit(const platform::StopPatience& patience) {
   ErrLog("Exit B");
   ErrLog("Exit C");
   const std::uint32_t id = m_Worker.Id();
-  bool told = false;
   const platform::WorkerThread::StopWait wait = m_Worker.JoinWhileBeating(patience, [&](std::uint64_t waitedMs) {
-    told = true;
     Log("thread %u still stopping after %llu ms: waited for while it makes progress", id,
         static_cast<unsigned long long>(waitedMs));
   });
@@ -68,9 +66,9 @@ void cThread::Exit(const platform::StopPatience& patience) {
     default:
       break;
   }
-  // The wait can end before the "still stopping" line had its turn (the joining thread was
-  // not scheduled between the notice time and the end): a stop this long is told all the same.
-  if (told || wait.waitedMs >= patience.noticeMs) Log("thread %u stopped after %llu ms", id, waited);
+  // Told whenever the stop lasted past the notice time, whether or not the "still stopping" line
+  // had its turn (the joining thread may not be scheduled between the notice time and the end).
+  if (wait.waitedMs >= patience.noticeMs) Log("thread %u stopped after %llu ms", id, waited);
   ErrLog("Exit D");
   ErrLog("Exit E");
 }
