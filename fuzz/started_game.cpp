@@ -145,8 +145,10 @@ void ShutDown() {
   platform::MainQueue().SetHandler(nullptr);
   LogInit("/dev/null");
   std::error_code ignored;
-  fs::current_path(State().game.parent_path(), ignored);
-  fs::remove_all(State().game, ignored);
+  // The temporary folder holds the game and the runtime folder beside it: both go.
+  const fs::path temporary = State().game.parent_path();
+  fs::current_path(temporary.parent_path(), ignored);
+  fs::remove_all(temporary, ignored);
 }
 
 }  // namespace
