@@ -129,6 +129,15 @@ int main(int argc, char** argv) {
   const fs::path shot = headless ? fs::path() : fs::absolute(argv[output]);
 
   const fs::path folder = fs::temp_directory_path() / ("kestrel-world-preview-" + std::to_string(getpid()));
+  // The copy goes on every way out, a failure's included.
+  const struct RemovedOnReturn {
+    fs::path folder;
+    ~RemovedOnReturn() {
+      std::error_code ignored;
+      fs::current_path(fs::temp_directory_path(), ignored);
+      fs::remove_all(folder, ignored);
+    }
+  } copy{folder};
   std::error_code error;
   fs::create_directories(folder, error);
   fs::copy(game / "default", folder / "data", fs::copy_options::recursive, error);
@@ -216,7 +225,5 @@ int main(int argc, char** argv) {
     DDUnInit();
     window.reset();
   }
-  fs::current_path(fs::temp_directory_path());
-  fs::remove_all(folder, error);
   return saved ? 0 : Fail("the screenshot cannot be saved");
 }
