@@ -11,8 +11,6 @@
 // 640 x 480 frame is scaled into it, letterboxed when the shapes differ.
 // Under a virtual display: xvfb-run -a build/<dir>/tools/kestrel_video_preview shot.png
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +32,7 @@
 #include "platform/video/png_writer.h"
 #include "platform/video/preview_window.h"
 #include "platform/video/video_settings.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -196,7 +195,8 @@ int main(int argc, char** argv) {
   const int milliseconds = argc >= 4 ? std::atoi(argv[3]) : 1500;
   const int windowed = argc >= 5 && std::strcmp(argv[4], "fullscreen") == 0 ? 0 : 1;
 
-  const fs::path folder = fs::temp_directory_path() / ("kestrel-preview-" + std::to_string(getpid()));
+  const ScratchFolder scratch("kestrel-preview-");
+  const fs::path& folder = scratch.path();
   WriteGameFolder(folder);
   fs::current_path(folder);
   platform::GameFolder().Forget();
@@ -234,9 +234,6 @@ int main(int argc, char** argv) {
   DDReleaseSurface(&mirrored);
   DDUnInit();
   window.reset();
-  fs::current_path(fs::temp_directory_path());
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
   if (!saved) return Fail("the screenshot cannot be saved");
   std::printf("%s: %s %dx%d frame shown; screenshot %s\n", argv[0], mode->name, frame.width, frame.height,
               shot.string().c_str());

@@ -17,8 +17,6 @@
 // plays scripted scenes on Meadow Run drawn with the game's own sprites, saying what happens
 // and saving a screenshot of each scene's moments into the folder.
 
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +45,7 @@
 #include "world/world_demo.h"
 #include "world/world_digest.h"
 #include "core/world_math.h"
+#include "scratch_folder.h"
 #include "world_scenes.h"
 
 namespace {
@@ -128,16 +127,8 @@ int main(int argc, char** argv) {
   const bool actors = argc >= 6 && std::strcmp(argv[5], "actors") == 0;
   const fs::path shot = headless ? fs::path() : fs::absolute(argv[output]);
 
-  const fs::path folder = fs::temp_directory_path() / ("kestrel-world-preview-" + std::to_string(getpid()));
-  // The copy goes on every way out, a failure's included.
-  const struct RemovedOnReturn {
-    fs::path folder;
-    ~RemovedOnReturn() {
-      std::error_code ignored;
-      fs::current_path(fs::temp_directory_path(), ignored);
-      fs::remove_all(folder, ignored);
-    }
-  } copy{folder};
+  const ScratchFolder scratch("kestrel-world-preview-");
+  const fs::path& folder = scratch.path();
   std::error_code error;
   fs::create_directories(folder, error);
   fs::copy(game / "default", folder / "data", fs::copy_options::recursive, error);
