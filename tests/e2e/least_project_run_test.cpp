@@ -196,7 +196,9 @@ TEST_F(LeastProjectRunTest, EveryMenuAndTheStagePlayWithoutAnErrLine) {
   RunFromTitle("replay", FromTitleRow(4, ""), "cancel\n");
 
   // Every value of the options edited and taken back, the name's dialog cancelled, and the
-  // last row back to the title.
+  // last row back to the title, which alone writes Option.dat.
+  const fs::path optionFile = game_.path() / "user_data" / "Option.dat";
+  ASSERT_FALSE(fs::exists(optionFile));
   std::ostringstream options;
   for (int row = 0; row < 4; ++row) {
     Press(options, "Z");
@@ -210,7 +212,7 @@ TEST_F(LeastProjectRunTest, EveryMenuAndTheStagePlayWithoutAnErrLine) {
   Press(options, "Z");
   options << "wait 60\n";
   RunFromTitle("options", FromTitleRow(5, options.str()), "cancel\n");
-  EXPECT_TRUE(fs::exists(game_.path() / "user_data" / "Option.dat")) << "the options were never left by their last row";
+  EXPECT_TRUE(fs::exists(optionFile)) << "the options were never left by their last row";
 }
 
 }  // namespace
