@@ -1,10 +1,10 @@
 // A project that leaves every list it may leave empty or short at its least: no challenge
-// stage (nor any challenge stage file), no world-map point, the database's effects, pictures, sounds and music down to their
-// "none" entry, rankings kept with no kind ticked, every interface text blank, and a stage of
-// a hero and one character on a few blocks with no item, background or stage text, the
-// character's held item the new placement's 0. All of it is what the authoring tool may
-// write, so the real program walks every menu and plays the stage with no "err" line, and
-// every run ends in order.
+// stage (nor any challenge stage file), no world-map point, the database's effects, pictures,
+// sounds and music down to their "none" entry, rankings kept with no kind ticked, every
+// interface text blank, a stage of a hero and one character on a few blocks with no item,
+// background or stage text, the character's held item the new placement's 0, and the same
+// stage without a block. All of it is what the authoring tool may write, so the real program
+// walks every menu and plays both stages with no "err" line, and every run ends in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,8 @@ using e2e::SaveList;
 using testsupport::ReadFileBytes;
 
 constexpr const char* kStage = "data\\stg4\\Least.stg4_000";
+// The same stage without a block: the hero falls out of it.
+constexpr const char* kGroundlessStage = "data\\stg4\\Groundless.stg4_000";
 
 // A list of the database whose entry 0 is the kit's fixed "none" entry, left with that alone.
 template <typename Record>
@@ -89,7 +91,9 @@ bool SaveLeastProject() {
   StageCur.Backgrounds.clear();
   StageCur.Strings.clear();
   StageCur.nBgm = 0;
-  return StageCur.Save(kStage) == 1;
+  if (StageCur.Save(kStage) != 1) return false;
+  StageCur.Blocks.clear();
+  return StageCur.Save(kGroundlessStage) == 1;
 }
 
 class LeastProjectRunTest : public ProgramRunTest {
@@ -191,6 +195,15 @@ TEST_F(LeastProjectRunTest, EveryMenuAndTheStagePlayWithoutAnErrLine) {
   const std::vector<e2e::LogLine> frames = e2e::ParseLog(ReadFileBytes(game_.path() / "frames.txt"));
   EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const e2e::LogLine& l) { return l.state == 2; }))
       << "the stage was never played";
+
+  // The stage without a block: the hero falls out of the field and its lives run out.
+  fs::remove(game_.path() / "frames.txt");
+  std::ostringstream fall;
+  fall << "wait 1500\n";
+  RunFromTitle("groundless", FromTitleRow(3, fall.str()), std::string("open ") + kGroundlessStage + "\n");
+  const std::vector<e2e::LogLine> fell = e2e::ParseLog(ReadFileBytes(game_.path() / "frames.txt"));
+  ASSERT_FALSE(fell.empty());
+  EXPECT_LT(fell.back().lives, fell.front().lives) << "no life was lost";
 
   // The replay chooser cancelled.
   RunFromTitle("replay", FromTitleRow(4, ""), "cancel\n");
