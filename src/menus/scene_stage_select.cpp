@@ -67,7 +67,9 @@ cSceneStageSelect::~cSceneStageSelect() {
 
 void cSceneStageSelect::CountRows() {
   m_nRows = SystemData.bChallengeAllOpen != 0 ? SystemData.nChallengeStages : SaveDataCur.m_nChallengeOpen;
-  m_nRows = std::max(m_nRows, 0);
+  // A fresh challenge record keeps one stage open even in a project without challenge stages,
+  // whose list has no records: the rows stop at the records, so such a project shows none.
+  m_nRows = std::clamp(m_nRows, 0, static_cast<int>(SaveDataCur.m_Challenge.size()));
   m_nVisible = std::min(kPage, std::max(m_nRows - m_nTop, 0));
 }
 

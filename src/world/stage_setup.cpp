@@ -209,19 +209,24 @@ void cScenePlay::SetupField(std::uint32_t seed) {
     // Only computer-operated placements are characters; a second player-operated one stays
     // out of the field, as only the first of them is the hero.
     if (i == heroIndex || c.nPicture == 0 || c.nOperator == 0) continue;
-    if (c.nHeldItem == kNoHeldItem) {
+    // The kit writes a new placement's held item as 0, so a stage without item placements names
+    // an item it does not have: that is legitimate data, not damage, and closing the program at
+    // every start of such a stage would lock its players out. Unlike the other lists read through
+    // the checked access, an index outside the item placements holds nothing, with one line in
+    // the report log, and the stage is played all the same.
+    const bool holds = c.nHeldItem >= 0 && c.nHeldItem < static_cast<int>(held.size());
+    if (!holds) {
+      if (c.nHeldItem != kNoHeldItem) {
+        Log("stage: character placement %d holds item %d of %d; it holds none", i, c.nHeldItem,
+            static_cast<int>(held.size()));
+      }
       SpawnCharas(c.x, c.y, c);
       continue;
     }
-    // Any other number names an item placement through the checked list: one the stage lacks is
-    // reported and the game ends in order, the first placement (or, on a stage without any, an
-    // empty item) standing in. That placement is the one flagged as held, so it is not placed
-    // by itself as well.
     cItemObj item;
     item.Init(nItemNumber++, Stage.Items[c.nHeldItem], 1);
     SpawnCharas(c.x, c.y, c, &item);
-    const bool listed = c.nHeldItem >= 0 && c.nHeldItem < static_cast<int>(held.size());
-    if (!held.empty()) held[listed ? c.nHeldItem : 0] = 1;
+    held[c.nHeldItem] = 1;
   }
   // A placement of picture 0 lies in the field like any other: touching it gives nothing (a
   // touch needs a picture), but the hero still fires its item trigger on it.

@@ -120,17 +120,16 @@ TEST(HeldItemTest, APlacedCharacterHoldsItsItemAndGivesItWhenBeaten) {
   EXPECT_EQ(s.StageVars[3], 9);
 }
 
-// A held-item number other than the none mark names an item placement through the checked
-// list: one the stage lacks (the record's default 0 on a stage without items among them) is
-// reported with its number and ends the game in order. Meanwhile the character holds the first
-// placement, which is then not placed by itself, or, on a stage without items, an empty item,
-// which is no item to hold.
-TEST(HeldItemTest, AHeldItemNumberPastTheItemPlacementsIsReported) {
+// A held-item index the stage's item placements do not reach (the record's default 0 on a stage
+// without items among them, which the kit itself writes) leaves the character holding nothing,
+// with one line in the report log and no "err" line; the stage is played, every placement lies
+// in the field by itself and nothing closes the program.
+TEST(HeldItemTest, AHeldItemIndexOutsideTheItemPlacementsHoldsNone) {
   struct Case {
     const char* name;
     int index;
     int placements;
-    bool reported;
+    bool logged;
   };
   const Case cases[] = {
       {"the default 0 without placements", 0, 0, true},
@@ -142,9 +141,9 @@ TEST(HeldItemTest, AHeldItemNumberPastTheItemPlacementsIsReported) {
     testsupport::BadIndexLog log;
     EngineWorld w({"..........", "H...e.....", "##########"});
     cEdItem coin;
+    coin.nPicture = 8;
     coin.y = 1;
     for (int i = 0; i < c.placements; ++i) {
-      coin.nPicture = static_cast<std::uint16_t>(8 + i);
       coin.x = static_cast<std::int16_t>(6 + i);
       w.world.stage.Items.push_back(coin);
     }
@@ -153,19 +152,16 @@ TEST(HeldItemTest, AHeldItemNumberPastTheItemPlacementsIsReported) {
     w.world.charas['e'] = carrier;
     w.world.Build();
     ASSERT_NE(w.world.Chara(1), nullptr) << c.name;
-    const std::vector<std::string> expected =
-        c.reported ? std::vector<std::string>{testsupport::BadIndexLog::VectorLine(c.index, c.placements, sizeof(cEdItem))}
-                   : std::vector<std::string>{};
-    EXPECT_EQ(log.Lines(), expected) << c.name;
-    EXPECT_EQ(log.Closes(), c.reported ? 1 : 0) << c.name;
-    const cItemObj* held = w.world.Chara(1)->GetHeldItem();
-    // An empty item has no picture: the character holds nothing.
-    EXPECT_EQ(held != nullptr, c.reported && c.placements > 0) << c.name;
-    if (held != nullptr) {
-      EXPECT_EQ(held->Def.nPicture, 8) << c.name;
+    EXPECT_EQ(w.world.Chara(1)->GetHeldItem(), nullptr) << c.name;
+    EXPECT_EQ(w.world.Scene().ItemList.size(), static_cast<std::size_t>(c.placements)) << c.name;
+    w.world.Step(1);
+    EXPECT_EQ(log.Closes(), 0) << c.name;
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), c.logged ? 1u : 0u) << c.name;
+    if (c.logged) {
+      EXPECT_EQ(lines[0].find("err V["), std::string::npos) << c.name << ": " << lines[0];
+      EXPECT_NE(lines[0].find("holds none"), std::string::npos) << c.name << ": " << lines[0];
     }
-    const std::size_t placed = c.reported && c.placements > 0 ? c.placements - 1 : c.placements;
-    EXPECT_EQ(w.world.Scene().ItemList.size(), placed) << c.name;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
 #include "make_sample_game/sample_flows.h"
+#include "database_list_file.h"
 #include "lone_hero_stage.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
@@ -33,6 +34,7 @@ namespace fs = std::filesystem;
 using e2e::Box;
 using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
+using e2e::SaveList;
 using testsupport::TempFolder;
 namespace flows = sample::flows;
 
@@ -88,14 +90,6 @@ void PutEffects(cVector<Record>& list, const EffectRecord* records, int count, b
     for (std::size_t p = 0; p < records[i].params.size(); ++p) record.nParam[p] = records[i].params[p];
     list.push_back(record);
   }
-}
-
-template <typename Record>
-bool SaveList(cVector<Record>& list, int pathRow) {
-  std::unique_ptr<RecordFileWriter> file = DataFileOpenWrite(ProjectPaths[pathRow]);
-  if (!file) return false;
-  WriteRecordList(list, file->Out());
-  return DataFileClose(file);
 }
 
 cEdCommand ScreenEffect(int index) {

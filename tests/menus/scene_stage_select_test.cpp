@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "input/menu_cursor.h"
 #include "platform/files/path_resolver.h"
 #include "platform/message_queue.h"
+#include "support/bad_index_log.h"
 #include "support/box_capture.h"
 #include "menu_frames.h"
 #include "support/started_inputs.h"
@@ -121,6 +123,49 @@ TEST_F(SceneStageSelectTest, ADecidedStageIsPlayedAndItsRowIsWhereTheListComesBa
   EXPECT_EQ(MenuCursor.m_pCur->row, 11);
   EXPECT_EQ(back.Top(), 5);
   EXPECT_EQ(MenuCursor.m_pCur->y, 160 + 32 * 6);
+}
+
+// The rows stop at the challenge records. A project without challenge stages whose record was
+// made afresh (one stage open, no record) shows none: moving and drawing read no record, and
+// decide tries stage 1, which it says it cannot read, instead of the list closing the program.
+TEST_F(SceneStageSelectTest, TheRowsNeverExceedTheChallengeRecords) {
+  struct Case {
+    const char* name;
+    int stages;
+    int allOpen;
+    int open;
+    int records;
+    int rows;
+  };
+  const Case cases[] = {
+      {"no challenge stages, a fresh record", 0, 0, 1, 0, 0},
+      {"no challenge stages, all open", 0, 1, 1, 0, 0},
+      {"all open, fewer records than stages", 40, 1, 1, 3, 3},
+      {"more open than records", 40, 0, 7, 5, 5},
+  };
+  for (const Case& c : cases) {
+    testsupport::BadIndexLog log;
+    testsupport::BoxCapture boxes;
+    SystemData.nChallengeStages = c.stages;
+    SystemData.bChallengeAllOpen = c.allOpen;
+    SystemData.bSelectShowHigh = 1;
+    SaveDataCur.m_nChallengeOpen = c.open;
+    SaveDataCur.m_Challenge.assign(static_cast<std::size_t>(c.records), cData2Int{});
+    cSceneStageSelect scene;
+    Frame(scene, 0, 0);
+    EXPECT_EQ(scene.RowCount(), c.rows) << c.name;
+    for (int i = 0; i < 12; ++i) Frame(scene, kDown, 0);
+    Frame(scene, kRight, 0);
+    EXPECT_EQ(MenuCursor.m_pCur->row, std::max(c.rows - 1, 0)) << c.name;
+    if (c.rows == 0) {
+      Frame(scene, 0, 1);
+      EXPECT_EQ(boxes.texts, std::vector<std::string>{"ステージファイル data\\stg4\\c01-1.stg4 が読み込めません！"}) << c.name;
+      EXPECT_EQ(scene.m_nState, 1) << c.name;
+    }
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(log.Closes(), 0) << c.name;
+    MenuCursor.Reset();
+  }
 }
 
 }  // namespace
