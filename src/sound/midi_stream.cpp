@@ -224,7 +224,7 @@ void cMidiStream::Stop(bool pause) {
   StopLocked(pause);
 }
 
-void cMidiStream::StopLocked(bool pause) {
+void cMidiStream::StopLocked(bool pause, platform::MidiStreamDevice::Tail tail) {
   if (!HasImage() || !m_hStream) return;
   std::string error;
   if (pause) {
@@ -233,7 +233,7 @@ void cMidiStream::StopLocked(bool pause) {
     m_nState = kPaused;
     return;
   }
-  if (!m_hStream->Stop(error)) LogFailure("Stop", error);
+  if (!m_hStream->Stop(error, tail)) LogFailure("Stop", error);
   m_nState = kStopped;
   m_nOffset = static_cast<int>(kImageHead);
   OutLocked();
@@ -259,7 +259,8 @@ void cMidiStream::OnPositionReached(int index) {
     event = static_cast<std::uint32_t>(at[0] | at[1] << 8 | at[2] << 16);
   }
   if (event == 0x2FFF) {
-    StopLocked(false);
+    // The song's own end: its last notes ring out, also into the start of a loop.
+    StopLocked(false, platform::MidiStreamDevice::Tail::RingOut);
     if (m_bLoop) RestartLocked(true);
     return;
   }

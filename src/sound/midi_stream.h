@@ -51,7 +51,7 @@ class cMidiStream : public cSmf {
  private:
   friend unsigned MidiThreadProc(void* player);
   void OutLocked();
-  void StopLocked(bool pause);
+  void StopLocked(bool pause, platform::MidiStreamDevice::Tail tail = platform::MidiStreamDevice::Tail::Cut);
   void RestartLocked(bool loop);
   void LogFailure(const char* what, const std::string& error);
 

@@ -57,6 +57,10 @@ class RunSynth final : public platform::MidiSynth {
     std::lock_guard lock(mutex_);
     if (synth_) synth_->AllNotesOff();
   }
+  void AllSoundsOff() override {
+    std::lock_guard lock(mutex_);
+    if (synth_) synth_->AllSoundsOff();
+  }
   void Reset() override {
     std::lock_guard lock(mutex_);
     if (synth_) synth_->Reset();

@@ -28,6 +28,7 @@ struct SynthLog {
   std::int64_t frames = 0;
   std::vector<Heard> heard;
   int notesOff = 0;
+  int soundsOff = 0;
   std::vector<std::size_t> resetsAt;  // how many messages had been heard at each reset
 };
 SynthLog* g_log = nullptr;
@@ -39,6 +40,7 @@ class FakeSynth : public platform::MidiSynth {
     g_log->heard.push_back({g_log->frames, 0, std::vector<std::uint8_t>(bytes, bytes + size)});
   }
   void AllNotesOff() override { ++g_log->notesOff; }
+  void AllSoundsOff() override { ++g_log->soundsOff; }
   void Reset() override { g_log->resetsAt.push_back(g_log->heard.size()); }
   void MixInto(float*, int frames) override { g_log->frames += frames; }
 };
@@ -168,23 +170,30 @@ TEST_F(MidiStreamTest, ALoopRestartsWithinOneDeviceBuffer) {
   EXPECT_TRUE(FramesOf(0xFF).empty());
 }
 
+// A pause and a stop silence every voice and leave the synthesiser unrendered until the song
+// plays again.
 TEST_F(MidiStreamTest, PauseHoldsThePlaceAndStopRewinds) {
   Load(Smf(0, 96, {Ev(0, Bytes({0x90, 60, 100})) + Ev(96, Bytes({0x90, 62, 100})) + Ev(0, kEndOfTrack)}));
   player_->Restart(false);
   Render(10);  // 10240 frames: the first note only
   player_->Stop(true);
   EXPECT_EQ(player_->State(), cMidiStream::kPaused);
-  EXPECT_GE(log_.notesOff, 1);
+  EXPECT_EQ(log_.soundsOff, 1);
+  const std::int64_t pausedAt = log_.frames;
   Render(10);
+  EXPECT_EQ(log_.frames, pausedAt);
   EXPECT_EQ(FramesOf(0x90).size(), 1u);
   player_->Restart(false);
   Render(20);
-  // The second note comes 22050 frames of playing after the first, plus the paused 10240.
-  EXPECT_EQ(FramesOf(0x90), (std::vector<std::int64_t>{0, 22050 + 10240}));
+  // The second note comes 22050 frames of playing after the first.
+  EXPECT_EQ(FramesOf(0x90), (std::vector<std::int64_t>{0, 22050}));
 
   player_->Stop(false);
   EXPECT_EQ(player_->State(), cMidiStream::kStopped);
+  EXPECT_EQ(log_.soundsOff, 2);
   const std::int64_t stoppedAt = log_.frames;
+  Render(10);
+  EXPECT_EQ(log_.frames, stoppedAt);
   player_->Restart(false);
   Render(2);
   const auto frames = FramesOf(0x90);
@@ -253,6 +262,22 @@ TEST_F(MidiStreamTest, ASkippedEventBeforeAFullBufferTakesItsTimeIntoTheNext) {
   const auto frames = FramesOf(0x90);
   ASSERT_EQ(frames.size(), 2001u);
   EXPECT_EQ(frames[2000], (2001LL * 2296875 + 9999) / 10000);
+}
+
+// The song's own end lets its last notes ring out: the stream goes on rendering the
+// synthesiser, its keys let go, until a stop silences it.
+TEST_F(MidiStreamTest, TheSongsEndRingsOutUntilAStop) {
+  Load(Smf(0, 96, {Ev(0, Bytes({0x90, 60, 100})) + Ev(96, kEndOfTrack)}));
+  player_->Restart(false);
+  Render(30);
+  ASSERT_EQ(player_->State(), cMidiStream::kStopped);
+  EXPECT_EQ(log_.notesOff, 1);
+  EXPECT_EQ(log_.soundsOff, 0);
+  EXPECT_EQ(log_.frames, 30 * 1024);
+  player_->Stop(false);
+  EXPECT_EQ(log_.soundsOff, 1);
+  Render(10);
+  EXPECT_EQ(log_.frames, 30 * 1024);
 }
 
 TEST_F(MidiStreamTest, TheRealThreadServesTheEnd) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ class SilentSynth : public platform::MidiSynth {
   void ShortMessage(std::uint32_t) override {}
   void LongMessage(const std::uint8_t*, std::size_t) override {}
   void AllNotesOff() override {}
+  void AllSoundsOff() override {}
   void Reset() override {}
   void MixInto(float*, int) override {}
 };
@@ -197,5 +200,84 @@ TEST_F(MusicManagerTest, ReleaseDeletesEveryPlayer) {
   EXPECT_FALSE(bgm_.Initialised());
   EXPECT_EQ(bgm_.Play(0, 0, true), 1);
 }
+
+// A song that holds an organ chord on the sustain pedal after its keys let go, and a song of
+// no notes. The chord sounds for as long as anything holds it.
+const std::string kPedalSong =
+    Smf(0, 96, {Ev(0, Bytes({0xC0, 19})) + Ev(0, Bytes({0xB0, 64, 127})) + Ev(0, Bytes({0x90, 60, 100})) +
+                Ev(0, Bytes({0x90, 67, 100})) + Ev(96, Bytes({0x80, 60, 0})) + Ev(0, Bytes({0x80, 67, 0})) +
+                Ev(96 * 40, kEndOfTrack)});
+const std::string kQuietSong = Smf(0, 96, {Ev(96 * 40, kEndOfTrack)});
+
+struct WayToStop {
+  const char* name;
+  std::function<void(cBgm&)> stop;
+};
+
+// Every way the manager stops a song, through the real synthesiser with its soundfont: after
+// each, a song that held its chord on the pedal is silent at once, also under the next song
+// (nothing of the last one's voices or of its reverb comes back in it).
+class MusicStopTest : public MusicManagerTest, public testing::WithParamInterface<WayToStop> {
+ protected:
+  void SetUp() override {
+    MusicManagerTest::SetUp();
+    SetMusicSynth(nullptr);
+    MakeMusicSynth();
+    folder_.Write("bgm/Pedal.mid", kPedalSong);
+    folder_.Write("bgm/Quiet.mid", kQuietSong);
+  }
+  void TearDown() override {
+    MusicManagerTest::TearDown();
+    Render(1);  // lets the closed streams go
+    FreeMusicSynth();
+  }
+  double Rms(int frames) {
+    const std::vector<float> out = Render(frames);
+    double energy = 0.0;
+    for (float v : out) energy += static_cast<double>(v) * v;
+    return std::sqrt(energy / static_cast<double>(out.size()));
+  }
+  std::vector<float> Render(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    mixer_.RenderFloat(out.data(), frames);
+    return out;
+  }
+};
+
+TEST_P(MusicStopTest, LeavesNoChordHeldByThePedal) {
+  ASSERT_EQ(bgm_.Init(1, ogg_, midi_, kMusicTracks), 1);
+  bgm_.SetTrack(0, "bgm\\Pedal.mid");
+  ASSERT_EQ(bgm_.Play(0, 0, true), 1);
+  Rms(platform::SoundMixer::kRate);
+  ASSERT_GT(Rms(platform::SoundMixer::kRate / 2), 0.005) << "the pedal holds the chord";
+  GetParam().stop(bgm_);
+  EXPECT_LT(Rms(2 * platform::SoundMixer::kRate), 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MusicStopTest,
+    testing::Values(WayToStop{"Stop", [](cBgm& bgm) { bgm.Stop(); }},
+                    WayToStop{"AnOggSong",
+                              [](cBgm& bgm) {
+                                bgm.SetTrack(1, "bgm\\Song.ogg");
+                                EXPECT_EQ(bgm.Play(0, 1, true), 1);
+                              }},
+                    WayToStop{"AnOggSongThatFailsToStart",
+                              [](cBgm& bgm) {
+                                bgm.SetTrack(1, "bgm\\missing.ogg");
+                                EXPECT_EQ(bgm.Play(0, 1, true), 0);
+                              }},
+                    WayToStop{"AMidiSongThatFailsToStart",
+                              [](cBgm& bgm) {
+                                bgm.SetTrack(1, "bgm\\missing.mid");
+                                EXPECT_EQ(bgm.Play(0, 1, true), 0);
+                              }},
+                    WayToStop{"AnotherMidiSong",
+                              [](cBgm& bgm) {
+                                bgm.SetTrack(1, "bgm\\Quiet.mid");
+                                EXPECT_EQ(bgm.Play(0, 1, true), 1);
+                              }},
+                    WayToStop{"MusicSwitchedOff", [](cBgm& bgm) { bgm.Release(); }}),
+    [](const testing::TestParamInfo<WayToStop>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,10 +63,9 @@ TEST_F(SampleMusicTest, TheTitleTuneSoundsThroughTheSynthesiser) {
 }
 
 // One synthesiser for the whole run: Meadow's song played again after the title's sounds as
-// it did the first time, window by window, but for the title's reverb dying away in its first
-// tenth of a second (the synthesiser's reverb and chorus run on; a new synthesiser for each
-// song started them afresh). Once the run's synthesiser is freed, a stream still playing it
-// is silent.
+// it did the first time, window by window from its first (nothing of the title's voices or of
+// its reverb and chorus comes into it). Once the run's synthesiser is freed, a stream still
+// playing it is silent.
 TEST_F(SampleMusicTest, ASongPlayedAgainAfterAnotherSoundsAsAtFirst) {
   MakeMusicSynth();
   std::optional<cMidiStream> player;
@@ -86,7 +85,7 @@ TEST_F(SampleMusicTest, ASongPlayedAgainAfterAnotherSoundsAsAtFirst) {
   const std::vector<float> again = play("bgm\\Meadow.mid");
   ASSERT_EQ(again.size(), first.size());
   constexpr std::size_t kWindow = 2 * 4410;
-  for (std::size_t from = kWindow; from + kWindow <= first.size(); from += kWindow) {
+  for (std::size_t from = 0; from + kWindow <= first.size(); from += kWindow) {
     double a = 0.0;
     double b = 0.0;
     double ab = 0.0;

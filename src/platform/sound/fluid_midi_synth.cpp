@@ -74,11 +74,25 @@ class FluidMidiSynth final : public MidiSynth {
                       nullptr, 0);
   }
 
+  // A note let go while its channel's pedal is down is held on by the pedal, for good when
+  // nothing lifts it, so the pedals go up before the keys.
   void AllNotesOff() override {
-    for (int channel = 0; channel < 16; ++channel) fluid_synth_all_notes_off(synth_, channel);
+    LiftPedals();
+    fluid_synth_all_notes_off(synth_, -1);
+  }
+  // The library ends the voices only as it next renders, and a system reset before that brings
+  // them back in their release; its reverb and chorus hold the last of them besides. So the
+  // synthesiser renders that time away at once: nothing of it is heard when it next plays.
+  void AllSoundsOff() override {
+    LiftPedals();
+    fluid_synth_all_sounds_off(synth_, -1);
+    RenderAway(kEffectsTailFrames);
   }
 
-  void Reset() override { fluid_synth_system_reset(synth_); }
+  void Reset() override {
+    AllSoundsOff();
+    fluid_synth_system_reset(synth_);
+  }
 
   void MixInto(float* stereo, int frames) override {
     scratch_.resize(static_cast<std::size_t>(frames) * 2);
@@ -87,6 +101,23 @@ class FluidMidiSynth final : public MidiSynth {
   }
 
  private:
+  void RenderAway(int frames) {
+    constexpr int kChunk = 4096;
+    scratch_.resize(kChunk * 2);
+    for (int done = 0; done < frames; done += kChunk) {
+      fluid_synth_write_float(synth_, kChunk, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    }
+  }
+  void LiftPedals() {
+    for (int channel = 0; channel < 16; ++channel) {
+      for (int pedal : {kSustainPedal, kSostenutoPedal}) fluid_synth_cc(synth_, channel, pedal, 0);
+    }
+  }
+
+  // The reverb's tail is below a ten-thousandth of the sound that fed it within a second.
+  static constexpr int kEffectsTailFrames = SoundMixer::kRate;
+  static constexpr int kSustainPedal = 64;
+  static constexpr int kSostenutoPedal = 66;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   std::vector<float> scratch_;
@@ -97,6 +128,7 @@ class SilentSynth final : public MidiSynth {
   void ShortMessage(std::uint32_t) override {}
   void LongMessage(const std::uint8_t*, std::size_t) override {}
   void AllNotesOff() override {}
+  void AllSoundsOff() override {}
   void Reset() override {}
   void MixInto(float*, int) override {}
 };

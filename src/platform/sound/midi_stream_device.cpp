@@ -103,6 +103,7 @@ bool MidiStreamDevice::Restart(std::string& error) {
   std::lock_guard lock(mutex_);
   if (!Usable(error)) return false;
   state_ = State::Playing;
+  ringingOut_ = false;
   return true;
 }
 
@@ -111,7 +112,7 @@ bool MidiStreamDevice::Pause(std::string& error) {
   if (!Usable(error)) return false;
   if (state_ == State::Playing) {
     state_ = State::Paused;
-    synth_.AllNotesOff();
+    synth_.AllSoundsOff();
   }
   return true;
 }
@@ -125,20 +126,30 @@ void MidiStreamDevice::FlushQueue() {
   ticks_ = 0;
 }
 
-bool MidiStreamDevice::Stop(std::string& error) {
+void MidiStreamDevice::StopLocked(Tail tail) {
+  state_ = State::Stopped;
+  ringingOut_ = tail == Tail::RingOut;
+  if (ringingOut_) {
+    synth_.AllNotesOff();
+  } else {
+    synth_.AllSoundsOff();
+  }
+  FlushQueue();
+}
+
+bool MidiStreamDevice::Stop(std::string& error, Tail tail) {
   std::lock_guard lock(mutex_);
   if (!Usable(error)) return false;
-  state_ = State::Stopped;
-  synth_.AllNotesOff();
-  FlushQueue();
+  StopLocked(tail);
   return true;
 }
 
 bool MidiStreamDevice::Reset(std::string& error) {
   std::lock_guard lock(mutex_);
   if (!Usable(error)) return false;
+  // The reset silences every voice and lifts every pedal itself.
   state_ = State::Stopped;
-  synth_.AllNotesOff();
+  ringingOut_ = false;
   synth_.Reset();
   FlushQueue();
   return true;
@@ -230,6 +241,7 @@ void MidiStreamDevice::MixInto(float* stereo, int frames) {
   std::lock_guard lock(mutex_);
   // The mixer may call a closed stream once more; the synthesiser is the next stream's by then.
   if (closed_) return;
+  if (state_ == State::Paused || (state_ == State::Stopped && !ringingOut_)) return;
   int done = 0;
   if (state_ == State::Playing) {
     while (done < frames) {
@@ -245,7 +257,7 @@ void MidiStreamDevice::MixInto(float* stereo, int frames) {
       done += run;
     }
   }
-  // Released notes ring on while the stream waits.
+  // Released notes ring on while the stream waits for its next event or rings out its end.
   if (done < frames) synth_.MixInto(stereo + static_cast<std::ptrdiff_t>(done) * 2, frames - done);
 }
 

@@ -44,6 +44,8 @@ inline constexpr std::uint32_t kMidiEventCallback = 0x40000000;
 // fractions of a frame), for quarter-note divisions with tempo events and for SMPTE
 // divisions. Reaching an event flagged for a callback calls `notify` on the device's thread;
 // a header whose last event has been reached is done before that call.
+// A stream is heard while it plays; stopped or paused it adds nothing to the mix, but for the
+// last notes of a song that reached its end, which ring out.
 // The synthesiser is the caller's and outlives the device: streams come and go with each song,
 // the synthesiser stays. Every call into it is made under the device's lock, and none after
 // Close, so a closing stream and the next one never play it both.
@@ -61,10 +63,14 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   bool Unprepare(MidiHeader* header, std::string& error);
   bool Out(MidiHeader* header, std::string& error);
   bool Restart(std::string& error);
-  // Playing stops where it is (sounding notes are silenced); Restart goes on from there.
+  // Playing stops where it is, pedals up and every voice silenced; Restart goes on from there.
   bool Pause(std::string& error);
-  // Notes off, every queued header done, back to the start.
-  bool Stop(std::string& error);
+  // What a stop leaves of the notes that sound: nothing, or (at the song's own end, where a
+  // loop starts again at once) their releases.
+  enum class Tail { Cut, RingOut };
+  // Every queued header done, back to the start, pedals up and every key let go; the voices
+  // silenced, or left to ring out.
+  bool Stop(std::string& error, Tail tail = Tail::Cut);
   // As Stop, and the synthesiser back to its power-on state.
   bool Reset(std::string& error);
   // Leaves the mixer; neither a callback nor a call into the synthesiser comes after it
@@ -85,6 +91,7 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   void ApplyCurrent();
   void FlushQueue();
   void FinishFront();
+  void StopLocked(Tail tail);
 
   std::mutex mutex_;
   SoundMixer& mixer_;
@@ -92,6 +99,7 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   Notify notify_;
   bool closed_ = false;
   State state_ = State::Stopped;
+  bool ringingOut_ = false;  // stopped with its releases still heard
   std::deque<MidiHeader*> queue_;
   std::uint32_t offset_ = 0;  // of the next record in the front header
   bool haveEvent_ = false;

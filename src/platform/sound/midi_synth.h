@@ -15,7 +15,11 @@ class MidiSynth {
   virtual void ShortMessage(std::uint32_t message) = 0;
   // A system-exclusive message as stored: F0 (or F7), data, usually ending in F7.
   virtual void LongMessage(const std::uint8_t* bytes, std::size_t size) = 0;
+  // Pedals (sustain, sostenuto) up and every key let go: each sounding note goes into its
+  // release, none is held on by a pedal.
   virtual void AllNotesOff() = 0;
+  // Pedals up and every voice ended at once, its release skipped.
+  virtual void AllSoundsOff() = 0;
   // Controllers, programs and sounding notes back to their power-on state.
   virtual void Reset() = 0;
   // Adds `frames` stereo frames to `stereo`.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
+
+#include "platform/sound/midi_synth.h"
 
 namespace {
 
@@ -22,6 +26,7 @@ class Recorder : public platform::MidiSynth {
   void ShortMessage(std::uint32_t m) override { g_log->shorts.push_back({g_log->frames, m}); }
   void LongMessage(const std::uint8_t*, std::size_t) override {}
   void AllNotesOff() override {}
+  void AllSoundsOff() override {}
   void Reset() override { ++g_log->resets; }
   void MixInto(float*, int frames) override { g_log->frames += frames; }
 };
@@ -140,5 +145,103 @@ TEST_F(MidiStreamDeviceTest, AClosedStreamLeavesTheSynthesiserToTheNext) {
   EXPECT_EQ(log_.resets, 0);
   next->Close();
 }
+
+// How a chord is held once its notes have sounded.
+enum class Hold { Keys, SustainPedal, SostenutoPedal };
+// How the stream leaves it.
+enum class Leave { Stop, Pause, SongEnd };
+
+struct HeldChordCase {
+  const char* name;
+  Hold hold;
+  Leave leave;
+};
+
+// The real synthesiser with its soundfont, playing an organ chord: a tone that sounds for as
+// long as anything holds it. Held by the keys or by a pedal after the keys let go, the chord
+// sounds until the stream stops, pauses or reaches the song's end; a stop and a pause silence
+// it at once and the stream adds nothing more, the song's end lets it ring out. Either way no
+// pedal holds it on: once the stream plays again (with nothing left to play, so that it renders
+// the synthesiser alone), nothing of the chord comes back, not even its reverb.
+class HeldChordTest : public testing::TestWithParam<HeldChordCase> {
+ protected:
+  void SetUp() override {
+    std::string note;
+    synth_ = platform::CreateFluidSynth(note);
+    ASSERT_TRUE(note.empty()) << note;
+    device_ = MidiStreamDevice::Open(mixer_, *synth_, [](MidiHeader*) {});
+  }
+  void TearDown() override {
+    if (device_) device_->Close();
+  }
+
+  // Left-channel samples of `frames` frames of the mix.
+  std::vector<float> Render(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    mixer_.RenderFloat(out.data(), frames);
+    std::vector<float> left;
+    for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
+    return left;
+  }
+  static double Rms(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    double energy = 0.0;
+    for (std::size_t i = from; i < to; ++i) energy += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(energy / static_cast<double>(to - from));
+  }
+
+  static constexpr int kSecond = platform::SoundMixer::kRate;
+  std::unique_ptr<platform::MidiSynth> synth_;
+  platform::SoundMixer mixer_;
+  std::string error_;
+  std::shared_ptr<MidiStreamDevice> device_;
+};
+
+TEST_P(HeldChordTest, IsSilencedOrRingsOutAndNoPedalHoldsItOn) {
+  const HeldChordCase& c = GetParam();
+  constexpr std::uint32_t kChurchOrgan = 19;
+  constexpr int kChord[] = {60, 64, 67};
+  Records song;
+  song.Add(0, 0xC0 | kChurchOrgan << 8);
+  if (c.hold == Hold::SustainPedal) song.Add(0, 0xB0 | 64 << 8 | 127 << 16);
+  for (int key : kChord) song.Add(0, 0x90 | key << 8 | 100 << 16);
+  if (c.hold == Hold::SostenutoPedal) song.Add(0, 0xB0 | 66 << 8 | 127 << 16);
+  if (c.hold != Hold::Keys) {
+    // The keys let go half a second in (96 ticks at 120 beats a minute).
+    for (std::size_t i = 0; i < std::size(kChord); ++i) song.Add(i == 0 ? 96 : 0, 0x80 | kChord[i] << 8);
+  }
+  ASSERT_TRUE(device_->SetTimeDivision(96, error_));
+  ASSERT_TRUE(device_->Prepare(&song.header, error_));
+  ASSERT_TRUE(device_->Out(&song.header, error_));
+  ASSERT_TRUE(device_->Restart(error_));
+  const std::vector<float> held = Render(kSecond);
+  ASSERT_GT(Rms(held, kSecond / 2, kSecond), 0.005) << "the chord is held";
+
+  switch (c.leave) {
+    case Leave::Stop: ASSERT_TRUE(device_->Stop(error_)); break;
+    case Leave::Pause: ASSERT_TRUE(device_->Pause(error_)); break;
+    case Leave::SongEnd: ASSERT_TRUE(device_->Stop(error_, MidiStreamDevice::Tail::RingOut)); break;
+  }
+  const std::vector<float> left = Render(kSecond);
+  if (c.leave == Leave::SongEnd) {
+    EXPECT_GT(Rms(left, 0, kSecond / 100), 0.001) << "the chord's release is heard";
+  } else {
+    EXPECT_EQ(Rms(left, 0, kSecond), 0.0);
+  }
+  ASSERT_TRUE(device_->Restart(error_));
+  const std::vector<float> after = Render(kSecond);
+  EXPECT_LT(Rms(after, 0, kSecond), 0.0001);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HoldsAndLeaves, HeldChordTest,
+    testing::Values(HeldChordCase{"KeysStopped", Hold::Keys, Leave::Stop},
+                    HeldChordCase{"SustainPedalStopped", Hold::SustainPedal, Leave::Stop},
+                    HeldChordCase{"SostenutoPedalStopped", Hold::SostenutoPedal, Leave::Stop},
+                    HeldChordCase{"KeysPaused", Hold::Keys, Leave::Pause},
+                    HeldChordCase{"SustainPedalPaused", Hold::SustainPedal, Leave::Pause},
+                    HeldChordCase{"SostenutoPedalPaused", Hold::SostenutoPedal, Leave::Pause},
+                    HeldChordCase{"SustainPedalAtTheSongsEnd", Hold::SustainPedal, Leave::SongEnd},
+                    HeldChordCase{"SostenutoPedalAtTheSongsEnd", Hold::SostenutoPedal, Leave::SongEnd}),
+    [](const testing::TestParamInfo<HeldChordCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
