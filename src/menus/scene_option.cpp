@@ -53,7 +53,7 @@ std::string ValueText(int kind) {
     case kKindPalette: return std::to_string(OptionData.m_nPalette);
     case kKindMusic: return OptionData.m_bBgm == 1 ? "ON" : "OFF";
     case kKindVolume: return std::to_string(OptionData.m_nSeVolume);
-    // A mode past the project's names (Option.dat holds it as stored) is reported.
+    // The file's mode is one of the four; a project with fewer names is reported.
     case kKindEntryMode: return SystemData.EntryModeNames[OptionData.m_nRankMode];
     case kKindName: return OptionData.m_strFixedName;
     default: return {};
