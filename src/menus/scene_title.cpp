@@ -252,6 +252,9 @@ void NewGameReset() {
   save.Reset();
   save.m_nMapX = WorldMap.nStartX;
   save.m_nMapY = WorldMap.nStartY;
+  // A give-up before the first step goes back to the start.
+  save.m_nMapPrevX = WorldMap.nStartX;
+  save.m_nMapPrevY = WorldMap.nStartY;
   save.m_nLap = 0;
   save.SetStartLives(kStoryMode);
 }

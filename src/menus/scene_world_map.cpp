@@ -291,8 +291,9 @@ void cSceneWorldMap::FadeIn() {
       return;
     }
     SetStageUp();
-    save.m_nMapPrevX = Hero().column;
-    save.m_nMapPrevY = Hero().row;
+    // The previous cell stays the one the hero last stepped from, so that a give-up puts it
+    // there: back on the stage itself, its question would open at once, and again after every
+    // No.
     LeaveFor(kScenePlay);
     return;
   }
