@@ -30,6 +30,7 @@ bool cOptionData::Read(RecordReader& in) {
   m_nPalette = std::clamp(m_nPalette, 0, 23);
   m_bBgm = std::clamp(m_bBgm, 0, 1);
   m_nSeVolume = std::clamp(m_nSeVolume, 0, 10);
+  m_nRankMode = std::clamp<std::int32_t>(m_nRankMode, kRankModeKeyTyped, kRankModeLeaveFixed);
   return true;
 }
 

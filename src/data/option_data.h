@@ -16,10 +16,10 @@ class cOptionData : public cData {
   cOptionData& operator=(const cOptionData&) = default;
 
   void RegisterFields(std::int32_t version) override;
-  // The record base's read, the palette, music and volume then brought into their ranges (the
-  // file is left as it is): they index fixed tables and files that no checked list guards. The
-  // registration mode stays as stored: it indexes only the project's checked list of mode
-  // names, which reports one past it.
+  // The record base's read, every setting then brought into its range (the file is left as it
+  // is): the palette, music and volume index fixed tables and files that no checked list
+  // guards, and a registration mode past the four would end the program each time the options
+  // show it, with the options scene the only place to set it right.
   bool Read(RecordReader& in) override;
 
   std::int32_t m_nPalette = 0;     // 0-23

@@ -18,7 +18,8 @@ int DDRestoreSurface();
 bool DDRestore();
 // How many times either recovery has brought the surfaces back. What was drawn from a lost
 // surface into one that was not lost (a text from a font's glyph sheets) came out incomplete
-// without a mark on it; an owner that notes this count when it draws redraws once it changes.
+// without a mark on it; an owner that notes this count when it draws (DrawnOnce) redraws once
+// it changes.
 std::uint32_t DDRestoreCount();
 // The DirectDraw present of the frame step: the back buffer onto the primary.
 void DDPresentDirectDraw();

@@ -94,14 +94,15 @@ void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading) {
   GameFonts[2].DrawF(image, 320 - 16 * StrCharCount(heading), 32, "%s", heading.c_str());
 }
 
-bool MenuImageStale(const DDSurfaceList& images, bool fadingIn) {
+bool MenuImageStale(const DDSurfaceList& images, const DrawnOnce& drawn, bool fadingIn) {
   if (!MenuDrawing() || images.empty()) return false;
-  return images.back().bLost != 0 || (fadingIn && DDBpp == 8);
+  return drawn.Stale(images.back()) || (fadingIn && DDBpp == 8);
 }
 
-void ShowFullScreenImage(DDSurfaceList& images, bool fadingIn, const std::function<void()>& draw) {
+void ShowFullScreenImage(DDSurfaceList& images, const DrawnOnce& drawn, bool fadingIn,
+                         const std::function<void()>& draw) {
   if (!MenuDrawing() || images.empty()) return;
-  if (MenuImageStale(images, fadingIn)) draw();
+  if (MenuImageStale(images, drawn, fadingIn)) draw();
   DDBlt(&SDBackBuffer, 0, 0, 640, 480, &images.back(), 0, 0, DDBLT_OPAQUE);
   AnimatePalette();
 }

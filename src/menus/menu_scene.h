@@ -8,6 +8,7 @@
 #include "core/checked_sequence.h"
 #include "core/scene.h"
 #include "data/sys_named_entry.h"
+#include "gfx/drawn_once.h"
 #include "gfx/surface_data.h"
 
 // What every menu scene does each frame before its state runs: the player's directions repeat
@@ -53,9 +54,11 @@ DDSURFACEDATA* CreateMenuImage(DDSurfaceList& images, SurfaceDefList& defs, int 
 // A full-screen menu page into `image`: the 32-dot font's frame and the heading centred at y 32.
 void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading);
 
-// Whether the private image must be drawn again: its surface was lost, or the scene is fading
-// in at 8 bits, where the palette may have changed since it was drawn.
-bool MenuImageStale(const DDSurfaceList& images, bool fadingIn);
+// Whether the private image must be drawn again: its surface was lost, or the surfaces were
+// brought back since `drawn` began (text drawn in the frame of a loss took no glyphs from the lost
+// sheets), or the scene is fading in at 8 bits, where the palette may have changed since.
+bool MenuImageStale(const DDSurfaceList& images, const DrawnOnce& drawn, bool fadingIn);
 // The full-screen private image on the back buffer, drawn again first when stale, then a step of
 // the palette animation.
-void ShowFullScreenImage(DDSurfaceList& images, bool fadingIn, const std::function<void()>& draw);
+void ShowFullScreenImage(DDSurfaceList& images, const DrawnOnce& drawn, bool fadingIn,
+                         const std::function<void()>& draw);

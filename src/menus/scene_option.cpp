@@ -53,7 +53,7 @@ std::string ValueText(int kind) {
     case kKindPalette: return std::to_string(OptionData.m_nPalette);
     case kKindMusic: return OptionData.m_bBgm == 1 ? "ON" : "OFF";
     case kKindVolume: return std::to_string(OptionData.m_nSeVolume);
-    // A mode past the project's names (Option.dat holds it as stored) is reported.
+    // The file's mode is one of the four; a project with fewer names is reported.
     case kKindEntryMode: return SystemData.EntryModeNames[OptionData.m_nRankMode];
     case kKindName: return OptionData.m_strFixedName;
     default: return {};
@@ -102,19 +102,19 @@ void cSceneOption::Init() {
 void cSceneOption::DrawImage() {
   if (m_Images.empty()) return;
   DDSURFACEDATA* image = &m_Images.back();
+  m_Drawn.Begin(image);
   DrawMenuPage(image, Text(SystemData.TitleMenu, kOptionsTitleEntry));
   for (std::size_t r = 0; r < m_Rows.size(); ++r) {
     const int y = kTop + kRowHeight * static_cast<int>(r);
     GameFonts[1].Draw(image, kLabelX, y, Text(SystemData.OptionMenu, m_Rows[r]).c_str(), 0);
     GameFonts[1].Draw(image, kValueX, y, ValueText(m_Rows[r]).c_str(), 0);
   }
-  image->bLost = 0;
 }
 
-void cSceneOption::DrawFrame() { ShowFullScreenImage(m_Images, false, [this] { DrawImage(); }); }
+void cSceneOption::DrawFrame() { ShowFullScreenImage(m_Images, m_Drawn, false, [this] { DrawImage(); }); }
 
 void cSceneOption::FadeIn() {
-  ShowFullScreenImage(m_Images, true, [this] { DrawImage(); });
+  ShowFullScreenImage(m_Images, m_Drawn, true, [this] { DrawImage(); });
   if (MenuFadeIn()) m_nState = kStateMain;
 }
 

@@ -39,6 +39,7 @@ class cSceneOption : public cMenuScene {
   std::int32_t m_nMax = 0;
   DDSurfaceList m_Images;
   SurfaceDefList m_ImageDefs;
+  DrawnOnce m_Drawn;  // the image
 };
 
 // The options' music switch into effect: the music stops or starts again, and the title asks

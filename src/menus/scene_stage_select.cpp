@@ -95,6 +95,7 @@ void cSceneStageSelect::DrawImage() {
   if (m_Images.empty()) return;
   DDSURFACEDATA* image = &m_Images.back();
   const cSaveData& save = SaveDataCur;
+  m_Drawn.Begin(image);
   DrawMenuPage(image, SystemData.TitleMenu[kChallengeTitleEntry].strName);
   if (SystemData.bSelectShowTotal != 0 && save.m_nClearSum > 0) {
     const int w = 16 * (StrCharCount(Text(kTextTotal)) + DigitCount(save.m_nClearSum));
@@ -113,13 +114,12 @@ void cSceneStageSelect::DrawImage() {
     if (SystemData.bSelectShowHigh != 0) GameFonts[2].DrawF(image, signX + 64, y, "%d", record.m_nSecond);
   }
   if (ChallengeRankings() && save.m_bShowRanking != 0) DrawRankSet(RankSet, image, 292, 108, save.m_nRankKind, -1);
-  image->bLost = 0;
 }
 
-void cSceneStageSelect::DrawFrame() { ShowFullScreenImage(m_Images, false, [this] { DrawImage(); }); }
+void cSceneStageSelect::DrawFrame() { ShowFullScreenImage(m_Images, m_Drawn, false, [this] { DrawImage(); }); }
 
 void cSceneStageSelect::FadeIn() {
-  ShowFullScreenImage(m_Images, true, [this] { DrawImage(); });
+  ShowFullScreenImage(m_Images, m_Drawn, true, [this] { DrawImage(); });
   if (MenuFadeIn()) m_nState = kStateList;
 }
 

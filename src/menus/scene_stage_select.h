@@ -41,4 +41,5 @@ class cSceneStageSelect : public cMenuScene {
   int m_nVisible = 0;
   DDSurfaceList m_Images;
   SurfaceDefList m_ImageDefs;
+  DrawnOnce m_Drawn;  // the image
 };

@@ -110,6 +110,7 @@ void cSceneTitle::DrawMenuImage() {
   if (m_Images.empty()) return;
   DDSURFACEDATA* image = &m_Images.back();
   DDSURFACEDATA* sheet = &SurfaceRecords[kModeSheet];
+  m_Drawn.Begin(image);
   if (SystemData.bTitleMenuBitmap != 0) {
     DDFillRect(image, 0, 0, m_Layout.width, m_Layout.height, 0);
     for (std::size_t i = 0; i < m_Rows.size(); ++i) {
@@ -122,14 +123,13 @@ void cSceneTitle::DrawMenuImage() {
       GameFonts[2].Draw(image, 32, kRowHeight * static_cast<int>(i), Label(m_Rows[i]).c_str(), 0);
     }
   }
-  image->bLost = 0;
 }
 
 void cSceneTitle::DrawFrame(bool fadingIn) {
   if (!Drawing()) return;
   DDBlt(&SDBackBuffer, 0, 0, 640, 480, &SurfaceRecords[kTitlePicture], 0, 0, DDBLT_OPAQUE);
   if (!m_Images.empty()) {
-    if (MenuImageStale(m_Images, fadingIn)) DrawMenuImage();
+    if (MenuImageStale(m_Images, m_Drawn, fadingIn)) DrawMenuImage();
     DDBlt(&SDBackBuffer, m_Layout.x, m_Layout.y, m_Layout.width, m_Layout.height, &m_Images.back(), 0, 0, DDBLT_KEYED);
   }
   AnimatePalette();
@@ -252,6 +252,9 @@ void NewGameReset() {
   save.Reset();
   save.m_nMapX = WorldMap.nStartX;
   save.m_nMapY = WorldMap.nStartY;
+  // A give-up before the first step goes back to the start.
+  save.m_nMapPrevX = WorldMap.nStartX;
+  save.m_nMapPrevY = WorldMap.nStartY;
   save.m_nLap = 0;
   save.SetStartLives(kStoryMode);
 }

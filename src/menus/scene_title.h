@@ -47,6 +47,7 @@ class cSceneTitle : public cMenuScene {
   int m_nSlotTop = 0;
   DDSurfaceList m_Images;
   SurfaceDefList m_ImageDefs;
+  DrawnOnce m_Drawn;  // the menu image
 };
 
 // A title entry's play mode, with the mode's ranking switch from its settings entry.

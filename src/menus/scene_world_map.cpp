@@ -160,8 +160,8 @@ void cSceneWorldMap::LoadStageData() {
 
 void cSceneWorldMap::DrawPanel() {
   if (m_Panels.empty()) return;
+  m_PanelDrawn.Begin(&m_Panels.back());
   DrawRankSet(RankSet, &m_Panels.back(), 0, 0, SaveDataCur.m_nRankKind, -1);
-  m_Panels.back().bLost = 0;
 }
 
 void cSceneWorldMap::DrawMapView() {
@@ -291,8 +291,9 @@ void cSceneWorldMap::FadeIn() {
       return;
     }
     SetStageUp();
-    save.m_nMapPrevX = Hero().column;
-    save.m_nMapPrevY = Hero().row;
+    // The previous cell stays the one the hero last stepped from, so that a give-up puts it
+    // there: back on the stage itself, its question would open at once, and again after every
+    // No.
     LeaveFor(kScenePlay);
     return;
   }
@@ -439,7 +440,7 @@ void cSceneWorldMap::DrawStageInfo() {
   if (!IsStage()) return;
   const cSaveData& save = SaveDataCur;
   if (StoryRankings() && save.m_bShowRanking != 0 && !m_Panels.empty()) {
-    if (m_Panels.back().bLost != 0) DrawPanel();
+    if (m_PanelDrawn.Stale(m_Panels.back())) DrawPanel();
     DDBlt(&SDBackBuffer, 367, 64, 272, 352, &m_Panels.back(), 0, 0, DDBLT_OPAQUE);
   }
   const bool best = SystemData.bMapShowScore != 0 && m_nClearValue > 0;

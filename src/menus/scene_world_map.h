@@ -81,4 +81,5 @@ class cSceneWorldMap : public cMenuScene {
   std::int32_t m_nClearValue = 0;
   DDSurfaceList m_Panels;
   SurfaceDefList m_PanelDefs;
+  DrawnOnce m_PanelDrawn;
 };

@@ -6,7 +6,6 @@
 #include "data/surface_defs.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
-#include "gfx/dd_present.h"
 #include "gfx/game_fonts.h"
 #include "gfx/surface_records.h"
 #include "gfx/surface_table.h"
@@ -170,7 +169,7 @@ void cMessageObj::DeleteSurface() {
 
 void cMessageObj::DrawText(DDSURFACEDATA* surface) {
   if (surface == nullptr) return;
-  nTextRestore = DDRestoreCount();
+  m_Drawn.Begin(surface);
   if (bFrame != 0) {
     MessageFont().DrawBox(surface, 1, 1, nWidth - 2, nHeight - 2, strText.c_str(), 0);
   } else {
@@ -281,10 +280,7 @@ int cMessageObj::Update(DDSURFACEDATA* target, bool paused) {
       // lost (in the frame of the loss, before the recovery) is not marked, yet its text came
       // from the fonts' lost glyph sheets and is missing: it would stay an empty window for its
       // whole life. So the text is drawn again after every recovery as well.
-      if (pSurface->bLost != 0 || nTextRestore != DDRestoreCount()) {
-        DrawText(pSurface);
-        pSurface->bLost = 0;
-      }
+      if (m_Drawn.Stale(*pSurface)) DrawText(pSurface);
       bool show = !strText.empty();
       if (show && bOpening != 0) {
         dOpening += 1;

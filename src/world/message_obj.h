@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/drawn_once.h"
+
 struct DDSURFACEDATA;
 
 // What a message is made with: the message command's fields, the item pickup's and the
@@ -71,8 +73,8 @@ class cMessageObj {
   // Where the last update placed it on screen (before a picture's rise).
   std::int32_t nX = 0, nY = 0;
   std::int32_t nDrawY = 0;  // where a picture or sign is drawn, risen by its age
-  // The drawing library's recovery count when the text was last drawn into the surface.
-  std::uint32_t nTextRestore = 0;
+  // When the text was last drawn into the surface, against the surface recoveries since.
+  DrawnOnce m_Drawn;
 
  private:
   bool Place(int& x, int& y);

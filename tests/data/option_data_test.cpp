@@ -2,6 +2,7 @@
 // settings from elsewhere brought into range, and a broken file that leaves them alone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/record_file.h"
@@ -42,9 +43,9 @@ TEST(OptionDataTest, FilesReadWithTheirSettingsBroughtIntoRange) {
   const Case cases[] = {
       {"as written", OptionFile(12, 0, 3, 2, "ABC"), 12, 0, 3, 2, "ABC"},
       {"an empty name", OptionFile(0, 1, 7, 1, ""), 0, 1, 7, 1, ""},
-      // The registration mode is the options scene's to report through the mode names.
-      {"too high", OptionFile(99, 5, 11, 4, "x"), 23, 1, 10, 4, "x"},
-      {"too low", OptionFile(-1, -1, -5, -2, "x"), 0, 0, 0, -2, "x"},
+      {"too high", OptionFile(99, 5, 11, 4, "x"), 23, 1, 10, 3, "x"},
+      {"too low", OptionFile(-1, -1, -5, -2, "x"), 0, 0, 0, 0, "x"},
+      {"far out", OptionFile(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, "x"), 23, 0, 10, 0, "x"},
   };
   for (const Case& c : cases) {
     cOptionData options;

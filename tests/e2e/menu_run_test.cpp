@@ -2,6 +2,7 @@
 // edited, written and read again by a second run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -75,6 +76,32 @@ TEST_F(MenuRunTest, TheOptionsEditedInTheirSceneAreWrittenAndKeptByTheNextRun) {
   again << "wait 60\npress Escape\nwait 100000\n";
   ASSERT_TRUE(RunScripted(again.str(), "")) << ReportLog(game_);
   EXPECT_EQ(ReadFileBytes(game_.path() / "user_data" / "Option.dat"), want);
+}
+
+// An Option.dat whose registration mode is none of the four (edited by hand, or from another
+// program) opens the options as any other: the mode reads as the nearest of the four, and the
+// options leave it so in the file they write.
+TEST_F(MenuRunTest, AnOptionFileWithARegistrationModePastTheFourStillOpensTheOptions) {
+  const auto optionFile = [](std::int32_t mode) {
+    return testsupport::ByteBuilder().u32(750).fields(4).i32(0).i32(1).i32(7).i32(mode).strings(1).str("aaa").bytes();
+  };
+  struct Case {
+    std::int32_t stored;
+    std::int32_t read;
+  };
+  for (const Case c : {Case{7, 3}, Case{-1, 0}}) {
+    game_.Write("user_data/Option.dat", optionFile(c.stored));
+    std::ostringstream keys;
+    keys << "wait 60\n";
+    Press(keys, "Down", 5);  // the options row
+    Press(keys, "Z");
+    keys << "wait 40\n";
+    Press(keys, "X");
+    keys << "wait 60\npress Escape\nwait 100000\n";
+    ASSERT_TRUE(RunScripted(keys.str(), "")) << c.stored << "\n" << ReportLog(game_);
+    EXPECT_EQ(ReportLog(game_).find("err V"), std::string::npos) << c.stored << "\n" << ReportLog(game_);
+    EXPECT_EQ(ReadFileBytes(game_.path() / "user_data" / "Option.dat"), optionFile(c.read)) << c.stored;
+  }
 }
 
 // The menu screens as a player first sees them, pinned by hash: the title, the options, the

@@ -2,7 +2,8 @@
 // Direct3D and in 8-bit DirectDraw: a copy of the sample game whose Meadow runs out of time two
 // seconds into play, entered from New Game and the map. The box is centred on x 320 over its two
 // texts and the cursor's cell, its top at y 272; the cursor is the accessory sheet's 16 x 16
-// sprite at (64, 0), on the row chosen.
+// sprite at (64, 0), on the row chosen. Its second row, giving up, leads back to the map, onto
+// the cell the hero came from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "core/strings.h"
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
+#include "data/save_data.h"
 #include "data/system_data.h"
+#include "data/world_map.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/frame.h"
 #include "program_in_process.h"
@@ -27,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace e2e;
+using testsupport::ReadFileBytes;
 
 constexpr int kBoxTop = 272;
 constexpr int kRetryText = 22;  // the first of the menu's two texts
@@ -57,26 +61,36 @@ std::string Script(const fs::path& folder) {
   return s.str();
 }
 
-class RetryMenuRunTest : public ProgramRunTest, public testing::WithParamInterface<ScreenMode> {};
+// The cursor of the menus and of the map's question.
+constexpr Cell kCursor{64, 0, 16, 16};
+
+class RetryRunTest : public ProgramRunTest {
+ protected:
+  // The game played unpaced in the screen mode and with the keys given; it must end in order.
+  void Play(const char* ini, const std::string& keys) {
+    game_.Write("System.ini", std::string(ini) + "ShowFps=0\nExit\n");
+    game_.Write("keys.txt", keys);
+    platform::ChildProcess program;
+    Start(program, game_,
+          {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}});
+    ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
+  }
+};
+
+class RetryMenuRunTest : public RetryRunTest, public testing::WithParamInterface<ScreenMode> {};
 
 TEST_P(RetryMenuRunTest, TheRetryMenuIsCentredOverItsTextsWithTheCursorOnTheRowChosen) {
   const int widest = PrepareGame(game_.path());
   ASSERT_GT(widest, 0);
-  game_.Write("System.ini", std::string(GetParam().ini) + "ShowFps=0\nExit\n");
-  game_.Write("keys.txt", Script(game_.path()));
-  platform::ChildProcess program;
-  Start(program, game_,
-        {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}});
-  ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
+  ASSERT_NO_FATAL_FAILURE(Play(GetParam().ini, Script(game_.path())));
   const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
-  const Cell cursor{64, 0, 16, 16};
 
   // The box's left edge: centred on 320 over the widest text and the cursor's cell.
   const int width = (widest + 1) * 16;
   const int left = 320 - width / 2;
   const platform::Frame row0 = Shot(game_.path(), "row0"), row1 = Shot(game_.path(), "row1");
-  EXPECT_EQ(FoundAll(row0, accessory, cursor), (std::vector<Place>{{left, kBoxTop}}));
-  EXPECT_EQ(FoundAll(row1, accessory, cursor), (std::vector<Place>{{left, kBoxTop + 16}}));
+  EXPECT_EQ(FoundAll(row0, accessory, kCursor), (std::vector<Place>{{left, kBoxTop}}));
+  EXPECT_EQ(FoundAll(row1, accessory, kCursor), (std::vector<Place>{{left, kBoxTop + 16}}));
 
   // Between the two frames only the cursor moved: the texts and the frozen field stay.
   EXPECT_EQ(Differing(row0, row1, 0, 0, 640, 480),
@@ -96,9 +110,71 @@ TEST_P(RetryMenuRunTest, TheRetryMenuIsCentredOverItsTextsWithTheCursorOnTheRowC
   EXPECT_GT(inked(kBoxTop + 16), 40) << "text 23";
 
   // The second row goes back to the map: no menu is left.
-  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, cursor).empty());
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RetryMenuRunTest, testing::Values(kDirect3DWindow, kDirectDraw8), ScreenModeName);
+
+// Story slot 1 with the hero on Meadow, uncleared, having walked there from the road below it;
+// the cells of both, or nothing when it could not be written.
+struct MeadowSlot {
+  int x = -1, y = -1;
+  int fromX = -1, fromY = -1;
+};
+
+MeadowSlot WriteSlotOnMeadow(const fs::path& game) {
+  MeadowSlot cells;
+  EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
+    for (const cMapPoint& point : WorldMap.Points) {
+      if (point.strPointName != "Meadow") continue;
+      cSaveData slot;
+      slot.m_nMapX = point.nX;
+      slot.m_nMapY = point.nY;
+      slot.m_nMapPrevX = point.nX;
+      slot.m_nMapPrevY = point.nY + 1;
+      slot.m_nLives = 3;
+      if (slot.SaveSlot(0) != 0) cells = {point.nX, point.nY, point.nX, point.nY + 1};
+    }
+  }));
+  return cells;
+}
+
+// A little-endian integer of a story slot file: the record version, the field count, then the
+// fields in their file order.
+std::int32_t SlotField(const std::string& bytes, int field) {
+  const std::size_t at = 8 + 4 * static_cast<std::size_t>(field);
+  if (bytes.size() < at + 4) return -1;
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(value);
+}
+
+// Continue onto Meadow: the map starts the stage by itself, without its question. Given up in
+// the retry menu, the hero stands on the road it came from, not on Meadow, so no question
+// opens, and the map's menu saves it there. Were it put back on Meadow, the question would open
+// at once, and again after every No: the stage or nothing.
+TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStandsWhereItCameFrom) {
+  ASSERT_GT(PrepareGame(game_.path()), 0);
+  const MeadowSlot cells = WriteSlotOnMeadow(game_.path());
+  ASSERT_GE(cells.x, 0);
+  const fs::path slot = game_.path() / "user_data" / "story" / "Story01.dat";
+  std::ostringstream s;
+  s << "wait 60\npress Down\nwait 4\npress Z\nwait 10\npress Z\nwait 1100\n";  // Continue, slot 1
+  s << "press Down\nwait 4\npress Z\nwait 120\n";                                  // give up
+  s << "shot " << (game_.path() / "map.png").string() << "\nwait 2\npress Z\nwait 10\n";
+  s << "shot " << (game_.path() / "again.png").string() << "\nwait 2\npress X\nwait 60\n";
+  // The map's menu: save into slot 1, Yes, back.
+  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
+  s << "wait 10\npress Escape\nwait 100000\n";
+  ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
+  const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question over the map";
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "again"), accessory, kCursor).empty()) << "a question after No";
+  const std::string saved = ReadFileBytes(slot);
+  constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
+  EXPECT_EQ(SlotField(saved, kMapX), cells.fromX) << ReportLog(game_);
+  EXPECT_EQ(SlotField(saved, kMapY), cells.fromY);
+  EXPECT_EQ(SlotField(saved, kStepBack), 0);
+}
 
 }  // namespace

@@ -40,7 +40,11 @@ struct Scene {
 // filled again meanwhile, in the frames of its fade-in and after. Meadow lost in its first
 // frame, the one whose flow opens the hint's window: the window's new surface is not lost, but
 // its words come from the fonts' lost glyph sheets, and they must be there once the sheets are
-// back (in eight bits and in true colour).
+// back (in eight bits and in true colour). Then the pages the menus draw once and keep showing,
+// drawn anew in the frame of a loss in true colour, where no fade draws them again: an options
+// value changed (7 down to 6), the stage select's ranking shown, and the world map's ranking
+// panel, shown over Meadow's question, turned to the next kind. Each page's surface was not
+// lost, but its new text came from the lost glyph sheets.
 const Scene kScenes[] = {
     {"meadow", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "wait 240\ndown C\nwait 10\n"},
     {"meadow's first frame", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "", "wait 250\n"},
@@ -51,6 +55,16 @@ const Scene kScenes[] = {
      "wait 60\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\n"
      "press Z\nwait 10\n",
      "wait 80\n"},
+    {"an options value changed", "Direct3D=0\nWindowMode=0\nBpp=16\n", {},
+     "wait 60\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\npress Down\nwait 2\n"
+     "press Z\nwait 40\npress Down\nwait 2\npress Down\nwait 2\npress Z\nwait 2\npress Down\n",
+     "wait 10\n"},
+    {"the stage select's ranking shown", "Direct3D=0\nWindowMode=0\nBpp=16\n", {},
+     "wait 60\npress Down\nwait 2\npress Down\nwait 2\npress Z\nwait 60\npress C\n", "wait 10\n"},
+    {"the map's ranking panel turned to the next kind", "Direct3D=0\nWindowMode=0\nBpp=16\n", {},
+     "wait 60\npress Z\nwait 2\nwait 60\npress Right\nwait 2\npress Right\nwait 2\npress Right\nwait 2\n"
+     "press Up\nwait 2\npress Up\nwait 2\nwait 10\npress C\nwait 10\npress V\n",
+     "wait 10\n"},
 };
 
 class SurfaceLossRunTest : public ProgramRunTest {

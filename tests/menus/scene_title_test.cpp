@@ -158,6 +158,9 @@ TEST_F(SceneTitleTest, ANewGameStandsOnTheStartCellWithTheStoryLives) {
   NewGameReset();
   EXPECT_EQ(SaveDataCur.m_nMapX, 3);
   EXPECT_EQ(SaveDataCur.m_nMapY, 4);
+  // A give-up before the first step goes back to the start, not to a corner of the map.
+  EXPECT_EQ(SaveDataCur.m_nMapPrevX, 3);
+  EXPECT_EQ(SaveDataCur.m_nMapPrevY, 4);
   EXPECT_EQ(SaveDataCur.m_nLap, 0);
   EXPECT_EQ(SaveDataCur.m_Vars[2], 0);
   EXPECT_EQ(SaveDataCur.m_nEntryLives, 3);

@@ -217,6 +217,9 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
   folder_.Write("data/stg4/s1.stg4_004", stagetest::StageFile(stagetest::StageRecipe()));
   const cMapPoint& point = AddPoint(3, 3, {Event(0, 7)});
   {
+    // The hero came onto the stage from (2, 3) before the scene started.
+    SaveDataCur.m_nMapPrevX = 2;
+    SaveDataCur.m_nMapPrevY = 3;
     cSceneWorldMap scene;
     Start(scene, 3, 3, kScenePlay);
     EXPECT_EQ(scene.m_nState, kStateExit);
@@ -225,6 +228,10 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(SaveDataCur.m_pMapPoint, &point.Events[0]);
     EXPECT_EQ(SaveDataCur.m_nEntryLives, 3);
     EXPECT_EQ(SaveDataCur.m_strStageKey, "data\\stg4\\s1.");
+    // A give-up goes back there, not onto the stage, whose question would then open at once
+    // and again after every No.
+    EXPECT_EQ(SaveDataCur.m_nMapPrevX, 2);
+    EXPECT_EQ(SaveDataCur.m_nMapPrevY, 3);
   }
   {
     // Back from the menu: no entry at once, but the question opens as soon as play moves on.
