@@ -86,11 +86,9 @@ class cSceneWorld : public cFlowWorld {
     }
   }
   bool HasTimeLimit() const override { return PlaySceneGlobal != nullptr && PlaySceneGlobal->bNoTimeLimit == 0; }
-  // "pl." names element 0 of the hero vector. The original takes it through the checked
-  // access even when a stage has no hero, and the reference it gets back from the empty vector
-  // points at nothing, so the next read of a status ends the program. Here no hero is no
-  // character: the expression fails unreported, as "tg." does for a character without a
-  // target, and play goes on.
+  // "pl." names the hero. A stage may have none, and then there is no character to read: the
+  // expression fails unreported, as "tg." does for a character without a target, and play
+  // goes on.
   cFlowActor* Hero() override {
     cScenePlay* s = PlaySceneGlobal;
     return s != nullptr && !s->Player.empty() ? &s->Hero() : nullptr;

@@ -21,10 +21,9 @@ struct FileDialogTexts {
   const char* defaultExtension;
 };
 
-// The title's description of this request gives "stg4_*;rpl4_*" as the pattern; that is the
-// default extension, and as a pattern it would match only names beginning with "stg4_" or
-// "rpl4_", so no stage would be listed. The dialog's own table pairs it with the pattern
-// "*.stg4_*;*.rpl4_*", which is what a player choosing a stage needs, and that is used here.
+// Stage and replay files are named by their extension ("草原.stg4_000"): the chooser lists the
+// names whose extension begins with "stg4_" or "rpl4_", and "stg4_*;rpl4_*" is only the default
+// extension, which as a pattern would match names beginning with those letters.
 constexpr FileDialogTexts kStageDialog = {"Load stage file", "ステージファイルの読み込み", "data\\stg4\\",
                                           "StageFile ( *.stg4_*;*.rpl4_* )", "*.stg4_*;*.rpl4_*", "stg4_*;rpl4_*"};
 constexpr FileDialogTexts kReplayDialog = {"Load replay file", "リプレイファイルの読み込み", "user_data\\rpl4",

@@ -53,8 +53,8 @@ int SaveUserRecord(T& record, std::string_view path) {
   return record.Save(path);
 }
 
-// A user file that could not be written: logged, and said to the player, who would otherwise
-// believe it kept.
+// A user file that could not be written: said to the player, who would otherwise believe it
+// kept (and put in the error log, when that is switched on).
 void ReportSaveFailure(std::string_view path);
 
 // Temporary files that a save cut short by a crash left beside the user files: removed.

@@ -57,8 +57,9 @@ class cSaveData : public cData {
   void RecalcTotal();
 
   // Stamps the time and writes the live record to a story slot; the slot's summary follows
-  // only a save that succeeded. A failure is logged and shown, and the old file stays. A slot
-  // outside 0-98 (a hand-edited file may name one) is logged and nothing is saved.
+  // only a save that succeeded. A failure is shown to the player, and the old file stays. A
+  // slot outside 0-98 (a hand-edited file may name one) saves nothing. Both go to the error
+  // log too, which is written only when it is switched on.
   int SaveSlot(int slot);
   // Reads a story slot whole, then the story's lives rule, and takes the slot as the one to
   // save to; 0 with the record untouched when the slot does not read.

@@ -111,10 +111,15 @@ std::int32_t Combine(std::int32_t current, std::int32_t operand, int operation, 
     }
     case 4:
       if (operand == 0) return current;
+      // The most negative value divided by -1 has no 32-bit quotient, and the processor's
+      // division traps on it: the value stays, which is that quotient wrapped to 32 bits, and
+      // the caller's clamp takes it to the lower limit like any result under it.
       if (current == INT32_MIN && operand == -1) return INT32_MIN;
       return current / operand;
     case 5:
       if (operand == 0) return current;
+      // Every remainder by -1 is 0; it is given without dividing, since the division of the most
+      // negative value by -1 traps.
       if (operand == -1) return 0;
       return current % operand;
     case 6: return PercentOf(current, operand);

@@ -21,8 +21,9 @@ enum MoveDirCode : int {
 // A facing request: 0 none, 1 turn left, 2 turn right.
 enum FacingRequest : std::uint32_t { kFaceAsIs = 0, kFaceLeft = 1, kFaceRight = 2 };
 
-// A velocity and the facing it asks for; a character with a fixed facing gets no request from
-// the helpers that honour that flag, and the command keeps its last one.
+// A velocity and the facing it asks for. Under a fixed facing the helpers by direction and by
+// angle hand the command no turn at all; only the helper toward a point asks for nothing, so
+// its command keeps the turn it holds.
 struct MoveVelocity {
   double vx = 0, vy = 0;
   std::uint32_t request = kFaceAsIs;

@@ -25,8 +25,8 @@ bool HasDirectDrawSurface(int row) {
 
 }  // namespace
 
-int ShotSurfaceIndex(int row, bool mirrored) {
+int ShotSurfaceIndex(int row, bool stretchedBySoftware) {
   if (DDBackend != 0) return row;
-  const bool useTwin = mirrored ? HasDirectDrawSurface(row + 18) : !HasDirectDrawSurface(row);
-  return useTwin ? row + 18 : row;
+  const bool useCopy = stretchedBySoftware ? HasDirectDrawSurface(row + 18) : !HasDirectDrawSurface(row);
+  return useCopy ? row + 18 : row;
 }

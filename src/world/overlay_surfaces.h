@@ -10,6 +10,7 @@ struct OverlaySurfaces {
 
 OverlaySurfaces SelectOverlaySurfaces();
 
-// The row to draw a shot from: with DirectDraw the twin row 18 further on stands in for a
-// missing normal surface, and a mirrored shot takes it when it exists.
-int ShotSurfaceIndex(int row, bool mirrored);
+// The row to draw a shot from: with DirectDraw the system-memory copy 18 rows on stands in for
+// a missing surface of the row, and a drawing the program stretches itself (scaled, with
+// video stretching off) takes the copy whenever it exists.
+int ShotSurfaceIndex(int row, bool stretchedBySoftware);

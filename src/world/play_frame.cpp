@@ -66,6 +66,10 @@ bool Defeat(cScenePlay& s, cList<cChara>::iterator& it, int& result, bool soundP
 }  // namespace
 
 int cScenePlay::StepPlayFrame() {
+  // Counted by the step, not before the input is read: the demo steps frames without reading
+  // input and keeps its rhythm by this count too. So the frame in which the time limit ends
+  // the hero is not counted, and a message's refresh, which goes by the count, comes one frame
+  // later from there on. (A replay that starts over begins the count again at set-up.)
   ++nFrame;
   cPlayer& hero = Hero();
   // The HP check ends a frame by the hero's defeat or by a clear it started.

@@ -469,8 +469,11 @@ int cShotObj::SwordStep() {
   return nPart >= static_cast<int>(type.Parts.size()) ? 1 : 0;
 }
 
+// A shot whose group lies past the eight lists (a damaged record) is reported and joins none,
+// as a character does: in group 0's list it would be hit and erased as a member of a group it
+// does not name until the scene closes.
 cShotObj& AddShotObj(cScenePlay& scene, const cShotObj& shot) {
   cShotObj& added = scene.ShotList.emplace_back(shot);
-  scene.ShotGroups[added.Rec.nGroup].push_back(&added);
+  if (cList<cShotObj*>* group = scene.ShotGroups.AtOrReport(added.Rec.nGroup)) group->push_back(&added);
   return added;
 }

@@ -86,6 +86,43 @@ TEST_F(FlowRunTest, CommandsHoldTheFlowForTheirBudgetsAndNoWaitOnesRunAlongside)
   }
 }
 
+// A message that ends marks the flow's next message as chained to it; a waiting command of
+// another kind, or a message with a wait of its own, breaks the chain as it starts, while a
+// no-wait command beside them leaves it. A new run starts unchained.
+TEST_F(FlowRunTest, TheMessageChainRunsFromAMessageToTheNextUntilAnotherCommandWaits) {
+  RecordKinds({kCmdWait, kCmdMessage});
+  const auto message = [](int ownWait) {
+    cEdCommand c = Command(kCmdMessage, 0);
+    c.params.assign(18, 0);
+    c.params[6] = ownWait;
+    return c;
+  };
+  struct Case {
+    const char* name;
+    std::vector<cEdCommand> commands;
+    std::string trace;  // each command's letter, then the chain flag as it ran
+  };
+  const Case cases[] = {
+      {"message after message", {message(0), message(0)}, "A0|B1|||"},
+      {"a wait between", {message(0), Command(kCmdWait, 0), message(0)}, "A0|B0|C0||"},
+      {"a no-wait command between", {message(0), Command(kCmdWait, 0, true), message(0)}, "A0|B1C1|||"},
+      {"a message with its own wait", {message(0), message(1), message(0)}, "A0|B0|C0||"},
+  };
+  hook = [this](cFlowCmd&) { trace += static_cast<char>('0' + Flow(0).bMessageChain); };
+  for (const Case& c : cases) {
+    actor.defs.clear();
+    cEdFlow flow = FlowOf(1, {});
+    for (const cEdCommand& command : c.commands) flow.commands.push_back(command);
+    actor.defs.push_back(flow);
+    Install();
+    for (cFlowCmd& command : Flow(0).vCmds) command.nBudget = 1;
+    Flow(0).bMessageChain = 1;  // left by an earlier run
+    StartFlow(0);
+    EXPECT_EQ(Run(4), c.trace) << c.name;
+  }
+  hook = nullptr;
+}
+
 TEST_F(FlowRunTest, SwitchIdsBlockUntilTheEndOfTheFrameStepAfterTheStop) {
   RecordKinds({kCmdWait});
   actor.defs = {FlowOf(0, {Command(kCmdWait, 0)}, 3), FlowOf(0, {Command(kCmdWait, 0), Command(kCmdWait, 0)}, 4)};
@@ -138,6 +175,17 @@ TEST_F(FlowRunTest, AStageStartFlowRunsItsQuickLateKindsOnceAndStops) {
   hook = nullptr;
   EXPECT_EQ(trace, std::string(kMaxNestedStageStarts, 'A'));
   EXPECT_EQ(Flow(0).bRunning, 0);
+
+  // A command that operates on its own flow (stops, pauses, halts or deletes it) ends the run
+  // there, unmarked as done.
+  actor.defs = {FlowOf(18, {Command(kCmdPlaySound, 0, true), Command(kCmdPlaySound, 0, true)})};
+  Install();
+  hook = [this](cFlowCmd&) { Flow(0).bAbort = 1; };
+  trace.clear();
+  StartFlow(0);
+  hook = nullptr;
+  EXPECT_EQ(trace, "A");
+  EXPECT_EQ(Flow(0).vCmds[0].bDone, 0);
 }
 
 TEST_F(FlowRunTest, AFlowRestartingItselfBeginsAgainFromItsFirstCommand) {

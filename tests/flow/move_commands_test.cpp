@@ -15,6 +15,7 @@
 #include "flow/flow_cursor.h"
 #include "flow/flow_install.h"
 #include "flow/flow_run.h"
+#include "flow/move_helpers.h"
 
 namespace {
 
@@ -235,6 +236,46 @@ TEST(MoveCommandsTest, MovementTowardAPointEndsOnTheSubStepItArrives) {
   EXPECT_EQ(steps, 40);
   EXPECT_DOUBLE_EQ(rig.actor.speed[0], 40.0);
   EXPECT_EQ(rig.actor.facingNow, 1);
+}
+
+// The point a movement heads for, by its coordinate mode: the placement plus the offset, the
+// offset from where it stands, a stage cell counted from the playable stage's corner, or a
+// point of the screen. The velocity points at it at the command's speed.
+TEST(MoveCommandsTest, EachCoordinateModeHeadsForItsOwnPoint) {
+  FakeWorld world;
+  world.axes[0].position = 300;
+  world.axes[1].position = 50;
+  world.axes[0].margin = 10;
+  world.axes[1].margin = 10;
+  FakeActor actor;
+  actor.flying = true;
+  actor.rect.left = 100;
+  actor.rect.top = 200;
+  actor.rect.width = actor.rect.height = 32;  // centre (416, 266) on the stage
+  actor.placedX = 500;
+  actor.placedY = 100;
+  cFlowCmd command;
+  command.nTargetX = 64;
+  command.nTargetY = 0;
+  struct Case {
+    int mode;
+    double dx, dy;  // from the centre to the point
+  };
+  const Case cases[] = {
+      {0, 500 + 64 - 416, 100 - 266},
+      {1, 64, 0},
+      {2, 10 * 32 + 64 + 16 - 416, 10 * 32 + 16 - 266},
+      {3, 64 + 16 + 300 - 416, 16 + 50 - 266},
+  };
+  for (const Case& c : cases) {
+    cEdMove move = Move(10, 0);
+    move.nCoordMode = static_cast<std::uint8_t>(c.mode);
+    move.bAxisX = move.bAxisY = 1;
+    const MoveVelocity v = VelocityToward(actor, command, move, 2);
+    const double length = std::hypot(c.dx, c.dy);
+    EXPECT_DOUBLE_EQ(v.vx, c.dx / length * 2) << "mode " << c.mode;
+    EXPECT_DOUBLE_EQ(v.vy, c.dy / length * 2) << "mode " << c.mode;
+  }
 }
 
 TEST(MoveCommandsTest, GroundTurnBackTurnsAtWallsAndLedges) {

@@ -44,6 +44,14 @@ TEST_F(TriggersTest, AnIdleFlowOfTheKindStartsAtMostOncePerFrame) {
   actor.conditionsHold = false;
   FireTrigger(actor, 4);
   EXPECT_EQ(Flow(0).bRunning, 0);
+  // ... and spend the frame's try all the same: conditions that hold later in the frame wait
+  // for the next.
+  actor.conditionsHold = true;
+  FireTrigger(actor, 4);
+  EXPECT_EQ(Flow(0).bRunning, 0);
+  ResetFlowFrameFlags(actor);
+  FireTrigger(actor, 4);
+  EXPECT_EQ(Flow(0).bRunning, 1);
 }
 
 TEST_F(TriggersTest, TheLegacySwitchesDecideWhatCountsAgainstTheFramesTry) {

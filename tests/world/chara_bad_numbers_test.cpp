@@ -17,6 +17,7 @@
 #include "world/chara.h"
 #include "world/chara_search.h"
 #include "world/effect_obj.h"
+#include "world/shot_obj.h"
 
 namespace {
 
@@ -122,6 +123,26 @@ TEST(CharaBadNumbersTest, AGroupPastTheEightIsReportedAndItsCharacterJoinsNoGrou
   }
   EXPECT_EQ(chara->Slots.body, -1);
   world.Step(2);
+}
+
+// A shot whose group lies past the eight lists is reported as it is added, and joins none: no
+// group's list holds it, so nothing hits or erases it as a member of group 0.
+TEST(CharaBadNumbersTest, AShotOfAGroupPastTheEightIsReportedAndJoinsNoGroup) {
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  cEdShot rec;
+  rec.bTakeGroup = 0;
+  rec.nGroup = 9;
+  ShotSpawn spawn;
+  cShotObj shot;
+  shot.Init(world.Scene().nShotNumber++, *world.Chara(1), kMakeShot, rec, spawn);
+  BadIndexLog log;
+  const cShotObj& added = AddShotObj(world.Scene(), shot);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(9, 8, sizeof(cList<cShotObj*>))});
+  EXPECT_EQ(log.Closes(), 1);
+  for (const cList<cShotObj*>& group : world.Scene().ShotGroups) {
+    EXPECT_EQ(std::count(group.begin(), group.end(), &added), 0);
+  }
 }
 
 // The jump step takes the command's five parameters through the checked list.

@@ -6,6 +6,7 @@
 #include "gfx/dd_surface.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
+#include "support/chara_effects_fixture.h"
 #include "support/world_fixture.h"
 #include "world/chara.h"
 #include "world/chara_draw.h"
@@ -66,6 +67,18 @@ TEST_F(CharaDrawTest, PictureOfTheFramesCellWithTheKeyThenTheOverlay) {
   DrawCharaPicture(hero, &SDBackBuffer, true);
   EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, l + 5, t + 5), Colour(200));
   EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, l + 20, t + 20), Colour(11));
+  {
+    // A blink in its hidden phase leaves the picture out but not the overlay.
+    worldtest::ScopedCharaEffects effects(2);
+    effects.Set(1, 6, {10, 2, 2});
+    effects.Build();
+    hero.Effect.Start(1, 0, 0);
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
+    DrawCharaPicture(hero, &SDBackBuffer, true);
+    EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, l + 5, t + 5), Colour(200));
+    EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, l + 20, t + 20), Colour(40));
+    hero.Effect = cCharaEffectRun{};
+  }
   // Hidden: nothing is drawn.
   DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
   hero.nHide = 1;

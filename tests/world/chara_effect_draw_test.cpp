@@ -90,21 +90,34 @@ TEST_F(DrawTimingTest, ABlinkOfIntervalTwoShowsEveryOtherPairOfFrames) {
 // A repeated blink starts each cycle as it started the first: hidden for two frames, shown for
 // two. Its second's run ends on the frame after its sixtieth, and the toggle that frame turned
 // must not carry its count into the next cycle (which would show the picture a frame early).
-TEST_F(DrawTimingTest, ARepeatedBlinkStartsEveryCycleLikeTheFirst) {
-  cChara& c = Walker();
-  c.Effect.Start(2, 0, 1);
-  std::vector<int> shown;
-  int restart = -1;  // the frame (from 1) whose step started the run again
-  for (int frame = 1; frame <= 140; ++frame) {
-    DrawCharaPicture(c, nullptr, false);
-    shown.push_back(c.Effect.bBlink);
-    if (restart < 0 && c.Effect.nFrame == 0) restart = frame;
+// Played there and back, the way back blinks the same: it reads the interval from the effect's
+// record, not from the reversed copy, where the interval's neighbour (0 here) lies and would
+// blink it every frame.
+TEST_F(DrawTimingTest, ARepeatedOrThereAndBackBlinkRunsEveryCycleLikeTheFirst) {
+  struct Case {
+    const char* name;
+    int playType, repeat, neighbour;
+  };
+  const Case cases[] = {{"repeated", 0, 1, 2}, {"there and back", 2, 0, 0}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    effects_.Set(2, 6, {10, 2, t.neighbour});
+    effects_.Build();
+    cChara& c = Walker();
+    c.Effect.Start(2, t.playType, t.repeat);
+    std::vector<int> shown;
+    int restart = -1;  // the frame (from 1) whose step started the run again
+    for (int frame = 1; frame <= 121; ++frame) {
+      DrawCharaPicture(c, nullptr, false);
+      shown.push_back(c.Effect.bBlink);
+      if (restart < 0 && c.Effect.nFrame == 0) restart = frame;
+    }
+    ASSERT_EQ(restart, 61);
+    EXPECT_EQ(std::vector<int>(shown.begin() + 60, shown.begin() + 64), (std::vector<int>{0, 0, 0, 1}));
+    const std::vector<int> first(shown.begin(), shown.begin() + 60);
+    const std::vector<int> second(shown.begin() + restart, shown.end());
+    EXPECT_EQ(second, first);
   }
-  ASSERT_EQ(restart, 61);
-  EXPECT_EQ(std::vector<int>(shown.begin() + 60, shown.begin() + 64), (std::vector<int>{0, 0, 0, 1}));
-  const std::vector<int> first(shown.begin(), shown.begin() + 60);
-  const std::vector<int> second(shown.begin() + restart, shown.begin() + restart + 60);
-  EXPECT_EQ(second, first);
 }
 
 TEST_F(DrawTimingTest, TheDeathDisplayEndsAtOnceForAPlainCharacterAndAfterASecondForTheHero) {

@@ -1,8 +1,11 @@
 // A stage character's sub-steps, side codes and screen activity.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/bad_index_log.h"
 #include "support/world_fixture.h"
+#include "world/chara.h"
 
 namespace {
 
@@ -22,6 +25,12 @@ class CharaStepTest : public testing::Test {
   }
   cChara& Near() { return *world.Chara(1); }
   cChara& Far() { return *world.Chara(2); }
+  // The near walker with its feet on the floor below it, or on nothing.
+  cChara& NearStanding(bool standing) {
+    cChara& c = Near();
+    c.nFootCell = standing ? world.Scene().CellIndex(13, 15) : -1;
+    return c;
+  }
   WorldFixture world;
 };
 
@@ -151,6 +160,82 @@ TEST_F(CharaStepTest, DyingOnlyStepAndTheKillRequest) {
   EXPECT_EQ(dyingSteps, 1);
   EXPECT_EQ(world.flows.Count(1, 3), 1);
   EXPECT_EQ(world.Chara(1), nullptr);  // removed at once with the keep switch off
+}
+
+// A stage character's jump: from the ground it leaves at the command's speed with its sound;
+// in the air the command waits and it ends once the character stands again. One that cannot
+// leave the ground (falling) gives up after two frames of sub-steps; under the old rule a
+// character standing again jumps again.
+TEST_F(CharaStepTest, AStageCharactersJumpLeavesOnceAndEndsWhereItStandsAgain) {
+  const int b = world.Scene().Units.subSteps;
+  struct Case {
+    const char* name;
+    bool standing, falling, started, legacy;
+    int runCount;
+    bool jumps;
+    int framesLeft;
+  };
+  const Case cases[] = {
+      {"from the ground", true, false, false, false, 0, true, 1},
+      {"in the air, started", false, false, true, false, 3, false, 1},
+      {"standing again", true, false, true, false, 3, false, 0},
+      {"falling, early", false, true, false, false, 2 * b - 1, false, 1},
+      {"falling, two frames on", false, true, false, false, 2 * b, false, 0},
+      {"standing again, old rule", true, false, true, true, 3, true, 1},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    cChara& c = NearStanding(t.standing);
+    ASSERT_EQ(c.StandsOnSomething(), t.standing);
+    c.bFalling = t.falling ? 1 : 0;
+    c.bJumpLock = 0;
+    c.vy = 0;
+    SystemData.bLegacy749 = t.legacy ? 1 : 0;
+    JumpCommandState jump;
+    jump.bStarted = t.started ? 1 : 0;
+    jump.nRunCount = t.runCount;
+    jump.dJumpSpeed = -7;
+    jump.nSound = 5;
+    world.sounds.userSounds.clear();
+    c.JumpStep(jump);
+    EXPECT_EQ(c.vy, t.jumps ? -7 : 0);
+    EXPECT_EQ(world.sounds.userSounds, t.jumps ? std::vector<int>{5} : std::vector<int>{});
+    EXPECT_EQ(jump.nFramesLeft, t.framesLeft);
+    c.bFalling = 0;
+    c.bInJump = c.bAscending = 0;
+  }
+  SystemData.bLegacy749 = 0;
+}
+
+// The vertical knock-back of a step: a flyer adds it to its speed; a walker standing on
+// something drops a downward one; otherwise it replaces last step's share of the speed. What
+// was applied is remembered for the next step.
+TEST_F(CharaStepTest, AVerticalKnockBackReplacesLastStepsShareOfTheSpeed) {
+  struct Case {
+    const char* name;
+    bool flying, standing;
+    double impact, previous, vy;
+    double vyAfter, impactAfter;
+  };
+  const Case cases[] = {
+      {"a flyer adds it", true, false, -2, -1, 3, 1, -2},
+      {"a walker standing drops a downward one", false, true, 2, 1, 3, 3, 0},
+      {"a walker standing keeps an upward one", false, true, -2, -1, 3, 2, -2},
+      {"a walker in the air", false, false, 2, 1, 3, 4, 2},
+      {"none", false, false, 0, 1, 3, 3, 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    cChara& c = NearStanding(t.standing);
+    c.SetFlightKind(t.flying ? 2 : 0);
+    c.dImpY = t.impact;
+    c.dPrevImpY = t.previous;
+    c.vy = t.vy;
+    c.ApplyImpactY();
+    EXPECT_EQ(c.vy, t.vyAfter);
+    EXPECT_EQ(c.dImpY, t.impactAfter);
+    EXPECT_EQ(c.dPrevImpY, t.impactAfter);
+  }
 }
 
 }  // namespace

@@ -132,6 +132,11 @@ TEST(ScreenClampTest, AutoScrollingViewPushesAndCrushes) {
   s.ClampToScreenX(c);
   EXPECT_EQ(c.x, s.ScrollX.dPos);
   EXPECT_EQ(c.bContactL, 1);
+  c.x = s.ScrollX.dPos + 630;
+  c.OnMovedX();
+  s.ClampToScreenX(c);
+  EXPECT_EQ(c.x, s.ScrollX.dPos + 640 - c.nWidth - 1);  // one dot short of the right edge
+  EXPECT_EQ(c.bContactR, 1);
   c.y = s.ScrollY.dPos + 470;
   c.OnMovedY();
   EXPECT_EQ(s.ClampToScreenY(c), 2);  // a walker pushed up by the lower edge is crushed

@@ -118,6 +118,20 @@ TEST_F(BlockEventTest, ANewLandingCellOrAFallEndsTheWaitAndAShortHopDoesNot) {
   }
 }
 
+// An event whose item ends the play (here by a stage clear) ends the frame with that result,
+// and starts no wait: the clear is what the frame does next.
+TEST_F(BlockEventTest, AnEventWhoseItemClearsTheStageEndsTheFrameWithTheClear) {
+  cEdCommand clear;
+  clear.nKind = 2;  // the stage clear
+  CommonPalette.Items[1].commands = cVector<cEdCommand>{clear};
+  ProjectDataContext().commonPalette = CommonPalette.PaletteView();
+  int result = 0;
+  for (int frame = 0; frame < 120 && result == 0; ++frame) result = world.Step(1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Fired(), 1);
+  EXPECT_EQ(world.Hero().nBlockEventCooldown, 0);
+}
+
 // The wait ends in the sub-step of the first landing on the next cell, which also gives the
 // hero, just landed, one dot of downward speed; the event fires again in the frame after.
 TEST_F(BlockEventTest, TheFirstLandingOnTheNextCellEndsTheWaitAndPushesTheHeroDown) {

@@ -97,8 +97,6 @@ TEST_F(RankingDrawTest, TheTotalsBoxHasARowForEachKindTheStageAndTheModeOrADirec
       {"the stage keeps three of five", {0, 1, 1, 1, 0}, {1, 1, 1, 1, 1}, false, {-1, 0, 1, 2, -1}},
       {"both must keep a kind", {1, 1, 0, 0, 1}, {0, 1, 1, 0, 1}, false, {-1, 0, -1, -1, 1}},
       {"a direct play asks only the stage", {1, 0, 0, 1, 1}, {0, 0, 0, 0, 0}, true, {0, -1, -1, 1, 2}},
-      {"a short list of stage flags keeps no more", {0, 1}, {1, 1, 1, 1, 1}, false, {-1, 0, -1, -1, -1}},
-      {"a short list of mode kinds keeps no more", {1, 1, 1, 1, 1}, {0, 0, 1}, false, {-1, -1, 0, -1, -1}},
   };
   const cVector<cSysModeEntry> savedModes = SystemData.ModeRanking;
   const int savedMode = SceneMgr.PlayMode;
@@ -161,10 +159,22 @@ TEST_F(RankingDrawTest, ListsShortOfWhatThePanelsReadAreReported) {
     DrawRankTable(table, &SDBackBuffer, 100, 40, kRankScore, -1);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(0, 0, sizeof(cRankEntry))});
   }
+  cStageData stage;
+  stage.RankFlags.assign(5, 1);
+  {
+    // A play mode that keeps three kinds: kinds 3 and 4 are reported as they are chosen.
+    const int savedMode = SceneMgr.PlayMode;
+    SceneMgr.PlayMode = 1;
+    SystemData.ModeRanking[1].RankKinds.assign(3, 1);
+    BadIndexLog log;
+    DrawResultTotals(&SDBackBuffer, 336, 224, cVector<std::int32_t>(5, -1), stage);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{BadIndexLog::VectorLine(3, 3, 1), BadIndexLog::VectorLine(4, 3, 1)}));
+    SystemData.ModeRanking[1].RankKinds.assign(5, 1);
+    SceneMgr.PlayMode = savedMode;
+  }
   // Two ranking flags and three places: the flags of kinds 2 to 4 are reported as the kinds
   // are chosen (flag 0, set, stands in, so all five are shown), the places of kinds 3 and 4 as
   // their rows are drawn.
-  cStageData stage;
   stage.RankFlags = {1, 1};
   BadIndexLog log;
   DrawResultTotals(&SDBackBuffer, 336, 224, cVector<std::int32_t>(3, -1), stage);

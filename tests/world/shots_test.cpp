@@ -118,6 +118,37 @@ TEST_F(ShotsTest, OnlyAnAcceleratingHomingShotKeepsItsBaseVelocityAfterHomingSta
   }
 }
 
+// An accelerating shot that changes course, aimed once or waving, accelerates along its new
+// course: its acceleration stays parallel to its base velocity, pointing the same way.
+TEST_F(ShotsTest, AnAcceleratingShotThatChangesCourseAcceleratesAlongTheNewOne) {
+  world.Build();
+  struct Case {
+    const char* name;
+    int trajectory;
+    std::int16_t params[3];
+    int steps;
+  };
+  const Case cases[] = {
+      {"aimed at the hero", 1, {0, 0, 0}, 1},
+      {"waving, its first step", 8, {6, 30, 45}, 1},
+      {"waving, later steps", 8, {6, 30, 45}, 5},
+  };
+  cChara& w = Walker();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec.nTrajectory = static_cast<std::uint8_t>(c.trajectory);
+    for (int i = 0; i < 3; ++i) rec.nTrajParam[i] = c.params[i];
+    rec.nSpeed = 40;
+    rec.bAccelerate = 1;
+    rec.nAccel = 10;
+    cShotObj& shot = Fire(w, w.x - 40, w.y - 64, -2, 0);
+    for (int i = 0; i < c.steps; ++i) shot.Update();
+    EXPECT_NE(shot.ay, 0);
+    EXPECT_NEAR(shot.ax * shot.dBaseVy - shot.ay * shot.dBaseVx, 0, 1e-12);
+    EXPECT_GT(shot.ax * shot.dBaseVx + shot.ay * shot.dBaseVy, 0);
+  }
+}
+
 TEST_F(ShotsTest, WaveComponentsNeverCrossZeroInOneStep) {
   world.Build();
   rec.nTrajectory = 8;
@@ -294,6 +325,30 @@ TEST_F(ShotsTest, ErasableShotsEraseByStrength) {
     EXPECT_EQ(bLeft, !c.bGoes) << c.strengthA << " vs " << c.strengthB;
     EXPECT_EQ(world.Scene().ShotGroups[2].size() + world.Scene().ShotGroups[3].size(),
               world.Scene().ShotList.size());
+  }
+}
+
+// A shot that an equal partner dooms still meets the partners after it in the pass: a weaker
+// one behind the first goes too. So with the index of the field's shots as without it.
+TEST_F(ShotsTest, ADoomedShotStillErasesTheWeakerPartnersAfterIt) {
+  world.Build();
+  cChara& w = Walker();
+  cScenePlay& s = world.Scene();
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "walked");
+    s.ShotList.clear();
+    for (auto& g : s.ShotGroups) g.clear();
+    s.bUseIndex = indexed;
+    rec.bErasable = 1;
+    rec.nGroup = 2;
+    rec.nEraseLevel = 5;
+    Fire(w, 500, 380, 0, 0);
+    rec.nGroup = 3;
+    Fire(w, 504, 380, 0, 0);  // as strong: both go
+    rec.nEraseLevel = 2;
+    Fire(w, 506, 380, 0, 0);  // weaker, met after the first
+    s.CheckGroupHits();
+    EXPECT_TRUE(s.ShotList.empty());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/common_palette.h"
+#include "data/system_data.h"
 #include "support/world_fixture.h"
 #include "world/volley.h"
 
@@ -107,6 +108,121 @@ TEST_F(VolleyTest, StraightALeftIsAColumnCentredOnTheShooterOneGapApart) {
   EXPECT_EQ((top + bottom) / 2, sy + w.Rect.top + (w.Rect.height >> 1));
   EXPECT_EQ(points[0].vx, -5.0);
   EXPECT_EQ(points[0].vy, 0.0);
+}
+
+// Straight B stands its column on the shooter's feet, rising one gap apart: beside the side it
+// fires to, and for straight up or down beside the side the shooter faces.
+TEST_F(VolleyTest, StraightBStandsItsColumnOnTheShootersFeet) {
+  Build();
+  rec.nFormation = 1;
+  rec.nCount = 2;
+  rec.nFormParam[0] = 1;  // 16 pixels
+  cChara& w = Walker();
+  const int sx = static_cast<int>(world.Scene().ScrollX.dPos);
+  const int sy = static_cast<int>(world.Scene().ScrollY.dPos);
+  const int leftX = w.Rect.left + sx + 1 - 16;
+  const int rightX = sx + w.Rect.left + w.Rect.width;
+  const int feetY = sy + w.Rect.top + w.Rect.height - 1 - 16 + 1;
+  const double c = 0.7071067811865476;
+  struct Case {
+    const char* name;
+    int direction, facing, x;
+    double vx, vy;
+  };
+  const Case cases[] = {
+      {"left", 2, 1, leftX, -5, 0},
+      {"right", 3, 0, rightX, 5, 0},
+      {"up, facing right", 6, 1, rightX, 0, -5},
+      {"down, facing left", 7, 0, leftX, 0, 5},
+      {"down and right", 11, 0, rightX, 5 * c, 5 * c},
+      {"up and left", 8, 1, leftX, -5 * c, -5 * c},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    points.clear();
+    w.nFacing = t.facing;
+    rec.nDirection = static_cast<std::uint8_t>(t.direction);
+    FireShots(w, command, rec);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, t.x);
+    EXPECT_EQ(points[1].x, t.x);
+    EXPECT_EQ(points[0].y, feetY);
+    EXPECT_EQ(points[1].y, feetY - 32);
+    EXPECT_NEAR(points[0].vx, t.vx, 1e-12);
+    EXPECT_NEAR(points[0].vy, t.vy, 1e-12);
+  }
+}
+
+// The mirror byte turns the angle of every volley to 360 - angle for a shooter facing right.
+TEST_F(VolleyTest, TheMirrorByteTurnsEachVolleysAngleForAShooterFacingRight) {
+  Build();
+  rec.nFormation = 4;  // one shot at the angle
+  rec.nDirection = 2;  // base angle 0
+  rec.nAngle = 30;
+  rec.nVolleys = 1;
+  rec.nAngleStep = 10;
+  struct Case {
+    int mirror, facing;
+    double first, second;
+  };
+  const Case cases[] = {{0, 1, 30, 40}, {1, 0, 30, 40}, {1, 1, 330, 320}};
+  for (const Case& t : cases) {
+    points.clear();
+    rec.bMirrorAngle = static_cast<std::uint8_t>(t.mirror);
+    Walker().nFacing = t.facing;
+    FireShots(Walker(), command, rec);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(AngleOf(points[0]), t.first, 1e-9) << t.mirror << t.facing;
+    EXPECT_NEAR(AngleOf(points[1]), t.second, 1e-9) << t.mirror << t.facing;
+  }
+}
+
+// Thunder comes in from the screen's edge toward the target, its rows one gap apart (none under
+// the old 5-5-5 rule), each row a train of shots side by side across the course, the trains
+// centred on the target.
+TEST_F(VolleyTest, ThunderComesInFromTheEdgeInTrainsCentredOnTheTarget) {
+  Build();
+  rec.nFormation = 3;
+  rec.nFormTarget = 1;  // the hero
+  rec.nCount = 2;       // rows
+  rec.nFormParam[0] = 1;  // a 16-pixel gap between rows
+  rec.nFormParam[1] = 2;  // two shots a train
+  rec.nFormParam[2] = 1;  // 16 pixels apart
+  cPlayer& hero = world.Hero();
+  const int sx = static_cast<int>(world.Scene().ScrollX.dPos);
+  const int sy = static_cast<int>(world.Scene().ScrollY.dPos);
+  struct Case {
+    const char* name;
+    int direction, legacy555;
+    int x, y;  // the first shot
+    int rowX, rowY, trainX, trainY;
+    double vx, vy;
+  };
+  const int centreX = sx + hero.Rect.left + (hero.Rect.width >> 1) - 8;
+  const int centreY = sy + hero.Rect.top + (hero.Rect.height >> 1) - 8;
+  const Case cases[] = {
+      {"down from the top", 7, 0, centreX - 8, sy, 0, 32, 16, 0, 0, 5},
+      {"down, old rule", 7, 1, centreX - 8, sy, 0, 16, 16, 0, 0, 5},
+      {"right from the left edge", 3, 0, sx, centreY - 8, 32, 0, 0, 16, 5, 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    points.clear();
+    SystemData.bLegacy555 = t.legacy555;
+    rec.nDirection = static_cast<std::uint8_t>(t.direction);
+    FireShots(Walker(), command, rec);
+    ASSERT_EQ(points.size(), 4u);
+    for (int row = 0; row < 2; ++row) {
+      for (int k = 0; k < 2; ++k) {
+        const ShotSpawn& p = points[static_cast<std::size_t>(2 * row + k)];
+        EXPECT_EQ(p.x, t.x + row * t.rowX + k * t.trainX) << row << k;
+        EXPECT_EQ(p.y, t.y + row * t.rowY + k * t.trainY) << row << k;
+        EXPECT_EQ(p.vx, t.vx);
+        EXPECT_EQ(p.vy, t.vy);
+      }
+    }
+  }
+  SystemData.bLegacy555 = 0;
 }
 
 TEST_F(VolleyTest, DirectionCodesFollowTheFacing) {
@@ -234,9 +350,14 @@ TEST_F(VolleyTest, SummonsRefuseBadIndicesAndPlayerOperatedCharacters) {
   SummonBlock(Walker(), command, rec);
   EXPECT_TRUE(points.empty());
   CommonPalette.Charas[1].nOperator = 1;
+  CommonPalette.Charas[1].nGiant = 2;
   rec.nSummonIndex = 1;
   SummonChara(Walker(), command, rec);
-  EXPECT_EQ(points.size(), 1u);
+  ASSERT_EQ(points.size(), 1u);
+  // The point is laid out for the summoned character's own size, at a speed of one.
+  EXPECT_EQ(points[0].w, 64);
+  EXPECT_EQ(points[0].h, 64);
+  EXPECT_EQ(std::hypot(points[0].vx, points[0].vy), 1.0);
   CommonPalette.Charas = saved;
 }
 

@@ -126,8 +126,9 @@ cEdChara Hero(bool showSign) {
   hero.flows.push_back(Flow(kTriggerAlways, {Held({kKeyLeft, kKeyUpLeft, kKeyDownLeft})}, {Move(kLeft, 30, 1)}, true));
   hero.flows.push_back(Flow(kTriggerAlways, {Held({kKeyRight, kKeyUpRight, kKeyDownRight})}, {Move(kRight, 30, 1)}, true));
   hero.flows.push_back(Flow(kTriggerAlways, {Held({kButton1})}, {Jump(9, true, sfx::kJump, anime::kHeroJump)}));
-  // Down, then button 2 within three frames: a spread of three. It shares its switch with the
-  // single shot, so a press fires one or the other.
+  // Down, then button 2 with at most three frames of other input between: three fireballs
+  // fanned 15 degrees apart. The single shot's flow, after it in the list, shares its switch,
+  // so it starts neither in the frame the spread starts nor while the spread's flow runs.
   constexpr int kShotSwitch = 1;
   hero.flows.push_back(Guarded(Flow(kTriggerAlways, {Held({kKeyDown}), Held({kButton2})},
                                     {Shoot(Spread(fireball, 3, 15), 3, sfx::kShot, anime::kHeroShoot)}),
