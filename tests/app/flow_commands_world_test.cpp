@@ -242,8 +242,8 @@ TEST(FlowCommandsWorldTest, VanishTakesTheGroupsCharactersOnScreenAndBackgrounds
   w.world.Build();
   cChara& near = *w.world.Chara(1);
   cChara& far = *w.world.Chara(2);
-  ASSERT_TRUE(near.InView());
-  ASSERT_FALSE(far.InView());
+  ASSERT_EQ(near.bOnScreen, 1);
+  ASSERT_EQ(far.bOnScreen, 0);
   cEdCommand onScreen = Worker(kCmdVanish, {0, near.nGroup, 0});
   CmdVanish(w.world.Hero(), onScreen);
   EXPECT_EQ(near.bKillRequest, 1);
