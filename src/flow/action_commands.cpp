@@ -12,9 +12,12 @@ void PlayCommandSoundAlways(const cEdCommand& def) {
   if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
 }
 
+bool CommandSoundHeard(const cFlowActor& chara, const cEdCommand& def) {
+  return def.bSoundInViewOnly == 0 || chara.OnScreen();
+}
+
 void PlayCommandSound(cFlowActor& chara, const cEdCommand& def) {
-  if (def.bSoundInViewOnly != 0 && !chara.Active()) return;
-  PlayCommandSoundAlways(def);
+  if (CommandSoundHeard(chara, def)) PlayCommandSoundAlways(def);
 }
 
 void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {

@@ -12,6 +12,7 @@
 #include "flow/flow_cursor.h"
 #include "flow/flow_world_seam.h"
 #include "flow/message_command.h"
+#include "flow/move_commands.h"
 #include "flow/picture_command.h"
 #include "flow/stage_commands.h"
 #include "flow/status_ops.h"
@@ -136,7 +137,7 @@ int CmdBackground(cFlowActor&, cEdCommand& def) {
 }
 
 int CmdSoundEffect(cFlowActor& chara, cEdCommand& def) {
-  if (def.bSoundInViewOnly != 0 && !chara.OnScreen()) return 0;
+  if (!CommandSoundHeard(chara, def)) return 0;
   if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(static_cast<std::int16_t>(CommandParam(def, 0)));
   return 0;
 }

@@ -162,9 +162,8 @@ class cFlowActor {
   virtual FlowScreenRect ScreenRect() = 0;
   // Where it was placed on the stage.
   virtual void PlacedPosition(double& px, double& py) const = 0;
-  // Inside the region where the stage runs its characters (always for a player's).
-  virtual bool Active() const = 0;
-  // Its picture on screen.
+  // On screen as the play scene saw it at the start of the sub-step, the hero always: the one
+  // rule of the sounds kept to the view.
   virtual bool OnScreen() const = 0;
 
   // The game world's aiming for the movement commands. AimPoint: where a command aiming at

@@ -39,11 +39,10 @@ void EndRun(cFlowActor& owner, cFlow& flow) {
 
 }  // namespace
 
-// The original indexes a character's 27 switch entries with the ID as it stands, reaching
-// beyond them for an ID past 26. The authoring tool offers only "A" to "Z", so such an ID comes
-// from a damaged stage or palette file alone; the flow runs as one without a switch instead,
-// the rest of its definition being as sound as any other.
-int FlowSwitchOf(const cEdFlow& def) { return def.nSwitch < kFlowIdCount ? def.nSwitch : 0; }
+// The ID indexes the character's checked switch lists as it stands. The authoring tool offers
+// only "A" to "Z", so an ID past 26 comes from a damaged stage or palette file alone: the lists
+// report it and end the game in order, and the log names the number for the author.
+int FlowSwitchOf(const cEdFlow& def) { return def.nSwitch; }
 
 FlowsBusyScope::FlowsBusyScope(cFlowActor& chara) : chara_(chara) { ++chara_.FlowState().Busy.n; }
 FlowsBusyScope::~FlowsBusyScope() { --chara_.FlowState().Busy.n; }

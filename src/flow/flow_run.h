@@ -3,7 +3,7 @@
 class cEdFlow;
 class cFlowActor;
 
-// The definition's switch ID as the switch vectors take it: 0 (no switch) for one past "Z".
+// The definition's switch ID, 0 for none; the switch vectors check the rest.
 int FlowSwitchOf(const cEdFlow& def);
 
 // Once per frame, before the sub-steps: no flow has been triggered or started in this frame.

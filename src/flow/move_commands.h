@@ -20,7 +20,10 @@ void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 void CmdShot(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 void CmdSword(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 
-// The command's sound; with its active-only byte set, only while the character is active.
+// Whether a sound of the command is heard: with its in-view-only byte set, only while the
+// character is on screen.
+bool CommandSoundHeard(const cFlowActor& chara, const cEdCommand& def);
+// The command's sound, when heard.
 void PlayCommandSound(cFlowActor& chara, const cEdCommand& def);
 // The command's sound whatever that byte says, as the direction change and the jump play theirs.
 void PlayCommandSoundAlways(const cEdCommand& def);

@@ -14,9 +14,7 @@ namespace {
 
 void Summon(cFlowActor& chara, cFlowCmd& command, const cEdCommand& def) {
   if (command.nCounter == 0) {
-    if (def.bSoundInViewOnly == 0 || chara.OnScreen()) {
-      if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
-    }
+    PlayCommandSound(chara, def);
     const cFlow* flow = CurrentFlow().flow;
     chara.Summon(def.nKind, *def.pShot, flow != nullptr ? flow->nFirstKey : 0);
   }

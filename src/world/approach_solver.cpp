@@ -9,7 +9,8 @@ constexpr double kInvSqrt2 = 0.7071067811865476;
 int DirectionOf(double vx) { return vx < 0 ? 1 : vx > 0 ? 2 : 0; }
 
 // The target rides the screen and the mover does not: aim where the target will be. Returns
-// false (velocity left as it was) when the geometry has no finite answer.
+// false when the geometry has no finite answer; the velocity keeps the part of the answer found
+// before that.
 bool Intercept(const ApproachInput& in, double dx, double dy, ApproachResult& out) {
   const double P = dx * dx;
   const double D = dy * dy;
@@ -30,6 +31,7 @@ bool Intercept(const ApproachInput& in, double dx, double dy, ApproachResult& ou
     const double lead = (2 * O * P - 2 * dx * dy * Q) / D;
     if (!root(lead, P / D + 1, R / D - V2, vy)) return false;
     if (dy < 0) vy = -vy;
+    out.vy = vy;
     if (O - vy == 0) return false;
     const double k = (in.fy - in.ty) / (O - vy);
     if (k == 0) return false;
@@ -39,6 +41,7 @@ bool Intercept(const ApproachInput& in, double dx, double dy, ApproachResult& ou
     const double lead = (2 * Q * D - 2 * dx * dy * O) / P;
     if (!root(lead, D / P + 1, R / P - V2, vx)) return false;
     if (dx < 0) vx = -vx;
+    out.vx = vx;
     if (Q - vx == 0) return false;
     const double k = (in.fx - in.tx) / (Q - vx);
     if (k == 0) return false;

@@ -26,6 +26,10 @@ void cCharaBase::ResetForStage(const cEdChara* def, double startX, double startY
   bHeldStill = 0;
   nWallSide = -1;
   bWallHit = 0;
+  // Falling from the start, so that one placed in the air drops at once. One placed standing on
+  // the ground falls too: its bottom is the last pixel row above the floor, and it lands only
+  // once gravity has carried it a whole pixel down, which under a light gravity takes some
+  // twenty sub-steps rather than one.
   bFalling = 1;
   bAscending = bInJump = 0;
   bJumpLock = 0;

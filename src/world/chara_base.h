@@ -112,8 +112,7 @@ class cCharaBase : public cGameObj, public cFlowActor {
     px = dStartX;
     py = dStartY;
   }
-  bool Active() const override { return true; }
-  bool OnScreen() const override { return IsOnScreen(); }
+  bool OnScreen() const override { return InView(); }
   void AimPoint(const cFlowCmd& command, double& px, double& py) override;
   void Approach(cFlowCmd& command, int axes, bool stopOnArrival, double px, double py) override;
   double ApproachVX(const cFlowCmd& command, double px) override;

@@ -9,14 +9,11 @@
 
 namespace {
 
+// Whether the character is waiting off screen makes no difference here: unless the stage keeps
+// hits to the screen, one standing still out of view is touched and hurt like any other.
 bool TakesPartInHits(const cScenePlay& s, const cCharaBase& c) {
   if (s.Stage.bOnScreenHitsOnly != 0 && c.bOnScreen == 0) return false;
-  if (c.Def.bBlockChara != 0 || c.bPresent == 0 || c.bDead != 0) return false;
-  // A character that does not take part in this sub-step (inactive, waiting off screen) is
-  // out of the hits too, whether or not the stage limits hits to the screen: it neither moves
-  // nor acts, so it is not yet in play.
-  if (c.bHeroFlag == 0 && static_cast<const cChara&>(c).bTakesPart == 0) return false;
-  return true;
+  return c.Def.bBlockChara == 0 && c.bPresent != 0 && c.bDead == 0;
 }
 
 bool Hurts(const cCharaBase& c) { return c.Def.nPower != 0 || c.Def.nImpact != 0; }

@@ -94,6 +94,9 @@ class cGameObj {
     return Rect.top;
   }
   bool IsOnScreen() const;
+  // On screen as the play scene saw it at the start of the sub-step (the hero always): what the
+  // commands kept to the view go by.
+  bool InView() const { return bOnScreen != 0; }
   bool IsOnScreenAxes(bool ignoreX, bool ignoreY) const;
   bool IsOnScreenIn(const ScreenView& view, bool ignoreX = false, bool ignoreY = false) const {
     const bool inX = ignoreX || (right >= view.sx && view.sx + 640 > x);

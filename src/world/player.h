@@ -44,9 +44,6 @@ class cPlayer : public cCharaBase {
   void SetFlightMode(int mode, int scaleToo);
   void BuildHitBoxList();
   void ChangeFlight(int mode) override { SetFlightMode(mode, 1); }
-  // The hero always counts as in view, for the sounds kept to what is in view: the view follows
-  // it, and one high above the top is still the one the player plays.
-  bool OnScreen() const override { return true; }
   void RebuildHitBoxes() override { BuildHitBoxList(); }
   void DrawHitBoxes(DDSURFACEDATA* target);
   // The darkness picture's window over the screen, for a definition with darkness.

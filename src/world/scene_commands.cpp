@@ -24,12 +24,12 @@ void cScenePlay::SetAutoScrollSwitch(int axis, int value) {
 
 // A group past the eight lists is reported by the checked list and ends the game in order;
 // meanwhile the command works on group 0.
+// Presence and view are the play scene's flags: a character its appearance conditions hide is
+// out of reach, and the hero, always in view, loses its HP wherever it stands.
 void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) {
   for (cCharaBase* c : CharaGroups[group]) {
-    if (c == nullptr || c->bDead != 0) continue;
-    const auto* stageChara = c->bHeroFlag == 0 ? static_cast<const cChara*>(c) : nullptr;
-    if (stageChara != nullptr && stageChara->bActive == 0) continue;
-    if (!all && !c->IsOnScreen()) continue;
+    if (c == nullptr || c->bDead != 0 || c->bPresent == 0) continue;
+    if (!all && !c->InView()) continue;
     c->Disappear();
     if (c != executing) nKillFlag = 1;
   }
@@ -39,7 +39,7 @@ void cScenePlay::VanishShots(int group, bool all) {
   // Gathered first: removing a shot unlinks it from the list being walked.
   std::vector<const cShotObj*> going;
   for (cShotObj* shot : ShotGroups[group]) {
-    if (shot != nullptr && shot->bRemoved == 0 && (all || shot->IsOnScreen())) going.push_back(shot);
+    if (shot != nullptr && shot->bRemoved == 0 && (all || shot->InView())) going.push_back(shot);
   }
   for (const cShotObj* shot : going) RemoveShot(shot);
 }

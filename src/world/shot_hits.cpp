@@ -27,12 +27,10 @@ class WalkGuard {
   cScenePlay& s_;
 };
 
+// A character waiting off screen is hit as in body hits (chara_hits.cpp).
 bool TakesPartInShotHits(const cScenePlay& s, const cCharaBase& c) {
   if (s.Stage.bOnScreenHitsOnly != 0 && c.bOnScreen == 0) return false;
-  if (c.bPresent == 0 || c.bDead != 0 || c.Def.nInvincible == 2) return false;
-  // Inactive characters are out of shot hits as they are out of body hits (chara_hits.cpp).
-  if (c.bHeroFlag == 0 && static_cast<const cChara&>(c).bTakesPart == 0) return false;
-  return true;
+  return c.bPresent != 0 && c.bDead == 0 && c.Def.nInvincible != 2;
 }
 
 const cEdItem* CarriedItem(const cShotObj& shot) {

@@ -76,6 +76,11 @@ void cShotObj::AimAcceleration(double dirX, double dirY) {
   }
 }
 
+void cShotObj::StopAccelerating() {
+  bAccelerating = 0;
+  dAccel = ax = ay = 0;
+}
+
 void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdShot& record, const ShotSpawn& spawn) {
   cScenePlay& s = Scene();
   Rec = record;
@@ -120,8 +125,7 @@ void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdSh
     dAccel = (Rec.nAccel + Rec.nAccelStep * spawn.volley) * 0.1 / b;
     AimAcceleration(spawn.vx, spawn.vy);
   } else {
-    bAccelerating = 0;
-    dAccel = ax = ay = 0;
+    StopAccelerating();
   }
   vx = vy = 0;
   bFollowScroll = Rec.bFollowScroll;
@@ -194,7 +198,10 @@ int cShotObj::Update() {
     } else {
       if (Rec.nRangeEnd == 0) return 1;
       if (Rec.nRangeEnd == 1) {
+        // A shot told to stop stands where its range ends: an acceleration left running would
+        // slide it on by itself, however its base velocity was cleared.
         dBaseVx = dBaseVy = 0;
+        StopAccelerating();
         Rec.nTrajectory = 0;
         CarriedSpeed();
       }

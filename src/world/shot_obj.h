@@ -86,6 +86,7 @@ class cShotObj : public cGameObj {
   // As ClampY(2), without its outcome code.
   void ClampToMapY(int mapHeight);
   void CarriedSpeed();
+  void StopAccelerating();
   void RunTrajectory();
   int Distance(int halfBlocks) const;
   bool Solve(const cCharaBase& aimed, double& outVx, double& outVy);

@@ -225,6 +225,7 @@ TEST(FlowCommandsWorldTest, TheHerosInViewOnlySoundPlaysEvenOffTheView) {
     c.who->y -= lift;
     c.who->bottom -= lift;
     ASSERT_FALSE(c.who->IsOnScreen()) << c.name;
+    w.world.Scene().UpdateActiveFlags();
     w.world.sounds.userSounds.clear();
     WorkerOf(kCmdPlaySound)(*c.who, sound);
     EXPECT_EQ(w.world.sounds.userSounds.size(), c.heard) << c.name;
@@ -241,9 +242,8 @@ TEST(FlowCommandsWorldTest, VanishTakesTheGroupsCharactersOnScreenAndBackgrounds
   w.world.Build();
   cChara& near = *w.world.Chara(1);
   cChara& far = *w.world.Chara(2);
-  ASSERT_TRUE(near.IsOnScreen());
-  ASSERT_FALSE(far.IsOnScreen());
-  near.bActive = far.bActive = 1;
+  ASSERT_EQ(near.bOnScreen, 1);
+  ASSERT_EQ(far.bOnScreen, 0);
   cEdCommand onScreen = Worker(kCmdVanish, {0, near.nGroup, 0});
   CmdVanish(w.world.Hero(), onScreen);
   EXPECT_EQ(near.bKillRequest, 1);
@@ -264,6 +264,59 @@ TEST(FlowCommandsWorldTest, VanishTakesTheGroupsCharactersOnScreenAndBackgrounds
   cEdCommand past = Worker(kCmdChangeBackground, {3, 2});
   CmdBackground(w.world.Hero(), past);
   EXPECT_EQ(w.world.Scene().Stage.Backgrounds[0].bVisible, before);
+}
+
+// The vanish goes by the play scene's own flags: the hero, always in view, loses all its HP
+// while it stands above the view; a character its appearance conditions hide again after it was
+// shown is left alone, in view as it is, whatever the range.
+TEST(FlowCommandsWorldTest, VanishReachesTheHeroAboveTheViewAndLeavesHiddenCharactersAlone) {
+  struct Case {
+    const char* name;
+    bool hero;  // else the stage character, hidden by its conditions
+    int range;
+    bool gone;
+  };
+  const Case cases[] = {
+      {"the hero above the view, on screen only", true, 0, true},
+      {"a hidden character in view, on screen only", false, 0, false},
+      {"a hidden character in view, everywhere", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    EngineWorld w({"..........", "H...e.....", "##########"});
+    cEdCondition near;
+    near.nKind = 7;  // within two half blocks of the hero: never, four blocks away
+    near.nLeftTarget = 0;
+    near.nValue = 2;
+    w.world.charas['e'].conditions.push_back(near);
+    w.world.Build();
+    cScenePlay& s = w.world.Scene();
+    cCharaBase* who = c.hero ? static_cast<cCharaBase*>(&w.world.Hero()) : w.world.Chara(1);
+    ASSERT_NE(who, nullptr) << c.name;
+    if (c.hero) {
+      const double lift = who->bottom - s.ScrollY.dPos + 64;
+      who->y -= lift;
+      who->bottom -= lift;
+      ASSERT_FALSE(who->IsOnScreen()) << c.name;
+    } else {
+      // Shown and active while it stands beside the hero, then hidden again where it was placed.
+      cChara& walker = *w.world.Chara(1);
+      const double placed = walker.x;
+      walker.x = w.world.Hero().x + 8;
+      walker.OnMovedX();
+      s.UpdateActiveFlags();
+      ASSERT_EQ(walker.bPresent, 1) << c.name;
+      ASSERT_EQ(walker.bActive, 1) << c.name;
+      walker.x = placed;
+      walker.OnMovedX();
+      ASSERT_TRUE(who->IsOnScreen()) << c.name;
+    }
+    s.UpdateActiveFlags();
+    ASSERT_EQ(who->bPresent, c.hero ? 1 : 0) << c.name;
+    cEdCommand vanish = Worker(kCmdVanish, {0, who->nGroup, c.range});
+    CmdVanish(w.world.Hero(), vanish);
+    const bool gone = c.hero ? who->nHp <= 0 : who->bKillRequest != 0;
+    EXPECT_EQ(gone, c.gone) << c.name;
+  }
 }
 
 TEST(FlowCommandsWorldTest, AnItemTakenByCommandThatClearsTheStageEndsIt) {

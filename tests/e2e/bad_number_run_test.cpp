@@ -11,6 +11,8 @@
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
 #include "input/replay.h"
+#include "lone_hero_stage.h"
+#include "make_sample_game/sample_flows.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
 #include "stage_routes.h"
@@ -47,6 +49,27 @@ TEST_F(BadNumberRunTest, AStageShortOfItsRankingFlagsIsReportedAtItsClearAndTheP
   ASSERT_EQ(program.WaitForExit(kPlayLimitMs), 0) << ReportLog(game_);
   const std::string log = ReportLog(game_);
   EXPECT_NE(log.find("err V[2] ( 2 , 4 )\n"), std::string::npos) << log;
+}
+
+// Meadow saved with a flow of its hero's whose switch ID is 30, where the switches run from "A"
+// to "Z", and played directly: the flow's start reports the ID and the program ends in order
+// before the Escape long after it.
+TEST_F(BadNumberRunTest, AFlowSwitchPastZIsReportedAsTheFlowStartsAndTheProgramEndsInOrder) {
+  bool saved = false;
+  ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
+    if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    cEdFlow flow;
+    flow.nTrigger = 0;
+    flow.nSwitch = 30;
+    flow.commands.push_back(sample::flows::Wait(10));
+    saved = e2e::LeaveHeroAlone(flow) && StageCur.Save("data\\stg4\\Switch30.stg4_000") == 1;
+  }));
+  ASSERT_TRUE(saved);
+  platform::ChildProcess program;
+  StartScripted(program, "wait 1200\npress Escape\nwait 100000\n", "", {"data\\stg4\\Switch30.stg4_000"});
+  ASSERT_EQ(program.WaitForExit(kPlayLimitMs), 0) << ReportLog(game_);
+  const std::string log = ReportLog(game_);
+  EXPECT_NE(log.find("err V[30] ( 27 , 1 )\n"), std::string::npos) << log;
 }
 
 // A replay handed over by another player carries its stage as the attempt began. One whose hero

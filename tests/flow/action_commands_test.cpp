@@ -44,11 +44,11 @@ TEST(ActionCommandsTest, AShotFiresAtItsFirstSubStepAndEveryTenthOfASecond) {
   EXPECT_EQ(rig.world.sounds, std::vector<int>(5, 9));
 }
 
-TEST(ActionCommandsTest, ASoundForTheActiveOnlyIsSilentWhileTheCharacterIsNot) {
+TEST(ActionCommandsTest, ASoundKeptToTheViewIsSilentWhileTheCharacterIsOffScreen) {
   cEdCommand shot = ShotCommand(kCmdShot, 1, 0, 9);
   shot.bSoundInViewOnly = 1;
   Rig rig({shot}, 1);
-  rig.actor.active = false;
+  rig.actor.onScreen = false;
   RunFlowFrameStep(rig.actor, 0);
   EXPECT_EQ(rig.actor.shots.size(), 1u);
   EXPECT_TRUE(rig.world.sounds.empty());

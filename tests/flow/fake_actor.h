@@ -87,7 +87,6 @@ class FakeActor : public cFlowActor {
     px = placedX;
     py = placedY;
   }
-  bool Active() const override { return active; }
   bool OnScreen() const override { return onScreen; }
   // The aim is the box centre and the command's offsets; an approach heads straight there.
   void AimPoint(const cFlowCmd& command, double& px, double& py) override {
@@ -168,7 +167,6 @@ class FakeActor : public cFlowActor {
   bool solidLeft = true, solidRight = true;
   FlowScreenRect rect;
   double placedX = 0, placedY = 0;
-  bool active = true;
   struct ApproachCall {
     int axes;
     bool stop;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/command_tables.h"
 #include "fake_actor.h"
@@ -10,6 +11,8 @@
 #include "flow/flow_cursor.h"
 #include "flow/flow_install.h"
 #include "flow/flow_run.h"
+#include "flow/flow_state_seam.h"
+#include "support/bad_index_log.h"
 
 namespace {
 
@@ -152,6 +155,20 @@ TEST_F(FlowRunTest, SwitchIdsBlockUntilTheEndOfTheFrameStepAfterTheStop) {
   EXPECT_EQ(Run(2), "||");
   EXPECT_EQ(set.Running[4], 0);
   EXPECT_EQ(Flow(1).bHalted, 1);
+}
+
+// A switch ID past "Z", which only a damaged file holds, is reported by the switch lists as it
+// is taken, and the game is asked to end.
+TEST_F(FlowRunTest, ASwitchIdPastTheTwentySixIsReportedAndEndsTheGame) {
+  RecordKinds({kCmdWait});
+  actor.defs = {FlowOf(0, {Command(kCmdWait, 0)}, 30)};
+  Install();
+  testsupport::BadIndexLog log;
+  StartFlow(0);
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), testsupport::BadIndexLog::VectorLine(30, kFlowIdCount, 1));
+  EXPECT_GE(log.Closes(), 1);
 }
 
 TEST_F(FlowRunTest, AStageStartFlowRunsItsQuickLateKindsOnceAndStops) {

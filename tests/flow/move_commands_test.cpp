@@ -463,7 +463,7 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenthW
     int wallSide;
     int facingAfter;
     std::size_t sounds;  // over 13 sub-steps at b = 2
-    bool active = true, activeOnly = true;
+    bool onScreen = true, inViewOnly = true;
   };
   const Case cases[] = {
       {"not fixed: nothing", 0, false, false, -1, 1, 0},
@@ -473,18 +473,18 @@ TEST(MoveCommandsTest, DirectionChangeActsOnlyOnAFixedFacingAndSoundsEveryTenthW
       {"no target: waits, sounding at every sub-step", 2, true, false, -1, 1, 13},
       {"face the wall last hit", 4, true, false, 0, 0, 2},
       {"face away from it", 5, true, false, 0, 1, 2},
-      // The active-only byte does not silence a turn.
-      {"inactive with the active-only byte: sounds", 0, true, false, -1, 0, 2, false, true},
-      {"inactive without the byte: sounds", 0, true, false, -1, 0, 2, false, false},
-      {"no target, inactive with the byte: sounds at every sub-step", 2, true, false, -1, 1, 13, false, true},
+      // The in-view-only byte does not silence a turn.
+      {"off screen with the in-view-only byte: sounds", 0, true, false, -1, 0, 2, false, true},
+      {"off screen without the byte: sounds", 0, true, false, -1, 0, 2, false, false},
+      {"no target, off screen with the byte: sounds at every sub-step", 2, true, false, -1, 1, 13, false, true},
   };
   for (const Case& c : cases) {
     cEdCommand turn = Command(kCmdTurn, 100);
     turn.params = {c.mode};
     turn.nSound = 7;
-    turn.bSoundInViewOnly = c.activeOnly ? 1 : 0;
+    turn.bSoundInViewOnly = c.inViewOnly ? 1 : 0;
     Rig rig({turn}, 2);
-    rig.actor.active = c.active;
+    rig.actor.onScreen = c.onScreen;
     FakeActor target;
     target.x = -10;
     if (c.hasTarget) rig.actor.target = &target;

@@ -87,6 +87,35 @@ TEST(ApproachSolverTest, AnUnreachableInterceptionGivesUpWithTheStraightVelocity
   EXPECT_FALSE(r.arrived);
 }
 
+// The screen's drift along the target's own axis equals the speed the quadratic finds there, so
+// no meeting time exists: the give-up keeps that speed on its axis and the straight velocity
+// on the other, with no direction and no arrival.
+TEST(ApproachSolverTest, AGiveUpKeepsTheComponentAlreadyWorkedOut) {
+  struct Case {
+    const char* name;
+    double tx, ty, scrollX, scrollY;
+    double vx, vy;
+  };
+  const Case cases[] = {
+      {"target straight below", 0, 100, 3, 4, 0, 4},
+      {"target straight to the right", 100, 0, 4, 3, 4, 0},
+  };
+  for (const Case& c : cases) {
+    ApproachInput in = Aim(0, 0, c.tx, c.ty, 5);
+    in.hasTarget = true;
+    in.targetFollows = true;
+    in.stopAtTarget = true;
+    in.scrollX = c.scrollX;
+    in.scrollY = c.scrollY;
+    const ApproachResult r = SolveApproach(in);
+    EXPECT_TRUE(r.gaveUp) << c.name;
+    EXPECT_DOUBLE_EQ(r.vx, c.vx) << c.name;
+    EXPECT_DOUBLE_EQ(r.vy, c.vy) << c.name;
+    EXPECT_EQ(r.direction, 0) << c.name;
+    EXPECT_FALSE(r.arrived) << c.name;
+  }
+}
+
 TEST(ApproachSolverTest, OneAxisSolvers) {
   ApproachInput in = Aim(10, 0, 5, 40, 3);
   in.stopAtTarget = true;

@@ -51,6 +51,23 @@ TEST_F(CharaHitsTest, GroupsTouchOnlyOtherGroupsAndHurtOncePerMemoryWindow) {
   EXPECT_EQ(Hp(1), 8);
 }
 
+// A walker waiting out of view, not taking part in the sub-step, still touches and is hurt by
+// body hits, unless the stage keeps hits to the screen.
+TEST_F(CharaHitsTest, AWalkerWaitingOutOfViewIsTouchedUnlessHitsKeepToTheScreen) {
+  world.charas['H'].nPower = 1;
+  for (const int onScreenOnly : {0, 1}) {
+    world.stage.bOnScreenHitsOnly = onScreenOnly;
+    Build();
+    cChara& walker = *world.Chara(1);
+    walker.bOnScreen = 0;
+    walker.bTakesPart = 0;
+    world.Scene().CheckGroupHits();
+    EXPECT_EQ(Hp(1), onScreenOnly != 0 ? 10 : 9) << onScreenOnly;
+    EXPECT_EQ(world.flows.Count(1, 4), onScreenOnly != 0 ? 0 : 1) << onScreenOnly << ": trigger 4, touched";
+    world.flows.triggers.clear();
+  }
+}
+
 TEST_F(CharaHitsTest, PowerBelowDefenceHurtsNothingButStillCountsAsDamage) {
   world.charas['H'].nDefence = 50;
   world.charas['e'].nPower = 30;

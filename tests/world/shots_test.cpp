@@ -215,6 +215,31 @@ TEST_F(ShotsTest, ARangeShorterThanAFrameEndsInExactlyBSubStepsAndStopStays) {
   EXPECT_EQ(stopping.dBaseVx, 0);
 }
 
+// A shot whose range ends in a stop stands there for good, whether or not it was accelerating:
+// the stop ends the acceleration with the motion.
+TEST_F(ShotsTest, AShotStoppedAtTheEndOfItsRangeStandsEvenWhenItAccelerated) {
+  world.Build();
+  rec.bRangeLimited = 1;
+  rec.nRangeEnd = 1;
+  range = 2;
+  for (const int accel : {0, 999}) {
+    rec.bAccelerate = accel != 0 ? 1 : 0;
+    rec.nAccel = static_cast<std::int16_t>(accel);
+    world.Scene().ShotList.clear();
+    for (auto& group : world.Scene().ShotGroups) group.clear();
+    cChara& w = Walker();
+    Fire(w, w.x - 100, w.y - 64, -8, 0);
+    world.Step(5);
+    ASSERT_EQ(world.Scene().ShotList.size(), 1u) << accel;
+    const cShotObj& shot = world.Scene().ShotList.back();
+    const double stopped = shot.x;
+    world.Step(30);
+    EXPECT_EQ(shot.x, stopped) << accel;
+    EXPECT_EQ(shot.vx, 0) << accel;
+    EXPECT_EQ(shot.ax, 0) << accel;
+  }
+}
+
 TEST_F(ShotsTest, AShotRidesTheAutoScrollOnlyWhenAskedAndNotUnderTheOldRule) {
   world.Build();
   cScrollAxis& axis = world.Scene().ScrollX;
@@ -422,21 +447,24 @@ TEST_F(ShotsTest, AShotNeverHitsItsOwnGroupsCharacters) {
 }
 
 // With the stage's on-screen-hits switch, a shot off the screen hits nobody and a character
-// off the screen is hit by nothing; without it both hit. The same with and without the index.
+// off the screen is hit by nothing; without it both hit, a character waiting out of view that
+// does not take part in the sub-step too. The same with and without the index.
 TEST_F(ShotsTest, TheOnScreenHitsSwitchLeavesOutShotsAndCharactersOffTheScreen) {
   struct Case {
     int onScreenOnly;
-    bool shotOnScreen, walkerOnScreen;
+    bool shotOnScreen, walkerOnScreen, walkerTakesPart;
     bool hits;
   };
   const Case cases[] = {
-      {1, true, true, true},   {1, false, true, false}, {1, true, false, false},
-      {0, false, true, true},  {0, true, false, true},  {0, false, false, true},
+      {1, true, true, true, true},    {1, false, true, true, false},  {1, true, false, true, false},
+      {0, false, true, true, true},   {0, true, false, true, true},   {0, false, false, true, true},
+      {0, true, false, false, true},  {1, true, false, false, false},
   };
   for (const Case& c : cases) {
     for (const bool index : {false, true}) {
       SCOPED_TRACE("switch " + std::to_string(c.onScreenOnly) + ", shot " + (c.shotOnScreen ? "on" : "off") +
-                   " screen, walker " + (c.walkerOnScreen ? "on" : "off") + " screen, index " + (index ? "on" : "off"));
+                   " screen, walker " + (c.walkerOnScreen ? "on" : "off") + " screen" +
+                   (c.walkerTakesPart ? "" : " waiting") + ", index " + (index ? "on" : "off"));
       world.stage.bOnScreenHitsOnly = c.onScreenOnly;
       world.Build();
       world.Scene().bUseIndex = index;
@@ -447,6 +475,7 @@ TEST_F(ShotsTest, TheOnScreenHitsSwitchLeavesOutShotsAndCharactersOffTheScreen) 
       Cover(shot, walker);
       shot.bOnScreen = c.shotOnScreen ? 1 : 0;
       walker.bOnScreen = c.walkerOnScreen ? 1 : 0;
+      walker.bTakesPart = c.walkerTakesPart ? 1 : 0;
       world.Scene().CheckGroupHits();
       EXPECT_EQ(walker.nHp, c.hits ? 7 : 10);
       EXPECT_EQ(world.Scene().ShotList.empty(), c.hits);
