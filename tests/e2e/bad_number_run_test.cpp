@@ -2,9 +2,11 @@
 // real program: the report log names the bad index and the program ends by itself, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/data_read_context.h"
 #include "data/save_data.h"
@@ -15,7 +17,9 @@
 #include "make_sample_game/sample_flows.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
+#include "sound/sound_effects.h"
 #include "stage_routes.h"
+#include "support/bad_index_log.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -107,6 +111,30 @@ TEST_F(BadNumberRunTest, AReplayWhoseStageNamesAGroupPastTheEightIsReportedAsItO
   const std::string log = ReportLog(game_);
   EXPECT_NE(log.find("err V[28] ( 8 , "), std::string::npos) << log;
   EXPECT_EQ(ReadFileBytes(file), bytes);
+}
+
+// A sound request whose number is past the program's sound list, or below it, sent as the game
+// sends it and served by the main window's own handler: each is reported with its number and
+// asks for the close, and nothing is played from outside the list.
+TEST_F(BadNumberRunTest, ASoundRequestOutsideTheSoundListIsReportedByTheMainWindowAndAsksForTheClose) {
+  std::vector<std::string> lines;
+  int closes = 0;
+  int slots = 0;
+  ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
+    slots = static_cast<int>(SoundSlots.size());
+    const testsupport::BadIndexLog log;
+    PlaySE(slots);
+    PlaySE(-1);
+    lines = log.Lines();
+    closes = log.Closes();
+  }));
+  ASSERT_GT(slots, 17);
+  const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  for (const int id : {slots, -1}) {
+    EXPECT_TRUE(has(testsupport::BadIndexLog::VectorLine(id, static_cast<std::size_t>(slots), sizeof(SoundSlot))))
+        << id;
+  }
+  EXPECT_EQ(closes, 2);
 }
 
 }  // namespace

@@ -39,11 +39,7 @@ double RiseOnKey(const std::filesystem::path& game, int key) {
     SceneMgr.PlayMode = 2;
     SceneMgr.TitleChoice = 3;
     cScenePlay scene(StageCur);
-    for (int frame = 0; frame < 1000 && scene.m_nState != kPlayRunning; ++frame) {
-      InputLink().UpdateInput();
-      scene.Run();
-    }
-    ASSERT_EQ(scene.m_nState, kPlayRunning);
+    ASSERT_TRUE(e2e::RunUntilPlaying(scene));
     for (int frame = 0; frame < 60; ++frame) {  // the hero settles on the ground
       InputLink().UpdateInput();
       scene.Run();

@@ -49,11 +49,7 @@ TEST_F(ProgramRunTest, ThePauseMenuWithoutItsRetryRowIsAsWideAsItsTwoRows) {
     SceneMgr.TitleChoice = 2;
     SystemData.bChallengePauseRetry = 0;
     cScenePlay scene(StageCur);
-    for (int frame = 0; frame < 1000 && scene.m_nState != kPlayRunning; ++frame) {
-      InputLink().UpdateInput();
-      scene.Run();
-    }
-    ASSERT_EQ(scene.m_nState, kPlayRunning);
+    ASSERT_TRUE(e2e::RunUntilPlaying(scene));
     platform::SetKeyDown(platform::vk::kSpace, true);
     InputLink().UpdateInput();
     scene.Run();

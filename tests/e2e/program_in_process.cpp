@@ -14,10 +14,12 @@
 #include "core/main_window.h"
 #include "core/program_state.h"
 #include "core/scene_manager.h"
+#include "core/subsystem_links.h"
 #include "core/system_ini.h"
 #include "platform/files/path_resolver.h"
 #include "platform/message_queue.h"
 #include "support/temp_folder.h"
+#include "world/scene_play.h"
 
 namespace e2e {
 
@@ -77,6 +79,14 @@ bool WithProgramStarted(const std::filesystem::path& game, const std::function<v
     unsetenv("XDG_RUNTIME_DIR");
   }
   return started;
+}
+
+bool RunUntilPlaying(cScenePlay& scene) {
+  for (int frame = 0; frame < 1000 && scene.m_nState != kPlayRunning; ++frame) {
+    InputLink().UpdateInput();
+    scene.Run();
+  }
+  return scene.m_nState == kPlayRunning;
 }
 
 }  // namespace e2e

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class cScenePlay;
+
 namespace e2e {
 
 // The program's start-up run in this test process, headless, in the game folder given (the
@@ -14,5 +16,9 @@ namespace e2e {
 // in `closeRequests`; without it, a close fails the test.
 bool WithProgramStarted(const std::filesystem::path& game, const std::function<void()>& body,
                         const std::string& commandLine = "", int* closeRequests = nullptr);
+
+// Runs the play scene's frames, each with the input taken as the game loop takes it, until the
+// stage is in play; false when it is not after 1000 frames.
+bool RunUntilPlaying(cScenePlay& scene);
 
 }  // namespace e2e

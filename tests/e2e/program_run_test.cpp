@@ -116,7 +116,7 @@ TEST_F(ProgramRunTest, TheAuthoringToolHearsOfATestPlayBeforeItsStartUpAndAtItsE
   EXPECT_EQ(program.WaitForExit(kExitLimitMs), 0);
 }
 
-TEST_F(ProgramRunTest, TheFirstStartMakesTheDataFolderFromTheDefaultOneAndShowsTheProjectTitle) {
+TEST_F(ProgramRunTest, TheFirstStartMakesTheProjectsFoldersAndDataFromTheDefaultOneAndShowsTheProjectTitle) {
   ASSERT_FALSE(fs::exists(game_.path() / "data"));
   platform::ChildProcess program;
   Start(program, game_);
@@ -134,6 +134,13 @@ TEST_F(ProgramRunTest, TheFirstStartMakesTheDataFolderFromTheDefaultOneAndShowsT
   EXPECT_EQ(Close(program), 0);
   for (const char* file : {"System.dat", "WorldMap.dat", "CommonPalette.cplt4"}) {
     EXPECT_EQ(ReadFileBytes(game_.path() / "data" / file), ReadFileBytes(game_.path() / "default" / file)) << file;
+  }
+  // Every folder the project's tools and the player's files go into is there after the start.
+  for (const char* folder :
+       {"user_data", "user_data/story", "user_data/challenge", "user_data/free", "user_data/rpl4", "data",
+        "data/database", "data/stg4", "data/stg4/old_ver", "data/work", "data/plt4", "bmp", "bmp/back",
+        "bmp/chara_sp", "bmp/effect", "bmp/picture", "bmp/sword", "bmp/convert", "bmp/plt", "bmp/hbt", "wave", "bgm"}) {
+    EXPECT_TRUE(fs::is_directory(game_.path() / folder)) << folder;
   }
   EXPECT_EQ(ReportLog(game_).find("エラー"), std::string::npos) << ReportLog(game_);
 }

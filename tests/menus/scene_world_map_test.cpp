@@ -23,6 +23,7 @@
 #include "platform/message_queue.h"
 #include "menu_frames.h"
 #include "small_world_map.h"
+#include "support/close_capture.h"
 #include "support/started_inputs.h"
 #include "support/temp_folder.h"
 
@@ -276,6 +277,20 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(scene.m_nState, kStateMove);
     EXPECT_EQ(MenuCursor.m_pCur->column, 3);
   }
+}
+
+// A stage that opens by itself whose file cannot be read: the program is asked to close and no
+// stage begins.
+TEST_F(SceneWorldMapTest, AStageThatOpensByItselfButCannotBeReadAsksForTheCloseAndBeginsNothing) {
+  AddPoint(3, 3, {Event(0, 7)});  // its file never written
+  const testsupport::CloseRequestCapture closes;
+  SceneMgr.NextScene = kSceneWorldMap;
+  cSceneWorldMap scene;
+  Start(scene, 3, 3, kScenePlay);
+  EXPECT_EQ(closes.Count(), 1);
+  EXPECT_NE(scene.m_nState, kStateExit);
+  EXPECT_EQ(SceneMgr.NextScene, kSceneWorldMap);
+  EXPECT_EQ(SaveDataCur.m_pMapPoint, nullptr);
 }
 
 // On a stage that does not open by itself, the decide button opens the question, unless the

@@ -87,6 +87,37 @@ TEST_F(SceneWorldMenuTest, TheSlotListOpensOnTheKnownSlot) {
   }
 }
 
+// The save question on slot 3: only Yes writes the slot; No and cancel write nothing and leave
+// the list open on the slot, the slot known before kept.
+TEST_F(SceneWorldMenuTest, OnlyTheSaveQuestionsYesWritesTheSlot) {
+  struct Case {
+    const char* name;
+    int row;     // the answer the cursor is on
+    int button;
+    bool saved;
+  };
+  const Case cases[] = {{"yes", 0, 1, true}, {"no", 1, 1, false}, {"cancelled on yes", 0, 2, false}};
+  const std::filesystem::path slotFile = folder_.path() / "user_data" / "story" / "Story03.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(slotFile);
+    SaveDataCur.Reset();
+    const std::int32_t known = SaveDataCur.m_nSaveSlot;
+    cSceneWorldMenu scene;
+    Choose(scene, 0);
+    for (int i = 0; i < 2; ++i) Frame(scene, kDown, 0);
+    Frame(scene, 0, 1);
+    ASSERT_EQ(MenuCursor.m_pCur->row, 1);  // the question, on "no"
+    MenuCursor.m_pCur->row = c.row;
+    Frame(scene, 0, c.button);
+    EXPECT_EQ(std::filesystem::exists(slotFile), c.saved);
+    EXPECT_EQ(SaveDataCur.m_nSaveSlot, c.saved ? 2 : known);
+    EXPECT_EQ(scene.m_nState, kStateSave);
+    EXPECT_EQ(MenuCursor.m_pCur->row, 2);
+    MenuCursor.Reset();
+  }
+}
+
 TEST_F(SceneWorldMenuTest, SavingIntoASlotMakesItTheSlotAutoSaveUses) {
   cSceneWorldMenu scene;
   // Auto-save with no slot yet: refused, back to the menu.

@@ -171,4 +171,31 @@ TEST(EffectObjTest, ImpactEffectsSitOnTheOverlapWithAJitter) {
   SeedGameRandom(1);
 }
 
+// An impact effect is drawn as large as the attacker's scale only when its record says it
+// scales; otherwise, and at a scale of 1 or less, it keeps its cells' size.
+TEST(EffectObjTest, AnImpactEffectTakesTheAttackersScaleOnlyWhenItsRecordScales) {
+  struct Case {
+    int scalable;
+    int scale;
+    int width, height;
+  };
+  const Case cases[] = {{1, 2, 64, 48}, {1, 3, 96, 72}, {0, 2, 32, 24}, {1, 1, 32, 24}, {1, 0, 32, 24}};
+  const cVector<cEdEffect> saved = Database.Effects;
+  for (const Case& c : cases) {
+    cEdEffect burst;
+    burst.nCellWidth = 32;
+    burst.nCellHeight = 24;
+    burst.bScalable = c.scalable;
+    Database.Effects = {cEdEffect{}, burst};
+    SeedGameRandom(1);
+    cEffectObj e;
+    e.InitAtOverlap(1, WorldBox{0, 0, 31, 31}, WorldBox{16, 8, 47, 39}, c.scale);
+    EXPECT_EQ(e.nWidth, c.width) << c.scalable << " at " << c.scale;
+    EXPECT_EQ(e.nHeight, c.height) << c.scalable << " at " << c.scale;
+    EXPECT_EQ(e.bScaled, c.width != 32 ? 1 : 0) << c.scalable << " at " << c.scale;
+  }
+  Database.Effects = saved;
+  SeedGameRandom(1);
+}
+
 }  // namespace

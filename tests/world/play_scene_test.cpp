@@ -1,6 +1,6 @@
 // The play scene around its frame: the camera's clamp, the block map's geometry, the stage
-// set-up's music and retry, block changes, the menus, the clear display, lives and what comes
-// after a clear.
+// set-up's music, retry and frame rate, block changes, the menus, the clear display, lives and
+// what comes after a clear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,6 +238,36 @@ TEST(StageSetUpTest, TheTimeLimitOfAnyValueCountsDownWithinItsRange) {
   }
 }
 
+// A stage's own frame rate paces its frames from its set-up (a rate of 0 or less keeps the one
+// set before), and leaving the scene sets 60 again for the menus.
+TEST(StageSetUpTest, TheStagesFrameRatePacesItAndLeavingTheSceneSetsSixtyAgain) {
+  struct Case {
+    std::int32_t stageRate;
+    int paced;
+  };
+  const Case cases[] = {{30, 30}, {120, 120}, {0, 45}, {-5, 45}};
+  const int savedRate = SceneMgr.FrameRate, savedChoice = SceneMgr.TitleChoice;
+  const int savedScene = SceneMgr.CurrentScene, savedPrevious = SceneMgr.PreviousScene;
+  for (const Case& c : cases) {
+    SceneMgr.FrameRate = 45;
+    SceneMgr.TitleChoice = 0;
+    WorldFixture world(kFlat);
+    world.stage.nFrameRate = c.stageRate;
+    world.Build();
+    EXPECT_EQ(SceneMgr.FrameRate, c.paced) << c.stageRate;
+    cScenePlay& s = world.Scene();
+    s.nNextScene = kSceneTitle;
+    s.m_nState = kPlayExit;
+    s.Exit();
+    EXPECT_EQ(s.m_nState, -1) << c.stageRate;
+    EXPECT_EQ(SceneMgr.FrameRate, 60) << c.stageRate;
+  }
+  SceneMgr.FrameRate = savedRate;
+  SceneMgr.TitleChoice = savedChoice;
+  SceneMgr.CurrentScene = savedScene;
+  SceneMgr.PreviousScene = savedPrevious;
+}
+
 // Only the first player-operated placement is the hero; a second one is no character at all,
 // while computer-operated placements are.
 TEST(StageSetUpTest, ASecondPlayerOperatedPlacementIsNotSpawned) {
@@ -307,6 +337,38 @@ TEST(ChangeBlockTest, ModesUndoFlagsAndProtection) {
   brick.nPicture = 5;
   for (const int at : {INT32_MAX, INT32_MIN}) s.ChangeBlock(at, at, 0, cEdShot{}, brick);
   for (std::size_t i = 0; i < s.BlockMap.size(); ++i) EXPECT_NE(s.BlockMap.Block(static_cast<int>(i)).nPicture, 5) << i;
+}
+
+// A toggle taken back because it would cover the hero leaves its cell free for the next
+// summon: once the hero has moved away the same toggle puts the block there.
+TEST(ChangeBlockTest, AToggleTakenBackOffTheHeroIsPlacedByTheNextSummonOnceTheHeroHasGone) {
+  WorldFixture world({
+      "      ",
+      "  H   ",
+      "######",
+  });
+  world.Build();
+  cScenePlay& s = world.Scene();
+  const int column = 12;
+  const int row = 11;  // the hero's own cell, empty
+  const int index = s.CellIndex(column, row);
+  ASSERT_EQ(s.BlockMap.Block(index).nPicture, 0);
+  cEdShot record;
+  record.nBlockMode = 2;
+  record.bUndoOnHero = 1;
+  cEdBlock brick;
+  brick.nPicture = 5;
+  brick.nHitKind = 1;
+  cPlayer& hero = world.Hero();
+  hero.nSqueezeGrace = 0;
+  s.ChangeBlock(column * 32, row * 32, 0, record, brick);
+  EXPECT_EQ(s.BlockMap.Block(index).nPicture, 0) << "taken back off the hero";
+  EXPECT_FALSE(s.ChangedCells.Contains(index));
+  hero.x += 96;
+  hero.right += 96;
+  s.ChangeBlock(column * 32, row * 32, 0, record, brick);
+  EXPECT_EQ(s.BlockMap.Block(index).nPicture, 5) << "placed once the hero has gone";
+  EXPECT_TRUE(s.ChangedCells.Contains(index));
 }
 
 // The pause menu's rows, found by walking its cursor: up twice from "resume".
@@ -451,6 +513,48 @@ TEST(PlayMenusTest, TheReadyRetryAndGameOverStatesLeadWhereTheirInputSends) {
   SceneMgr.TitleChoice = savedChoice;
   PlayerInputs[0] = cInput();
   SaveDataCur.Reset();
+}
+
+// The pause menu cancelled over the clear display: with its retry row the display goes on
+// where it was; without it (two rows) the display begins again, its banner and its 200 with it.
+TEST(ClearDisplayTest, ThePauseMenuCancelledWithoutItsRetryRowBeginsTheClearDisplayAgain) {
+  struct Case {
+    int mode;
+    int rows;
+    int counterAfter;  // the clear display's counter in the frame after the cancel
+  };
+  const Case cases[] = {{2, 3, 244}, {1, 2, 4}};
+  const int savedMode = SceneMgr.PlayMode;
+  for (const Case& c : cases) {
+    WorldFixture world(kFlat);
+    world.stage.bNoClearDisplay = 0;
+    world.stage.bClearBanner = 1;
+    world.Build();
+    SceneMgr.PlayMode = c.mode;
+    SystemData.bChallengePauseRetry = 0;
+    cScenePlay& s = world.Scene();
+    cInput& input = PlayerInputs[0];
+    input = cInput();
+    s.m_nState = kPlayClear;
+    s.m_nSubState = 0;
+    for (int frame = 0; frame < 60; ++frame) s.StateClear();
+    ASSERT_EQ(s.nReady, 240) << c.mode;
+    // The pause key in the clear display, as its check stores the state to return to.
+    s.nSavedState = s.m_nState;
+    s.nSavedSubState = s.m_nSubState;
+    s.m_nState = kPlayPause;
+    s.m_nSubState = 0;
+    EXPECT_EQ(PauseRows(s), c.rows) << c.mode;
+    input = cInput();
+    input.m_wButton = 2;
+    s.StatePause();
+    ASSERT_EQ(s.m_nState, kPlayClear) << c.mode;
+    input = cInput();
+    s.StateClear();
+    EXPECT_EQ(s.nReady, c.counterAfter) << c.mode;
+  }
+  SceneMgr.PlayMode = savedMode;
+  PlayerInputs[0] = cInput();
 }
 
 TEST(ClearDisplayTest, WithoutTheDisplayTheStateLeavesByItselfOnTheFirstFrameAt200) {

@@ -1,5 +1,6 @@
 // The status bar's HP gauge: the fill follows the HP's share of the maximum and stops at the
-// frame's end, however many times over the maximum a file starts the hero.
+// frame's end, however many times over the maximum a file starts the hero; a stage with its
+// status display off shows no bar at all.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +79,26 @@ TEST_F(StatusBarTest, TheHpGaugeFillsItsShareAndAnHpOverTheMaximumFillsTheFrame)
     for (int x = 0; x < 50; ++x) {
       EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, kGaugeLeft + x, 10), x < c.filled ? fill : frame)
           << c.hp << " of " << c.maximum << " at " << x;
+    }
+  }
+}
+
+// The stage's own switch, taken at its set-up: off, nothing of the bar is drawn.
+TEST_F(StatusBarTest, AStageWithItsStatusDisplayOffShowsNoBar) {
+  for (const int shown : {1, 0}) {
+    world_.emplace(std::vector<std::string>{"H...", "####"});
+    world_->stage.bShowStatus = shown;
+    world_->Build();
+    cPlayer& hero = world_->Hero();
+    hero.nHp = 5;
+    hero.Def.nMaxHp = 10;
+    const DWORD behind = Colour(36);
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+    world_->Scene().DrawStatus(&SDBackBuffer);
+    const DWORD fill = Colour(kFill);
+    for (int x = 0; x < 50; x += 49) {
+      EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, kGaugeLeft + x, 10), shown != 0 ? (x < 25 ? fill : Colour(kFrame)) : behind)
+          << shown << " at " << x;
     }
   }
 }
