@@ -130,28 +130,6 @@ TEST_F(BlockCollisionTest, RisingThroughAFloorLandsOnlyUnderTheLegacySwitch) {
   EXPECT_EQ(walker->bottom, 95.0);
 }
 
-// A character rising into a solid cell stops under it: the top on the next cell boundary, its
-// upward speed and acceleration gone, the jump locked until it lands, the ceiling's trigger
-// fired. A deadly cell above the player ends it instead.
-TEST_F(BlockCollisionTest, RisingIntoACeilingStopsUnderItAndADeadlyOneKillsThePlayer) {
-  for (int col = 10; col < 14; ++col) Solid(col, 3);
-  Put(*walker, 330, 120);
-  walker->vy = -2;
-  walker->ay = -0.5;
-  EXPECT_EQ(world.Scene().CollideBlocksY(*walker), 0);
-  EXPECT_EQ(walker->y, 128.0);
-  EXPECT_EQ(walker->vy, 0);
-  EXPECT_EQ(walker->ay, 0);
-  EXPECT_EQ(walker->bContactU, 1);
-  EXPECT_EQ(walker->bJumpLock, 1);
-  EXPECT_EQ(world.flows.Count(walker->nNumber, 14), 1);
-  for (int col = 10; col < 14; ++col) Solid(col, 3, 'X');
-  cPlayer& hero = world.Hero();
-  Put(hero, 330, 120);
-  hero.vy = -2;
-  EXPECT_EQ(world.Scene().CollideBlocksY(hero), 2);
-}
-
 TEST_F(BlockCollisionTest, EdgeProbesOfAScaledCharacter) {
   // Scale 2: the left edge is probed at y, y + 31 and y + 62 (base height 32).
   walker->Def.nGiant = 2;

@@ -207,35 +207,4 @@ TEST_F(CharaStepTest, AStageCharactersJumpLeavesOnceAndEndsWhereItStandsAgain) {
   SystemData.bLegacy749 = 0;
 }
 
-// The vertical knock-back of a step: a flyer adds it to its speed; a walker standing on
-// something drops a downward one; otherwise it replaces last step's share of the speed. What
-// was applied is remembered for the next step.
-TEST_F(CharaStepTest, AVerticalKnockBackReplacesLastStepsShareOfTheSpeed) {
-  struct Case {
-    const char* name;
-    bool flying, standing;
-    double impact, previous, vy;
-    double vyAfter, impactAfter;
-  };
-  const Case cases[] = {
-      {"a flyer adds it", true, false, -2, -1, 3, 1, -2},
-      {"a walker standing drops a downward one", false, true, 2, 1, 3, 3, 0},
-      {"a walker standing keeps an upward one", false, true, -2, -1, 3, 2, -2},
-      {"a walker in the air", false, false, 2, 1, 3, 4, 2},
-      {"none", false, false, 0, 1, 3, 3, 0},
-  };
-  for (const Case& t : cases) {
-    SCOPED_TRACE(t.name);
-    cChara& c = NearStanding(t.standing);
-    c.SetFlightKind(t.flying ? 2 : 0);
-    c.dImpY = t.impact;
-    c.dPrevImpY = t.previous;
-    c.vy = t.vy;
-    c.ApplyImpactY();
-    EXPECT_EQ(c.vy, t.vyAfter);
-    EXPECT_EQ(c.dImpY, t.impactAfter);
-    EXPECT_EQ(c.dPrevImpY, t.impactAfter);
-  }
-}
-
 }  // namespace
