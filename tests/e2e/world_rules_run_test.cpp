@@ -1,0 +1,159 @@
+// Rules of the stage a player meets, seen in the real program: what a shot hits out of view,
+// where a shot that stops stands.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+#include <string>
+
+#include "data/command_tables.h"
+#include "data/stage_data.h"
+#include "data/stage_loader.h"
+#include "flow/triggers.h"
+#include "frame_paced_sound.h"
+#include "lone_hero_stage.h"
+#include "make_sample_game/sample_flows.h"
+#include "platform/input/key_flags.h"
+#include "program_in_process.h"
+#include "program_run_fixture.h"
+#include "world/scene_play.h"
+#include "world/shot_obj.h"
+
+namespace {
+
+using e2e::ProgramRunTest;
+
+constexpr int kSecond = 60;
+
+class WorldRulesRunTest : public ProgramRunTest {
+ protected:
+  // The program started with a stage to play at once, run frame by frame until `step` (called
+  // after each frame with its number and the play scene, null when none) returns false.
+  void Run(const std::string& stage, const std::function<bool(int, cScenePlay*)>& step, int limit = 1200) {
+    const bool started = e2e::WithProgramStarted(game_.path(), [&] {
+      for (int frame = 0; frame < limit; ++frame) {
+        e2e::RunGameFrame();
+        if (!step(frame, PlaySceneGlobal)) break;
+      }
+      platform::ReleaseAllKeys();
+    }, stage);
+    EXPECT_TRUE(started);
+  }
+
+  // The stage made by `save` in the game folder, through the program's own start-up.
+  bool Saved(const std::function<bool()>& save) {
+    bool saved = false;
+    return e2e::WithProgramStarted(game_.path(), [&] { saved = save(); }) && saved;
+  }
+};
+
+// Meadow with its hero alone but for the characters of `others` (found by column and name),
+// kept standing still and harmless with no switch to bring them into play; the hero runs
+// `commands` after half a second, and the range that erases the player's shots is off: a shot
+// goes as far as its own record lets it, and hits are not kept to the screen.
+bool SaveHeroShooting(const char* path, const std::vector<cEdCommand>& commands,
+                      const std::vector<cEdChara>& others = {}) {
+  if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
+  std::vector<cEdChara> kept;
+  for (const cEdChara& c : StageCur.Charas) {
+    for (const cEdChara& wanted : others) {
+      if (c.x == wanted.x && c.strName == wanted.strName) kept.push_back(c);
+    }
+  }
+  cEdFlow flow;
+  flow.nTrigger = kTriggerAlways;
+  flow.commands.push_back(sample::flows::Wait(5));
+  for (const cEdCommand& c : commands) flow.commands.push_back(c);
+  flow.commands.push_back(sample::flows::Wait(9999));
+  if (!e2e::LeaveHeroAlone(flow)) return false;
+  for (cEdChara& c : kept) {
+    c.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+    c.bActivation = 0;
+    c.flows.clear();
+    c.nPower = 0;
+    StageCur.Charas.push_back(c);
+  }
+  StageCur.Ranges[3].Set(0, 0, 0, 0, 0, 0, 0, 0);
+  StageCur.bOnScreenHitsOnly = 0;
+  return StageCur.Save(path) == 1;
+}
+
+// A shot straight ahead through the blocks, without a range unless given one.
+cEdShot Ahead(int speed, int power) {
+  cEdShot shot = sample::flows::ShotOf(1, speed, 0, power, false, 0);
+  shot.bRangeLimited = 0;
+  shot.bThroughBlocks = 1;
+  return shot;
+}
+
+// A beetle standing out of view, with no switch to bring it into play, does not take part in
+// the sub-steps; the hero's shot flying out of view still hits it.
+TEST_F(WorldRulesRunTest, AShotHitsACharacterWaitingOutOfView) {
+  constexpr const char* kStage = "data\\stg4\\Waiting.stg4_000";
+  ASSERT_TRUE(Saved([&] {
+    cEdChara beetle;
+    beetle.x = 22;
+    beetle.strName = "Mossback beetle";
+    return SaveHeroShooting(kStage, {sample::flows::Shoot(Ahead(100, 50), 1, 0, 0)}, {beetle}) &&
+           StageCur.Charas.size() == 2;
+  }));
+  int ready = -1;
+  int beetle = -1;
+  int hp = 0;
+  bool waiting = true;
+  bool hurt = false;
+  Run(kStage, [&](int frame, cScenePlay* play) {
+    if (play == nullptr) return true;
+    if (ready < 0 && play->m_nState == kPlayRunning) {
+      ready = frame;
+      for (const cChara& c : play->CharaList) {
+        beetle = c.nNumber;
+        hp = c.nHp;
+      }
+    }
+    if (ready < 0) return true;
+    const cChara* found = nullptr;
+    for (const cChara& c : play->CharaList) {
+      if (c.nNumber == beetle) found = &c;
+    }
+    if (found == nullptr || found->nHp < hp || found->bDead != 0) {
+      hurt = true;
+      return false;
+    }
+    waiting = waiting && found->bTakesPart == 0 && found->bOnScreen == 0;
+    return frame < ready + 4 * kSecond;
+  });
+  ASSERT_GE(ready, 0) << "the stage never started";
+  ASSERT_GE(beetle, 0) << "no beetle on the stage";
+  EXPECT_TRUE(waiting) << "the beetle came into play";
+  EXPECT_TRUE(hurt);
+}
+
+// A shot whose range ends in a stop, accelerating hard, stands where the range ends.
+TEST_F(WorldRulesRunTest, AnAcceleratingShotThatStopsAtTheEndOfItsRangeStands) {
+  constexpr const char* kStage = "data\\stg4\\Stops.stg4_000";
+  cEdShot shot = Ahead(40, 0);
+  shot.bRangeLimited = 1;
+  shot.nRange = 8;
+  shot.nRangeEnd = 1;
+  shot.bAccelerate = 1;
+  shot.nAccel = 999;
+  ASSERT_TRUE(Saved([&] { return SaveHeroShooting(kStage, {sample::flows::Shoot(shot, 1, 0, 0)}); }));
+  int stoppedAt = -1;
+  double stoppedX = 0;
+  double lastX = 0;
+  Run(kStage, [&](int frame, cScenePlay* play) {
+    if (play == nullptr || play->ShotList.empty()) return true;
+    const cShotObj& s = play->ShotList.front();
+    if (stoppedAt < 0 && s.dBaseVx == 0 && s.Rec.nTrajectory == 0 && s.nRangeTimer == 0) {
+      stoppedAt = frame;
+      stoppedX = s.x;
+    }
+    lastX = s.x;
+    return stoppedAt < 0 || frame < stoppedAt + kSecond;
+  });
+  ASSERT_GE(stoppedAt, 0) << "the shot never reached the end of its range";
+  EXPECT_EQ(lastX, stoppedX) << "it slid on by " << lastX - stoppedX;
+}
+
+}  // namespace
