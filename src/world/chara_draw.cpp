@@ -92,7 +92,7 @@ void DrawGauge(cCharaBase& c, DDSURFACEDATA* target, GaugeAnim& g, bool low, int
   const bool tall = sheet != nullptr && sheet->nHeight > 208;
   const int r = tall ? 208 : 128;
   const int step = tall ? 2 : 16;
-  const int x = c.Rect.left + c.Rect.width / 2 - 25;
+  const int x = c.Rect.CentreX() - 25;
   if (target != nullptr) {
     DDBlt(target, x, y, 50, 2, sheet, sourceX, r, 0);
     DDBlt(target, x, y, g.nBar, 2, sheet, sourceX, r + (low ? 2 : 1) * step, 0);
