@@ -142,10 +142,10 @@ void cSceneOption::ChooseRow() {
       std::int32_t* value;
       std::int32_t min, max;
     };
-    const Range ranges[] = {{&OptionData.m_nPalette, 0, 23},
-                            {&OptionData.m_bBgm, 0, 1},
-                            {&OptionData.m_nSeVolume, 0, 10},
-                            {&OptionData.m_nRankMode, 0, 3}};
+    const Range ranges[] = {{&OptionData.m_nPalette, kPaletteRange.min, kPaletteRange.max},
+                            {&OptionData.m_bBgm, kMusicRange.min, kMusicRange.max},
+                            {&OptionData.m_nSeVolume, kVolumeRange.min, kVolumeRange.max},
+                            {&OptionData.m_nRankMode, kRankModeKeyTyped, kRankModeLeaveFixed}};
     if (m_nKind == kKindName) {
       // The dialog edits the fixed name while the title's choice is the options.
       RequestNameDialog();
