@@ -53,6 +53,13 @@ DDSURFACEDATA* CreateMenuImage(DDSurfaceList& images, SurfaceDefList& defs, int 
 // A full-screen menu page into `image`: the 32-dot font's frame and the heading centred at y 32.
 void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading);
 
+// A label with a number after it in the 16-dot font, as one line centred on x = centre.
+struct CentredLine {
+  int left = 0;
+  int width = 0;
+};
+CentredLine CentredLabelNumber(const std::string& label, int number, int centre);
+
 // Whether the private image must be drawn again: its surface was lost, or the scene is fading
 // in at 8 bits, where the palette may have changed since it was drawn.
 bool MenuImageStale(const DDSurfaceList& images, bool fadingIn);

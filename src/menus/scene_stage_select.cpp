@@ -95,8 +95,8 @@ void cSceneStageSelect::DrawImage() {
   const cSaveData& save = SaveDataCur;
   DrawMenuPage(image, SystemData.TitleMenu[kChallengeTitleEntry].strName);
   if (SystemData.bSelectShowTotal != 0 && save.m_nClearSum > 0) {
-    const int w = 16 * (StrCharCount(Text(kTextTotal)) + DigitCount(save.m_nClearSum));
-    GameFonts[1].DrawF(image, 320 - w / 2, 88, "%s%d", Text(kTextTotal).c_str(), save.m_nClearSum);
+    const CentredLine line = CentredLabelNumber(Text(kTextTotal), save.m_nClearSum, 320);
+    GameFonts[1].DrawF(image, line.left, 88, "%s%d", Text(kTextTotal).c_str(), save.m_nClearSum);
   }
   if (save.m_bShowRanking == 0 && SystemData.bSelectShowHigh != 0) {
     GameFonts[2].DrawF(image, 32, 128, "         %s", Text(kTextBestHeader).c_str());

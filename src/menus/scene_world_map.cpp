@@ -451,8 +451,8 @@ void cSceneWorldMap::DrawStageInfo() {
   }
   if (best) {
     const std::string text = SystemData.Texts[kTextBest] + std::to_string(m_nClearValue);
-    const int w = 16 * (StrCharCount(SystemData.Texts[kTextBest]) + DigitCount(m_nClearValue));
-    GameFonts[1].DrawBox(&SDBackBuffer, 304 - w / 2, y + 20, w, 16, text.c_str(), 0);
+    const CentredLine line = CentredLabelNumber(SystemData.Texts[kTextBest], m_nClearValue, 304);
+    GameFonts[1].DrawBox(&SDBackBuffer, line.left, y + 20, line.width, 16, text.c_str(), 0);
   }
 }
 

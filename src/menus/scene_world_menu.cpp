@@ -73,13 +73,12 @@ int DrawStoryTotal() {
   const std::int32_t total = SaveDataCur.m_nClearSum;
   if (SystemData.bMenuShowTotal == 0 || total <= 0) return 0;
   const std::string& label = SystemData.Texts[kTextTotal];
-  const int w = 16 * (StrCharCount(label) + DigitCount(total));
+  const CentredLine line = CentredLabelNumber(label, total, 320);
   if (MenuDrawing()) {
-    const int x = 320 - w / 2;
-    GameFonts[1].DrawFrame(&SDBackBuffer, x, 260, w, 16);
-    GameFonts[1].DrawF(&SDBackBuffer, x, 260, "%s%d", label.c_str(), total);
+    GameFonts[1].DrawFrame(&SDBackBuffer, line.left, 260, line.width, 16);
+    GameFonts[1].DrawF(&SDBackBuffer, line.left, 260, "%s%d", label.c_str(), total);
   }
-  return w;
+  return line.width;
 }
 
 cSceneWorldMenu::cSceneWorldMenu() {
