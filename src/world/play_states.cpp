@@ -189,7 +189,7 @@ void cScenePlay::StateReady() {
     }
   }
   cPlayer& hero = Hero();
-  hero.Anime.Change(hero.Flies() ? 2 : 0, 1);
+  hero.Anime.Change(hero.RestingMotion(), 1);
   nReady = 0;
   m_nState = kPlayRunning;
 }
