@@ -372,7 +372,7 @@ void cScenePlay::Exit() {
       !DDFadeOut(DDPaletteSaved, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPalette, 0)) {
     return;
   }
-  if (Drawing()) DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 16);
+  if (Drawing()) DDFillRect(&SDBackBuffer, 0, 0, 640, 480, kFieldColour);
   // A stage named at start-up is read again after every clear: reading it marks a "-1" file
   // as a series' first part again, which would otherwise play on with the old totals.
   const bool replayFile = SaveDataCur.m_bMultiPart == 0 || DirectPlayFlag.load() != 0;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kWorkRow = play_rows::kWork;
 constexpr int kSecondWorkRow = play_rows::kSecondWork;
-constexpr int kFieldColour = 16;
 
 enum ScrEffectKind : int {
   kNone = 0,
