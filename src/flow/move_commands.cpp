@@ -56,9 +56,9 @@ bool BeginAim(cFlowActor& chara, cFlowCmd& command, const cEdMove& move, bool wi
   return true;
 }
 
-int TenthOfSecond(const cFlowActor& chara) { return 6 * chara.SubSteps(); }
-
 }  // namespace
+
+int TenthOfSecond(const cFlowActor& chara) { return 6 * chara.SubSteps(); }
 
 void CountUp(cFlowCmd& command) {
   if (command.nCounter < INT32_MAX) ++command.nCounter;
