@@ -5,6 +5,7 @@
 #include "core/scene_manager.h"
 #include "core/strings.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_palette.h"
@@ -18,11 +19,6 @@
 #include "input/menu_cursor.h"
 #include "sound/sound_effects.h"
 
-namespace {
-
-constexpr int kSoundCursor = 0;
-
-}  // namespace
 
 void cMenuScene::Run() {
   cInput& input = PlayerInputs[0];

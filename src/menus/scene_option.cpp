@@ -12,6 +12,7 @@
 #include "data/project_paths.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
@@ -38,7 +39,6 @@ constexpr int kOptionsTitleEntry = 5;
 
 enum : int { kStateFadeIn, kStateMain, kStateExit };
 enum : int { kSubStart, kSubChoose, kSubEdit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2 };
 enum : int { kKindPalette, kKindMusic, kKindVolume, kKindEntryMode, kKindName, kKindBack };
 
 bool Drawing() { return MenuDrawing(); }

@@ -13,6 +13,7 @@
 #include "data/stage_loader.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
@@ -37,7 +38,6 @@ constexpr int kChallengeMode = 1;
 constexpr int kChallengeTitleEntry = 2;
 
 enum : int { kStateFadeIn, kStateList, kStateExit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundRefused = 3, kSoundRankingPanel = 6 };
 enum : int { kTextStageLabel = 0, kTextBestHeader = 3, kTextTotal = 4 };
 
 // Through the checked list: a text the project's list lacks is reported.

@@ -15,6 +15,7 @@
 #include "data/stage_loader.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "data/world_map.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
@@ -44,7 +45,6 @@ constexpr int kViewRows = 15;
 constexpr int kStoryMode = 0;
 
 enum : int { kStateFadeIn, kStateMove, kStateConfirm, kStateExit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundMenu = 4, kSoundRankingPanel = 6 };
 enum : int { kTextBest = 2, kTextQuestion = 10 };
 enum : int { kEventStage = 0, kEventWall = 2 };
 

@@ -8,6 +8,7 @@
 #include "data/save_data.h"
 #include "data/save_slots.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_state.h"
@@ -36,7 +37,6 @@ constexpr int kMenuY = 192;
 constexpr int kRowHeight = 16;
 
 enum : int { kStateFadeIn, kStateMenu, kStateSave, kStateAutoSave, kStateBack, kStateToTitle, kStateExit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundSaved = 5 };
 enum : int {
   kTextTotal = 4,
   kTextSaveQuestion = 12,

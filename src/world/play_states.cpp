@@ -38,9 +38,6 @@ namespace {
 constexpr int kAccessoryRow = play_rows::kAccessory;
 constexpr int kWordRow = play_rows::kWord;
 
-// System sounds of the menus.
-enum : int { kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2, kSoundPause = 4 };
-
 // Banner frames: the ready banners show for 80 frames; the clear display can be left at 200.
 constexpr int kBannerFrames = 80;
 constexpr int kClearLeaveCount = 200;
@@ -100,7 +97,7 @@ int cScenePlay::UseLife(cSaveData& save) {
 
 int cScenePlay::CheckPauseKey() {
   if (!KeyDown(platform::vk::kSpace)) return 0;
-  WorldSound().PlaySE(kSoundPause);
+  WorldSound().PlaySE(kSoundMenu);
   nSavedState = m_nState;
   nSavedSubState = m_nSubState;
   return 1;

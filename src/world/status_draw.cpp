@@ -16,7 +16,6 @@ namespace {
 constexpr int kStatusBarRow = play_rows::kStatusBar;
 constexpr int kAccessoryRow = play_rows::kAccessory;
 constexpr int kWordRow = play_rows::kWord;
-constexpr int kSoundTimeWarning = 13;
 constexpr int kGaugeWidth = 50;
 
 enum HudEntry : int { kTotalScore = 0, kStageScore = 1, kHp = 2, kSp = 3, kLives = 4 };
