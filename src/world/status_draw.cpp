@@ -30,7 +30,7 @@ int EntryWidth(int entry, const cSysHudItem& item) {
 }  // namespace
 
 void cScenePlay::DrawStatus(DDSURFACEDATA* target) {
-  if (bStatusOn == 0 || static_cast<int>(SystemData.HudItems.size()) < kHudItemCount) return;
+  if (bStatusOn == 0) return;
   int shown = 0;
   int widths = 0;
   for (int i = 0; i < kHudItemCount; ++i) {
