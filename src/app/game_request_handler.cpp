@@ -26,7 +26,7 @@ struct FileDialogTexts {
 // extension, which as a pattern would match names beginning with those letters.
 constexpr FileDialogTexts kStageDialog = {"Load stage file", "ステージファイルの読み込み", "data\\stg4\\",
                                           "StageFile ( *.stg4_*;*.rpl4_* )", "*.stg4_*;*.rpl4_*", "stg4_*;rpl4_*"};
-constexpr FileDialogTexts kReplayDialog = {"Load replay file", "リプレイファイルの読み込み", "user_data\\rpl4",
+constexpr FileDialogTexts kReplayDialog = {"Load replay file", "リプレイファイルの読み込み", kReplayFolder,
                                            "ReplayFile ( *.rpl4_* )", "*.rpl4_*", "rpl4_*"};
 
 // The result is set before the done flag, which the sender polls.

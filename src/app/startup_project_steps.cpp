@@ -45,10 +45,10 @@ bool Folders(StartupContext& /*context*/) {
   // Every folder the program and the authoring tool write into; failures are fine (an
   // existing folder, or one the first write will report).
   static constexpr const char* kFolders[] = {
-      "user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4",
       "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
       "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword",
       "bmp\\convert", "bmp\\plt", "bmp\\hbt", "wave", "bgm"};
+  for (const char* folder : kUserDataFolders) platform::MakeFolder(HostPathForWrite(folder));
   for (const char* folder : kFolders) platform::MakeFolder(HostPathForWrite(folder));
   RemoveLeftoverSaveTemporaries();
   return true;

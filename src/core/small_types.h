@@ -20,6 +20,10 @@ struct IntBox {
   bool operator==(const IntBox&) const = default;
 };
 
+// The middle of a span of `size` dots from `start`, the point searches, aims and effects
+// measure from: the odd dot of an odd size goes to the right and below.
+constexpr std::int32_t SpanCentre(std::int32_t start, std::int32_t size) { return start + (size >> 1); }
+
 // Left, top, right and bottom in map pixels.
 struct RectD {
   double x0 = 0.0;

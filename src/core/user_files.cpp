@@ -63,9 +63,7 @@ void ReportSaveFailure(std::string_view path) {
 }
 
 void RemoveLeftoverSaveTemporaries() {
-  static constexpr const char* kUserFolders[] = {"user_data", "user_data\\story", "user_data\\challenge",
-                                                 "user_data\\free", "user_data\\rpl4"};
-  for (const char* folder : kUserFolders) {
+  for (const char* folder : kUserDataFolders) {
     const std::string host = HostPathForRead(folder);
     if (host.empty()) continue;
     for (const std::string& name : platform::RemoveStaleTemporaries(host)) Log("removed %s\\%s, left by a save cut short", folder, name.c_str());

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "core/host_path.h"
 #include "core/record_base.h"
+
+// The folders of the player's data below the game folder; the replays are kept in the last.
+inline constexpr const char* kReplayFolder = "user_data\\rpl4";
+inline constexpr std::array<const char*, 5> kUserDataFolders = {"user_data", "user_data\\story", "user_data\\challenge",
+                                                                "user_data\\free", kReplayFolder};
 
 // The player's own files (progress, replays, rankings, options) come from disks that fill up,
 // crash mid-write and get copied between machines. A read goes into a copy of the live record,

@@ -33,6 +33,12 @@ struct PaletteLists {
   const cEdItem* Item(std::int32_t index) const;
 };
 
+// The music number when a project with that many music records has a record of it, else 0
+// (no music).
+inline std::int32_t KnownMusicOf(std::int32_t number, std::int32_t records) {
+  return static_cast<std::uint32_t>(number) < static_cast<std::uint32_t>(records) ? number : 0;
+}
+
 // Record counts of the database lists that definitions and commands refer to by number.
 struct DatabaseCounts {
   std::int32_t animeSets = 0;
@@ -45,10 +51,7 @@ struct DatabaseCounts {
   std::int32_t sounds = 0;
   std::int32_t bgms = 0;
 
-  // The music number when the project has a record of it, else 0 (no music).
-  std::int32_t KnownMusic(std::int32_t number) const {
-    return static_cast<std::uint32_t>(number) < static_cast<std::uint32_t>(bgms) ? number : 0;
-  }
+  std::int32_t KnownMusic(std::int32_t number) const { return KnownMusicOf(number, bgms); }
 };
 
 // Everything the project records consult while they read and validate themselves. Start-up

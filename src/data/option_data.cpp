@@ -27,9 +27,9 @@ void cOptionData::RegisterFields(std::int32_t /*version*/) {
 
 bool cOptionData::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
-  m_nPalette = std::clamp(m_nPalette, 0, 23);
-  m_bBgm = std::clamp(m_bBgm, 0, 1);
-  m_nSeVolume = std::clamp(m_nSeVolume, 0, 10);
+  m_nPalette = kPaletteRange.Clamp(m_nPalette);
+  m_bBgm = kMusicRange.Clamp(m_bBgm);
+  m_nSeVolume = kVolumeRange.Clamp(m_nSeVolume);
   m_nRankMode = std::clamp<std::int32_t>(m_nRankMode, kRankModeKeyTyped, kRankModeLeaveFixed);
   return true;
 }

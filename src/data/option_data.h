@@ -1,10 +1,23 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/record_base.h"
+
+// The range of an option's value: the file's reader brings a stored value into it and the
+// options screen steps within it.
+struct OptionRange {
+  std::int32_t min = 0;
+  std::int32_t max = 0;
+
+  std::int32_t Clamp(std::int32_t value) const { return std::clamp(value, min, max); }
+};
+inline constexpr OptionRange kPaletteRange{0, 23};  // the blend tables hbt00 to hbt23
+inline constexpr OptionRange kMusicRange{0, 1};
+inline constexpr OptionRange kVolumeRange{0, 10};
 
 // The player's options, kept in user_data\Option.dat: the 8-bit display's palette, whether
 // music plays, the sound-effect volume step, how a clear registers in the rankings and the

@@ -85,6 +85,9 @@ enum ProjectPathRow : int {
   kPathWindowPlace = 47,
 };
 
+// The ranking folders, one a play-mode type, from kPathRankingFolder on.
+inline constexpr int kRankingFolderCount = 3;
+
 // File extensions: 0 the common palette, 1 stage files, 2 palette files, 3 ranking files.
 inline constexpr std::array<const char*, 4> ProjectExts = {"cplt4", "stg4", "plt4", "rkg"};
 

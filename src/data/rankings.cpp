@@ -114,12 +114,10 @@ void cRankSet::Reset() {
 }
 
 bool MakeRankingPath(std::string& out, int playType, const std::string& stageKey) {
-  static constexpr std::array<const char*, 3> kFolders = {"user_data\\story\\", "user_data\\challenge\\",
-                                                          "user_data\\free\\"};
-  if (playType < 0 || playType >= static_cast<int>(kFolders.size())) return false;
+  if (playType < 0 || playType >= kRankingFolderCount) return false;
   std::string name = stageKey;
   PathStripDir(name);
-  out = std::string(kFolders[static_cast<std::size_t>(playType)]) + name + ProjectExts[3];
+  out = std::string(ProjectPaths[kPathRankingFolder + playType]) + name + ProjectExts[kExtRanking];
   return true;
 }
 

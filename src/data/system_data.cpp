@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/strings.h"
+#include "data/data_read_context.h"
 #include "data/database.h"
 
 cSystemData SystemData;
@@ -162,10 +163,8 @@ void cSystemData::Write(RecordWriter& out) {
 }
 
 void cSystemData::ClampMusic() {
-  const auto records = static_cast<std::uint32_t>(Database.Bgms.size());
-  for (std::int32_t& music : MenuMusic) {
-    if (static_cast<std::uint32_t>(music) >= records) music = 0;
-  }
+  const auto records = static_cast<std::int32_t>(Database.Bgms.size());
+  for (std::int32_t& music : MenuMusic) music = KnownMusicOf(music, records);
 }
 
 int cSystemData::CountFlags(int mode) const {

@@ -34,7 +34,7 @@ void CmdShot(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
     chara.Fire(*def.pShot, flow != nullptr ? flow->nFirstKey : 0);
   }
   CountUp(command);
-  if (command.nCounter >= 6 * chara.SubSteps()) command.nCounter = 0;
+  if (command.nCounter >= TenthOfSecond(chara)) command.nCounter = 0;
 }
 
 // One sword a run, however long the command lasts.

@@ -13,8 +13,8 @@ void DisplayPosition(double& x, double& y, int width, int height, cFlowActor& ch
   const int h2 = height >> 1;
   const auto centredOn = [&](cFlowActor& who) {
     const FlowScreenRect r = who.ScreenRect();
-    x = r.left + (r.width >> 1) + h.position - w2 + offsetX;
-    y = r.top + (r.height >> 1) + v.position - h2 + offsetY;
+    x = r.CentreX() + h.position - w2 + offsetX;
+    y = r.CentreY() + v.position - h2 + offsetY;
   };
   switch (mode) {
     case 0:

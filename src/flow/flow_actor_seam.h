@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/checked_sequence.h"
+#include "core/small_types.h"
 #include "flow/flow_state_seam.h"
 
 class cAnimePlayer;
@@ -21,6 +22,9 @@ struct FieldRef {
 struct FlowScreenRect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
   std::int32_t width = 0, height = 0;
+
+  std::int32_t CentreX() const { return SpanCentre(left, width); }
+  std::int32_t CentreY() const { return SpanCentre(top, height); }
 };
 
 // A warp as the game world carries it out: the mode (0 by direction and distance, 1 the same

@@ -70,6 +70,8 @@ void PrepCircleMove(cFlowCmd& c, const cEdMove& move, cFlowActor& chara, int b) 
   }
 }
 
+// The height is read past the parameter reader: a list too short for it installs a jump of
+// height 0, and the jump reports the list when it runs.
 void PrepJump(cFlowCmd& c, cEdCommand& def, cFlowActor& chara, int b) {
   const int height = def.params.size() > 2 ? static_cast<std::int8_t>(def.params[2] & 0xFF) : 0;
   c.dSpeed = chara.JumpSpeed(height);

@@ -10,6 +10,7 @@
 #include "data/ed_command.h"
 #include "data/ed_move.h"
 #include "data/system_data.h"
+#include "flow/command_workers.h"
 #include "flow/flow_actor_seam.h"
 #include "flow/flow_world_seam.h"
 #include "flow/move_helpers.h"
@@ -56,9 +57,9 @@ bool BeginAim(cFlowActor& chara, cFlowCmd& command, const cEdMove& move, bool wi
   return true;
 }
 
-int TenthOfSecond(const cFlowActor& chara) { return 6 * chara.SubSteps(); }
-
 }  // namespace
+
+int TenthOfSecond(const cFlowActor& chara) { return 6 * chara.SubSteps(); }
 
 void CountUp(cFlowCmd& command) {
   if (command.nCounter < INT32_MAX) ++command.nCounter;
@@ -212,7 +213,7 @@ void CmdStopMoving(cFlowActor& chara, cFlowCmd&, cEdCommand&) {
 void CmdTurn(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   chara.ClearStepMoves();
   if (chara.StatusFlag(2) == 0) return;
-  const int mode = def.params.size() > 0 ? def.params[0] : 0;
+  const int mode = CommandParam(def, 0);
   // A turn sounds wherever the character is, as a jump does: the active-only byte quiets only
   // what a character sends out (shots, swords, summons, the sound command).
   if (command.nCounter == 0) PlayCommandSoundAlways(def);

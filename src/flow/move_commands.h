@@ -30,3 +30,6 @@ void PlayCommandSoundAlways(const cEdCommand& def);
 
 // Counts a sub-step of a command; stops at the largest count rather than overflow.
 void CountUp(cFlowCmd& command);
+// The sub-steps of a tenth of a second at the character's speed, where a repeating command's
+// count wraps.
+int TenthOfSecond(const cFlowActor& chara);

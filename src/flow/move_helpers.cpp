@@ -157,8 +157,7 @@ MoveVelocity VelocityToward(cFlowActor& chara, cFlowCmd& command, const cEdMove&
     axes[0] = world->ScrollAxis(0);
     axes[1] = world->ScrollAxis(1);
   }
-  const double centre[2] = {rect.left + (rect.width >> 1) + axes[0].position,
-                            rect.top + (rect.height >> 1) + axes[1].position};
+  const double centre[2] = {rect.CentreX() + axes[0].position, rect.CentreY() + axes[1].position};
   const double offset[2] = {static_cast<double>(command.nTargetX), static_cast<double>(command.nTargetY)};
   double placed[2] = {0, 0};
   chara.PlacedPosition(placed[0], placed[1]);

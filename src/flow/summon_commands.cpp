@@ -19,7 +19,7 @@ void Summon(cFlowActor& chara, cFlowCmd& command, const cEdCommand& def) {
     chara.Summon(def.nKind, *def.pShot, flow != nullptr ? flow->nFirstKey : 0);
   }
   CountUp(command);
-  if (command.nCounter >= 6 * chara.SubSteps()) command.nCounter = 0;
+  if (command.nCounter >= TenthOfSecond(chara)) command.nCounter = 0;
 }
 
 enum FlowOperation : int { kOpStart, kOpStop, kOpPause, kOpResume, kOpDelete, kOpHalt };

@@ -7,6 +7,7 @@
 #include "core/message_boxes.h"
 #include "core/report_log.h"
 #include "core/strings.h"
+#include "data/option_data.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "gfx/blend_table.h"
@@ -105,7 +106,7 @@ int PingPongStep(int* lpValue, int* lpDir, int nStep, int nMin, int nMax) {
 
 int LoadHbtPalette(int nNumber) {
   if (DDCtx == nullptr || DDBpp != 8) return 1;
-  nNumber = std::clamp(nNumber, 0, 23);
+  nNumber = kPaletteRange.Clamp(nNumber);
   std::string digits;
   NumberText(digits, nNumber, 2, true, false);
   const std::string path = "bmp\\hbt\\hbt" + digits + ".dat";

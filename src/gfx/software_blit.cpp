@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/back_pixel16.h"
+#include "gfx/blend_table.h"
 #include "gfx/dd_state.h"
 #include "gfx/surface_lock.h"
 
@@ -93,7 +94,7 @@ void DDSoftwareBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDA
                              src.m_lpSD->nHeight, keyed, false, cBackPixel16::Current()}
         .Run(x, y, w, h, sx, sy, sw, sh);
   } else if (DDBpp == 16) {
-    const bool toBack = dst.m_lpSD == &SDBackBuffer && !DDWindowed;
+    const bool toBack = DDIsFullScreenBackBuffer(dst.m_lpSD) != 0;
     PixelCopy<std::uint16_t>{dst, src, dst.m_lpSD->nWidth, dst.m_lpSD->nHeight, src.m_lpSD->nWidth,
                              src.m_lpSD->nHeight, keyed, toBack, cBackPixel16::Current()}
         .Run(x, y, w, h, sx, sy, sw, sh);

@@ -5,6 +5,7 @@
 #include "core/scene_manager.h"
 #include "core/strings.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_palette.h"
@@ -18,11 +19,6 @@
 #include "input/menu_cursor.h"
 #include "sound/sound_effects.h"
 
-namespace {
-
-constexpr int kSoundCursor = 0;
-
-}  // namespace
 
 void cMenuScene::Run() {
   cInput& input = PlayerInputs[0];
@@ -92,6 +88,11 @@ DDSURFACEDATA* CreateMenuImage(DDSurfaceList& images, SurfaceDefList& defs, int 
 void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading) {
   GameFonts[2].DrawFrame(image, 1, 1, 638, 478);
   GameFonts[2].DrawF(image, 320 - 16 * StrCharCount(heading), 32, "%s", heading.c_str());
+}
+
+CentredLine CentredLabelNumber(const std::string& label, int number, int centre) {
+  const int width = 16 * (StrCharCount(label) + DigitCount(number));
+  return {centre - width / 2, width};
 }
 
 bool MenuImageStale(const DDSurfaceList& images, const DrawnOnce& drawn, bool fadingIn) {

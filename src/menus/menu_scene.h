@@ -54,6 +54,13 @@ DDSURFACEDATA* CreateMenuImage(DDSurfaceList& images, SurfaceDefList& defs, int 
 // A full-screen menu page into `image`: the 32-dot font's frame and the heading centred at y 32.
 void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading);
 
+// A label with a number after it in the 16-dot font, as one line centred on x = centre.
+struct CentredLine {
+  int left = 0;
+  int width = 0;
+};
+CentredLine CentredLabelNumber(const std::string& label, int number, int centre);
+
 // Whether the private image must be drawn again: its surface was lost, or the surfaces were
 // brought back since `drawn` began (text drawn in the frame of a loss took no glyphs from the lost
 // sheets), or the scene is fading in at 8 bits, where the palette may have changed since.

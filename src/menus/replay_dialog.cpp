@@ -5,12 +5,13 @@
 #include "core/path_helpers.h"
 #include "core/record_version.h"
 #include "core/system_ini.h"
+#include "core/user_files.h"
 #include "gfx/pixel_draw.h"
 #include "input/dialogs/file_chooser.h"
 
 namespace {
 
-constexpr const char* kReplayFolder = "user_data\\rpl4\\";
+std::string ReplayFolderPrefix() { return std::string(kReplayFolder) + '\\'; }
 constexpr int kLastDigit = 8;
 
 std::string ReplayExtension() { return "rpl4_" + std::to_string(kRecordVersion); }
@@ -22,7 +23,7 @@ std::string ProposeReplayName(const std::string& stageKey) {
   std::string name;
   PathChangeExt(name, stageKey, ReplayExtension().c_str());
   PathStripDir(name);
-  const std::string base = kReplayFolder + name;
+  const std::string base = ReplayFolderPrefix() + name;
   std::string candidate;
   for (int i = 0; i <= kLastDigit; ++i) {
     for (int j = 0; j <= kLastDigit; ++j) {
@@ -41,7 +42,7 @@ bool ReplaySaveDialog(std::string& path, const std::string& stageKey) {
   const std::string extension = ReplayExtension();
   FileChooserRequest request;
   request.title = SystemIni.English != 0 ? "Save replay file" : "リプレイファイルの保存";
-  request.initialFolder = kReplayFolder;
+  request.initialFolder = ReplayFolderPrefix();
   request.filterName = "ReplayFile ( *." + extension + " )";
   request.filterPattern = "*." + extension;
   request.defaultExtension = extension;

@@ -12,6 +12,7 @@
 #include "data/project_paths.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
@@ -38,7 +39,6 @@ constexpr int kOptionsTitleEntry = 5;
 
 enum : int { kStateFadeIn, kStateMain, kStateExit };
 enum : int { kSubStart, kSubChoose, kSubEdit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2 };
 enum : int { kKindPalette, kKindMusic, kKindVolume, kKindEntryMode, kKindName, kKindBack };
 
 bool Drawing() { return MenuDrawing(); }
@@ -142,10 +142,10 @@ void cSceneOption::ChooseRow() {
       std::int32_t* value;
       std::int32_t min, max;
     };
-    const Range ranges[] = {{&OptionData.m_nPalette, 0, 23},
-                            {&OptionData.m_bBgm, 0, 1},
-                            {&OptionData.m_nSeVolume, 0, 10},
-                            {&OptionData.m_nRankMode, 0, 3}};
+    const Range ranges[] = {{&OptionData.m_nPalette, kPaletteRange.min, kPaletteRange.max},
+                            {&OptionData.m_bBgm, kMusicRange.min, kMusicRange.max},
+                            {&OptionData.m_nSeVolume, kVolumeRange.min, kVolumeRange.max},
+                            {&OptionData.m_nRankMode, kRankModeKeyTyped, kRankModeLeaveFixed}};
     if (m_nKind == kKindName) {
       // The dialog edits the fixed name while the title's choice is the options.
       RequestNameDialog();

@@ -13,6 +13,7 @@
 #include "data/stage_loader.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
@@ -37,7 +38,6 @@ constexpr int kChallengeMode = 1;
 constexpr int kChallengeTitleEntry = 2;
 
 enum : int { kStateFadeIn, kStateList, kStateExit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundRefused = 3, kSoundRankingPanel = 6 };
 enum : int { kTextStageLabel = 0, kTextBestHeader = 3, kTextTotal = 4 };
 
 // Through the checked list: a text the project's list lacks is reported.
@@ -98,8 +98,8 @@ void cSceneStageSelect::DrawImage() {
   m_Drawn.Begin(image);
   DrawMenuPage(image, SystemData.TitleMenu[kChallengeTitleEntry].strName);
   if (SystemData.bSelectShowTotal != 0 && save.m_nClearSum > 0) {
-    const int w = 16 * (StrCharCount(Text(kTextTotal)) + DigitCount(save.m_nClearSum));
-    GameFonts[1].DrawF(image, 320 - w / 2, 88, "%s%d", Text(kTextTotal).c_str(), save.m_nClearSum);
+    const CentredLine line = CentredLabelNumber(Text(kTextTotal), save.m_nClearSum, 320);
+    GameFonts[1].DrawF(image, line.left, 88, "%s%d", Text(kTextTotal).c_str(), save.m_nClearSum);
   }
   if (save.m_bShowRanking == 0 && SystemData.bSelectShowHigh != 0) {
     GameFonts[2].DrawF(image, 32, 128, "         %s", Text(kTextBestHeader).c_str());

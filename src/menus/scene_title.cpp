@@ -9,6 +9,7 @@
 #include "data/save_data.h"
 #include "data/save_slots.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "data/world_map.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_surface.h"
@@ -36,7 +37,6 @@ constexpr int kMaxRows = 7;
 constexpr int kRowHeight = 32;
 
 enum : int { kStateFadeIn, kStateMenu, kStateContinue, kStateExit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundRefused = 3 };
 enum : int { kEntryNewGame, kEntryContinue, kEntryChallenge, kEntryFree, kEntryReplay, kEntryOptions, kEntryEnd };
 
 constexpr int kStoryMode = 0;

@@ -15,6 +15,7 @@
 #include "data/stage_loader.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "data/world_map.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
@@ -44,7 +45,6 @@ constexpr int kViewRows = 15;
 constexpr int kStoryMode = 0;
 
 enum : int { kStateFadeIn, kStateMove, kStateConfirm, kStateExit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundMenu = 4, kSoundRankingPanel = 6 };
 enum : int { kTextBest = 2, kTextQuestion = 10 };
 enum : int { kEventStage = 0, kEventWall = 2 };
 
@@ -452,8 +452,8 @@ void cSceneWorldMap::DrawStageInfo() {
   }
   if (best) {
     const std::string text = SystemData.Texts[kTextBest] + std::to_string(m_nClearValue);
-    const int w = 16 * (StrCharCount(SystemData.Texts[kTextBest]) + DigitCount(m_nClearValue));
-    GameFonts[1].DrawBox(&SDBackBuffer, 304 - w / 2, y + 20, w, 16, text.c_str(), 0);
+    const CentredLine line = CentredLabelNumber(SystemData.Texts[kTextBest], m_nClearValue, 304);
+    GameFonts[1].DrawBox(&SDBackBuffer, line.left, y + 20, line.width, 16, text.c_str(), 0);
   }
 }
 

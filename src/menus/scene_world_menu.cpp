@@ -8,6 +8,7 @@
 #include "data/save_data.h"
 #include "data/save_slots.h"
 #include "data/system_data.h"
+#include "data/system_sounds.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_state.h"
@@ -36,7 +37,6 @@ constexpr int kMenuY = 192;
 constexpr int kRowHeight = 16;
 
 enum : int { kStateFadeIn, kStateMenu, kStateSave, kStateAutoSave, kStateBack, kStateToTitle, kStateExit };
-enum : int { kSoundDecide = 1, kSoundCancel = 2, kSoundSaved = 5 };
 enum : int {
   kTextTotal = 4,
   kTextSaveQuestion = 12,
@@ -73,13 +73,12 @@ int DrawStoryTotal() {
   const std::int32_t total = SaveDataCur.m_nClearSum;
   if (SystemData.bMenuShowTotal == 0 || total <= 0) return 0;
   const std::string& label = SystemData.Texts[kTextTotal];
-  const int w = 16 * (StrCharCount(label) + DigitCount(total));
+  const CentredLine line = CentredLabelNumber(label, total, 320);
   if (MenuDrawing()) {
-    const int x = 320 - w / 2;
-    GameFonts[1].DrawFrame(&SDBackBuffer, x, 260, w, 16);
-    GameFonts[1].DrawF(&SDBackBuffer, x, 260, "%s%d", label.c_str(), total);
+    GameFonts[1].DrawFrame(&SDBackBuffer, line.left, 260, line.width, 16);
+    GameFonts[1].DrawF(&SDBackBuffer, line.left, 260, "%s%d", label.c_str(), total);
   }
-  return w;
+  return line.width;
 }
 
 cSceneWorldMenu::cSceneWorldMenu() {

@@ -158,7 +158,7 @@ int cChara::Act(int dyingOnly) {
   s.pCurChara = nullptr;
   s.pCurFlow = nullptr;
   s.pCurCommand = nullptr;
-  if (bAnimeChosen == 0 && vx == 0 && vy == 0) Anime.Change(Flies() ? 2 : 0, 1);
+  if (bAnimeChosen == 0 && vx == 0 && vy == 0) Anime.Change(RestingMotion(), 1);
   return nHp <= 0 ? 1 : 0;
 }
 

@@ -139,6 +139,8 @@ class cCharaBase : public cGameObj, public cFlowActor {
   int Scale() const { return Def.nGiant; }
   bool IsPlayerOperated() const override { return nOperator == 0; }
   bool Flies() const { return bNoGravity != 0; }
+  // The motion a character rests in: hovering when it flies, else standing.
+  int RestingMotion() const { return Flies() ? 2 : 0; }
   WorldBox Box() const { return WorldBox{x, y, right, bottom}; }
   WorldBox BodyBox() const { return WorldBox{Body.left, Body.top, Body.right, Body.bottom}; }
   WorldBox AttackBox() const { return WorldBox{Attack.left, Attack.top, Attack.right, Attack.bottom}; }

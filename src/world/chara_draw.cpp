@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kColourKey = 1;
 
-DDSURFACEDATA* Row(int row) { return row >= 0 && row < kSurfaceRowCount ? &SurfaceRecords[row] : nullptr; }
-
 }  // namespace
 
 void StepCharaEffect(cCharaBase& c, bool paused) {
@@ -51,7 +49,7 @@ void DrawCharaPicture(cCharaBase& c, DDSURFACEDATA* target, bool paused) {
   if (c.Def.bOverlay == 1) {
     const int tile = c.Def.nOverlayTile;
     const OverlaySurfaces rows = SelectOverlaySurfaces();
-    DDSURFACEDATA* sheet = Row(rows.markRow);
+    DDSURFACEDATA* sheet = SurfaceRow(rows.markRow);
     const int sx = (tile / 15) * 32;
     const int sy = (tile % 15) * 32;
     if (k > 1) {
@@ -88,11 +86,11 @@ constexpr int kGaugeSheetRow = play_rows::kAccessory;
 
 void DrawGauge(cCharaBase& c, DDSURFACEDATA* target, GaugeAnim& g, bool low, int sourceX, int y) {
   if (g.nFrames <= 0 || c.bDead != 0) return;
-  DDSURFACEDATA* sheet = Row(kGaugeSheetRow);
+  DDSURFACEDATA* sheet = SurfaceRow(kGaugeSheetRow);
   const bool tall = sheet != nullptr && sheet->nHeight > 208;
   const int r = tall ? 208 : 128;
   const int step = tall ? 2 : 16;
-  const int x = c.Rect.left + c.Rect.width / 2 - 25;
+  const int x = c.Rect.CentreX() - 25;
   if (target != nullptr) {
     DDBlt(target, x, y, 50, 2, sheet, sourceX, r, 0);
     DDBlt(target, x, y, g.nBar, 2, sheet, sourceX, r + (low ? 2 : 1) * step, 0);
@@ -129,7 +127,7 @@ void DrawBlockIcon(const cEdBlock& block, DDSURFACEDATA* target, int x, int y) {
   DDBlt(target, x, y, 32, 32, ref.Surface(), ref.nSrcX, ref.nSrcY, kColourKey);
   if (block.bOverlay == 1) {
     const int tile = block.nOverlayTile;
-    DDBlt(target, x, y, 32, 32, Row(play_rows::kMarkSheet), (tile / 15) * 32, (tile % 15) * 32, kColourKey);
+    DDBlt(target, x, y, 32, 32, SurfaceRow(play_rows::kMarkSheet), (tile / 15) * 32, (tile % 15) * 32, kColourKey);
   }
 }
 
@@ -137,12 +135,12 @@ void DrawMiniIcon(DDSURFACEDATA* target, int x, int y, int kind, int picture, in
   constexpr int kMiniItemRow = 42;
   constexpr int kTwin = 18;
   if (kind == 2) {
-    DDBlt(target, x, y, 16, 16, Row(kMiniItemRow), (picture / 15) * 32, (picture % 15) * 16, kColourKey);
+    DDBlt(target, x, y, 16, 16, SurfaceRow(kMiniItemRow), (picture / 15) * 32, (picture % 15) * 16, kColourKey);
     return;
   }
   GraphicRef ref;
   ref.Set(0, kind, picture, pose, 0, 0);
-  DDSURFACEDATA* sheet = kind == 1 && UsesFirstPair() ? Row(ref.nRow + kTwin) : ref.Surface();
+  DDSURFACEDATA* sheet = kind == 1 && UsesFirstPair() ? SurfaceRow(ref.nRow + kTwin) : ref.Surface();
   DDBltStretch(target, x, y, 16, 16, sheet, ref.nSrcX, ref.nSrcY, 32, 32, kColourKey);
 }
 

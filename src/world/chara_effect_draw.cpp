@@ -35,8 +35,6 @@ constexpr int kWorkRow = 69;
 // picture (whose copy already holds its draw state).
 constexpr int kSystemWorkRow = 70;
 
-DDSURFACEDATA* Row(int row) { return row >= 0 && row < kSurfaceRowCount ? &SurfaceRecords[row] : nullptr; }
-
 // The extras are read from the forward record even while the effect runs backwards: the
 // backwards copy swaps parameters 2 and 3, which for the blinking kinds would put the blink
 // interval's neighbour (unused, 0) in its place and make the character blink every frame.
@@ -46,7 +44,7 @@ int Param(const cCharaBase& c, int n) { return Database.CharaEffects[c.Effect.en
 
 // A work record of at least w x h, or none.
 DDSURFACEDATA* Work(int row, int w, int h) {
-  DDSURFACEDATA* record = Row(row);
+  DDSURFACEDATA* record = SurfaceRow(row);
   return record != nullptr && record->nWidth >= w && record->nHeight >= h ? record : nullptr;
 }
 
@@ -100,7 +98,7 @@ void Plain(DDSURFACEDATA* target, int x, int y, const CharaPictureSource& s) {
 void RotateThroughSquare(DDSURFACEDATA* target, const cCharaBase& c, const CharaPictureSource& s, int angle) {
   const int base = s.cellSize;
   const int side = TruncToInt(s.m * 32 * kRoot2);
-  DDSURFACEDATA* work = Row(kWorkRow);
+  DDSURFACEDATA* work = SurfaceRow(kWorkRow);
   if (work == nullptr || s.sheet == nullptr || work->nWidth < side || work->nHeight < side) return;
   DDFillRect(work, 0, 0, side, side, 0);
   DDBltRotate(work, side / 2, side / 2, base, base, base / 2, base / 2, angle, s.sheet, s.cellX, s.cellY, 0);
@@ -144,7 +142,7 @@ CharaPictureSource MakePictureSource(cCharaBase& c, int frame) {
   }
   s.w = c.Rect.width;
   s.h = c.Rect.height;
-  DDSURFACEDATA* work = Row(kWorkRow);
+  DDSURFACEDATA* work = SurfaceRow(kWorkRow);
   if (work == nullptr || work->nWidth < s.w || work->nHeight < s.h) {
     // No work copy: the scaled picture is drawn straight from its cell.
     s.surface = sheet;

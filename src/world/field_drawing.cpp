@@ -14,8 +14,6 @@ namespace {
 
 cScenePlay& Scene() { return *PlaySceneGlobal; }
 
-DDSURFACEDATA* Row(int row) { return row >= 0 && row < kSurfaceRowCount ? &SurfaceRecords[row] : nullptr; }
-
 // A surface of a special-bitmap list, read through the checked list: an effect or sword type
 // whose surfaces the list lacks is reported and the game ends in order. The stand-in is none
 // when the list is empty.
@@ -122,7 +120,7 @@ void cShotObj::Draw(DDSURFACEDATA* target, bool step) {
   const int sx = (f + (n / 30) * 2) * 16;
   const int sy = (n % 30) * 16;
   const bool stretchOff = scale > 1 && SystemIni.DD_VideoStretch == 0;
-  DDSURFACEDATA* sheet = Row(ShotSurfaceIndex(20 + (nFacing == 1 ? 1 : 0), stretchOff));
+  DDSURFACEDATA* sheet = SurfaceRow(ShotSurfaceIndex(20 + (nFacing == 1 ? 1 : 0), stretchOff));
   if (scale > 1) {
     DDBltStretch(target, Rect.left, Rect.top, Rect.width, Rect.height, sheet, sx, sy, 16, 16, DDBLT_KEYED);
   } else {
@@ -151,10 +149,10 @@ void cItemObj::Draw(DDSURFACEDATA* target, bool step) {
     const int ox = (tile / 15) * 32;
     const int oy = (tile % 15) * 32;
     if (k > 1) {
-      DDBltStretch(target, Rect.left, Rect.top, Rect.width, Rect.height, Row(rows.markRow), ox, oy, 32, 32,
+      DDBltStretch(target, Rect.left, Rect.top, Rect.width, Rect.height, SurfaceRow(rows.markRow), ox, oy, 32, 32,
                    DDBLT_KEYED);
     } else {
-      DDBlt(target, Rect.left, Rect.top, 32, 32, Row(rows.markRow), ox, oy, DDBLT_KEYED);
+      DDBlt(target, Rect.left, Rect.top, 32, 32, SurfaceRow(rows.markRow), ox, oy, DDBLT_KEYED);
     }
   }
 }

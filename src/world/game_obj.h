@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/small_types.h"
 #include "core/trunc_to_int.h"
 #include "gfx/anime_player.h"
 
@@ -21,10 +22,8 @@ struct ObjRect {
   std::int32_t width = 0, height = 0;
   std::int32_t baseOffX = 0, baseOffY = 0, baseWidth = 0, baseHeight = 0;  // at scale 1
 
-  // The point searches and aims measure from: the odd dot of an odd size goes to the right and
-  // below.
-  std::int32_t CentreX() const { return left + (width >> 1); }
-  std::int32_t CentreY() const { return top + (height >> 1); }
+  std::int32_t CentreX() const { return SpanCentre(left, width); }
+  std::int32_t CentreY() const { return SpanCentre(top, height); }
 };
 
 // What a movement command hands the object: its aim and where the velocity goes.

@@ -97,7 +97,7 @@ namespace {
 
 DDSURFACEDATA* Resolve(int row, bool exception) {
   if (exception) return CharaSpecialSurface(row);
-  return row >= 0 && row < kSurfaceRowCount ? &SurfaceRecords[row] : nullptr;
+  return SurfaceRow(row);
 }
 
 }  // namespace

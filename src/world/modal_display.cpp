@@ -26,7 +26,6 @@ namespace {
 constexpr std::uint32_t kStartMessage = 0x8000;
 // A closing program gives the display this long to end by itself.
 constexpr std::uint32_t kQuitGraceMs = 2000;
-enum : int { kSoundDecide = 1, kSoundRankingKind = 6, kSoundMessageKey = 12 };
 
 // One frame of the display's record: true when the display is over.
 bool StepRecord(cScenePlay& scene, const cInput& input) {
@@ -134,7 +133,7 @@ unsigned RankingDisplayProc(void* argument) {
       return 1;
     }
     if ((input.m_wButton & 8) != 0 && SystemData.CountFlags(mode) >= 2) {
-      WorldSound().PlaySE(kSoundRankingKind);
+      WorldSound().PlaySE(kSoundRankingPanel);
       SaveDataCur.CycleSelection(mode, 1);
     }
     scene.Draw(0, 1, 0, 1);

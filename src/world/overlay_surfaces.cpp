@@ -18,9 +18,8 @@ OverlaySurfaces SelectOverlaySurfaces() {
 namespace {
 
 bool HasDirectDrawSurface(int row) {
-  if (row < 0 || row >= kSurfaceRowCount) return false;
-  const DDSURFACEDATA& sd = SurfaceRecords[row];
-  return sd.lpDDraw != nullptr && sd.lpDDraw->lpSurface != nullptr;
+  const DDSURFACEDATA* sd = SurfaceRow(row);
+  return sd != nullptr && sd->lpDDraw != nullptr && sd->lpDDraw->lpSurface != nullptr;
 }
 
 }  // namespace

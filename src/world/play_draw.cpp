@@ -26,7 +26,6 @@ constexpr int kDarknessRow = play_rows::kDarkness;
 constexpr int kShotCellsRow = play_rows::kShotCells;
 constexpr int kTextDirectPlayCaption = 26;
 constexpr int kTextEditorCaption = 25;
-constexpr int kFieldColour = 16;
 // At most this many rows and columns of one background are tiled.
 constexpr int kMaxTiles = 1000;
 

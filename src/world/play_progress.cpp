@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kKeyReplay0 = platform::vk::kF1;
 constexpr int kKeyReplay1 = platform::vk::kF1 + 1;  // F2
-constexpr int kSoundReplaySave = 1;
-constexpr int kSoundReplayEmpty = 3;
 // Frames the empty buffer's sound waits before it may sound again with the key still down.
 constexpr std::int32_t kReplayKeyGuardFrames = 60;
 
@@ -40,12 +38,12 @@ int ReplayHotKeys() {
   const cReplay& replay = buffer == 0 ? Replay0 : Replay1;
   if (replay.m_Dirs.empty()) {
     if (ReplayKeyGuard == 0) {
-      WorldSound().PlaySE(kSoundReplayEmpty);
+      WorldSound().PlaySE(kSoundRefused);
       ReplayKeyGuard = kReplayKeyGuardFrames;
     }
     return 0;
   }
-  WorldSound().PlaySE(kSoundReplaySave);
+  WorldSound().PlaySE(kSoundDecide);
   // The main thread asks for the file name and writes the file; no frame passes meanwhile.
   RequestFileDialog(kRequestSaveReplay, static_cast<std::uintptr_t>(buffer));
   return 1;

@@ -38,9 +38,6 @@ namespace {
 constexpr int kAccessoryRow = play_rows::kAccessory;
 constexpr int kWordRow = play_rows::kWord;
 
-// System sounds of the menus.
-enum : int { kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2, kSoundPause = 4 };
-
 // Banner frames: the ready banners show for 80 frames; the clear display can be left at 200.
 constexpr int kBannerFrames = 80;
 constexpr int kClearLeaveCount = 200;
@@ -100,7 +97,7 @@ int cScenePlay::UseLife(cSaveData& save) {
 
 int cScenePlay::CheckPauseKey() {
   if (!KeyDown(platform::vk::kSpace)) return 0;
-  WorldSound().PlaySE(kSoundPause);
+  WorldSound().PlaySE(kSoundMenu);
   nSavedState = m_nState;
   nSavedSubState = m_nSubState;
   return 1;
@@ -189,7 +186,7 @@ void cScenePlay::StateReady() {
     }
   }
   cPlayer& hero = Hero();
-  hero.Anime.Change(hero.Flies() ? 2 : 0, 1);
+  hero.Anime.Change(hero.RestingMotion(), 1);
   nReady = 0;
   m_nState = kPlayRunning;
 }
@@ -372,7 +369,7 @@ void cScenePlay::Exit() {
       !DDFadeOut(DDPaletteSaved, 0, 255, 0, 0, 0, static_cast<double>(SceneMgr.FadeSpeed), DDPalette, 0)) {
     return;
   }
-  if (Drawing()) DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 16);
+  if (Drawing()) DDFillRect(&SDBackBuffer, 0, 0, 640, 480, kFieldColour);
   // A stage named at start-up is read again after every clear: reading it marks a "-1" file
   // as a series' first part again, which would otherwise play on with the old totals.
   const bool replayFile = SaveDataCur.m_bMultiPart == 0 || DirectPlayFlag.load() != 0;

@@ -144,7 +144,7 @@ int cPlayer::Act(int dyingOnly) {
   s.pCurFlow = nullptr;
   s.pCurCommand = nullptr;
   // The hero's own speeds are what its input gives it; carried speeds do not count.
-  if (bAnimeChosen == 0 && ax == 0 && ay == 0) Anime.Change(Flies() ? 2 : 0, 1);
+  if (bAnimeChosen == 0 && ax == 0 && ay == 0) Anime.Change(RestingMotion(), 1);
   if (bJumpStepped == 0) {
     nJumpHold = 0;
     bJumpReady = 1;

@@ -132,9 +132,9 @@ void cPlayer::DrawDarkness(DDSURFACEDATA* target, DDSURFACEDATA* darkness) {
   if (Def.nDarkness == 0 || darkness == nullptr) return;
   const int W = darkness->nWidth;
   const int H = darkness->nHeight;
-  int h = W / 2 - Rect.width / 2 - Rect.left;
+  int h = W / 2 - Rect.CentreX();
   if (Def.nDarkness == 2 || Def.nDarkness == 4) h += FacingSign() * (Rect.width / 2 - nSightDots);
   h = std::clamp(h, 0, std::max(0, W - 640));
-  const int v = std::clamp(H / 2 - Rect.height / 2 - Rect.top, 0, std::max(0, H - 480));
+  const int v = std::clamp(H / 2 - Rect.CentreY(), 0, std::max(0, H - 480));
   DDBlt(target, 0, 0, 640, 480, darkness, h, v, DDBLT_KEYED);
 }

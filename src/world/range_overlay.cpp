@@ -56,7 +56,7 @@ void cCharaBase::DrawRange(DDSURFACEDATA* target, const cEdCondition& c, int pha
     // The kit's Direct3D backend draws a circle of radius above 64 at radius 64 on a scratch
     // surface and stretches it, so its edge is blocky; the fill draws every radius exactly, in
     // both backends alike, and a debug display needs no scratch surface kept for it.
-    DDFillCircle(target, Rect.left + Rect.width / 2, Rect.top + Rect.height / 2, c.RangeDots(), colour);
+    DDFillCircle(target, Rect.CentreX(), Rect.CentreY(), c.RangeDots(), colour);
   }
 }
 

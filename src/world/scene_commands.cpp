@@ -110,12 +110,6 @@ MessageParams ParamsOf(const FlowMessage& m, int owner) {
 
 }  // namespace
 
-namespace {
-
-constexpr int kSoundMessageOpen = 11;
-
-}  // namespace
-
 void cScenePlay::ShowMessage(const FlowMessage& m, const cCharaBase* executing) {
   int owner = -1;
   if (m.follow == 1 && executing != nullptr) owner = executing->nNumber;

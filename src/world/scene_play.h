@@ -48,6 +48,9 @@ extern std::atomic<int> PlaySceneQuit;
 // else the clock.
 std::uint32_t StageSeed();
 
+// The palette colour of the empty play field and of the screen the play scene clears.
+constexpr int kFieldColour = 16;
+
 // The play states.
 enum PlayState : int {
   kPlayFadeIn = 0,

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kWorkRow = play_rows::kWork;
 constexpr int kSecondWorkRow = play_rows::kSecondWork;
-constexpr int kFieldColour = 16;
 
 enum ScrEffectKind : int {
   kNone = 0,
@@ -169,8 +168,8 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       const int ww = TruncToInt(640 / z);
       const int wh = TruncToInt(480 / z);
       const cPlayer& hero = Hero();
-      const int cx = hero.Rect.left + hero.Rect.width / 2;
-      const int cy = hero.Rect.top + hero.Rect.height / 2;
+      const int cx = hero.Rect.CentreX();
+      const int cy = hero.Rect.CentreY();
       const int sx = std::clamp(cx - ww / 2, 0, std::max(0, 640 - ww));
       const int sy = std::clamp(cy - wh / 2, 0, std::max(0, 480 - wh));
       DDBltStretch(Back(), 0, 0, 640, 480, work, sx, sy, ww, wh, DDBLT_OPAQUE);
@@ -216,8 +215,8 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       break;
     case kSpotlight: {
       const cPlayer& hero = Hero();
-      const int cx = hero.Rect.left + hero.Rect.width / 2;
-      const int cy = hero.Rect.top + hero.Rect.height / 2;
+      const int cx = hero.Rect.CentreX();
+      const int cy = hero.Rect.CentreY();
       DDBltCircle(Back(), cx, cy, std::max(cx, 640 - cx), std::max(cy, 480 - cy), TruncToInt(progress),
                   std::max(p.c, 1), work, cx, cy, DDBLT_OPAQUE);
       break;
@@ -226,8 +225,8 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       // A lens about a point near the hero, wide enough to reach every corner of the screen,
       // its depth the progress.
       const cPlayer& hero = Hero();
-      const int cx = hero.Rect.left + hero.Rect.width / 2 + p.c;
-      const int cy = hero.Rect.top + hero.Rect.height / 2 + p.d;
+      const int cx = hero.Rect.CentreX() + p.c;
+      const int cy = hero.Rect.CentreY() + p.d;
       const int farthest = std::max(std::max(cx, 640 - cx), std::max(cy, 480 - cy));
       const int radius = TruncToInt(1.4142135623730951 * farthest);
       if (!DDBltLens(Back(), cx, cy, radius, TruncToInt(progress), work, cx, cy, DDBLT_OPAQUE, 0)) {

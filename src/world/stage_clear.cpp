@@ -24,7 +24,6 @@
 
 namespace {
 
-enum : int { kSoundClear = 14, kSoundExtraLife = 15, kSoundRankingEntry = 16 };
 constexpr std::int32_t kMaxLives = 99;
 constexpr int kExtraLifeFrames = 30;
 constexpr int kFreePlay = 3;

@@ -171,7 +171,7 @@ void cScenePlay::PlaceHero(cEdChara& p) {
   hero.bottom += oy;
   if (Stage.bApplyHeroStatus != 0) save.GetHeroValues(0, &hero.nHp, &hero.nSp);
   // The stage banner already shows the hero in its resting motion, flying or standing.
-  hero.Anime.Set(hero.Flies() ? 2 : 0, 1);
+  hero.Anime.Set(hero.RestingMotion(), 1);
 }
 
 void cScenePlay::SetupField(std::uint32_t seed) {

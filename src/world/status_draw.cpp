@@ -16,7 +16,6 @@ namespace {
 constexpr int kStatusBarRow = play_rows::kStatusBar;
 constexpr int kAccessoryRow = play_rows::kAccessory;
 constexpr int kWordRow = play_rows::kWord;
-constexpr int kSoundTimeWarning = 13;
 constexpr int kGaugeWidth = 50;
 
 enum HudEntry : int { kTotalScore = 0, kStageScore = 1, kHp = 2, kSp = 3, kLives = 4 };
@@ -31,7 +30,7 @@ int EntryWidth(int entry, const cSysHudItem& item) {
 }  // namespace
 
 void cScenePlay::DrawStatus(DDSURFACEDATA* target) {
-  if (bStatusOn == 0 || static_cast<int>(SystemData.HudItems.size()) < kHudItemCount) return;
+  if (bStatusOn == 0) return;
   int shown = 0;
   int widths = 0;
   for (int i = 0; i < kHudItemCount; ++i) {

@@ -23,6 +23,7 @@ constexpr double kC = 0.7071067811865476;
 // The shooter's (or target's) screen rectangle and the scroll, as the layouts read them.
 struct Frame {
   int L = 0, T = 0, R = 0, B = 0, pw = 0, ph = 0;
+  int cx = 0, cy = 0;  // the box's centre
   int sx = 0, sy = 0;
 };
 
@@ -35,6 +36,8 @@ Frame FrameOf(const cGameObj& o) {
   f.ph = o.Rect.height;
   f.R = f.L + f.pw - 1;
   f.B = f.T + f.ph - 1;
+  f.cx = o.Rect.CentreX();
+  f.cy = o.Rect.CentreY();
   f.sx = TruncToInt(s.ScrollX.dPos);
   f.sy = TruncToInt(s.ScrollY.dPos);
   return f;
@@ -124,8 +127,8 @@ Point TurnAboutCentre(double theta, int w, int h, const Frame& f) {
   const double t = kC * (hw + f.R - f.L - (f.pw >> 1) + 1);
   const double phi = (theta + 225) * kDegToRad;
   Point p;
-  p.x = TruncToInt(f.L + (f.pw >> 1) + f.sx + r * WorldSin(phi) + t * WorldCos(phi) - hw);
-  p.y = TruncToInt(f.T + (f.ph >> 1) + f.sy + t * WorldSin(phi) - r * WorldCos(phi) - hh);
+  p.x = TruncToInt(f.cx + f.sx + r * WorldSin(phi) + t * WorldCos(phi) - hw);
+  p.y = TruncToInt(f.cy + f.sy + t * WorldSin(phi) - r * WorldCos(phi) - hh);
   return p;
 }
 
@@ -134,7 +137,7 @@ int AimFromPoint(const Point& p, cCharaBase& shooter, const cEdShot& rec, ShotSp
 }
 
 int AimFromShooter(cCharaBase& shooter, const cEdShot& rec, ShotSpawn& spawn, const Frame& f) {
-  return AimAngle(f.L + (f.pw >> 1) + f.sx + spawn.offX, f.T + (f.ph >> 1) + f.sy + spawn.offY, shooter, rec, spawn);
+  return AimAngle(f.cx + f.sx + spawn.offX, f.cy + f.sy + spawn.offY, shooter, rec, spawn);
 }
 
 void SpawnRow(int n, Point first, Point step, cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec,
@@ -231,9 +234,9 @@ void Spread(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, S
   const int code = spawn.dirCode;
   Point p;
   switch (code) {
-    case 3: p = {f.sx + f.R + 1, f.sy + (f.ph >> 1) + f.T - (h >> 1)}; break;
-    case 6: p = {f.sx + (f.pw >> 1) + f.L - (w >> 1), f.sy + f.T - h}; break;
-    case 7: p = {f.sx + (f.pw >> 1) + f.L - (w >> 1), f.sy + f.B + 1}; break;
+    case 3: p = {f.sx + f.R + 1, f.sy + f.cy - (h >> 1)}; break;
+    case 6: p = {f.sx + f.cx - (w >> 1), f.sy + f.T - h}; break;
+    case 7: p = {f.sx + f.cx - (w >> 1), f.sy + f.B + 1}; break;
     case 8:
     case 9:
     case 10:
@@ -242,7 +245,7 @@ void Spread(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, S
       AxisLayout(code, 1, 0, w, h, f, p, step);
       break;
     }
-    default: p = {f.sx + f.L - w + 1, f.sy + (f.ph >> 1) + f.T - (h >> 1)}; break;
+    default: p = {f.sx + f.L - w + 1, f.sy + f.cy - (h >> 1)}; break;
   }
   p.x += spawn.offX;
   p.y += spawn.offY;
@@ -293,8 +296,8 @@ void Thunder(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, 
   const int h = spawn.h;
   const int code = spawn.dirCode;
   const double v = spawn.speed;
-  const int cx = f.L + (f.pw >> 1);
-  const int cy = f.T + (f.ph >> 1);
+  const int cx = f.cx;
+  const int cy = f.cy;
   Point p;
   Point row;
   Point train;
@@ -302,7 +305,7 @@ void Thunder(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, 
     case 3:
     case 2:
     default:
-      p = {code == 3 ? f.sx : f.sx + 640 - w, f.sy + (f.ph >> 1) + f.T - (h >> 1)};
+      p = {code == 3 ? f.sx : f.sx + 640 - w, f.sy + f.cy - (h >> 1)};
       row = {code == 3 ? w + q : -(w + q), 0};
       spawn.vx = code == 3 ? v : -v;
       spawn.vy = 0;
@@ -311,7 +314,7 @@ void Thunder(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, 
       break;
     case 6:
     case 7:
-      p = {f.sx + (f.pw >> 1) + f.L - (w >> 1), code == 6 ? f.sy + 480 - h : f.sy};
+      p = {f.sx + f.cx - (w >> 1), code == 6 ? f.sy + 480 - h : f.sy};
       row = {0, code == 6 ? -(h + q) : h + q};
       spawn.vx = 0;
       spawn.vy = code == 6 ? -v : v;
@@ -372,8 +375,8 @@ void Burst(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, Sh
   const Frame f = FrameOf(shooter);
   const int n = rec.nCount;
   if (n == 0) return;
-  spawn.x = f.L + (f.pw >> 1) + f.sx - (spawn.w >> 1) + spawn.offX;
-  spawn.y = f.T + (f.ph >> 1) + f.sy - (spawn.h >> 1) + spawn.offY;
+  spawn.x = f.cx + f.sx - (spawn.w >> 1) + spawn.offX;
+  spawn.y = f.cy + f.sy - (spawn.h >> 1) + spawn.offY;
   double angle = BaseAngle(spawn.dirCode) + spawn.angle;
   const double speed = spawn.speed;
   for (int k = 0; k < n; ++k) {
@@ -388,8 +391,8 @@ void Surround(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec,
   const int n = rec.nCount;
   if (target == nullptr || n == 0) return;
   const Frame f = FrameOf(*target);
-  const int cx = f.L + (f.pw >> 1) + f.sx - (spawn.w >> 1) + spawn.offX;
-  const int cy = f.T + (f.ph >> 1) + f.sy - (spawn.h >> 1) + spawn.offY;
+  const int cx = f.cx + f.sx - (spawn.w >> 1) + spawn.offX;
+  const int cy = f.cy + f.sy - (spawn.h >> 1) + spawn.offY;
   const double r = rec.nFormParam[0] * 16.0;
   const double speed = spawn.speed;
   for (int k = 0; k < n; ++k) {
