@@ -349,7 +349,9 @@ TEST_F(PlayRunTest, TheHintTheStarTheFeatherAndTheOrbEachDoWhatTheyShowAndTwoRun
   for (int x = 0; x < 640; ++x) {
     if (CountPixels(warped, x, 60, 1, 380, red) == 380) reach.push_back(x);
   }
-  EXPECT_EQ(reach.size(), 1u);
+  // One line, where the feather's cell puts it: the hero set down on cell (67, 9) and the view
+  // following it, the line stands at x = 184.
+  EXPECT_EQ(reach, (std::vector<int>{184}));
 
   const std::string log = ReadFileBytes(runs[0].game.path() / "frames.txt");
   const std::vector<LogLine> lines = ParseLog(log);
