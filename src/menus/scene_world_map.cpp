@@ -190,7 +190,8 @@ void cSceneWorldMap::DrawMapView() {
       const int y = m_nViewY + r;
       if (x < 0 || y < 0 || x >= WorldMap.nWidth || y >= WorldMap.nHeight) continue;
       const int chip = WorldMap.Tiles[WorldMap.Cells[CellIndex(x, y)]].nGraphic;
-      DDBlt(view, 32 * c, 32 * r, 32, 32, &SurfaceRecords[kChipRow], (chip % 5) * 32, (chip / 5) * 32, DDBLT_KEYED);
+      DDBlt(view, 32 * c, 32 * r, 32, 32, &SurfaceRecords[kChipRow], (chip % 5) * 32, SaturatedMul(chip / 5, 32),
+            DDBLT_KEYED);
     }
   }
   DDFlushBatch();
@@ -202,7 +203,7 @@ void cSceneWorldMap::DrawMapView() {
     const std::int64_t row = std::int64_t{point.nY} - m_nViewY;
     if (column < -1 || row < -1 || column > kViewColumns || row > kViewRows) continue;  // out of sight
     DDBlt(view, static_cast<int>(32 * column), static_cast<int>(32 * row), 32, 32, &SurfaceRecords[kEventRow],
-          IsCleared(event) != 0 ? 32 : 0, 32 * event->nIcon, DDBLT_KEYED);
+          IsCleared(event) != 0 ? 32 : 0, SaturatedMul(event->nIcon, 32), DDBLT_KEYED);
   }
   DDFlushBatch();
   view->bLost = 0;
