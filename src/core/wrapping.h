@@ -6,8 +6,8 @@
 // Arithmetic that wraps at its width, as the game's own 32-bit sums, differences and products
 // did: a flow's "+" past the top comes out at the bottom, and stored games rely on it. It is
 // done in unsigned arithmetic, whose wrap is defined, so that it is the same with or without
-// the compiler's own wrapping option, and a build that checks every signed overflow (the
-// sanitizer and fuzz builds) reports only the ones nobody meant.
+// the compiler's own wrapping option, and a build that checks signed overflow without that
+// option reports only the ones nobody meant.
 
 // The low bits of a wider value, read as the signed type T (two's complement).
 template <typename T>
