@@ -192,6 +192,30 @@ TEST_F(WorldMapViewTest, ATileOrMarkBeyondItsSheetDrawsNothing) {
   }
 }
 
+// A hero a slot put at an end of the range steps as on the map: back to cell 0 or on to the
+// last cell, never wrapped to the other end of the range.
+TEST_F(WorldMapViewTest, AHeroAtAnEndOfTheRangeStepsOntoTheMap) {
+  const struct {
+    std::int32_t mapX, mapY;
+    std::uint16_t direction;  // 1 left, 2 right, 4 up, 8 down
+    int column, row;
+  } cases[] = {
+      {INT32_MIN, 3, 1, 0, 3},
+      {INT32_MAX, 3, 2, 9, 3},
+      {2, INT32_MIN, 4, 2, 0},
+      {2, INT32_MAX, 8, 2, 7},
+  };
+  for (const auto& c : cases) {
+    SaveDataCur.m_nMapX = c.mapX;
+    SaveDataCur.m_nMapY = c.mapY;
+    cSceneWorldMap map;
+    map.Run();
+    map.MoveHero(c.direction);
+    EXPECT_EQ(MenuCursor.m_pCur->column, c.column) << c.mapX << "," << c.mapY;
+    EXPECT_EQ(MenuCursor.m_pCur->row, c.row) << c.mapX << "," << c.mapY;
+  }
+}
+
 // The close requests of the map's start and the stage select's with a slot read from the file;
 // the test folder has no bitmaps, whose failed load asks for closes of its own, so each case is
 // held against the same start from a sound slot.
