@@ -20,6 +20,10 @@ inline std::int32_t SaturateToInt(std::int64_t v) {
   return static_cast<std::int32_t>(v);
 }
 
+// A product of two 32-bit values held to the 32-bit range: a place on a sheet reckoned from a
+// file's cell number lies past the sheet, where a wrapped one would land back on it.
+inline std::int32_t SaturatedMul(std::int32_t a, std::int32_t b) { return SaturateToInt(std::int64_t{a} * b); }
+
 // Frames of a time given in tenths of a second (6 frames each), held to the 32-bit range: a
 // record's tenths, or a sum of them, may be any value.
 inline std::int32_t TenthsToFrames(std::int64_t tenths) {

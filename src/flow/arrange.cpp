@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/strings.h"
+#include "core/wrapping.h"
 #include "data/command_tables.h"
 #include "data/ed_command.h"
 #include "data/ed_shot.h"
@@ -97,11 +98,10 @@ bool Operand(int source, std::int32_t n, cFlowActor& chara, std::int32_t& operan
 }
 
 std::int32_t Combine(std::int32_t current, std::int32_t operand, int operation, std::int32_t lo, std::int32_t hi) {
-  const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
   switch (operation) {
     case 0: return operand;
-    case 1: return wrap(static_cast<std::int64_t>(current) + operand);
-    case 2: return wrap(static_cast<std::int64_t>(current) - operand);
+    case 1: return WrapAdd(current, operand);
+    case 2: return WrapSub(current, operand);
     case 3: {
       // Judged on the whole product: a sign test on a wrapped one misses some overflows.
       const std::int64_t product = static_cast<std::int64_t>(current) * operand;

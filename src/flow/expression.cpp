@@ -9,6 +9,7 @@
 
 #include "core/message_boxes.h"
 #include "core/report_log.h"
+#include "core/wrapping.h"
 #include "core/rand_range.h"
 #include "data/ed_command.h"
 #include "flow/field_access.h"
@@ -99,8 +100,6 @@ int IndexOf(const char* const (&names)[N], const std::string& word) {
   }
   return -1;
 }
-
-std::int32_t Wrapped(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 // Beyond the texts the language was made for: the run ends as after an error, noted in the
 // report log rather than in a box of the game's own texts.
@@ -261,9 +260,9 @@ class FlatEvaluator {
     const std::int64_t a = left.value;
     const std::int64_t b = right.value;
     switch (op) {
-      case kAdd: return Wrapped(a + b);
-      case kSub: return Wrapped(a - b);
-      case kMul: return Wrapped(a * b);
+      case kAdd: return WrapTo<std::int32_t>(a + b);
+      case kSub: return WrapTo<std::int32_t>(a - b);
+      case kMul: return WrapTo<std::int32_t>(a * b);
       case kDiv:
       case kRem:
         if (b == 0) {
@@ -271,7 +270,7 @@ class FlatEvaluator {
           return std::nullopt;
         }
         // The most negative value by -1 stays itself; its remainder is 0.
-        return op == kDiv ? Wrapped(a / b) : static_cast<std::int32_t>(a % b);
+        return op == kDiv ? WrapTo<std::int32_t>(a / b) : static_cast<std::int32_t>(a % b);
       default: break;
     }
     // Nothing to store into (a number, a misspelt name, an earlier result): the run ends

@@ -4,14 +4,10 @@
 #include <limits>
 
 #include "core/strings.h"
+#include "core/wrapping.h"
 #include "data/ed_condition.h"
 
 namespace {
-
-template <typename T>
-T Wrap(std::int64_t v) {
-  return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(v)));
-}
 
 template <typename T>
 void ApplyStatusOp(T& field, std::int32_t operand, int op, std::int32_t low, std::int32_t high) {
@@ -21,8 +17,8 @@ void ApplyStatusOp(T& field, std::int32_t operand, int op, std::int32_t low, std
   const std::int64_t v = field;
   switch (op) {
     case 0: field = static_cast<T>(a); break;
-    case 1: field = Wrap<T>(v + a); break;
-    case 2: field = Wrap<T>(v - a); break;
+    case 1: field = WrapTo<T>(v + a); break;
+    case 2: field = WrapTo<T>(v - a); break;
     case 3: {
       // The product is taken whole, so that every overflow is seen, not only the ones that
       // flip the sign.
@@ -38,7 +34,7 @@ void ApplyStatusOp(T& field, std::int32_t operand, int op, std::int32_t low, std
     }
     case 4:
       // The smallest value divided by -1 stays itself, as the width cannot hold the result.
-      if (a != 0) field = Wrap<T>(v / a);
+      if (a != 0) field = WrapTo<T>(v / a);
       break;
     case 5:
       if (a != 0) field = static_cast<T>(v % a);

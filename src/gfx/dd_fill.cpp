@@ -1,6 +1,7 @@
 #include "gfx/dd_fill.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -20,11 +21,13 @@ struct FillArea {
 };
 
 // The part of the rectangle that lies on a record of the given size; false when nothing does.
+// The far edges are reckoned in 64 bits: a place near the end of the range plus its extent
+// passes it, and a wrapped edge would put the rectangle on the wrong side of the record.
 bool ClipToRecord(int x, int y, int nWidth, int nHeight, int nRecordWidth, int nRecordHeight, FillArea& area) {
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
-  const int right = std::min(x + nWidth, nRecordWidth);
-  const int bottom = std::min(y + nHeight, nRecordHeight);
+  const int right = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + nWidth, nRecordWidth));
+  const int bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + nHeight, nRecordHeight));
   if (left >= right || top >= bottom) return false;
   area = {left, top, right - left, bottom - top};
   return true;

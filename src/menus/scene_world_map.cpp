@@ -63,6 +63,15 @@ bool VariableConditionHolds(const cMapEvent& event) {
 
 MenuCursorPos& Hero() { return *MenuCursor.m_pCur; }
 
+// The view's first cell for the hero's, which a slot file may put anywhere: held to the range,
+// where a wrapped one would show the map's other end.
+int ViewStart(int heroCell, int heroPlace) { return SaturateToInt(std::int64_t{heroCell} - heroPlace); }
+
+// A step back (towards 0) or on (towards last) of the hero's cell, reckoned in 64 bits: a hero a
+// slot put at an end of the range steps as the rule says rather than wrapping to the other end.
+int StepBack(int cell) { return static_cast<int>(std::max<std::int64_t>(std::int64_t{cell} - 1, 0)); }
+int StepOn(int cell, int last) { return static_cast<int>(std::min<std::int64_t>(std::int64_t{cell} + 1, last)); }
+
 }  // namespace
 
 const cMapEvent* SelectEvent(const cMapPoint* point) {
@@ -135,8 +144,8 @@ void cSceneWorldMap::Init() {
   Hero().row = SaveDataCur.m_nMapY;
   Hero().x = kHeroX;
   Hero().y = kHeroY;
-  m_nViewX = Hero().column - kHeroCellX;
-  m_nViewY = Hero().row - kHeroCellY;
+  m_nViewX = ViewStart(Hero().column, kHeroCellX);
+  m_nViewY = ViewStart(Hero().row, kHeroCellY);
   m_nFacing = SaveDataCur.m_nMapDir;
   m_nClearValue = 0;
   SelectHere();
@@ -186,11 +195,12 @@ void cSceneWorldMap::DrawMapView() {
   DDBeginBatch(1);
   for (int r = 0; r < kViewRows; ++r) {
     for (int c = 0; c < kViewColumns; ++c) {
-      const int x = m_nViewX + c;
-      const int y = m_nViewY + r;
+      const std::int64_t x = std::int64_t{m_nViewX} + c;
+      const std::int64_t y = std::int64_t{m_nViewY} + r;
       if (x < 0 || y < 0 || x >= WorldMap.nWidth || y >= WorldMap.nHeight) continue;
-      const int chip = WorldMap.Tiles[WorldMap.Cells[CellIndex(x, y)]].nGraphic;
-      DDBlt(view, 32 * c, 32 * r, 32, 32, &SurfaceRecords[kChipRow], (chip % 5) * 32, (chip / 5) * 32, DDBLT_KEYED);
+      const int chip = WorldMap.Tiles[WorldMap.Cells[CellIndex(static_cast<int>(x), static_cast<int>(y))]].nGraphic;
+      DDBlt(view, 32 * c, 32 * r, 32, 32, &SurfaceRecords[kChipRow], (chip % 5) * 32, SaturatedMul(chip / 5, 32),
+            DDBLT_KEYED);
     }
   }
   DDFlushBatch();
@@ -202,7 +212,7 @@ void cSceneWorldMap::DrawMapView() {
     const std::int64_t row = std::int64_t{point.nY} - m_nViewY;
     if (column < -1 || row < -1 || column > kViewColumns || row > kViewRows) continue;  // out of sight
     DDBlt(view, static_cast<int>(32 * column), static_cast<int>(32 * row), 32, 32, &SurfaceRecords[kEventRow],
-          IsCleared(event) != 0 ? 32 : 0, 32 * event->nIcon, DDBLT_KEYED);
+          IsCleared(event) != 0 ? 32 : 0, SaturatedMul(event->nIcon, 32), DDBLT_KEYED);
   }
   DDFlushBatch();
   view->bLost = 0;
@@ -219,16 +229,16 @@ void cSceneWorldMap::MoveHero(std::uint16_t directions) {
   }
   if ((directions & 1) != 0) {
     m_nFacing = 2;
-    hero.column = std::max(hero.column - 1, 0);
+    hero.column = StepBack(hero.column);
   } else if ((directions & 2) != 0) {
     m_nFacing = 3;
-    hero.column = std::min(hero.column + 1, WorldMap.nWidth - 1);
+    hero.column = StepOn(hero.column, WorldMap.nWidth - 1);
   } else if ((directions & 4) != 0) {
     m_nFacing = 1;
-    hero.row = std::max(hero.row - 1, 0);
+    hero.row = StepBack(hero.row);
   } else if ((directions & 8) != 0) {
     m_nFacing = 0;
-    hero.row = std::min(hero.row + 1, WorldMap.nHeight - 1);
+    hero.row = StepOn(hero.row, WorldMap.nHeight - 1);
   }
   SelectHere();
   const bool blocked = m_pEvent != nullptr ? m_pEvent->nKind == kEventWall
@@ -236,8 +246,8 @@ void cSceneWorldMap::MoveHero(std::uint16_t directions) {
   if (blocked) {
     hero = m_Saved;
   } else {
-    m_nViewX = hero.column - kHeroCellX;
-    m_nViewY = hero.row - kHeroCellY;
+    m_nViewX = ViewStart(hero.column, kHeroCellX);
+    m_nViewY = ViewStart(hero.row, kHeroCellY);
     SaveDataCur.m_nMapDir = m_nFacing;
     if (m_nViewX != g_drawnViewX || m_nViewY != g_drawnViewY) DrawMapView();
   }
@@ -278,8 +288,8 @@ void cSceneWorldMap::FadeIn() {
       Hero().column = save.m_nMapPrevX;
       Hero().row = save.m_nMapPrevY;
       SelectHere();
-      m_nViewX = Hero().column - kHeroCellX;
-      m_nViewY = Hero().row - kHeroCellY;
+      m_nViewX = ViewStart(Hero().column, kHeroCellX);
+      m_nViewY = ViewStart(Hero().row, kHeroCellY);
       DrawMapView();
     }
     m_nState = kStateMove;

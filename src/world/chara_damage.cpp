@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/trunc_to_int.h"
 #include "data/database.h"
 #include "data/system_data.h"
 #include "gfx/dd_state.h"
@@ -14,19 +15,22 @@ namespace {
 
 cScenePlay& Scene() { return *PlaySceneGlobal; }
 
-int HitTimeFrames(const cCharaBase& c, bool memory) {
+// In sub-steps, held to the range: the stage file's frames times the sub-steps of a frame would
+// wrap for a long time, and a hero meant to stay invincible would never be.
+std::int32_t HitTimeSubSteps(const cCharaBase& c, bool memory) {
   const cStageData& st = Scene().Stage;
-  if (c.IsPlayerOperated()) return memory ? st.nHeroSameAttackerTime : st.nHeroInvincibleTime;
-  return memory ? st.nCharaSameAttackerTime : st.nCharaInvincibleTime;
+  const std::int64_t frames = c.IsPlayerOperated() ? (memory ? st.nHeroSameAttackerTime : st.nHeroInvincibleTime)
+                                                   : (memory ? st.nCharaSameAttackerTime : st.nCharaInvincibleTime);
+  return SaturateToInt(frames * Scene().Units.subSteps);
 }
 
 }  // namespace
 
-void cCharaBase::StartInvincibility() { nInvincible = HitTimeFrames(*this, false) * Scene().Units.subSteps; }
+void cCharaBase::StartInvincibility() { nInvincible = HitTimeSubSteps(*this, false); }
 
 void cCharaBase::RememberAttacker(const cCharaBase& attacker) {
   StartInvincibility();
-  Attackers.push_back(AttackerMemo{attacker.nNumber, HitTimeFrames(*this, true) * Scene().Units.subSteps});
+  Attackers.push_back(AttackerMemo{attacker.nNumber, HitTimeSubSteps(*this, true)});
 }
 
 bool cCharaBase::WasHitBy(const cCharaBase& attacker) const {
@@ -36,10 +40,15 @@ bool cCharaBase::WasHitBy(const cCharaBase& attacker) const {
 }
 
 void cCharaBase::TickAttackers() {
-  // Counts every memo down and drops the spent ones, the rest keeping their order.
+  // Counts every memo down and drops the spent ones, the rest keeping their order. A memo with
+  // one sub-step or less left is spent: the test comes before the count, as a time may be the
+  // most negative one, below which nothing counts.
   auto kept = Attackers.begin();
   for (AttackerMemo& m : Attackers) {
-    if (--m.nLeft > 0) *kept++ = m;
+    if (m.nLeft > 1) {
+      --m.nLeft;
+      *kept++ = m;
+    }
   }
   Attackers.erase(kept, Attackers.end());
 }

@@ -37,14 +37,14 @@ int cEffectObj::Draw(DDSURFACEDATA* target, bool step) {
   const int py = TruncToInt(y) - TruncToInt(s.ScrollY.dPos);
   DDSURFACEDATA* plain = Listed(s.EffectSurfaces, 2 * nIndex - 2);
   if (bScaled == 0) {
-    if (plain != nullptr) DDBlt(target, px, py, nWidth, nHeight, plain, f * nWidth, 0, DDBLT_KEYED);
+    if (plain != nullptr) DDBlt(target, px, py, nWidth, nHeight, plain, SaturatedMul(f, nWidth), 0, DDBLT_KEYED);
     return 0;
   }
   const cEdEffect& r = Database.Effects[static_cast<std::int16_t>(nIndex)];
   const int cw = r.nCellWidth;
   const int ch = r.nCellHeight;
   DDSURFACEDATA* source = StretchedDirectDraw() ? plain : Listed(s.EffectSurfaces, 2 * nIndex - 1);
-  if (source != nullptr) DDBltStretch(target, px, py, nWidth, nHeight, source, f * cw, 0, cw, ch, DDBLT_KEYED);
+  if (source != nullptr) DDBltStretch(target, px, py, nWidth, nHeight, source, SaturatedMul(f, cw), 0, cw, ch, DDBLT_KEYED);
   return 0;
 }
 

@@ -86,10 +86,12 @@ bool cGameObj::IsOutOfRange(const cStageParam& p) const {
   const cScenePlay& s = Scene();
   const double sx = s.ScrollX.dPos;
   const double sy = s.ScrollY.dPos;
-  if (p.bLeft != 0 && TruncToInt(sx - p.nMarginLeft * 32) >= right) return true;
-  if (p.bRight != 0 && TruncToInt(sx + p.nMarginRight * 32 + 640) <= x) return true;
-  if (p.bBottom != 0 && TruncToInt(p.nMarginBottom * 32 + sy + 480) <= y) return true;
-  if (p.bTop != 0 && TruncToInt(sy - p.nMarginTop * 32) >= bottom) return true;
+  // The margins are a stage file's numbers of blocks: their dots are taken as doubles, where a
+  // wrapped product would put a far margin on the other side of the screen.
+  if (p.bLeft != 0 && TruncToInt(sx - p.nMarginLeft * 32.0) >= right) return true;
+  if (p.bRight != 0 && TruncToInt(sx + p.nMarginRight * 32.0 + 640) <= x) return true;
+  if (p.bBottom != 0 && TruncToInt(p.nMarginBottom * 32.0 + sy + 480) <= y) return true;
+  if (p.bTop != 0 && TruncToInt(sy - p.nMarginTop * 32.0) >= bottom) return true;
   return x <= 0 || right >= s.ScrollX.nMapPixels - 1 || y <= 0 || bottom >= s.ScrollY.nMapPixels - 1;
 }
 
@@ -110,7 +112,7 @@ struct ClampCodes {
       if (pos < axis.nClampStart) {
         pos = axis.nClampStart;
       } else if (far >= axis.nClampEnd) {
-        pos = axis.nClampEnd - size;
+        pos = static_cast<double>(axis.nClampEnd) - size;
       }
       return 0;
     case 1:

@@ -18,7 +18,7 @@ cScenePlay& Scene() { return *PlaySceneGlobal; }
 void Follow(cScrollAxis& axis, double pos, int size) {
   if (axis.nAutoOn != 0) return;
   axis.dPos = pos - (axis.nView / 2 - size / 2);
-  axis.dPos = std::max<double>(std::min<double>(axis.dPos, axis.nClampEnd - axis.nView), axis.nClampStart);
+  axis.dPos = std::max<double>(std::min<double>(axis.dPos, static_cast<double>(axis.nClampEnd) - axis.nView), axis.nClampStart);
 }
 
 }  // namespace

@@ -187,8 +187,9 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
     case kSlide: {
       DDBlt(Back(), w.dx, w.dy, 640, 480, work, 0, 0, DDBLT_OPAQUE);
       if (p.n > 0) {
-        w.dx = TruncToInt(static_cast<double>(p.c - p.a) / p.n * progress + p.a);
-        w.dy = TruncToInt(static_cast<double>(p.d - p.b) / p.n * progress + p.b);
+        // The distances in doubles: the database's points may lie at opposite ends of the range.
+        w.dx = TruncToInt((static_cast<double>(p.c) - p.a) / p.n * progress + p.a);
+        w.dy = TruncToInt((static_cast<double>(p.d) - p.b) / p.n * progress + p.b);
       }
       break;
     }
@@ -200,7 +201,7 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
     case kInterlaceY: {
       const bool vertical = kind == kInterlaceY;
       const int divisions = std::max(p.c, 1);
-      const int band = ((vertical ? 640 : 480) + divisions - 1) / divisions;
+      const int band = static_cast<int>(((vertical ? 640 : 480) + std::int64_t{divisions} - 1) / divisions);
       DDInterlaceBlt(Back(), 0, 0, 640, 480, band, TruncToInt(progress), work, 0, 0, DDBLT_OPAQUE, vertical ? 1 : 0);
       break;
     }
@@ -225,8 +226,16 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       // A lens about a point near the hero, wide enough to reach every corner of the screen,
       // its depth the progress.
       const cPlayer& hero = Hero();
-      const int cx = hero.Rect.CentreX() + p.c;
-      const int cy = hero.Rect.CentreY() + p.d;
+      // The database's offsets may be any number: the centre is reckoned in 64 bits, where a
+      // wrapped one would lie on the other side of the screen, and one further off than the
+      // bound below shows as one at the bound, so that the lens's squared distances stay
+      // within their 64 bits.
+      constexpr std::int64_t kFar = std::int64_t{1} << 24;
+      const auto centre = [](std::int64_t place, int screen) {
+        return static_cast<int>(std::clamp<std::int64_t>(place, -kFar, screen + kFar));
+      };
+      const int cx = centre(std::int64_t{hero.Rect.CentreX()} + p.c, 640);
+      const int cy = centre(std::int64_t{hero.Rect.CentreY()} + p.d, 480);
       const int farthest = std::max(std::max(cx, 640 - cx), std::max(cy, 480 - cy));
       const int radius = TruncToInt(1.4142135623730951 * farthest);
       if (!DDBltLens(Back(), cx, cy, radius, TruncToInt(progress), work, cx, cy, DDBLT_OPAQUE, 0)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/trunc_to_int.h"
+
 void cScrollAxis::Clamp(int /*ignored*/) {
   if (nClampStart > dPos) {
     dPos = nClampStart;
@@ -10,7 +12,7 @@ void cScrollAxis::Clamp(int /*ignored*/) {
     bAtEdge = 0;
   } else {
     // The far end counts as an edge even when the camera only just reaches it.
-    dPos = nClampEnd - nView;
+    dPos = static_cast<double>(nClampEnd) - nView;
     bAtEdge = 1;
     if (dPos < nClampStart) dPos = nClampStart;
   }
@@ -27,6 +29,9 @@ void cScrollAxis::SetAutoScroll(int on, int value, double subSteps) {
 }
 
 void cScrollAxis::SetRange(int first, int second, int firstOn, int secondOn) {
-  nClampStart = firstOn != 0 ? nAreaStart + first * 32 : nAreaStart;
-  nClampEnd = secondOn != 0 ? std::max(nAreaStart + (second + 1) * 32, nClampStart) : nAreaEnd;
+  // The limits are a stage file's numbers of blocks: their dots are reckoned in 64 bits and held
+  // to the range, where a wrapped product would pin the camera at the other end of it.
+  const auto dots = [this](std::int64_t blocks) { return SaturateToInt(nAreaStart + blocks * 32); };
+  nClampStart = firstOn != 0 ? dots(first) : nAreaStart;
+  nClampEnd = secondOn != 0 ? std::max(dots(std::int64_t{second} + 1), nClampStart) : nAreaEnd;
 }

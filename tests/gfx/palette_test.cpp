@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "gfx/core_blit.h"
@@ -106,6 +107,26 @@ TEST_P(PaletteModes, FillsLandExactlyOnTheRecordWhenTheyStickOutOnBothSides) {
   } else {
     DDFillSurfaceRGB(&record, 0x2A);
     EXPECT_EQ(PixelOf(&record, 19, 9), 0x2Au);
+  }
+  DDReleaseSurface(&record);
+}
+
+// A fill whose far edge lies past the range (a place near its end plus a size) still covers the
+// record up to the record's edge, in every backend.
+TEST_P(PaletteModes, AFillReachingPastTheRangeCoversTheRecordToItsEdge) {
+  const Mode mode = GetParam();
+  DDSURFACEDATA record;
+  ASSERT_TRUE(DDCreateSurface(&record, 20, 10, 0, 1, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  const DWORD before = PixelOf(&record, 0, 0);
+  DDFillRect(&record, 12, 1, INT32_MAX, 2, 77);
+  DDFillRect(&record, 3, 6, 2, INT32_MAX, 200);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      DWORD expected = before;
+      if (x >= 12 && y >= 1 && y < 3) expected = FilledPixel(mode, 77);
+      if (x >= 3 && x < 5 && y >= 6) expected = FilledPixel(mode, 200);
+      EXPECT_EQ(PixelOf(&record, x, y), expected) << x << "," << y;
+    }
   }
   DDReleaseSurface(&record);
 }

@@ -1,6 +1,8 @@
 // Characters of different groups touching and hurting each other.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "support/world_fixture.h"
 
 namespace {
@@ -177,6 +179,44 @@ TEST_F(HitTimesTest, PlayerAndComputerTimesFrameByFrameAtTwoSubSteps) {
     EXPECT_EQ(world.Hero().nInvincible, r.heroInv) << "frame " << frame;
     EXPECT_EQ(world.Chara(1)->nInvincible, r.walkerInv) << "frame " << frame;
   }
+}
+
+// The hero's hit points after some frames beside a walker of power 1, at two sub-steps a frame,
+// with the stage's hero times (frames) given.
+int HeroHpAfterFrames(std::int32_t invincible, std::int32_t memory, int frames) {
+  WorldFixture world({"He........", "##########"}, 2);
+  world.charas['e'].nPower = 1;
+  world.stage.nHeroInvincibleTime = invincible;
+  world.stage.nHeroSameAttackerTime = memory;
+  world.Build();
+  cChara& walker = *world.Chara(1);
+  walker.x = world.Hero().x + 6;
+  walker.OnMovedX();
+  world.Step(frames);
+  return world.Hero().nHp;
+}
+
+// A stage's times are frames and run in sub-steps: times whose sub-steps pass the range play as
+// its end (the longest time, or below it none), never wrapped to the other side of it.
+TEST(HitTimesRangeTest, TimesWhoseSubStepsPassTheRangePlayAsItsEnd) {
+  const struct {
+    std::int32_t invincible, memory;
+    std::int32_t sameInvincible, sameMemory;  // times within the range that play the same
+  } cases[] = {
+      {1500000000, 0, 1000, 0},
+      {INT32_MAX, 0, 1000, 0},
+      {0, 1500000000, 0, 1000},
+      {-1500000000, 0, 0, 0},
+      {0, -1500000000, 0, 0},
+      {INT32_MIN, INT32_MIN, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const int expected = HeroHpAfterFrames(c.sameInvincible, c.sameMemory, 12);
+    EXPECT_EQ(HeroHpAfterFrames(c.invincible, c.memory, 12), expected) << c.invincible << " " << c.memory;
+  }
+  // The times within the range do differ, so the comparison above tells the ends apart.
+  EXPECT_NE(HeroHpAfterFrames(1000, 0, 12), HeroHpAfterFrames(0, 0, 12));
+  EXPECT_NE(HeroHpAfterFrames(0, 1000, 12), HeroHpAfterFrames(0, 0, 12));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // clamps of auto-scrolling stages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/stage_param.h"
 #include "support/world_fixture.h"
 #include "world/motion_helpers.h"
@@ -16,6 +18,13 @@ std::vector<std::string> Wide() {
   rows[13][30] = 'e';
   rows[14] = std::string(60, '#');
   return rows;
+}
+
+cStageParam Param(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom, std::int32_t marginLeft,
+                  std::int32_t marginRight, std::int32_t marginTop, std::int32_t marginBottom) {
+  cStageParam p;
+  p.Set(left, right, top, bottom, marginLeft, marginRight, marginTop, marginBottom);
+  return p;
 }
 
 class GameObjTest : public testing::Test {
@@ -42,6 +51,37 @@ TEST_F(GameObjTest, OutOfRangeBySideAndAtTheMapEdge) {
   EXPECT_FALSE(c.IsOutOfRange(p));  // on screen: never
   c.bOnScreen = 0;
   EXPECT_TRUE(c.IsOutOfRange(cStageParam{}));  // x <= 0 with no side set
+}
+
+// A stage file's margin may be any number of blocks: one far beyond the map keeps a character
+// just off the screen on that side in range, where a wrapped margin would put the limit on the
+// other side of the screen and remove it.
+TEST_F(GameObjTest, AMarginBeyondTheMapKeepsACharacterJustOffTheScreenInRange) {
+  cChara& c = Walker();
+  const double sx = world.Scene().ScrollX.dPos;
+  const double sy = world.Scene().ScrollY.dPos;
+  const std::int32_t far = 100000000;
+  const struct {
+    const char* side;
+    cStageParam p;
+    double x, y;  // the box's top left, just off the screen on that side
+  } cases[] = {
+      {"left", Param(1, 0, 0, 0, far, 0, 0, 0), sx - c.nWidth - 1, sy + 100},
+      {"right", Param(0, 1, 0, 0, 0, far, 0, 0), sx + 641, sy + 100},
+      {"top", Param(0, 0, 1, 0, 0, 0, far, 0), sx + 100, sy - c.nHeight - 1},
+      {"bottom", Param(0, 0, 0, 1, 0, 0, 0, far), sx + 100, sy + 481},
+  };
+  for (const auto& k : cases) {
+    c.bOnScreen = 0;
+    c.x = k.x;
+    c.y = k.y;
+    c.right = c.x + c.nWidth - 1;
+    c.bottom = c.y + c.nHeight - 1;
+    EXPECT_FALSE(c.IsOutOfRange(k.p)) << k.side;
+    cStageParam near = k.p;
+    near.nMarginLeft = near.nMarginRight = near.nMarginTop = near.nMarginBottom = 0;
+    EXPECT_TRUE(c.IsOutOfRange(near)) << k.side;  // without the margin it is out
+  }
 }
 
 TEST_F(GameObjTest, OnScreenAndInStage) {

@@ -78,6 +78,11 @@ TEST(ScrollAxisTest, SetRangeTakesTheLimitsInBlocksOrTheStage) {
       {5, 20, 1, 1, 480, 992},      // both limits
       {5, 20, 1, 0, 480, 1600},     // the first only
       {20, 5, 1, 1, 960, 960},      // second before first: raised to the start
+      // Limits far beyond the map (a damaged stage file) hold to the range's ends.
+      {-100000000, 20, 1, 1, INT32_MIN, 992},
+      {5, 100000000, 1, 1, 480, INT32_MAX},
+      {-100000000, -100000000, 1, 1, INT32_MIN, INT32_MIN},
+      {100000000, 100000000, 1, 1, INT32_MAX, INT32_MAX},
   };
   for (const Case& c : cases) {
     cScrollAxis axis;
@@ -86,6 +91,28 @@ TEST(ScrollAxisTest, SetRangeTakesTheLimitsInBlocksOrTheStage) {
     axis.SetRange(c.first, c.second, c.firstOn, c.secondOn);
     EXPECT_EQ(axis.nClampStart, c.start) << c.first << " " << c.second;
     EXPECT_EQ(axis.nClampEnd, c.end) << c.first << " " << c.second;
+  }
+}
+
+// A left limit far before the map leaves the camera where it was, on the stage, and limits both
+// far beyond an end pin it at that end.
+TEST(ScrollAxisTest, LimitsBeyondTheMapKeepTheCameraOnTheirSide) {
+  const struct {
+    int first, second;
+    double expected;
+  } cases[] = {
+      {-100000000, 0, 700.0},
+      {-100000000, -100000000, double{INT32_MIN}},
+      {100000000, 100000000, double{INT32_MAX}},
+  };
+  for (const auto& c : cases) {
+    cScrollAxis axis;
+    axis.nAreaStart = 320;
+    axis.nAreaEnd = 1600;
+    axis.SetRange(c.first, c.second, 1, c.second != 0 ? 1 : 0);
+    axis.dPos = 700.0;
+    axis.Clamp();
+    EXPECT_EQ(axis.dPos, c.expected) << c.first << " " << c.second;
   }
 }
 

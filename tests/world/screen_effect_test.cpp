@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -257,6 +258,77 @@ TEST_P(ScreenEffectTest, TheIrisLensClosesOnThePixelByTheHeroAndOpensAgain) {
   EXPECT_NE(open, before);
   EXPECT_NE(std::count(open.begin(), open.end(), centre), static_cast<std::ptrdiff_t>(open.size()));
   EXPECT_EQ(open[static_cast<std::size_t>(cy) * 640 + static_cast<std::size_t>(cx)], centre);
+}
+
+// A slide whose points lie further apart than the range reaches moves from its first point
+// towards its second, never the other way, as a wrapped distance would.
+TEST_P(ScreenEffectTest, ASlideBetweenPointsAtTheRangesEndsMovesTowardsItsSecondPoint) {
+  cScenePlay& s = world_->Scene();
+  // The box of colour 200 spans (10, 10) to (109, 59); the probe lies in it once it moved from
+  // the first point (-100 or -50 dots) towards a second point at the far end of the range.
+  const struct {
+    std::vector<int> params;
+    int probeX, probeY;
+  } cases[] = {
+      {{INT32_MAX, -100, 0, INT32_MAX, 0}, 5, 20},
+      {{INT32_MAX, 0, -50, 0, INT32_MAX}, 20, 5},
+  };
+  for (const auto& c : cases) {
+    UseEffect(1, c.params);
+    s.StartScreenEffect(1, 0, 0);
+    std::uint32_t box = 0;
+    for (int frame = 0; frame < 61; ++frame) {
+      DrawPattern();
+      box = gfxtest::ReadPixels(&SDBackBuffer)[20 * 640 + 20];
+      s.RunScreenEffect(false);
+    }
+    const std::vector<std::uint32_t> after = gfxtest::ReadPixels(&SDBackBuffer);
+    EXPECT_EQ(after[static_cast<std::size_t>(c.probeY) * 640 + static_cast<std::size_t>(c.probeX)], box)
+        << c.params[1] << " " << c.params[2];
+  }
+}
+
+// An interlace of more divisions than the screen has lines draws bands of one line, shifted: the
+// band's size is reckoned without wrapping, which would give bands of no size and the picture
+// drawn whole, unshifted.
+TEST_P(ScreenEffectTest, AnInterlaceOfTheMostDivisionsDrawsBandsOfOneLine) {
+  cScenePlay& s = world_->Scene();
+  for (const int kind : {4, 5}) {
+    const auto frame = [&](int divisions) {
+      UseEffect(kind, {10, 5, 5, divisions, 0});  // the shift stays at 5
+      DrawPattern();
+      s.StartScreenEffect(1, 0, 0);
+      s.RunScreenEffect(false);
+      return gfxtest::ReadPixels(&SDBackBuffer);
+    };
+    DrawPattern();
+    const std::vector<std::uint32_t> unshifted = gfxtest::ReadPixels(&SDBackBuffer);
+    const std::vector<std::uint32_t> lines = frame(640);  // one line a band either way
+    EXPECT_NE(lines, unshifted) << kind;
+    EXPECT_EQ(frame(INT32_MAX), lines) << kind;
+  }
+}
+
+// An iris whose centre lies beyond the range from the hero is a lens about a far point, as one
+// a million dots away is; a wrapped centre would lie on the other side and give no lens at all.
+TEST_P(ScreenEffectTest, AnIrisCentredBeyondTheRangeIsALensAboutAFarPoint) {
+  cScenePlay& s = world_->Scene();
+  const auto frame = [&](int c, int d) {
+    UseEffect(12, {10, 0, 0, c, d});
+    DrawPattern();
+    s.StartScreenEffect(1, 0, 0);
+    s.RunScreenEffect(true);
+    return gfxtest::ReadPixels(&SDBackBuffer);
+  };
+  const struct {
+    int c, d, nearC, nearD;
+  } cases[] = {
+      {INT32_MAX, 0, 1000000, 0},
+      {INT32_MIN, 0, -1000000, 0},
+      {0, INT32_MAX, 0, 1000000},
+      {INT32_MIN, INT32_MIN, -1000000, -1000000},
+  };
+  for (const auto& k : cases) EXPECT_EQ(frame(k.c, k.d), frame(k.nearC, k.nearD)) << k.c << " " << k.d;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScreenEffectTest, testing::ValuesIn(gfxtest::kModes), gfxtest::PrintMode);

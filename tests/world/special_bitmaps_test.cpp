@@ -1,6 +1,7 @@
 // The surfaces the play scene takes from the database and the shot cells it composes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "support/bmp_fixture.h"
 #include "support/world_fixture.h"
 #include "world/scene_play.h"
+#include "world/effect_obj.h"
 #include "world/special_bitmaps.h"
 
 namespace {
@@ -90,6 +92,48 @@ TEST_P(SpecialBitmapsTest, TheFieldComposesLostShotCellsAgainBeforeItDraws) {
   EXPECT_EQ(gfxtest::PixelOf(cells, 8 + 64 * 2, 8 + 32 * 5), composed);
   EXPECT_EQ(cells->bLost, 0);
   EXPECT_EQ(SurfaceRecords[64].bLost, 0);
+}
+
+// An effect's frame whose column lies past its sheet draws nothing, plain or scaled: the column
+// is reckoned to the end of the range, where a wrapped one would land back on the sheet and show
+// its first frame.
+TEST_P(SpecialBitmapsTest, AnEffectFrameWhoseColumnIsPastItsSheetDrawsNothing) {
+  const cVector<cEdEffect> savedEffects = Database.Effects;
+  DDSURFACEDATA sheet, target;
+  ASSERT_TRUE(DDCreateSurface(&sheet, 64, 32, 1, 0, 0, 0, 0));
+  ASSERT_TRUE(DDCreateSurface(&target, 64, 64, 1, 0, 0, 0, 0));
+  DDFillRect(&sheet, 0, 0, 64, 32, 77);
+  const DWORD frameColour = gfxtest::PixelOf(&sheet, 0, 0);
+  worldtest::WorldFixture world({"    ", " H  ", "####"});
+  world.Build();
+  cScenePlay& scene = world.Scene();
+  scene.EffectSurfaces.assign(2, &sheet);  // effect 1: plain and scaled sheet
+  Database.Effects.assign(2, cEdEffect{});
+  Database.Effects[1].nCellWidth = 32;
+  Database.Effects[1].nCellHeight = 32;
+  const struct {
+    std::int32_t frame;
+    bool drawn;
+  } cases[] = {{0, true}, {1, true}, {1 << 27, false}, {(1 << 27) + 1, false}, {INT32_MAX, false}};
+  for (const int scaled : {0, 1}) {
+    for (const auto& c : cases) {
+      DDFillRect(&target, 0, 0, 64, 64, 0);
+      const DWORD blank = gfxtest::PixelOf(&target, 20, 20);
+      cEffectObj effect;
+      effect.nIndex = 1;
+      effect.bScaled = scaled;
+      effect.x = scene.ScrollX.dPos + 8;
+      effect.y = scene.ScrollY.dPos + 8;
+      effect.nWidth = effect.nHeight = 32;
+      effect.Anime.m_Animes = AnimeStepTable{cVector<AnimeStep>{{c.frame, 4, 0}, {kAnimeStay, 0, 0}}};
+      EXPECT_EQ(effect.Draw(&target, false), 0);
+      EXPECT_EQ(gfxtest::PixelOf(&target, 20, 20), c.drawn ? frameColour : blank) << scaled << " " << c.frame;
+    }
+  }
+  scene.EffectSurfaces.clear();
+  Database.Effects = savedEffects;
+  DDReleaseSurface(&sheet);
+  DDReleaseSurface(&target);
 }
 
 TEST_P(SpecialBitmapsTest, FamiliesHaveSurfacesPerRecordAndSkipTheDefaultEntries) {
