@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -289,6 +290,54 @@ class MeadowSensesTest : public SensesRunTest {
     return seen;
   }
 };
+
+// The frog's code rolls the dice after each hop and its next hop is the high one on a 2 or 3:
+// with the seed fixed, the hero walks up to the frog and stands; the frog's hops, each as high
+// as the roll it took off with says, include a high and a low one.
+TEST_F(MeadowSensesTest, TheFrogHopsHighOnlyAfterItsCodeRolledTwoOrMore) {
+  std::optional<std::string> savedSeed;
+  if (const char* seed = std::getenv("KESTREL_SEED")) savedSeed = seed;
+  setenv("KESTREL_SEED", "5", 1);
+  struct Hop {
+    int roll;
+    double from, top;
+  };
+  std::vector<Hop> hops;
+  int ready = -1;
+  bool inJump = false;
+  double lastY = 0;
+  Run("data\\stg4\\Meadow.stg4", [&](int frame, cScenePlay* play) {
+    if (play == nullptr) return true;
+    if (ready < 0 && play->m_nState == kPlayRunning) ready = frame;
+    if (ready < 0) return true;
+    const int t = frame - ready;
+    // Over the gaps to the stone steps before the frog, hopping as the free-play runs do.
+    platform::SetKeyDown('Z', t % 40 < 15);
+    platform::SetKeyDown(platform::vk::kRight, t < 330);
+    for (const cChara& c : play->CharaList) {
+      if (c.Def.strName != "Pond frog" || c.bDead != 0) continue;
+      if (!inJump && c.bInJump != 0) hops.push_back({c.Vars[1], lastY, c.y});
+      inJump = c.bInJump != 0;
+      if (inJump) hops.back().top = std::min(hops.back().top, c.y);
+      lastY = c.y;
+    }
+    return t < 550 && play->m_nState == kPlayRunning;
+  });
+  if (savedSeed) {
+    setenv("KESTREL_SEED", savedSeed->c_str(), 1);
+  } else {
+    unsetenv("KESTREL_SEED");
+  }
+  bool high = false, low = false;
+  for (const Hop& h : hops) {
+    const double rise = h.from - h.top;
+    // Seven half blocks up, or four.
+    EXPECT_NEAR(rise, h.roll >= 2 ? 112 : 64, 4) << "roll " << h.roll;
+    (h.roll >= 2 ? high : low) = true;
+  }
+  EXPECT_TRUE(high);
+  EXPECT_TRUE(low);
+}
 
 // The jump, the fireball and the coin play the sounds their commands and the item name, and the
 // swing's flow its sound command's ("Swing", not the first sound): each heard from the frame

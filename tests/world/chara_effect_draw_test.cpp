@@ -76,6 +76,19 @@ TEST_F(DrawTimingTest, AnEffectNumberPastTheListIsReportedWhenItsParametersAreRe
   EXPECT_EQ(log.Closes(), static_cast<int>(lines.size()));
 }
 
+// Starting an effect the table does not reach, played either way, is reported as the damaged
+// number it is, and the game ends in order.
+TEST_F(DrawTimingTest, StartingAnEffectNumberPastTheTableIsReported) {
+  cChara& c = Walker();
+  for (const int playType : {0, 1}) {
+    testsupport::BadIndexLog log;
+    c.Effect.Start(9, playType, 0);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{testsupport::BadIndexLog::VectorLine(9, 4, sizeof(cCharaEffect))})
+        << playType;
+    EXPECT_EQ(log.Closes(), 1) << playType;
+  }
+}
+
 TEST_F(DrawTimingTest, ABlinkOfIntervalTwoShowsEveryOtherPairOfFrames) {
   cChara& c = Walker();
   c.Effect.Start(2, 0, 0);

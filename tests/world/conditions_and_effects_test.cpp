@@ -6,6 +6,7 @@
 #include "data/ed_condition.h"
 #include "data/ed_flow.h"
 #include "flow/flow_state_seam.h"
+#include "support/bad_index_log.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -110,6 +111,26 @@ TEST_F(ConditionsTest, OperatorsOnVariables) {
   own.nKind = kCondStatus;
   world.flows.statusConditionResult = true;
   EXPECT_TRUE(s.CheckCondition(own, &world.Hero()));
+}
+
+// A condition on a variable its list does not hold (damaged project data) is reported, and
+// the game ends in order.
+TEST_F(ConditionsTest, AConditionOnAVariablePastItsListIsReported) {
+  using testsupport::BadIndexLog;
+  cScenePlay& s = world.Scene();
+  struct Case {
+    int kind;
+    int index;
+    std::size_t size;
+  };
+  for (const Case& c : {Case{kCondStageVar, 255, 255}, Case{kCondStageVar, -1, 255}, Case{kCondCharaVar, 9, 9}}) {
+    cEdCondition condition = StageVarIs(c.index, 0, 0);
+    condition.nKind = static_cast<std::uint8_t>(c.kind);
+    BadIndexLog log;
+    s.CheckCondition(condition, &world.Hero());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(c.index, c.size, 4)}) << c.index;
+    EXPECT_EQ(log.Closes(), 1) << c.index;
+  }
 }
 
 // The hero standing on one cell of the given kind; b sub-steps per frame.

@@ -2,6 +2,8 @@
 // surfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -393,6 +395,40 @@ TEST_P(MessageWindowFrame, TheTextIsDrawnWhereTheWindowStands) {
   }
   EXPECT_GT(inside, 20);
   EXPECT_EQ(outside, 0);
+}
+
+// A window's opening takes nine frames before the text shows in the tenth: a framed window
+// draws its growing frame meanwhile, an unframed one nothing at all.
+TEST_P(MessageWindowFrame, AnOpeningWindowShowsItsTextInTheTenthFrameAndAnUnframedOneNothingBefore) {
+  cScenePlay& s = world_->Scene();
+  for (const int frame : {0, 1}) {
+    SCOPED_TRACE(frame != 0 ? "framed" : "plain");
+    MessageParams p;
+    p.text = "WWWW";
+    p.fixed = 1;
+    p.frame = frame;
+    cMessageObj& m = s.MessageList.emplace_back();
+    m.Init(p);
+    ASSERT_EQ(m.bOpening, 1);
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+    const DWORD background = gfxtest::PixelOf(&SDBackBuffer, 0, 0);
+    const auto drawn = [&] {
+      DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+      EXPECT_EQ(m.Update(&SDBackBuffer, false), 0);
+      const std::vector<std::uint32_t> pixels = gfxtest::ReadPixels(&SDBackBuffer);
+      return static_cast<int>(pixels.size() - static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), background)));
+    };
+    for (int step = 1; step <= 9; ++step) {
+      const int n = drawn();
+      if (frame == 0) {
+        EXPECT_EQ(n, 0) << step;
+      } else if (step == 5) {
+        EXPECT_GT(n, 0);
+      }
+    }
+    EXPECT_GT(drawn(), 20);
+    s.MessageList.clear();
+  }
 }
 
 // A window made in the frame of a loss, before the next frame step brings the surfaces back,

@@ -315,6 +315,16 @@ TEST_F(ShotsTest, TerrainTestsCoverNarrowCornersAndEveryCellOfAWideShot) {
   cShotObj& wide = Fire(w, blockX - 32, blockY - 32, 0, 0);
   ASSERT_GT(wide.Box.width, 32);
   EXPECT_TRUE(wide.TouchesTerrain());
+  // Exactly 32 wide counts as narrow however tall: a 32 x 96 box tests its corners only and
+  // passes a block under its middle.
+  world.stage.nCharaShotHitBox[1] = 48;
+  rec.nScale = 2;
+  cShotObj& tall = Fire(w, blockX, blockY, 0, 0);
+  ASSERT_EQ(tall.Box.width, 32);
+  ASSERT_EQ(tall.Box.height, 96);
+  tall.Box.left = blockX;
+  tall.Box.top = blockY - 32;
+  EXPECT_FALSE(tall.TouchesTerrain());
   rec.bThroughBlocks = 1;
   cShotObj& through = Fire(w, blockX, blockY, 0, 0);
   EXPECT_FALSE(through.TouchesTerrain());
