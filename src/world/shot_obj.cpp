@@ -237,7 +237,7 @@ cCharaBase* cShotObj::Aimed(int kind, int groupParam) {
   }
 }
 
-bool cShotObj::Solve(const cCharaBase& aimed, double& outVx, double& outVy) {
+void cShotObj::Solve(const cCharaBase& aimed, double& outVx, double& outVy) {
   cScenePlay& s = Scene();
   // Both rectangles are refreshed first, so an aim never starts from a stale point.
   UpdateScreenRect();
@@ -254,11 +254,10 @@ bool cShotObj::Solve(const cCharaBase& aimed, double& outVx, double& outVy) {
   in.allFollow = SystemData.bLegacy214 != 0;
   in.scrollX = s.ScrollX.CountedAutoSpeed();
   in.scrollY = s.ScrollY.CountedAutoSpeed();
+  // A give-up still aims: the solver's velocities so far are the best course it has.
   const ApproachResult r = SolveApproach(in);
-  if (r.gaveUp) return false;
   outVx = r.vx;
   outVy = r.vy;
-  return true;
 }
 
 void cShotObj::RunTrajectory() {
@@ -275,13 +274,8 @@ void cShotObj::RunTrajectory() {
     nChangeTime = q[0] != 0 ? Distance(q[0]) : 0;
     if (nStepCount == nChangeTime) {
       if (cCharaBase* aimed = Aimed(kind, q[1])) {
-        double nvx = 0;
-        double nvy = 0;
-        if (Solve(*aimed, nvx, nvy)) {
-          dBaseVx = nvx;
-          dBaseVy = nvy;
-          if (bAccelerating != 0) AimAcceleration(dBaseVx, dBaseVy);
-        }
+        Solve(*aimed, dBaseVx, dBaseVy);
+        if (bAccelerating != 0) AimAcceleration(dBaseVx, dBaseVy);
       }
       bTrajDone = 1;
     }
@@ -294,13 +288,12 @@ void cShotObj::RunTrajectory() {
       if (cCharaBase* aimed = Aimed(kind, q[2])) {
         double nvx = 0;
         double nvy = 0;
-        if (Solve(*aimed, nvx, nvy)) {
-          if (bAccelerating == 0 || nStepCount == nChangeTime) {
-            dBaseVx = nvx;
-            dBaseVy = nvy;
-          } else {
-            AimAcceleration(nvx, nvy);
-          }
+        Solve(*aimed, nvx, nvy);
+        if (bAccelerating == 0 || nStepCount == nChangeTime) {
+          dBaseVx = nvx;
+          dBaseVy = nvy;
+        } else {
+          AimAcceleration(nvx, nvy);
         }
       }
     }

@@ -89,7 +89,7 @@ class cShotObj : public cGameObj {
   void StopAccelerating();
   void RunTrajectory();
   int Distance(int halfBlocks) const;
-  bool Solve(const cCharaBase& aimed, double& outVx, double& outVy);
+  void Solve(const cCharaBase& aimed, double& outVx, double& outVy);
   cCharaBase* Aimed(int kind, int groupParam);
 };
 

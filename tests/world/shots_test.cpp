@@ -77,6 +77,27 @@ TEST_F(ShotsTest, AimAtHeroWithoutDelayAimsFromTheShotsTrueCentreInTheFirstSubSt
   EXPECT_GT(shot.dBaseVy, 0);  // the shot starts above the hero's centre
 }
 
+// A screen that outruns the shot leaves the interception no answer: the aim still takes the
+// solver's course so far, towards the hero, instead of flying on as fired.
+TEST_F(ShotsTest, AnAimWhoseInterceptionGivesUpStillTurnsTowardsTheHero) {
+  world.Build();
+  rec.nTrajectory = 1;
+  rec.nSpeed = 40;
+  cScrollAxis& scroll = world.Scene().ScrollX;
+  scroll.nAutoOn = 1;
+  scroll.bAtEdge = 0;
+  scroll.dAutoSpeed = 100;
+  world.Hero().bFollowScroll = 1;
+  cChara& w = Walker();
+  cShotObj& shot = Fire(w, w.x - 40, w.y - 64, 0, -1);
+  shot.bFollowScroll = 0;
+  shot.Update();
+  ASSERT_EQ(shot.bTrajDone, 1);
+  EXPECT_TRUE(std::isfinite(shot.dBaseVx) && std::isfinite(shot.dBaseVy));
+  EXPECT_LT(shot.dBaseVx, 0);  // the hero is to the left
+  EXPECT_GT(shot.dBaseVy, 0);  // and below
+}
+
 // Ten trajectories: a kind past them flies straight, as kind 0.
 TEST_F(ShotsTest, ATrajectoryPastTheTenFliesStraight) {
   world.Build();
