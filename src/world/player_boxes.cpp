@@ -1,5 +1,6 @@
 // The hero's flight modes, its boxes and their display, its screen rectangle and darkness.
 #include <algorithm>
+#include <cstdint>
 
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
@@ -87,9 +88,11 @@ void cPlayer::BuildHitBoxList() {
   HitBoxes.push_back({2, st.nHeroBoxShow[3], colour(3), 0, 0, ItemBox.width, ItemBox.height, 0});
   HitBoxes.push_back({1, st.nHeroBoxShow[1], colour(1), 0, 0, Body.width, Body.height, 0});
   HitBoxes.push_back({3, st.nHeroBoxShow[2], colour(2), 0, 0, Attack.width, Attack.height, 0});
-  std::stable_sort(HitBoxes.begin(), HitBoxes.end(), [](const HitBoxListEntry& a, const HitBoxListEntry& b) {
-    return a.nWidth * a.nHeight > b.nWidth * b.nHeight;
-  });
+  // Largest first, so a smaller box is drawn over a larger one. The sizes come from the stage
+  // file: their areas are compared in 64 bits, where a huge box still sorts as the largest.
+  const auto area = [](const HitBoxListEntry& e) { return std::int64_t{e.nWidth} * e.nHeight; };
+  std::stable_sort(HitBoxes.begin(), HitBoxes.end(),
+                   [&](const HitBoxListEntry& a, const HitBoxListEntry& b) { return area(a) > area(b); });
 }
 
 void cPlayer::DrawHitBoxes(DDSURFACEDATA* target) {
