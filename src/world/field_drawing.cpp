@@ -18,6 +18,10 @@ cScenePlay& Scene() { return *PlaySceneGlobal; }
 // whose surfaces the list lacks is reported and the game ends in order. The stand-in is none
 // when the list is empty.
 DDSURFACEDATA* Listed(const cVector<DDSURFACEDATA*>& list, int index) { return list[index]; }
+// An effect's two sheets, plain and scaled, lie side by side in the scene's list; a number far
+// past the list is held to the range, so it is reported as past the list rather than wrapping
+// back onto another effect's sheet.
+int SheetSlot(int effect, int scaled) { return SaturateToInt(std::int64_t{effect} * 2 - 2 + scaled); }
 
 bool StretchedDirectDraw() { return DDCtx != nullptr && SystemIni.DD_VideoStretch != 0; }
 
@@ -35,7 +39,7 @@ int cEffectObj::Draw(DDSURFACEDATA* target, bool step) {
   const cScenePlay& s = Scene();
   const int px = TruncToInt(x) - TruncToInt(s.ScrollX.dPos);
   const int py = TruncToInt(y) - TruncToInt(s.ScrollY.dPos);
-  DDSURFACEDATA* plain = Listed(s.EffectSurfaces, 2 * nIndex - 2);
+  DDSURFACEDATA* plain = Listed(s.EffectSurfaces, SheetSlot(nIndex, 0));
   if (bScaled == 0) {
     if (plain != nullptr) DDBlt(target, px, py, nWidth, nHeight, plain, SaturatedMul(f, nWidth), 0, DDBLT_KEYED);
     return 0;
@@ -43,7 +47,7 @@ int cEffectObj::Draw(DDSURFACEDATA* target, bool step) {
   const cEdEffect& r = Database.Effects[static_cast<std::int16_t>(nIndex)];
   const int cw = r.nCellWidth;
   const int ch = r.nCellHeight;
-  DDSURFACEDATA* source = StretchedDirectDraw() ? plain : Listed(s.EffectSurfaces, 2 * nIndex - 1);
+  DDSURFACEDATA* source = StretchedDirectDraw() ? plain : Listed(s.EffectSurfaces, SheetSlot(nIndex, 1));
   if (source != nullptr) DDBltStretch(target, px, py, nWidth, nHeight, source, SaturatedMul(f, cw), 0, cw, ch, DDBLT_KEYED);
   return 0;
 }

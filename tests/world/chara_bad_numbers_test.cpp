@@ -194,18 +194,23 @@ TEST(CharaBadNumbersTest, AnEffectPastItsSheetsAndRecordsIsReportedWhenDrawn) {
   world.Scene().EffectSurfaces.assign(2, nullptr);  // effect 1's two sheets
   Database.Effects.assign(2, cEdEffect{});
   struct Case {
+    int index;
     int scaled;
     std::vector<std::string> lines;
   };
+  // An effect number whose sheet slot lies past 32 bits is reported past the list, never
+  // wrapped round to a slot before it.
+  const int far = (1 << 30) + 1;
   const Case cases[] = {
-      {0, {BadIndexLog::VectorLine(2, 2, sizeof(DDSURFACEDATA*))}},
-      {1,
+      {2, 0, {BadIndexLog::VectorLine(2, 2, sizeof(DDSURFACEDATA*))}},
+      {2, 1,
        {BadIndexLog::VectorLine(2, 2, sizeof(DDSURFACEDATA*)), BadIndexLog::VectorLine(2, 2, sizeof(cEdEffect)),
         BadIndexLog::VectorLine(3, 2, sizeof(DDSURFACEDATA*))}},
+      {far, 0, {BadIndexLog::VectorLine(INT32_MAX, 2, sizeof(DDSURFACEDATA*))}},
   };
   for (const Case& c : cases) {
     cEffectObj effect;
-    effect.nIndex = 2;
+    effect.nIndex = c.index;
     effect.bScaled = c.scaled;
     effect.Anime.m_Animes = AnimeStepTable{cVector<AnimeStep>{{0, 4, 0}, {kAnimeStay, 0, 0}}};
     BadIndexLog log;
