@@ -27,10 +27,12 @@ void DDWaveBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCycles, do
     const double radians = angle * nCycles * std::numbers::pi / 180.0;
     const int offset = TruncToInt(dAmplitude * std::sin(radians));  // an amplitude may pass the int range
     const int at = static_cast<int>(c);
+    // A slice moved past the range stays on its side, off the target, rather than wrapping onto it.
+    const auto moved = [offset](int place) { return SaturateToInt(std::int64_t{place} + offset); };
     if (bVertical) {
-      DDBlt(lpDst, x + at, y + offset, part, h, lpSrc, sx + at, sy, nFlags);
+      DDBlt(lpDst, x + at, moved(y), part, h, lpSrc, sx + at, sy, nFlags);
     } else {
-      DDBlt(lpDst, x + offset, y + at, w, part, lpSrc, sx, sy + at, nFlags);
+      DDBlt(lpDst, moved(x), y + at, w, part, lpSrc, sx, sy + at, nFlags);
     }
   }
   DDFlushBatch();

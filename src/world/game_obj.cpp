@@ -50,12 +50,14 @@ void cGameObj::SetFlightKind(int kind) {
 
 void cGameObj::SetScale(int newScale, int oldScale) {
   if (newScale == oldScale) return;
-  nWidth = newScale * nBaseWidth;
-  nHeight = newScale * nBaseHeight;
-  Rect.offX = newScale * Rect.baseOffX;
-  Rect.offY = newScale * Rect.baseOffY;
-  Rect.width = newScale * Rect.baseWidth;
-  Rect.height = newScale * Rect.baseHeight;
+  // The scale and the sizes both come from the project's records: a product past the range is
+  // held at its end rather than wrapped to a small or negative size.
+  nWidth = SaturatedMul(newScale, nBaseWidth);
+  nHeight = SaturatedMul(newScale, nBaseHeight);
+  Rect.offX = SaturatedMul(newScale, Rect.baseOffX);
+  Rect.offY = SaturatedMul(newScale, Rect.baseOffY);
+  Rect.width = SaturatedMul(newScale, Rect.baseWidth);
+  Rect.height = SaturatedMul(newScale, Rect.baseHeight);
   KeepCentreX(newScale, oldScale);
   KeepFootOnScale(newScale, oldScale);
   ScaleBoxes(newScale);
