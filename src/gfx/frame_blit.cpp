@@ -1,5 +1,8 @@
 #include "gfx/frame_blit.h"
 
+#include <cstdint>
+
+#include "core/trunc_to_int.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
 #include "gfx/fill_batch.h"
@@ -28,13 +31,16 @@ void DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDAT
     digits[count++] = nValue % 10;
     nValue /= 10;
   } while (nValue != 0 && count < 10);
-  int offset = 0;
+  // A digit's width may be any size a caller passes: places are counted in 64 bits and held to
+  // the range, so a digit far off the target stays off it instead of wrapping onto it.
+  std::int64_t offset = 0;
   if (count < nMinDigits) {
-    offset = (nMinDigits - count) * w;
+    offset = std::int64_t{nMinDigits - count} * w;
     if (bCenter) offset /= 2;
   }
   for (int i = 0; i < count; ++i) {
     const int d = digits[count - 1 - i];
-    DDBlt(lpDst, x + offset + i * w, y, w, h, lpStrip, sx + d * w, sy, nFlags);
+    DDBlt(lpDst, SaturateToInt(x + offset + std::int64_t{i} * w), y, w, h, lpStrip,
+          SaturateToInt(sx + std::int64_t{d} * w), sy, nFlags);
   }
 }
