@@ -84,6 +84,14 @@ class SensesRunTest : public ProgramRunTest {
 constexpr const char* kTurnsStage = "data\\stg4\\Turns.stg4_000";
 constexpr int kTurnSound = sample::sfx::kGem;
 
+// An always-flow that only waits, for a hero left alone to stand by.
+cEdFlow StandingFlow() {
+  cEdFlow stand;
+  stand.nTrigger = kTriggerAlways;
+  stand.commands.push_back(sample::flows::Wait(9999));
+  return stand;
+}
+
 bool SaveTurnsStage() {
   if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
   Database.FillReadContext(ProjectDataContext());
@@ -95,10 +103,7 @@ bool SaveTurnsStage() {
       found = true;
     }
   }
-  cEdFlow stand;
-  stand.nTrigger = kTriggerAlways;
-  stand.commands.push_back(sample::flows::Wait(9999));
-  if (!found || !e2e::LeaveHeroAlone(stand)) return false;
+  if (!found || !e2e::LeaveHeroAlone(StandingFlow())) return false;
   beetle.inheritFlags.assign(cEdChara::kInheritGroups, 0);
   beetle.bActivation = 1;
   beetle.nActivationSwitch = 1;
@@ -401,6 +406,85 @@ TEST_F(MeadowSensesTest, ASwingLastsItsSwordTypesTime) {
   EXPECT_EQ(ends[0] - starts[0], bladeFrames);
   EXPECT_GE(starts[1] - ends[0], kWaitFrames);
   EXPECT_LE(starts[1] - ends[0], kWaitFrames + 2) << "the press comes every other frame";
+}
+
+// Dusk with only its hero, placed at `heroColumn` on the ground the sentry at column 37 stands
+// on (past the speed floor), and that sentry: its flow faces the hero, waits 12 tenths, fires
+// orbs for 3 tenths and waits 12 tenths, guarded by the hero being within eight half blocks
+// across, measured from the sentry's box edges.
+constexpr const char* kSentryStage = "data\\stg4\\Sentry.stg4_000";
+constexpr int kSentryColumn = 37;
+
+bool SaveSentryStage(int heroColumn) {
+  if (LoadStageThreaded("data\\stg4\\Dusk.stg4_000", 0, &StageStart) != 1) return false;
+  Database.FillReadContext(ProjectDataContext());
+  const auto sentry = std::find_if(StageCur.Charas.begin(), StageCur.Charas.end(), [](const cEdChara& c) {
+    return c.x == kSentryColumn && c.strName == "Sentry";
+  });
+  if (sentry == StageCur.Charas.end()) return false;
+  const cEdChara kept = *sentry;
+  if (!e2e::LeaveHeroAlone(StandingFlow())) return false;
+  StageCur.Charas[0].x = heroColumn;
+  StageCur.Charas.push_back(kept);
+  return StageCur.Save(kSentryStage) == 1;
+}
+
+// The sentry wakes exactly when the hero comes within its reach, and its first orb comes its
+// wait after: the hero stands one dot short of eight half blocks from the sentry's box for four
+// seconds with no orb, then a tap of Right walks it in; or it stands within reach from the
+// start. The sentry's flow has its conditions tried once a frame, at the frame's first sub-step,
+// so it wakes in the frame after the one that ended with the hero within reach (the first frame
+// of play, for a hero placed there); the turn takes that sub-step and the twelve tenths' wait
+// the next 720, so the orbs come 72 frames after the waking frame, then one every tenth of a
+// second while the shot lasts.
+TEST_F(SensesRunTest, TheSentryFiresItsWaitAfterTheHeroComesWithinReach) {
+  constexpr int kReach = 8 * 16;  // dots between the boxes' near edges
+  constexpr int kWaitFrames = 12 * kSecond / 10;
+  constexpr int kStepIn = 4 * kSecond;  // the tap, after the stand just outside
+  const struct {
+    int heroColumn;
+    int standingGap;  // dots between the boxes where the hero stands
+  } kPlacements[] = {{32, kReach + 1}, {33, kReach - 31}};
+  for (const auto& placement : kPlacements) {
+    SCOPED_TRACE("hero at column " + std::to_string(placement.heroColumn));
+    bool saved = false;
+    ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] { saved = SaveSentryStage(placement.heroColumn); }));
+    ASSERT_TRUE(saved);
+    const bool outside = placement.standingGap > kReach;
+    int ready = -1;
+    int standingGap = -1;
+    bool wasWithin = false;  // the last frame drawn ended with the hero within reach
+    int waking = -1;         // the first frame of play begun with the hero within reach
+    std::vector<int> orbs;   // the frames in which the sentry's shots grew
+    std::size_t lastOrbs = 0;
+    Run(kSentryStage, [&](int frame, cScenePlay* play) {
+      if (play == nullptr) return true;
+      if (ready < 0 && play->m_nState == kPlayRunning) ready = frame;
+      if (ready < 0) return true;
+      const int t = frame - ready;
+      platform::SetKeyDown(platform::vk::kRight, outside && t == kStepIn);
+      const cPlayer& hero = play->Hero();
+      const auto sentry = std::find_if(play->CharaList.begin(), play->CharaList.end(),
+                                       [](const cChara& c) { return c.Def.strName == "Sentry"; });
+      if (sentry == play->CharaList.end()) return false;
+      if (waking < 0 && wasWithin && play->nSubStepTotal > 0) waking = t;
+      // Both boxes as drawn in this frame, from the same scroll position.
+      const int gap = sentry->Rect.left - (hero.Rect.left + hero.Rect.width - 1);
+      if (t == 1) standingGap = gap;
+      wasWithin = gap <= kReach;
+      std::size_t shots = 0;
+      for (const cShotObj& s : play->ShotList) shots += s.nOwner == sentry->nNumber ? 1 : 0;
+      if (shots > lastOrbs) orbs.push_back(t);
+      lastOrbs = shots;
+      return t < kStepIn + kWaitFrames + 2 * kSecond && (orbs.size() < 3 || waking < 0);
+    });
+    EXPECT_EQ(standingGap, placement.standingGap);
+    ASSERT_GE(waking, 0) << "no frame began with the hero within eight half blocks; " << orbs.size()
+                         << " orbs, the first at frame " << (orbs.empty() ? -1 : orbs.front());
+    EXPECT_EQ(waking > kStepIn, outside) << "waking frame " << waking;
+    EXPECT_EQ(orbs, (std::vector<int>{waking + kWaitFrames, waking + kWaitFrames + 6, waking + kWaitFrames + 12}))
+        << "the hero was within reach from frame " << waking;
+  }
 }
 
 }  // namespace
