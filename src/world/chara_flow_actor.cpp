@@ -1,6 +1,7 @@
 // A character as the flow engine's actor: its flows, statuses, target and animations.
 #include "data/database.h"
 #include "data/ed_flow.h"
+#include "data/system_data.h"
 #include "world/chara_base.h"
 #include "world/motion_helpers.h"
 #include "world/scene_play.h"
@@ -103,12 +104,15 @@ bool cCharaBase::SubjectInRange(cFlowActor& subject, bool vertical, int back, in
   r.ownSize = vertical ? Rect.height : Rect.width;
   r.otherStart = vertical ? other->Rect.top : other->Rect.left;
   r.otherEnd = r.otherStart + (vertical ? other->Rect.height : other->Rect.width) - 1;
+  // The subject counts by its collision box, not its whole picture: the picture's inset on this
+  // axis comes off each end.
+  r.depth = vertical ? other->Rect.offY : other->Rect.offX;
   r.back = back;
   r.front = front;
   r.wholeSpan = wholeSpan ? 1 : 0;
   r.useOtherHeight = vertical ? 1 : 0;
   r.other = other;
-  return CheckRange(r, false);
+  return CheckRange(r, SystemData.bLegacy733 != 0);
 }
 
 void cCharaBase::BoxCentre(double& cx, double& cy) const {
