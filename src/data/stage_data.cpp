@@ -44,6 +44,15 @@ void LimitTo(std::int32_t& value, std::int32_t bound) {
   if (value > bound) value = bound;
 }
 
+// A box's size is added to positions, halved, scaled by up to 255 and summed with other boxes
+// all through the play scene. No kit writes one near this bound, and a box this large already
+// covers the widest map four times over; held to it, every such sum stays inside 32 bits.
+constexpr std::int32_t kFarBox = 1 << 20;
+
+void HoldBoxes(std::int32_t* sizes, int count) {
+  for (int i = 0; i < count; ++i) sizes[i] = std::clamp(sizes[i], -kFarBox, kFarBox);
+}
+
 }  // namespace
 
 cStageData::cStageData() {
@@ -274,6 +283,11 @@ void cStageData::Normalize(const DataReadContext& context) {
   // A damaged file can hold any bit pattern in a double: a gravity that is not a finite number
   // would make every position NaN, which nothing later brings back. It plays as a new stage's.
   if (!std::isfinite(dGravity)) dGravity = kDefaultGravity;
+  for (std::int32_t* box : {nHeroTerrainBox, nCharaTerrainBox}) HoldBoxes(box, 4);
+  for (std::int32_t* box : {nHeroBodyWalk, nHeroBodyFly, nHeroShotBox, nHeroItemBox, nCharaBodyWalk, nCharaBodyFly,
+                            nCharaShotBox, nItemBox, nHeroShotHitBox, nCharaShotHitBox}) {
+    HoldBoxes(box, 2);
+  }
   SetHitLevel(nHitLevel);
   nBgm = context.database.KnownMusic(nBgm);
   PadPalette(PalBlocks, PalCharas, PalItems);

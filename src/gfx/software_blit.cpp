@@ -1,5 +1,7 @@
 #include "gfx/software_blit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "gfx/back_pixel16.h"
@@ -46,26 +48,46 @@ struct PixelCopy {
     Write(tx, ty, Convert(s));
   }
 
+  // The rows and columns a copy may touch, worked out in 64 bits: a record's position and size
+  // may lie anywhere in the range, and only the part over both surfaces is ever walked.
+  static void Span(int at, int size, int limit, std::int64_t& first, std::int64_t& end) {
+    first = std::max<std::int64_t>(first, -static_cast<std::int64_t>(at));
+    end = std::min<std::int64_t>({end, static_cast<std::int64_t>(size), static_cast<std::int64_t>(limit) - at});
+  }
+
+  // A source step of a huge stretch may land past any integer: such a pixel lies off the source.
+  static bool Truncate(float f, std::int64_t& out) {
+    if (!(f > -4.0e12f && f < 4.0e12f)) return false;
+    out = static_cast<std::int64_t>(f);
+    return true;
+  }
+
   void Run(int x, int y, int w, int h, int sx, int sy, int sw, int sh) const {
     if (w == sw && h == sh) {
-      for (int j = 0; j < h; ++j) {
-        if (y + j < 0 || y + j >= dstH || sy + j < 0 || sy + j >= srcH) continue;
-        for (int i = 0; i < w; ++i) {
-          if (x + i < 0 || x + i >= dstW || sx + i < 0 || sx + i >= srcW) continue;
-          Put(x + i, y + j, sx + i, sy + j);
+      std::int64_t j0 = 0, j1 = h, i0 = 0, i1 = w;
+      Span(y, h, dstH, j0, j1);
+      Span(sy, h, srcH, j0, j1);
+      Span(x, w, dstW, i0, i1);
+      Span(sx, w, srcW, i0, i1);
+      for (std::int64_t j = j0; j < j1; ++j) {
+        for (std::int64_t i = i0; i < i1; ++i) {
+          Put(static_cast<int>(x + i), static_cast<int>(y + j), static_cast<int>(sx + i), static_cast<int>(sy + j));
         }
       }
       return;
     }
     const float rx = static_cast<float>(sw) / static_cast<float>(w);
     const float ry = static_cast<float>(sh) / static_cast<float>(h);
-    for (int j = 0; j < h; ++j) {
-      if (y + j < 0 || y + j >= dstH) continue;
-      const int sj = static_cast<int>(static_cast<float>(j) * ry);
+    std::int64_t j0 = 0, j1 = h, i0 = 0, i1 = w;
+    Span(y, h, dstH, j0, j1);
+    Span(x, w, dstW, i0, i1);
+    for (std::int64_t j = j0; j < j1; ++j) {
+      std::int64_t sj = 0;
+      if (!Truncate(static_cast<float>(j) * ry, sj)) continue;
       if (sy + sj < 0 || sy + sj >= srcH) continue;
-      for (int i = 0; i < w; ++i) {
-        if (x + i < 0 || x + i >= dstW) continue;
-        int si = static_cast<int>(static_cast<float>(i) * rx);
+      for (std::int64_t i = i0; i < i1; ++i) {
+        std::int64_t si = 0;
+        if (!Truncate(static_cast<float>(i) * rx, si)) continue;
         if (sw >= 0) {
           if (si < 0 || si >= sw) continue;
         } else {
@@ -73,7 +95,7 @@ struct PixelCopy {
           si -= 1;
         }
         if (sx + si < 0 || sx + si >= srcW) continue;
-        Put(x + i, y + j, sx + si, sy + sj);
+        Put(static_cast<int>(x + i), static_cast<int>(y + j), static_cast<int>(sx + si), static_cast<int>(sy + sj));
       }
     }
   }

@@ -1,6 +1,8 @@
 // Characters against the block map: probes along the box's edges, wall, floor and ceiling
 // snaps, and the screen edges of auto-scrolling stages.
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 
 #include "data/system_data.h"
 #include "world/scene_play.h"
@@ -54,6 +56,14 @@ struct EdgePick {
   int asked = 0;  // appearance conditions had a say in some probe
 };
 
+// A probe's place and its distance from the middle of its edge. The spacing comes from a
+// record's box and the count from the scale, so both are reckoned in 64 bits and held to the
+// range: a probe past the range lies past the map, where a wrapped one would land back on it.
+inline int ProbeAt(int start, int i, std::int64_t spacing) { return SaturateToInt(start + i * spacing); }
+inline int MiddleOf(int a, int b) { return static_cast<int>((std::int64_t{a} + b) >> 1); }
+inline int DistanceBetween(int a, int b) { return SaturateToInt(std::abs(std::int64_t{a} - b)); }
+inline int ProbeSpacing(std::int32_t size) { return SaturateToInt(std::int64_t{size} - 1); }
+
 // Inlined into each test: returned from a call, the pick went through a store and a wider
 // load of the stack that the processor cannot forward, a stall on every probe.
 [[gnu::always_inline]] inline EdgePick PickEdge(cScenePlay& s, const cCharaBase& c, int x1, int y1, int x2, int y2) {
@@ -63,15 +73,15 @@ struct EdgePick {
   StrongestCell pick;
   if (x1 == x2) {
     for (int i = 0; i < probes; ++i) {
-      const int cell = s.CellAt(x1, y1 + i * (c.nBaseHeight - 1));
+      const int cell = s.CellAt(x1, ProbeAt(y1, i, ProbeSpacing(c.nBaseHeight)));
       pick.Offer(cell, CellKind(s, cell, c.nGroup, out.asked));
     }
   } else if (y1 == y2) {
-    const int middle = (x1 + x2) >> 1;
+    const int middle = MiddleOf(x1, x2);
     for (int i = 0; i < probes; ++i) {
-      const int px = x1 + i * (c.nBaseWidth - 1);
+      const int px = ProbeAt(x1, i, ProbeSpacing(c.nBaseWidth));
       const int cell = s.CellAt(px, y1);
-      pick.Offer(cell, CellKind(s, cell, c.nGroup, out.asked), std::abs(px - middle));
+      pick.Offer(cell, CellKind(s, cell, c.nGroup, out.asked), DistanceBetween(px, middle));
     }
   } else {
     return out;
@@ -87,7 +97,7 @@ struct EdgePick {
                                                       int x1, int y1, int x2, int y2) {
   EdgeMemo& memo = c.EdgePicks[edge];
   // The spacing the probes take: down a column (a box one pixel wide included), the height's.
-  const int spacing = x1 == x2 ? c.nBaseHeight - 1 : c.nBaseWidth - 1;
+  const int spacing = ProbeSpacing(x1 == x2 ? c.nBaseHeight : c.nBaseWidth);
   const EdgeMemo::Key key{x1, y1, x2, y2, c.Scale() + 1, spacing, c.nGroup, s.BlockMap.Version()};
   if (memo.key == key) {
     EdgePick kept;
@@ -147,12 +157,12 @@ int cScenePlay::PickFootCell(const cCharaBase& c) {
   const int left = TruncToInt(c.x);
   const int rightEdge = TruncToInt(c.right);
   const int row = TruncToInt(c.bottom);
-  const int middle = (left + rightEdge) >> 1;
+  const int middle = MiddleOf(left, rightEdge);
   StrongestCell pick;
   for (int i = 0; i < count; ++i) {
-    const int px = i == count - 1 ? rightEdge : left + i * step;
+    const int px = i == count - 1 ? rightEdge : ProbeAt(left, i, step);
     const int cell = CellAt(px, row);
-    pick.Offer(cell, HitKind(cell, c.nGroup), std::abs(px - middle));
+    pick.Offer(cell, HitKind(cell, c.nGroup), DistanceBetween(px, middle));
   }
   return pick.Cell();
 }

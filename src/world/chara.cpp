@@ -29,18 +29,12 @@ void cChara::ScaleBoxes(int scale) {
 
 void cChara::UpdateBoxX() {
   const int left = TruncToInt(x);
-  for (HitBox* box : {&Body, &Attack}) {
-    box->left = left + box->offX;
-    box->right = box->left + box->width - 1;
-  }
+  for (HitBox* box : {&Body, &Attack}) box->PlaceX(left);
 }
 
 void cChara::UpdateBoxY() {
   const int top = TruncToInt(y);
-  for (HitBox* box : {&Body, &Attack}) {
-    box->top = top + box->offY;
-    box->bottom = box->top + box->height - 1;
-  }
+  for (HitBox* box : {&Body, &Attack}) box->PlaceY(top);
 }
 
 void cChara::Init(int number, cEdChara& placement, const cItemObj* heldItem, double startX, double startY,

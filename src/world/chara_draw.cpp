@@ -35,11 +35,11 @@ void DrawCharaPicture(cCharaBase& c, DDSURFACEDATA* target, bool paused) {
   c.UpdateScreenRect();
   if (c.bPinX != 0) {
     c.Rect.left = c.nPinLeft;
-    c.Rect.right = c.Rect.left + c.Rect.width - 1;
+    c.Rect.SetRightFromLeft();
   }
   if (c.bPinY != 0) {
     c.Rect.top = c.nPinTop;
-    c.Rect.bottom = c.Rect.top + c.Rect.height - 1;
+    c.Rect.SetBottomFromTop();
   }
   const CharaPictureSource source = MakePictureSource(c, frame);
   if (RunCharaEffectWithState(c, target, source, paused)) c.Effect = cCharaEffectRun{};

@@ -23,6 +23,10 @@ struct ObjRect {
   std::int32_t baseOffX = 0, baseOffY = 0, baseWidth = 0, baseHeight = 0;  // at scale 1
 
   std::int32_t CentreX() const { return SpanCentre(left, width); }
+  // The far edges from the near ones and the size, held to the range: a size scaled from a file
+  // may reach its end, and a wrapped edge would put the picture before its own start.
+  void SetRightFromLeft() { right = SaturateToInt(std::int64_t{left} + width - 1); }
+  void SetBottomFromTop() { bottom = SaturateToInt(std::int64_t{top} + height - 1); }
   std::int32_t CentreY() const { return SpanCentre(top, height); }
 };
 
@@ -88,8 +92,8 @@ class cGameObj {
   int PlaceOnScreen(const ScreenView& view) {
     Rect.left = TruncToInt(x - Rect.offX - view.left);
     Rect.top = TruncToInt(y - Rect.offY - view.top);
-    Rect.right = Rect.left + Rect.width - 1;
-    Rect.bottom = Rect.top + Rect.height - 1;
+    Rect.SetRightFromLeft();
+    Rect.SetBottomFromTop();
     return Rect.top;
   }
   bool IsOnScreen() const;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/trunc_to_int.h"
+
 // A character's body or attack box: its extents in map pixels and where it sits in the
 // picture, now and at scale 1.
 struct HitBox {
@@ -15,12 +17,23 @@ struct HitBox {
     width = baseWidth = w;
     height = baseHeight = h;
   }
-  // Current offsets and size = the base ones times k (the giant scale).
+  // Current offsets and size = the base ones times k (the giant scale), held to the range: the
+  // sizes and the scale are a file's, and a wrapped product would shrink or flip the box.
   void ScaleFromBase(int k) {
-    offX = k * baseOffX;
-    offY = k * baseOffY;
-    width = k * baseWidth;
-    height = k * baseHeight;
+    offX = SaturatedMul(k, baseOffX);
+    offY = SaturatedMul(k, baseOffY);
+    width = SaturatedMul(k, baseWidth);
+    height = SaturatedMul(k, baseHeight);
+  }
+  // The edges at a position, reckoned as the doubles they are kept in: an offset or a size far
+  // past the position stays on its side instead of wrapping round the range.
+  void PlaceX(int pos) {
+    left = static_cast<double>(pos) + offX;
+    right = left + width - 1;
+  }
+  void PlaceY(int pos) {
+    top = static_cast<double>(pos) + offY;
+    bottom = top + height - 1;
   }
 };
 

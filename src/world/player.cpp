@@ -61,26 +61,14 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   FlowLink().InstallFlows(*this);
 }
 
-namespace {
-
-void UpdateBox(HitBox& box, double pos, bool horizontal) {
-  if (horizontal) {
-    box.left = TruncToInt(pos) + box.offX;
-    box.right = box.left + box.width - 1;
-  } else {
-    box.top = TruncToInt(pos) + box.offY;
-    box.bottom = box.top + box.height - 1;
-  }
-}
-
-}  // namespace
-
 void cPlayer::UpdateBoxX() {
-  for (HitBox* box : {&Body, &Attack, &ItemBox}) UpdateBox(*box, x, true);
+  const int left = TruncToInt(x);
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) box->PlaceX(left);
 }
 
 void cPlayer::UpdateBoxY() {
-  for (HitBox* box : {&Body, &Attack, &ItemBox}) UpdateBox(*box, y, false);
+  const int top = TruncToInt(y);
+  for (HitBox* box : {&Body, &Attack, &ItemBox}) box->PlaceY(top);
 }
 
 int cPlayer::OnMovedX() {

@@ -22,10 +22,10 @@ void Centre(HitBox& box, int w, int h, int picOffX, int picOffY, bool bottomAlig
 }
 
 void ScaleBox(HitBox& box, int k) {
-  box.offX *= k;
-  box.offY *= k;
-  box.width *= k;
-  box.height *= k;
+  box.offX = SaturatedMul(box.offX, k);
+  box.offY = SaturatedMul(box.offY, k);
+  box.width = SaturatedMul(box.width, k);
+  box.height = SaturatedMul(box.height, k);
 }
 
 }  // namespace
@@ -60,12 +60,12 @@ void cPlayer::SetFlightMode(int mode, int scaleToo) {
   Centre(ItemBox, st.nHeroItemBox[0], st.nHeroItemBox[1], Rect.offX, Rect.offY, false);
   if (scaleToo != 0) {
     const int k = std::max<int>(1, Def.nGiant);
-    nWidth *= k;
-    nHeight *= k;
-    Rect.offX *= k;
-    Rect.offY *= k;
-    Rect.width *= k;
-    Rect.height *= k;
+    nWidth = SaturatedMul(nWidth, k);
+    nHeight = SaturatedMul(nHeight, k);
+    Rect.offX = SaturatedMul(Rect.offX, k);
+    Rect.offY = SaturatedMul(Rect.offY, k);
+    Rect.width = SaturatedMul(Rect.width, k);
+    Rect.height = SaturatedMul(Rect.height, k);
     ScaleBox(Body, k);
     ScaleBox(Attack, k);
     ScaleBox(ItemBox, k);
@@ -120,14 +120,16 @@ int cPlayer::UpdateScreenRect() {
   const cScenePlay& s = Scene();
   // Under auto-scroll both are cut to whole pixels first, so the hero does not shimmer against
   // a camera that moves by fractions.
+  // The offset may be a scaled one at the end of the range: the place is reckoned in 64 bits
+  // and held to it.
   const auto axis = [](double pos, const cScrollAxis& a, int off) {
-    if (a.nAutoOn != 0) return TruncToInt(pos) - TruncToInt(a.dPos) - off;
-    return TruncToInt(pos - a.dPos) - off;
+    if (a.nAutoOn != 0) return SaturateToInt(std::int64_t{TruncToInt(pos)} - TruncToInt(a.dPos) - off);
+    return SaturateToInt(std::int64_t{TruncToInt(pos - a.dPos)} - off);
   };
   Rect.left = axis(x, s.ScrollX, Rect.offX);
   Rect.top = axis(y, s.ScrollY, Rect.offY);
-  Rect.right = Rect.left + Rect.width - 1;
-  Rect.bottom = Rect.top + Rect.height - 1;
+  Rect.SetRightFromLeft();
+  Rect.SetBottomFromTop();
   return Rect.top;
 }
 

@@ -46,13 +46,11 @@ void cShotObj::KeepFootOnScale(int newScale, int oldScale) {
 }
 
 void cShotObj::UpdateBoxX() {
-  Box.left = TruncToInt(x) + Box.offX;
-  Box.right = Box.left + Box.width - 1;
+  Box.PlaceX(TruncToInt(x));
 }
 
 void cShotObj::UpdateBoxY() {
-  Box.top = TruncToInt(y) + Box.offY;
-  Box.bottom = Box.top + Box.height - 1;
+  Box.PlaceY(TruncToInt(y));
 }
 
 bool cShotObj::HasHit(int number) const {

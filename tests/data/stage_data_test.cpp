@@ -183,6 +183,11 @@ TEST_F(StageDataTest, NormalizingKeepsLimitsInsideTheMapAndTheMusicInTheList) {
       {{{"nBgm", 99}}, "nBgm", 99},
       {{{"nBgm", 100}}, "nBgm", 0},
       {{{"nBgm", -1}}, "nBgm", 0},
+      // A box far past any map is held where every sum of the play scene stays in range.
+      {{{"nHeroTerrainBox[0]", 2147483647}}, "nHeroTerrainBox[0]", 1 << 20},
+      {{{"nCharaBodyWalk[1]", -2147483647 - 1}}, "nCharaBodyWalk[1]", -(1 << 20)},
+      {{{"nCharaShotHitBox[0]", 1 << 20}}, "nCharaShotHitBox[0]", 1 << 20},
+      {{{"nHeroItemBox[1]", 16}}, "nHeroItemBox[1]", 16},
   };
   for (const Row& row : rows) {
     cStageData stage;

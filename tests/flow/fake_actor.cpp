@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/command_tables.h"
 #include "flow/flow_cursor.h"
@@ -94,8 +95,8 @@ void FakeWorld::RemovePicture(int place) { pictures.erase(pictures.begin() + pla
 bool FakeWorld::LoadPicture(int, const std::string& file, int magnification, int& width, int& height) {
   loaded.push_back(file);
   if (file == "bad") return false;
-  width = 40 * magnification / 100;
-  height = 20 * magnification / 100;
+  width = static_cast<int>(std::int64_t{40} * magnification / 100);
+  height = static_cast<int>(std::int64_t{20} * magnification / 100);
   return true;
 }
 

@@ -628,6 +628,10 @@ TEST_P(Effects, HugeSizesAndRadiiFinishInsideTheirRecords) {
   EXPECT_TRUE(DDBlurBlt(canvas, 0, 0, kRadius, kRadius, 2, 2, picture, 0, 0, 0)) << "refused, nothing locked";
   EXPECT_TRUE(DDMosaicBlt(canvas, 0, 0, kRadius, kRadius, 3, picture, 0, 0, 0));
   DDDrawNumber(canvas, 0, 0, 4, 4, picture, 0, 0, 0, 2147483647, kRadius, 1);
+  // A plain copy from system memory as long as the range walks only the target's own pixels.
+  constexpr int kMax = 2147483647;
+  DDBltStretch(canvas, 8, 8, kMax, kMax, picture, 0, 0, kMax, kMax, 0);
+  DDBltStretch(canvas, 8, 8, kMax, kMax, picture, 0, 0, kMax - 1, kMax - 1, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Effects, testing::ValuesIn(gfxtest::kModes), gfxtest::PrintMode);

@@ -143,6 +143,20 @@ TEST_F(BlockCollisionTest, EdgeProbesOfAScaledCharacter) {
   EXPECT_EQ(world.Scene().PickEdgeCell(*walker, 0, 200, 62, 200), world.Scene().CellIndex(0, 6));
 }
 
+// A record's base size far past the map puts the probes after the first past it too: none may
+// wrap round the range onto a block. At scale 4 and base height 2^30 + 9 the fifth probe down
+// lies 4 · (2^30 + 8) below the first, 32 dots once wrapped: the solid block there.
+TEST_F(BlockCollisionTest, ProbesSpacedPastTheRangeFindNoBlockBack) {
+  walker->Def.nGiant = 4;
+  walker->nBaseHeight = (1 << 30) + 9;
+  walker->nBaseWidth = (1 << 30) + 9;
+  Solid(2, 2);
+  Solid(3, 1);
+  Put(*walker, 70, 40);
+  EXPECT_EQ(world.Scene().PickEdgeCell(*walker, 70, 40, 70, 41), world.Scene().CellAt(70, 40));
+  EXPECT_EQ(world.Scene().PickEdgeCell(*walker, 70, 40, 71, 40), world.Scene().CellAt(70, 40));
+}
+
 // An edge tested again from where it was last tested sees whatever changed in between: each
 // change of the map, the character's group and appearance conditions.
 TEST_F(BlockCollisionTest, AnEdgeTestedAgainUnmovedSeesEveryChange) {

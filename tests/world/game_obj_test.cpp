@@ -188,3 +188,21 @@ TEST(ScreenClampTest, AutoScrollingViewPushesAndCrushes) {
 }
 
 }  // namespace
+
+// A screen rectangle whose offset or size a file scaled to an end of the range keeps its far
+// edges at that end, for a character and for the hero alike, instead of wrapping round.
+TEST_F(GameObjTest, AScreenRectangleOfAFarOffsetOrSizeStaysAtTheRangesEnd) {
+  constexpr std::int32_t kMax = 2147483647;
+  constexpr std::int32_t kMin = -2147483647 - 1;
+  for (cGameObj* o : {static_cast<cGameObj*>(&Walker()), static_cast<cGameObj*>(&world.Hero())}) {
+    o->Rect.offX = 0;
+    o->Rect.offY = kMin;
+    o->Rect.width = kMax;
+    o->Rect.height = 32;
+    o->UpdateScreenRect();
+    EXPECT_GE(o->Rect.left, -1000);
+    EXPECT_EQ(o->Rect.right, kMax) << "a size past the range ends at its end";
+    EXPECT_EQ(o->Rect.top, kMax) << "an offset past the range puts the picture at its end";
+    EXPECT_EQ(o->Rect.bottom, kMax);
+  }
+}
