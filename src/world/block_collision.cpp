@@ -72,14 +72,16 @@ inline int ProbeSpacing(std::int32_t size) { return SaturateToInt(std::int64_t{s
   if (probes <= 0) return out;
   StrongestCell pick;
   if (x1 == x2) {
+    const int spacing = ProbeSpacing(c.nBaseHeight);
     for (int i = 0; i < probes; ++i) {
-      const int cell = s.CellAt(x1, ProbeAt(y1, i, ProbeSpacing(c.nBaseHeight)));
+      const int cell = s.CellAt(x1, ProbeAt(y1, i, spacing));
       pick.Offer(cell, CellKind(s, cell, c.nGroup, out.asked));
     }
   } else if (y1 == y2) {
     const int middle = MiddleOf(x1, x2);
+    const int spacing = ProbeSpacing(c.nBaseWidth);
     for (int i = 0; i < probes; ++i) {
-      const int px = ProbeAt(x1, i, ProbeSpacing(c.nBaseWidth));
+      const int px = ProbeAt(x1, i, spacing);
       const int cell = s.CellAt(px, y1);
       pick.Offer(cell, CellKind(s, cell, c.nGroup, out.asked), DistanceBetween(px, middle));
     }

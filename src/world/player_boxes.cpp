@@ -21,13 +21,6 @@ void Centre(HitBox& box, int w, int h, int picOffX, int picOffY, bool bottomAlig
   box.SetBoth(ox, oy, w, h);
 }
 
-void ScaleBox(HitBox& box, int k) {
-  box.offX = SaturatedMul(box.offX, k);
-  box.offY = SaturatedMul(box.offY, k);
-  box.width = SaturatedMul(box.width, k);
-  box.height = SaturatedMul(box.height, k);
-}
-
 }  // namespace
 
 void cPlayer::SetFlightMode(int mode, int scaleToo) {
@@ -66,9 +59,8 @@ void cPlayer::SetFlightMode(int mode, int scaleToo) {
     Rect.offY = SaturatedMul(Rect.offY, k);
     Rect.width = SaturatedMul(Rect.width, k);
     Rect.height = SaturatedMul(Rect.height, k);
-    ScaleBox(Body, k);
-    ScaleBox(Attack, k);
-    ScaleBox(ItemBox, k);
+    // The boxes were just set at scale 1.
+    ScaleBoxes(k);
   }
   right = x + nWidth - 1;
   bottom = y + nHeight - 1;
