@@ -1,6 +1,7 @@
 #include "world/shot_obj.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "data/database.h"
 #include "data/system_data.h"
@@ -393,19 +394,21 @@ bool cShotObj::TouchesTerrain() const {
   const int top = TruncToInt(Box.top);
   const auto hits = [&](int px, int py) { return s.HitKind(s.CellAt(px, py), nGroup) != 0; };
   if (Box.width > 32) {
-    // Every cell the box covers, on a 32-pixel grid plus the last row and column.
-    const auto axisPoints = [](int size, auto&& visit) {
-      for (int o = 0; o < size; o += 32) {
-        if (visit(o)) return true;
+    // Every cell the box covers, on a 32-pixel grid plus the last row and column. A record's
+    // box may reach far past the block grid, where no cell hits: the walk stops at the grid's
+    // far edge, so a box as long as the range costs no more than one the size of the grid.
+    const auto axisPoints = [](int start, int size, std::int64_t gridEnd, auto&& visit) {
+      for (std::int64_t o = 0; o < size && start + o < gridEnd; o += 32) {
+        if (visit(SaturateToInt(start + o))) return true;
       }
-      return size > 0 && visit(size - 1);
+      return size > 0 && visit(SaturateToInt(std::int64_t{start} + size - 1));
     };
-    return axisPoints(Box.width, [&](int ox) {
-      return axisPoints(Box.height, [&](int oy) { return hits(left + ox, top + oy); });
+    return axisPoints(left, Box.width, std::int64_t{s.ScrollX.nStride} * 32, [&](int px) {
+      return axisPoints(top, Box.height, std::int64_t{s.ScrollY.nStride} * 32, [&](int py) { return hits(px, py); });
     });
   }
-  const int r = left + Box.width - 1;
-  const int b = top + Box.height - 1;
+  const int r = SaturateToInt(std::int64_t{left} + Box.width - 1);
+  const int b = SaturateToInt(std::int64_t{top} + Box.height - 1);
   return hits(left, top) || hits(left, b) || hits(r, top) || hits(r, b);
 }
 
@@ -423,8 +426,8 @@ int cShotObj::SwordStep() {
   if (nStepCount == 0) {
     Rect.baseWidth = nBaseWidth = Box.baseWidth = part.nRectWidth;
     Rect.baseHeight = nBaseHeight = Box.baseHeight = part.nRectHeight;
-    Rect.width = nWidth = Box.width = k * part.nRectWidth;
-    Rect.height = nHeight = Box.height = k * part.nRectHeight;
+    Rect.width = nWidth = Box.width = SaturatedMul(k, part.nRectWidth);
+    Rect.height = nHeight = Box.height = SaturatedMul(k, part.nRectHeight);
   }
   const ObjRect& o = owner->Rect;
   const int sx = TruncToInt(s.ScrollX.dPos);
@@ -452,11 +455,11 @@ int cShotObj::SwordStep() {
       break;
   }
   if (right) {
-    x += part.bMirrorX != 0 ? -k * part.nOffsetX : k * part.nOffsetX;
-    y += part.bMirrorY != 0 ? -k * part.nOffsetY : k * part.nOffsetY;
+    x += (part.bMirrorX != 0 ? -1.0 : 1.0) * k * part.nOffsetX;
+    y += (part.bMirrorY != 0 ? -1.0 : 1.0) * k * part.nOffsetY;
   } else {
-    x += k * part.nOffsetX;
-    y += k * part.nOffsetY;
+    x += static_cast<double>(k) * part.nOffsetX;
+    y += static_cast<double>(k) * part.nOffsetY;
   }
   ClampToMap();
   ClampY(2);

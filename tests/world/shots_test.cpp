@@ -351,6 +351,24 @@ TEST_F(ShotsTest, TerrainTestsCoverNarrowCornersAndEveryCellOfAWideShot) {
   EXPECT_FALSE(through.TouchesTerrain());
 }
 
+// A box a record makes as long as the range still tests every cell it covers on the grid, and
+// no more: past the grid it finds nothing, at once.
+TEST_F(ShotsTest, AShotBoxAsLongAsTheRangeTestsOnlyTheCellsOfTheGrid) {
+  world.rows = {"..........", "....#.....", "..........", "H.......e.", "##########"};
+  world.Build();
+  rec.bThroughBlocks = 0;
+  cShotObj& huge = Fire(Walker(), WorldFixture::BlockX(4) - 32, WorldFixture::BlockY(1) - 32, 0, 0);
+  huge.Box.width = huge.Box.height = 2147483647;
+  huge.Box.left = WorldFixture::BlockX(4) - 32;
+  huge.Box.top = WorldFixture::BlockY(1) - 32;
+  EXPECT_TRUE(huge.TouchesTerrain());
+  huge.Box.left = 1.0e8;
+  EXPECT_FALSE(huge.TouchesTerrain());
+  huge.Box.left = WorldFixture::BlockX(4) - 32;
+  huge.Box.top = 1.0e8;
+  EXPECT_FALSE(huge.TouchesTerrain());
+}
+
 struct EraseCase {
   int strengthA, strengthB;
   bool aGoes, bGoes;
