@@ -55,6 +55,18 @@ int g_drawnViewX = -1;
 int g_drawnViewY = -1;
 long g_viewDraws = 0;
 
+// The cell a give-up left the hero on: its stage does not open by itself until the hero has
+// stepped off it. On a stage that is also the cell the hero came from (a new game that starts
+// on one), the question would otherwise open at once and again after every No, and the map's
+// menu could not be reached. Kept over a round trip through the map's menu, where the hero does
+// not move; any other way onto the map lets it go.
+struct HeldCell {
+  bool on = false;
+  int x = 0;
+  int y = 0;
+};
+HeldCell g_held;
+
 bool StoryRankings() { return SystemData.ModeRanking[kStoryMode].bRanking != 0; }
 
 bool VariableConditionHolds(const cMapEvent& event) {
@@ -124,6 +136,11 @@ cSceneWorldMap::~cSceneWorldMap() {
 
 bool cSceneWorldMap::IsStage() const { return m_pEvent != nullptr && m_pEvent->nKind == kEventStage; }
 
+bool cSceneWorldMap::OpensByItself() const {
+  if (g_held.on && g_held.x == Hero().column && g_held.y == Hero().row) return false;
+  return NoAutoEnter(m_pEvent) == 0;
+}
+
 void cSceneWorldMap::SelectHere() {
   m_pPoint = WorldMap.FindPointXY(Hero().column, Hero().row);
   m_pEvent = SelectEvent(m_pPoint);
@@ -150,6 +167,7 @@ void cSceneWorldMap::Init() {
   m_nClearValue = 0;
   SelectHere();
   m_Saved = Hero();
+  if (SceneMgr.PreviousScene != kSceneWorldMenu) g_held.on = false;
   CreateMenuImage(m_Panels, m_PanelDefs, 272, 352, 1);
   DrawPanel();
   if (IsStage()) LoadStageData();
@@ -288,14 +306,16 @@ void cSceneWorldMap::FadeIn() {
       Hero().column = save.m_nMapPrevX;
       Hero().row = save.m_nMapPrevY;
       SelectHere();
+      m_Saved = Hero();
       m_nViewX = ViewStart(Hero().column, kHeroCellX);
       m_nViewY = ViewStart(Hero().row, kHeroCellY);
       DrawMapView();
     }
+    g_held = {true, Hero().column, Hero().row};
     m_nState = kStateMove;
     return;
   }
-  if (IsStage() && SceneMgr.PreviousScene != kSceneWorldMenu && NoAutoEnter(m_pEvent) == 0) {
+  if (IsStage() && SceneMgr.PreviousScene != kSceneWorldMenu && OpensByItself()) {
     if (!LoadStageFile()) {
       PostCloseRequest();
       return;
@@ -355,12 +375,13 @@ void cSceneWorldMap::Move() {
   MoveHero(directions);
   MenuCursorSound(kCursorAxesBoth);
   SelectHere();
+  if (g_held.on && (g_held.x != Hero().column || g_held.y != Hero().row)) g_held.on = false;
   if (IsStage()) {
     if (Hero().column != m_StageCell.column || Hero().row != m_StageCell.row) {
       LoadStageData();
       m_StageCell = Hero();
     }
-    if (NoAutoEnter(m_pEvent) == 0) {
+    if (OpensByItself()) {
       OpenPrompt();
       return;
     }
@@ -403,7 +424,7 @@ void cSceneWorldMap::Confirm() {
       LeaveFor(kScenePlay);
       return;
     }
-    if (NoAutoEnter(m_pEvent) != 0) {
+    if (!OpensByItself()) {
       MenuCursor.Pop(1);
     } else {
       // The question opened by itself: No sends the hero back where it came from. The kit

@@ -70,6 +70,9 @@ class cSceneWorldMap : public cMenuScene {
   void DrawStageInfo();
   void DrawLives();
   bool IsStage() const;
+  // Whether the stage under the hero opens its question by itself: not decide-only, not cleared,
+  // and not the cell a give-up left the hero on.
+  bool OpensByItself() const;
 
   int m_nViewX = 0;
   int m_nViewY = 0;

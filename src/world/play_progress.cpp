@@ -1,7 +1,11 @@
 #include "world/play_progress.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "core/game_requests.h"
 #include "core/scene_manager.h"
+#include "core/wrapping.h"
 #include "data/system_data.h"
 #include "input/input_source.h"
 #include "input/replay.h"
@@ -17,11 +21,21 @@ constexpr std::int32_t kReplayKeyGuardFrames = 60;
 
 }  // namespace
 
-// Both through the checked lists: a stage number the progress does not reach is reported and the
-// game ends in order.
+// Through the checked list: a stage number the progress does not reach is reported and the game
+// ends in order.
 bool StageCleared(const cSaveData& save) { return save.m_StageCleared[save.m_nStage] != 0; }
 
-bool ChallengeStageCleared(const cSaveData& save) { return save.m_Challenge[save.m_nStage - 1].m_nFirst != 0; }
+const cData2Int* ChallengeRecord(const cSaveData& save) {
+  if (std::int64_t{save.m_nStage} > static_cast<std::int64_t>(save.m_Challenge.size())) return nullptr;
+  return save.m_Challenge.AtOrReport(WrapSub(save.m_nStage, 1));
+}
+
+cData2Int* ChallengeRecord(cSaveData& save) { return const_cast<cData2Int*>(ChallengeRecord(std::as_const(save))); }
+
+bool ChallengeStageCleared(const cSaveData& save) {
+  const cData2Int* record = ChallengeRecord(save);
+  return record != nullptr && record->m_nFirst != 0;
+}
 
 int ReplayHotKeys() {
   if (SceneMgr.TitleChoice == kTitleChoiceReplay || SystemData.bRecordReplay == 0) return 0;

@@ -19,6 +19,7 @@
 #include "data/world_map.h"
 #include "input/menu_cursor.h"
 #include "input/replay.h"
+#include "world/play_progress.h"
 #include "world/scene_play.h"
 #include "world/world_sound.h"
 
@@ -202,15 +203,15 @@ int cScenePlay::NextStage() {
     }
     case 2: {
       if (LoadNextPart()) return kScenePlay;
-      // A stage number past the challenge list is reported; the first stage's record does not
-      // take the clear and the score in its stead, as the challenge file saved below keeps it.
-      if (cData2Int* record = save.m_Challenge.AtOrReport(save.m_nStage - 1)) {
-        cData2Int& rec = *record;
-        rec.m_nFirst = 1;
-        if (save.m_nTotalScore > rec.m_nSecond) {
-          save.m_nClearSum = SaturateToInt(std::int64_t{save.m_nClearSum} + save.m_nTotalScore - rec.m_nSecond);
-          rec.m_nSecond = save.m_nTotalScore;
-        }
+      // A stage past the records (its file kept past the project's count of challenge stages)
+      // has no record to take the clear: nothing is changed or saved, and the list comes back.
+      // Saving would write the open count lowered to the project's count, 0 when it has none.
+      cData2Int* record = ChallengeRecord(save);
+      if (record == nullptr) return kSceneStageSelect;
+      record->m_nFirst = 1;
+      if (save.m_nTotalScore > record->m_nSecond) {
+        save.m_nClearSum = SaturateToInt(std::int64_t{save.m_nClearSum} + save.m_nTotalScore - record->m_nSecond);
+        record->m_nSecond = save.m_nTotalScore;
       }
       if (save.m_nChallengeOpen <= save.m_nStage) {
         save.m_nChallengeOpen = std::min(save.m_nStage + 1, SystemData.nChallengeStages);

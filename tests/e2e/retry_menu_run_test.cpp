@@ -15,6 +15,7 @@
 
 #include "core/strings.h"
 #include "data/stage_data.h"
+#include "data/project_paths.h"
 #include "data/stage_loader.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
@@ -174,6 +175,52 @@ TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStandsWhereItCam
   constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
   EXPECT_EQ(SlotField(saved, kMapX), cells.fromX) << ReportLog(game_);
   EXPECT_EQ(SlotField(saved, kMapY), cells.fromY);
+  EXPECT_EQ(SlotField(saved, kStepBack), 0);
+}
+
+// A copy whose New Game starts on Meadow itself: the map starts the stage by itself, and the
+// hero's previous cell is that start. Given up in the retry menu, the hero is back on Meadow,
+// whose question does not open by itself, neither then nor after a visit to the map's menu,
+// where button 2 leads and the game is saved; stepping off Meadow and back on asks again. Were
+// the question to open by itself on the cell it came from, it would open at once and after every
+// No: the stage or nothing, and the menu out of reach.
+TEST_F(RetryRunTest, GivenUpOnAStageANewGameStartedOnItsQuestionWaitsUntilTheHeroStepsOff) {
+  ASSERT_GT(PrepareGame(game_.path()), 0);
+  int meadowX = -1, meadowY = -1;
+  ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
+    for (const cMapPoint& point : WorldMap.Points) {
+      if (point.strPointName != "Meadow") continue;
+      WorldMap.nStartX = point.nX;
+      WorldMap.nStartY = point.nY;
+      if (WorldMap.Save(ProjectPaths[kPathWorldMap]) == 1) {
+        meadowX = point.nX;
+        meadowY = point.nY;
+      }
+    }
+  }));
+  ASSERT_GE(meadowX, 0);
+  const auto shot = [&](const char* name) { return (game_.path() / (std::string(name) + ".png")).string(); };
+  std::ostringstream s;
+  s << "wait 60\npress Z\nwait 1100\n";        // New Game: Meadow at once, out of time
+  s << "press Down\nwait 4\npress Z\nwait 120\n";  // give up
+  s << "shot " << shot("map") << "\nwait 2\n";
+  // The map's menu: save into slot 1, Yes, out of the list, back to the map.
+  s << "press X\nwait 60\n";
+  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
+  s << "wait 10\npress X\nwait 90\n";
+  s << "shot " << shot("back") << "\nwait 2\n";
+  s << "press Down\nwait 4\npress Up\nwait 20\n";
+  s << "shot " << shot("asked") << "\nwait 2\npress Escape\nwait 100000\n";
+  ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
+  const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question after the give-up";
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question back from the menu";
+  EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question on coming back";
+  const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
+  ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
+  constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
+  EXPECT_EQ(SlotField(saved, kMapX), meadowX);
+  EXPECT_EQ(SlotField(saved, kMapY), meadowY);
   EXPECT_EQ(SlotField(saved, kStepBack), 0);
 }
 

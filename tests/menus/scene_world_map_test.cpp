@@ -88,6 +88,20 @@ class SceneWorldMapTest : public testing::Test {
     SceneMgr.PreviousScene = previous;
     Frame(scene, 0, 0);  // the start and the fade-in, at once without a drawing library
   }
+  // On a stage that waits for the decide button: nothing opens by itself, the button asks, and
+  // No leaves the hero on the stage.
+  static void ExpectDecideAsksAndNoStays(cSceneWorldMap& scene) {
+    const int column = MenuCursor.m_pCur->column;
+    Frame(scene, 0, 0);
+    EXPECT_EQ(scene.m_nState, kStateMove);
+    Frame(scene, 0, 1);
+    EXPECT_EQ(scene.m_nState, kStateConfirm);
+    Frame(scene, 0, 0);  // the buttons let go: the question asks
+    Frame(scene, 0, 2);
+    EXPECT_EQ(scene.m_nState, kStateMove);
+    EXPECT_EQ(MenuCursor.m_pCur->column, column);
+    EXPECT_EQ(MenuCursor.m_Stack.size(), 1u);
+  }
 
   testsupport::TempFolder folder_;
   testsupport::StartedInputs inputs_;
@@ -268,15 +282,56 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     WorldMap.Points.back().Events[0].bReplayable = 1;
     cSceneWorldMap scene;
     Start(scene, 3, 3, kScenePlay);
+    ExpectDecideAsksAndNoStays(scene);
+  }
+}
+
+// A give-up that leaves the hero on the stage itself (a new game starting on it, the previous
+// cell its start): the stage waits for the decide button, through a round trip to the map's
+// menu, until the hero has stepped off it; were it to open by itself, its question would come
+// at once and after every No, and the menu could not be reached.
+TEST_F(SceneWorldMapTest, AStageAGiveUpLeftTheHeroOnWaitsForTheDecideButtonUntilTheHeroStepsOff) {
+  folder_.Write("data/stg4/s1.stg4_004", stagetest::StageFile(stagetest::StageRecipe()));
+  AddPoint(3, 3, {Event(0, 7)});
+  const auto givenUp = [] {
+    SaveDataCur.m_bMapStepBack = 1;
+    SaveDataCur.m_nMapPrevX = 3;
+    SaveDataCur.m_nMapPrevY = 3;
+  };
+  givenUp();
+  {
+    cSceneWorldMap scene;
+    Start(scene, 3, 3, kScenePlay);
     Frame(scene, 0, 0);
     EXPECT_EQ(scene.m_nState, kStateMove);
-    Frame(scene, 0, 1);
-    EXPECT_EQ(scene.m_nState, kStateConfirm);
-    Frame(scene, 0, 0);  // the buttons let go: the question asks
     Frame(scene, 0, 2);
-    EXPECT_EQ(scene.m_nState, kStateMove);
-    EXPECT_EQ(MenuCursor.m_pCur->column, 3);
+    EXPECT_EQ(scene.m_nState, kStateExit);
+    EXPECT_EQ(SceneMgr.NextScene, kSceneWorldMenu);
   }
+  {
+    cSceneWorldMap scene;
+    Start(scene, 3, 3, kSceneWorldMenu);
+    // Back from the menu with the hero still on the cell.
+    ExpectDecideAsksAndNoStays(scene);
+    Frame(scene, 0, 0);
+    EXPECT_EQ(scene.m_nState, kStateMove);
+    // Off the cell and back on: the stage opens by itself again.
+    Frame(scene, kLeft, 0);
+    EXPECT_EQ(MenuCursor.m_pCur->column, 2);
+    Frame(scene, kRight, 0);
+    EXPECT_EQ(scene.m_nState, kStateConfirm);
+  }
+  // Any way onto the map but back from its menu lets the hold go: a stage begun from the title
+  // on that cell starts by itself.
+  givenUp();
+  {
+    cSceneWorldMap scene;
+    Start(scene, 3, 3, kScenePlay);
+  }
+  cSceneWorldMap scene;
+  Start(scene, 3, 3, kSceneTitle);
+  EXPECT_EQ(scene.m_nState, kStateExit);
+  EXPECT_EQ(SceneMgr.NextScene, kScenePlay);
 }
 
 // A stage that opens by itself whose file cannot be read: the program is asked to close and no

@@ -1,9 +1,11 @@
 // Numbers of the progress and of the stage that a clear or the pause menu reads through the
 // checked lists: a stage number past the progress's lists and a stage file short of its five
-// ranking flags are reported and end the game in order. Where the progress would take a write
-// through the stand-in element, nothing is written: the progress is saved.
+// ranking flags are reported and end the game in order (a challenge stage past the records
+// excepted, which a project may keep). Where the progress would take a write through the
+// stand-in element, nothing is written: the progress is saved.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,11 @@ TEST_F(ProgressBadNumbersTest, AStoryStagePastTheClearedFlagsIsReportedAndNoOthe
   EXPECT_EQ(SaveDataCur.m_StageCleared, cVector<std::int32_t>(3, 0));
 }
 
-TEST_F(ProgressBadNumbersTest, AChallengeStagePastTheListIsReportedAndTheFirstStageKeepsItsRecord) {
+// A challenge stage past the records is a file a project kept past its count of challenge
+// stages: it plays as never cleared, and its clear changes and saves nothing, with no report.
+// The first record is cleared, so a read or write that fell back on it would show. A stage
+// number below 1, which the list never gives, is still reported.
+TEST_F(ProgressBadNumbersTest, AChallengeStagePastTheRecordsReadsAsNotClearedAndItsClearKeepsNothing) {
   testsupport::TempFolder folder;
   folder.MakeFolder("user_data/challenge");
   const testsupport::ScopedCurrentFolder here(folder.path());
@@ -74,21 +80,36 @@ TEST_F(ProgressBadNumbersTest, AChallengeStagePastTheListIsReportedAndTheFirstSt
   WorldFixture world(kFlat);
   world.Build();
   SceneMgr.TitleChoice = 2;
-  SaveDataCur.m_Challenge.assign(3, cData2Int{});
-  SaveDataCur.m_nStage = 7;
-  SaveDataCur.m_nTotalScore = 500;
-  {
+  struct Case {
+    std::int32_t stage;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {{4, {}}, {7, {}}, {0, {BadIndexLog::VectorLine(-1, 3, sizeof(cData2Int))}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    SaveDataCur.m_Challenge.assign(3, cData2Int{});
+    SaveDataCur.m_Challenge[0].m_nFirst = 1;
+    SaveDataCur.m_Challenge[0].m_nSecond = 100;
+    SaveDataCur.m_nClearSum = 100;
+    SaveDataCur.m_nChallengeOpen = 3;
+    SaveDataCur.m_nStage = c.stage;
+    SaveDataCur.m_nTotalScore = 500;
+    {
+      BadIndexLog log;
+      EXPECT_FALSE(ChallengeStageCleared(SaveDataCur));
+      EXPECT_EQ(log.Lines(), c.lines);
+    }
     BadIndexLog log;
-    EXPECT_FALSE(ChallengeStageCleared(SaveDataCur));
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(6, 3, sizeof(cData2Int))});
+    EXPECT_EQ(world.Scene().NextStage(), kSceneStageSelect);
+    EXPECT_EQ(log.Lines(), c.lines);
+    EXPECT_EQ(log.Closes(), c.lines.empty() ? 0 : 1);
+    EXPECT_EQ(SaveDataCur.m_Challenge[0].m_nFirst, 1);
+    EXPECT_EQ(SaveDataCur.m_Challenge[0].m_nSecond, 100);
+    EXPECT_EQ(SaveDataCur.m_Challenge[2].m_nFirst, 0);
+    EXPECT_EQ(SaveDataCur.m_nClearSum, 100);
+    EXPECT_EQ(SaveDataCur.m_nChallengeOpen, 3);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "user_data" / "challenge" / "Challenge.dat"));
   }
-  BadIndexLog log;
-  EXPECT_EQ(world.Scene().NextStage(), kSceneStageSelect);
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(6, 3, sizeof(cData2Int))});
-  EXPECT_EQ(log.Closes(), 1);
-  EXPECT_EQ(SaveDataCur.m_Challenge[0].m_nFirst, 0);
-  EXPECT_EQ(SaveDataCur.m_Challenge[0].m_nSecond, 0);
-  EXPECT_EQ(SaveDataCur.m_nClearSum, 0);
   platform::GameFolder().Forget();
 }
 
