@@ -1,6 +1,6 @@
-// Surfaces lost under the DirectDraw backend, as when another program takes the screen, and
-// brought back by the real program's next frame step: the frames after the loss look as they
-// do in a run that lost nothing.
+// Surfaces lost under the DirectDraw backend, or the device under Direct3D, as when another
+// program takes the screen, and brought back by the real program's next frame step (or the
+// device's reset): the frames after the loss look as they do in a run that lost nothing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -77,9 +77,12 @@ struct Scene {
 // drawn anew in the frame of a loss in true colour, where no fade draws them again: an options
 // value changed (7 down to 6), the stage select's ranking shown, and the world map's ranking
 // panel, shown over Meadow's question, turned to the next kind. Each page's surface was not
-// lost, but its new text came from the lost glyph sheets. Last, Meadow with its hero in
+// lost, but its new text came from the lost glyph sheets. Then Meadow with its hero in
 // darkness, in eight bits and in true colour: the darkness is drawn once, at the stage's set-up,
-// into a surface of its own.
+// into a surface of its own. Last, Meadow and the dark stage under Direct3D, whose reset device
+// hands every drawn texture back blank: the darkness, the message windows and the glyph sheets.
+// (No picture of the sample game is drawn from the composed shot cells; the world tests hold
+// their redraw.)
 const Scene kScenes[] = {
     {"meadow", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "wait 240\ndown C\nwait 10\n"},
     {"meadow's first frame", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "", "wait 250\n"},
@@ -102,6 +105,8 @@ const Scene kScenes[] = {
      "wait 10\n"},
     {"a dark stage", "Direct3D=0\nWindowMode=0\nBpp=8\n", {kDarkStage}, "wait 240\n", "wait 1\n", true},
     {"a dark stage in true colour", "Direct3D=0\nWindowMode=0\nBpp=32\n", {kDarkStage}, "wait 240\n", "wait 1\n", true},
+    {"meadow under Direct3D", "Direct3D=1\nWindowMode=1\n", {"data\\stg4\\Meadow.stg4"}, "wait 240\ndown C\nwait 10\n"},
+    {"a dark stage under Direct3D", "Direct3D=1\nWindowMode=1\n", {kDarkStage}, "wait 240\n", "wait 1\n", true},
 };
 
 class SurfaceLossRunTest : public ProgramRunTest {
