@@ -17,13 +17,11 @@
 #include "gfx/surface_records.h"
 #include "world/chara_draw.h"
 #include "world/scene_play.h"
-#include "world/special_bitmaps.h"
 
 namespace {
 
 constexpr int kMarkSheetRow = play_rows::kMarkSheet;
 constexpr int kDarknessRow = play_rows::kDarkness;
-constexpr int kShotCellsRow = play_rows::kShotCells;
 constexpr int kTextDirectPlayCaption = 26;
 constexpr int kTextEditorCaption = 25;
 // At most this many rows and columns of one background are tiled.
@@ -48,14 +46,7 @@ double WrapDouble(double a, double m) {
 void cScenePlay::Draw(int playFrame, int freeze, int showStatus, int showCaption) {
   if (DDInitialised == 0) return;
   const bool frozen = freeze != 0;
-  // The composed shot cells have no file to reload from: a restored device leaves them blank
-  // until they are composed again.
-  DDSURFACEDATA& cells = SurfaceRecords[kShotCellsRow];
-  DDSURFACEDATA& mirroredCells = SurfaceRecords[kShotCellsRow + 1];
-  if (cells.bLost != 0 || mirroredCells.bLost != 0) {
-    ComposeShotCells();
-    cells.bLost = mirroredCells.bLost = 0;
-  }
+  RedrawLostSurfaces();
   if (ScreenEffect.entry.nIndex != 0) DDSetVirtualBackBuffer(1);
   StepBackgrounds();
   DrawBackgrounds(BackBuffer(), 0);

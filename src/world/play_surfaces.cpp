@@ -84,6 +84,36 @@ void cScenePlay::ReleaseSceneSurfaces() {
   bSurfacesLoaded = false;
 }
 
+namespace {
+
+// The scene's surfaces that are drawn once and kept, each a pair of rows with its redraw. None
+// has a file to read again: a recovery hands them back blank and marks them lost (a blank
+// darkness hides nothing in eight bits and the whole field in true colour). The other rows are
+// bitmaps, which the recovery reads again, or work surfaces filled anew wherever they are used.
+struct KeptRows {
+  int first;
+  void (*redraw)(cScenePlay& scene);
+};
+
+constexpr KeptRows kKeptRows[] = {
+    {play_rows::kShotCells, [](cScenePlay&) { ComposeShotCells(); }},
+    {play_rows::kDarkness, [](cScenePlay& scene) { scene.RebuildDarkness(); }},
+};
+
+}  // namespace
+
+void cScenePlay::RedrawLostSurfaces() {
+  for (const KeptRows& kept : kKeptRows) {
+    DDSURFACEDATA& one = SurfaceRecords[kept.first];
+    DDSURFACEDATA& other = SurfaceRecords[kept.first + 1];
+    if (one.bLost == 0 && other.bLost == 0) continue;
+    // The marks go before the redraw: a stage without darkness leaves its darkness rows as they
+    // are, and they must not ask for a redraw again every frame.
+    one.bLost = other.bLost = 0;
+    kept.redraw(*this);
+  }
+}
+
 void cScenePlay::RebuildDarkness() {
   // Without darkness there is no overlay to resize; none is made for a sight alone.
   if (Player.empty() || Hero().Def.nDarkness == 0) return;

@@ -278,6 +278,9 @@ class cScenePlay : public cScene {
   void BuildDarkness(DDSURFACEDATA* darkness, DDSURFACEDATA* light);
   // The same on the play scene's own darkness rows, after the hero's sight changed.
   void RebuildDarkness();
+  // Draws again each surface the scene drew once and keeps (the composed shot cells, the
+  // darkness) that a recovery handed back blank, marked lost.
+  void RedrawLostSurfaces();
   // The copies of a character placement, each holding heldItem when one is given.
   void SpawnCharas(int blockX, int blockY, const cEdChara& placement, const cItemObj* heldItem = nullptr);
   // The hero from its placement: at the start cell and facing a clear gave (written into the

@@ -1,6 +1,6 @@
-// Surfaces lost under the DirectDraw backend, as when another program takes the screen, and
-// brought back by the real program's next frame step: the frames after the loss look as they
-// do in a run that lost nothing.
+// Surfaces lost under the DirectDraw backend, or the device under Direct3D, as when another
+// program takes the screen, and brought back by the real program's next frame step (or the
+// device's reset): the frames after the loss look as they do in a run that lost nothing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,9 +11,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "data/stage_data.h"
+#include "data/stage_loader.h"
+#include "program_in_process.h"
 #include "program_run_fixture.h"
+#include "sheet_cells.h"
 
 namespace {
 
@@ -22,6 +27,31 @@ using e2e::ProgramRunTest;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 
+// Meadow with its hero in darkness and a disc of light eight half blocks in radius: made once
+// by the test through the program's own records, and put in each run's default data, which the
+// run's first start copies to its data folder.
+constexpr const char* kDarkStage = "data\\stg4\\Dark.stg4_000";
+const std::filesystem::path kDarkStageMade = std::filesystem::path("data") / "stg4" / "Dark.stg4_000";
+const std::filesystem::path kDarkStageDefault = std::filesystem::path("default") / "stg4" / "Dark.stg4_000";
+
+// The centre of the hero's picture at the start of Meadow.
+constexpr int kHeroCentreX = 80, kHeroCentreY = 368;
+
+bool SaveDarkStage(const std::filesystem::path& game) {
+  bool saved = false;
+  EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
+    if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    const int hero = StageCur.FindHero();
+    if (hero < 0) return;
+    cEdChara& placement = StageCur.Charas[hero];
+    placement.nDarkness = 1;
+    placement.nSight = 8;
+    // The placement keeps its own settings instead of taking its palette entry's again.
+    placement.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+    saved = StageCur.Save(kDarkStage) == 1;
+  }));
+  return saved;
+}
 
 struct Scene {
   const char* name;
@@ -31,6 +61,9 @@ struct Scene {
   const char* before;
   // The keys from the loss to the shot.
   const char* after = "wait 1\n";
+  // The shot shows the hero's darkness: the sky and the ground far off are one dark colour, the
+  // hero's place is lit.
+  bool dark = false;
 };
 
 // Meadow with the hint's sign and words up and the sword swung (the surface table, the
@@ -44,7 +77,12 @@ struct Scene {
 // drawn anew in the frame of a loss in true colour, where no fade draws them again: an options
 // value changed (7 down to 6), the stage select's ranking shown, and the world map's ranking
 // panel, shown over Meadow's question, turned to the next kind. Each page's surface was not
-// lost, but its new text came from the lost glyph sheets.
+// lost, but its new text came from the lost glyph sheets. Then Meadow with its hero in
+// darkness, in eight bits and in true colour: the darkness is drawn once, at the stage's set-up,
+// into a surface of its own. Last, Meadow and the dark stage under Direct3D, whose reset device
+// hands every drawn texture back blank: the darkness, the message windows and the glyph sheets.
+// (No picture of the sample game is drawn from the composed shot cells; the world tests hold
+// their redraw.)
 const Scene kScenes[] = {
     {"meadow", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "wait 240\ndown C\nwait 10\n"},
     {"meadow's first frame", "Direct3D=0\nWindowMode=0\nBpp=8\n", {"data\\stg4\\Meadow.stg4"}, "", "wait 250\n"},
@@ -65,6 +103,10 @@ const Scene kScenes[] = {
      "wait 60\npress Z\nwait 2\nwait 60\npress Right\nwait 2\npress Right\nwait 2\npress Right\nwait 2\n"
      "press Up\nwait 2\npress Up\nwait 2\nwait 10\npress C\nwait 10\npress V\n",
      "wait 10\n"},
+    {"a dark stage", "Direct3D=0\nWindowMode=0\nBpp=8\n", {kDarkStage}, "wait 240\n", "wait 1\n", true},
+    {"a dark stage in true colour", "Direct3D=0\nWindowMode=0\nBpp=32\n", {kDarkStage}, "wait 240\n", "wait 1\n", true},
+    {"meadow under Direct3D", "Direct3D=1\nWindowMode=1\n", {"data\\stg4\\Meadow.stg4"}, "wait 240\ndown C\nwait 10\n"},
+    {"a dark stage under Direct3D", "Direct3D=1\nWindowMode=1\n", {kDarkStage}, "wait 240\n", "wait 1\n", true},
 };
 
 class SurfaceLossRunTest : public ProgramRunTest {
@@ -74,6 +116,9 @@ class SurfaceLossRunTest : public ProgramRunTest {
   // The scene's keys, the loss (or a comment in its place) and, at the next step, a shot.
   void Launch(Run& run, const Scene& scene, bool lose) {
     MakeGame(run.game);
+    std::error_code copied;
+    std::filesystem::copy_file(game_.path() / kDarkStageMade, run.game.path() / kDarkStageDefault, copied);
+    ASSERT_FALSE(copied) << copied.message();
     run.game.Write("System.ini", std::string(scene.ini) + "ShowFps=0\nExit\n");
     run.game.Write("keys.txt", std::string(scene.before) + (lose ? "lose\n" : "# lose\n") + scene.after + "shot " +
                                    (run.game.path() / "shot.png").string() + "\nwait 2\npress Escape\nwait 100000\n");
@@ -83,6 +128,7 @@ class SurfaceLossRunTest : public ProgramRunTest {
 };
 
 TEST_F(SurfaceLossRunTest, EverySurfaceLostIsBackInTheFramesAfterInAStageAndAMenu) {
+  ASSERT_TRUE(SaveDarkStage(game_.path()));
   constexpr std::size_t kCount = std::size(kScenes);
   Run kept[kCount];
   Run lost[kCount];
@@ -100,6 +146,11 @@ TEST_F(SurfaceLossRunTest, EverySurfaceLostIsBackInTheFramesAfterInAStageAndAMen
         << name << ": the frame after the loss differs from " << kept[i].game.path() / "shot.png";
     const std::string report = ReportLog(lost[i].game);
     EXPECT_EQ(report.find("LoadImage Err"), std::string::npos) << name << "\n" << report;
+    if (kScenes[i].dark) {
+      const platform::Frame shot = e2e::Shot(kept[i].game.path(), "shot");
+      EXPECT_EQ(shot.At(600, 100), shot.At(620, 470)) << name << ": no darkness over the sky and the ground";
+      EXPECT_NE(shot.At(600, 100), shot.At(kHeroCentreX, kHeroCentreY)) << name << ": no light round the hero";
+    }
   }
 }
 

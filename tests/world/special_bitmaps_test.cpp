@@ -10,9 +10,12 @@
 #include "flow/expression.h"
 #include "flow/flow_actor_seam.h"
 #include "gfx/dd_fill.h"
+#include "gfx/dd_present.h"
+#include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
+#include "platform/video/draw_device.h"
 #include "support/bmp_fixture.h"
 #include "support/world_fixture.h"
 #include "world/scene_play.h"
@@ -207,13 +210,18 @@ TEST_P(SpecialBitmapsTest, TheDarknessHasAHoleOfTheHerosLightAtItsCentre) {
   DDReleaseSurface(&SurfaceRecords[66]);
 }
 
+// Builds the world with its hero carrying darkness of the kind, its light `sight` half blocks.
+void BuildInDarkness(worldtest::WorldFixture& world, int kind, int sight) {
+  world.charas['H'].nDarkness = static_cast<std::uint8_t>(kind);
+  world.charas['H'].nSight = static_cast<std::uint8_t>(sight);
+  world.Build();
+}
+
 // The sight status of a hero in darkness: the overlay is made again with a hole of the new
 // light, wide enough to stay centred on the hero.
 TEST_P(SpecialBitmapsTest, AChangeOfSightResizesTheHole) {
   worldtest::WorldFixture world({"    ", " H  ", "####"});
-  world.charas['H'].nDarkness = 2;
-  world.charas['H'].nSight = 4;  // 64 dots
-  world.Build();
+  BuildInDarkness(world, 2, 4);  // a light of 64 dots
   DDSURFACEDATA* darkness = &SurfaceRecords[65];
   ASSERT_EQ(darkness->nWidth, 1280 + 128);
   cPlayer& hero = world.Hero();
@@ -227,6 +235,36 @@ TEST_P(SpecialBitmapsTest, AChangeOfSightResizesTheHole) {
   const DWORD dark = gfxtest::PixelOf(darkness, 0, 0);
   EXPECT_NE(gfxtest::PixelOf(darkness, cx - 120, cy), dark);  // inside the new light only
   EXPECT_EQ(gfxtest::PixelOf(darkness, cx - 136, cy), dark);
+  DDReleaseSurface(&SurfaceRecords[65]);
+  DDReleaseSurface(&SurfaceRecords[66]);
+}
+
+// The darkness is drawn once, at the stage's set-up, into a surface of its own: a surface loss
+// or a device reset hands it back blank, and the field builds it again before it draws.
+TEST_P(SpecialBitmapsTest, TheFieldBuildsALostDarknessAgainBeforeItDraws) {
+  worldtest::WorldFixture world({"    ", " H  ", "####"});
+  BuildInDarkness(world, 1, 4);
+  DDSURFACEDATA* darkness = &SurfaceRecords[65];
+  const int cx = darkness->nWidth / 2;
+  const int cy = darkness->nHeight / 2;
+  const DWORD dark = gfxtest::PixelOf(darkness, 0, 0);
+  const DWORD light = gfxtest::PixelOf(darkness, cx, cy);
+  ASSERT_NE(dark, light);
+  if (lpDevice != nullptr) {
+    lpDevice->MarkLost();
+    lpDevice->AllowReset();
+    ASSERT_EQ(DDRestoreSurface(), 1);
+  } else {
+    platform::LoseDrawSurfaces();
+    ASSERT_TRUE(DDRestore());
+  }
+  ASSERT_EQ(darkness->bLost, 1);
+  ASSERT_NE(gfxtest::PixelOf(darkness, 0, 0), dark);
+  world.Scene().Draw(0, 1, 0, 1);
+  EXPECT_EQ(gfxtest::PixelOf(darkness, 0, 0), dark);
+  EXPECT_EQ(gfxtest::PixelOf(darkness, cx, cy), light);
+  EXPECT_EQ(darkness->bLost, 0);
+  EXPECT_EQ(SurfaceRecords[66].bLost, 0);
   DDReleaseSurface(&SurfaceRecords[65]);
   DDReleaseSurface(&SurfaceRecords[66]);
 }

@@ -13,6 +13,7 @@
 #include "platform/input/key_flags.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/message_queue.h"
+#include "platform/video/device_loss.h"
 #include "platform/video/draw_device.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/frame_overlay.h"
@@ -224,7 +225,10 @@ void InputScript::Step(bool drawsFrames) {
       case Kind::Text: PushText(DialogEvent::Kind::Text, command.text); break;
       case Kind::Compose: PushText(DialogEvent::Kind::Composition, command.text); break;
       case Kind::Shot: RequestWindowShot(command.text, drawsFrames); break;
-      case Kind::Lose: LoseDrawSurfaces(); break;
+      case Kind::Lose:
+        LoseDrawSurfaces();
+        LoseRenderDevices();
+        break;
       case Kind::Wait:
         // This step is the first of the wait.
         waiting_ = v[0];

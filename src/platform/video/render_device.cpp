@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
+#include "platform/video/device_loss.h"
 #include "platform/video/draw_device.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/pixel_rows.h"
@@ -49,7 +52,19 @@ namespace {
 
 std::atomic<std::uint64_t> g_devices{0};
 
+// The live devices, for a loss asked from outside the drawing (an input script).
+std::mutex g_liveLock;
+std::vector<RenderDevice*> g_live;
+
 }  // namespace
+
+void LoseRenderDevices() {
+  const std::lock_guard<std::mutex> hold(g_liveLock);
+  for (RenderDevice* device : g_live) {
+    device->MarkLost();
+    device->AllowReset();
+  }
+}
 
 // The device's number in the high bits keeps the versions of two devices apart; the count below
 // it needs no atomic, as a device is used by one thread.
@@ -62,9 +77,15 @@ RenderDevice::RenderDevice(const PresentParams& params)
   account_->videoLimit = CurrentVideoSettings().videoMemoryBytes;
   CreateBackBuffer();
   ApplyDisplayRequest();
+  const std::lock_guard<std::mutex> hold(g_liveLock);
+  g_live.push_back(this);
 }
 
 RenderDevice::~RenderDevice() {
+  {
+    const std::lock_guard<std::mutex> hold(g_liveLock);
+    std::erase(g_live, this);
+  }
   for (Sprite* sprite : sprites_) sprite->device_ = nullptr;
   if (!params_.windowed) RequestFullScreen(false);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/video/device_loss.h"
 #include "platform/video/frame_mailbox.h"
 #include "platform/video/texture_loader.h"
 #include "platform/video/video_settings.h"
@@ -434,6 +435,17 @@ TEST_F(RenderDeviceTest, LostDevicesDropWorkAndResetOnceDefaultPoolObjectsAreGon
   EXPECT_EQ(device_->TestCooperativeLevel(), VideoResult::Ok);
   EXPECT_EQ(device_->Present(), VideoResult::Ok);
   EXPECT_EQ(platform::PresentedFrames().PostedCount(), 2u);
+}
+
+// A loss from outside the drawing (the input script's) reaches every live device: it is lost at
+// once, and may be reset as soon as the program asks.
+TEST_F(RenderDeviceTest, ALossFromOutsideLosesEveryLiveDeviceReadyToBeReset) {
+  platform::LoseRenderDevices();
+  EXPECT_EQ(device_->Present(), VideoResult::DeviceLost);
+  EXPECT_EQ(device_->TestCooperativeLevel(), VideoResult::DeviceNotReset);
+  back_.reset();
+  ASSERT_EQ(device_->Reset(device_->Params()), VideoResult::Ok);
+  EXPECT_EQ(device_->Present(), VideoResult::Ok);
 }
 
 // The device hands a spare buffer out again once nobody else holds it: it must come back as a
