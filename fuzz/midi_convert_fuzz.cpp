@@ -19,7 +19,7 @@ class SilentSynth : public platform::MidiSynth {
   void ShortMessage(std::uint32_t) override {}
   void LongMessage(const std::uint8_t*, std::size_t) override {}
   void AllNotesOff() override {}
-  void AllSoundsOff() override {}
+  void AllSoundsOff(Pedals) override {}
   void Reset() override {}
   void MixInto(float*, int) override {}
 };

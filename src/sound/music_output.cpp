@@ -57,9 +57,9 @@ class RunSynth final : public platform::MidiSynth {
     std::lock_guard lock(mutex_);
     if (synth_) synth_->AllNotesOff();
   }
-  void AllSoundsOff() override {
+  void AllSoundsOff(Pedals pedals) override {
     std::lock_guard lock(mutex_);
-    if (synth_) synth_->AllSoundsOff();
+    if (synth_) synth_->AllSoundsOff(pedals);
   }
   void Reset() override {
     std::lock_guard lock(mutex_);

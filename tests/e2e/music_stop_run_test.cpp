@@ -3,6 +3,8 @@
 // Heard frame by frame through the program's own mix with the real synthesiser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "core/scene_manager.h"
 #include "frame_paced_sound.h"
 #include "platform/input/key_flags.h"
+#include "platform/sound/midi_stream_device.h"
 #include "platform/sound/vorbis_encoder.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
@@ -33,6 +36,15 @@ struct MapSong {
   const char* name;
   bool present;  // an Ogg of two seconds of silence, looped; else no file
 };
+
+// The largest difference between neighbouring samples in [from, to).
+float LargestStep(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+  float largest = 0.0f;
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < std::min(to, samples.size()); ++i) {
+    largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
+  }
+  return largest;
+}
 
 class MusicStopRunTest : public e2e::ProgramRunTest, public testing::WithParamInterface<MapSong> {
  protected:
@@ -75,8 +87,22 @@ TEST_P(MusicStopRunTest, TheTitlesChordHeldByThePedalEndsWhenTheMapsSongStarts) 
   ASSERT_GE(mapFrom, 0) << "New Game leads to the world map";
   // Over the title, after the keys let go, the pedal holds the chord.
   EXPECT_GT(sound->Rms(second, kPressAt), 0.005);
-  // Over the map, from its first frame on, silence.
-  EXPECT_EQ(sound->Rms(mapFrom + 1, mapFrom + kMapSeconds * second), 0.0);
+  // Over the map, from its first frame on, silence once the title's song has faded; where it
+  // stops, the chord fades: from one sample to the next the mix steps no more than the held
+  // chord does.
+  const std::vector<float>& samples = sound->Samples();
+  const std::size_t perFrame = sound->SamplesPerFrame();
+  std::size_t lastHeard = 0;
+  for (std::size_t i = kPressAt * perFrame; i < samples.size(); ++i) {
+    if (samples[i] != 0.0f) lastHeard = i;
+  }
+  // The song stops as the map's first frame is mixed, and fades over its first samples.
+  constexpr std::size_t kFade = platform::MidiStreamDevice::kFadeFrames;
+  const std::size_t mapStart = (mapFrom + 1) * perFrame;
+  EXPECT_GE(lastHeard, mapStart + kFade / 2);
+  EXPECT_LT(lastHeard, mapStart + kFade);
+  const float held = LargestStep(samples, second * perFrame, kPressAt * perFrame);
+  EXPECT_LE(LargestStep(samples, mapStart - perFrame, mapStart + kFade + 1), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(MapSongs, MusicStopRunTest,

@@ -40,7 +40,7 @@ class FakeSynth : public platform::MidiSynth {
     g_log->heard.push_back({g_log->frames, 0, std::vector<std::uint8_t>(bytes, bytes + size)});
   }
   void AllNotesOff() override { ++g_log->notesOff; }
-  void AllSoundsOff() override { ++g_log->soundsOff; }
+  void AllSoundsOff(Pedals) override { ++g_log->soundsOff; }
   void Reset() override { g_log->resetsAt.push_back(g_log->heard.size()); }
   void MixInto(float*, int frames) override { g_log->frames += frames; }
 };
@@ -170,8 +170,8 @@ TEST_F(MidiStreamTest, ALoopRestartsWithinOneDeviceBuffer) {
   EXPECT_TRUE(FramesOf(0xFF).empty());
 }
 
-// A pause and a stop silence every voice and leave the synthesiser unrendered until the song
-// plays again.
+// A pause and a stop fade the song out, silence every voice, and leave the synthesiser
+// unrendered until the song plays again.
 TEST_F(MidiStreamTest, PauseHoldsThePlaceAndStopRewinds) {
   Load(Smf(0, 96, {Ev(0, Bytes({0x90, 60, 100})) + Ev(96, Bytes({0x90, 62, 100})) + Ev(0, kEndOfTrack)}));
   player_->Restart(false);
@@ -185,8 +185,9 @@ TEST_F(MidiStreamTest, PauseHoldsThePlaceAndStopRewinds) {
   EXPECT_EQ(FramesOf(0x90).size(), 1u);
   player_->Restart(false);
   Render(20);
-  // The second note comes 22050 frames of playing after the first.
-  EXPECT_EQ(FramesOf(0x90), (std::vector<std::int64_t>{0, 22050}));
+  // The second note comes 22050 frames of playing after the first; the synthesiser rendered
+  // the pause's fade besides.
+  EXPECT_EQ(FramesOf(0x90), (std::vector<std::int64_t>{0, 22050 + platform::MidiStreamDevice::kFadeFrames}));
 
   player_->Stop(false);
   EXPECT_EQ(player_->State(), cMidiStream::kStopped);
@@ -276,8 +277,10 @@ TEST_F(MidiStreamTest, TheSongsEndRingsOutUntilAStop) {
   EXPECT_EQ(log_.frames, 30 * 1024);
   player_->Stop(false);
   EXPECT_EQ(log_.soundsOff, 1);
+  // The stop renders its fade at once, and the synthesiser nothing after it.
+  EXPECT_EQ(log_.frames, 30 * 1024 + platform::MidiStreamDevice::kFadeFrames);
   Render(10);
-  EXPECT_EQ(log_.frames, 30 * 1024);
+  EXPECT_EQ(log_.frames, 30 * 1024 + platform::MidiStreamDevice::kFadeFrames);
 }
 
 TEST_F(MidiStreamTest, TheRealThreadServesTheEnd) {

@@ -2,19 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/report_log.h"
+#include "platform/sound/midi_stream_device.h"
 #include "platform/sound/midi_synth.h"
 #include "sound/midi_fixture.h"
 #include "sound/music_output.h"
 #include "support/bad_index_log.h"
 #include "support/temp_folder.h"
+#include "tools/sample_game_fixture.h"
 
 namespace {
 
@@ -42,7 +46,7 @@ class SilentSynth : public platform::MidiSynth {
   void ShortMessage(std::uint32_t) override {}
   void LongMessage(const std::uint8_t*, std::size_t) override {}
   void AllNotesOff() override {}
-  void AllSoundsOff() override {}
+  void AllSoundsOff(Pedals) override {}
   void Reset() override {}
   void MixInto(float*, int) override {}
 };
@@ -251,7 +255,62 @@ TEST_P(MusicStopTest, LeavesNoChordHeldByThePedal) {
   Rms(platform::SoundMixer::kRate);
   ASSERT_GT(Rms(platform::SoundMixer::kRate / 2), 0.005) << "the pedal holds the chord";
   GetParam().stop(bgm_);
+  EXPECT_GT(Rms(platform::MidiStreamDevice::kFadeFrames), 0.001) << "the chord fades";
   EXPECT_LT(Rms(2 * platform::SoundMixer::kRate), 1e-5);
+}
+
+// The largest difference between neighbouring samples of one side, from `from` on.
+float LargestStep(const std::vector<float>& stereo, std::size_t from = 0) {
+  float largest = 0.0f;
+  for (std::size_t i = std::max<std::size_t>(from, 1) * 2; i < stereo.size(); ++i) {
+    largest = std::max(largest, std::fabs(stereo[i] - stereo[i - 2]));
+  }
+  return largest;
+}
+
+// Every MIDI song of the sample game, left at a sample further from silence than the song's own
+// largest step, where a cut would step further than the song does: the mix steps from one
+// sample to the next by no more than the song itself does as it plays.
+TEST_P(MusicStopTest, EndsEverySampleSongNoSteeperThanItPlays) {
+  constexpr int kSecond = platform::SoundMixer::kRate;
+  constexpr int kPlayed = 6 * kSecond;
+  const char* const kSongs[] = {"bgm\\Title.mid", "bgm\\Meadow.mid", "bgm\\Dusk.mid", "bgm\\Night.mid",
+                                "bgm\\Camp.MID"};
+  std::map<std::string, std::string> sample = sampletest::FolderContents(sampletest::SampleGame::Folder());
+  for (const char* song : kSongs) {
+    if (!bgm_.Initialised()) {
+      ASSERT_EQ(bgm_.Init(1, ogg_, midi_, kMusicTracks), 1);
+    }
+    std::string file = song;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    ASSERT_TRUE(sample.contains(file)) << song;
+    folder_.Write(file, sample[file]);
+    bgm_.SetTrack(0, song);
+    ASSERT_EQ(bgm_.Play(0, 0, true), 1) << song;
+    const std::vector<float> played = Render(kPlayed);
+    const float own = LargestStep(played);
+    // Its loudest place after the first second, the worst for a cut. Played again, the song is
+    // not the same sample for sample (the chorus goes on where it was), so it is left at the
+    // first sample near there that lies further from silence than its largest step.
+    std::size_t loudest = kSecond;
+    for (std::size_t frame = kSecond; frame < kPlayed; ++frame) {
+      if (std::fabs(played[frame * 2]) > std::fabs(played[loudest * 2])) loudest = frame;
+    }
+    ASSERT_EQ(bgm_.Play(0, 0, true), 1) << song;
+    std::vector<float> heard = Render(static_cast<int>(loudest) - kSecond / 20);
+    while (std::fabs(heard[heard.size() - 2]) <= own && heard.size() < (loudest + kSecond / 20) * 2) {
+      const std::vector<float> next = Render(1);
+      heard.insert(heard.end(), next.begin(), next.end());
+    }
+    const std::size_t leftAt = heard.size() / 2 - 1;
+    ASSERT_GT(std::fabs(heard[leftAt * 2]), own) << song << " has no place to be left where a cut shows";
+    GetParam().stop(bgm_);
+    const std::vector<float> after = Render(kSecond / 10);
+    heard.insert(heard.end(), after.begin(), after.end());
+    const float leaving = LargestStep(heard, leftAt);
+    EXPECT_LE(leaving, own) << song << " left at frame " << leftAt;
+    RecordProperty(std::string(song + 4), std::to_string(leaving) + " of " + std::to_string(own));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 bgm.SetTrack(1, "bgm\\Quiet.mid");
                                 EXPECT_EQ(bgm.Play(0, 1, true), 1);
                               }},
-                    WayToStop{"MusicSwitchedOff", [](cBgm& bgm) { bgm.Release(); }}),
+                    WayToStop{"MusicSwitchedOff", [](cBgm& bgm) { bgm.Release(); }},
+                    WayToStop{"Paused", [](cBgm& bgm) { bgm.MidiList().StopAll(true); }}),
     [](const testing::TestParamInfo<WayToStop>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -83,14 +83,14 @@ class FluidMidiSynth final : public MidiSynth {
   // The library ends the voices only as it next renders, and a system reset before that brings
   // them back in their release; its reverb and chorus hold the last of them besides. So the
   // synthesiser renders that time away at once: nothing of it is heard when it next plays.
-  void AllSoundsOff() override {
-    LiftPedals();
+  void AllSoundsOff(Pedals pedals) override {
+    if (pedals == Pedals::Lift) LiftPedals();
     fluid_synth_all_sounds_off(synth_, -1);
     RenderAway(kEffectsTailFrames);
   }
 
   void Reset() override {
-    AllSoundsOff();
+    AllSoundsOff(Pedals::Lift);
     fluid_synth_system_reset(synth_);
   }
 
@@ -128,7 +128,7 @@ class SilentSynth final : public MidiSynth {
   void ShortMessage(std::uint32_t) override {}
   void LongMessage(const std::uint8_t*, std::size_t) override {}
   void AllNotesOff() override {}
-  void AllSoundsOff() override {}
+  void AllSoundsOff(Pedals) override {}
   void Reset() override {}
   void MixInto(float*, int) override {}
 };

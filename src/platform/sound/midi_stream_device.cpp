@@ -111,10 +111,45 @@ bool MidiStreamDevice::Pause(std::string& error) {
   std::lock_guard lock(mutex_);
   if (!Usable(error)) return false;
   if (state_ == State::Playing) {
+    FadeOut();
     state_ = State::Paused;
-    synth_.AllSoundsOff();
+    synth_.AllSoundsOff(MidiSynth::Pedals::Keep);
   }
   return true;
+}
+
+bool MidiStreamDevice::Audible() const { return state_ == State::Playing || (state_ == State::Stopped && ringingOut_); }
+
+// Renders what the synthesiser would play next and fades it to nothing, each sample a
+// (kFadeFrames + 1)th quieter than the one before; whatever is left of an earlier fade goes on
+// under it. Made here, on the caller's thread, so that the voices can be ended at once after
+// it, and heard from the next frame the stream mixes, where its output left off.
+void MidiStreamDevice::FadeOut() {
+  if (!Audible()) return;
+  std::vector<float> fade(static_cast<std::size_t>(kFadeFrames) * 2, 0.0f);
+  if (fadeAt_ < fade_.size()) std::copy(fade_.begin() + static_cast<std::ptrdiff_t>(fadeAt_), fade_.end(), fade.begin());
+  std::vector<float> next(fade.size(), 0.0f);
+  synth_.MixInto(next.data(), kFadeFrames);
+  for (int frame = 0; frame < kFadeFrames; ++frame) {
+    const float gain = static_cast<float>(kFadeFrames - frame) / static_cast<float>(kFadeFrames + 1);
+    for (int side = 0; side < 2; ++side) {
+      const std::size_t i = static_cast<std::size_t>(frame) * 2 + static_cast<std::size_t>(side);
+      fade[i] += next[i] * gain;
+    }
+  }
+  fade_.swap(fade);
+  fadeAt_ = 0;
+}
+
+void MidiStreamDevice::MixFade(float* stereo, int frames) {
+  const std::size_t run = std::min(fade_.size() - fadeAt_, static_cast<std::size_t>(frames) * 2);
+  for (std::size_t i = 0; i < run; ++i) stereo[i] += fade_[fadeAt_ + i];
+  fadeAt_ += run;
+}
+
+bool MidiStreamDevice::Ending() {
+  std::lock_guard lock(mutex_);
+  return fadeAt_ < fade_.size();
 }
 
 void MidiStreamDevice::FlushQueue() {
@@ -127,12 +162,13 @@ void MidiStreamDevice::FlushQueue() {
 }
 
 void MidiStreamDevice::StopLocked(Tail tail) {
+  if (tail == Tail::Cut) FadeOut();
   state_ = State::Stopped;
   ringingOut_ = tail == Tail::RingOut;
   if (ringingOut_) {
     synth_.AllNotesOff();
   } else {
-    synth_.AllSoundsOff();
+    synth_.AllSoundsOff(MidiSynth::Pedals::Lift);
   }
   FlushQueue();
 }
@@ -147,6 +183,7 @@ bool MidiStreamDevice::Stop(std::string& error, Tail tail) {
 bool MidiStreamDevice::Reset(std::string& error) {
   std::lock_guard lock(mutex_);
   if (!Usable(error)) return false;
+  FadeOut();
   // The reset silences every voice and lifts every pedal itself.
   state_ = State::Stopped;
   ringingOut_ = false;
@@ -159,6 +196,7 @@ void MidiStreamDevice::Close() {
   {
     std::lock_guard lock(mutex_);
     if (closed_) return;
+    FadeOut();
     closed_ = true;
     FlushQueue();
     notify_ = nullptr;
@@ -239,9 +277,10 @@ void MidiStreamDevice::ApplyCurrent() {
 
 void MidiStreamDevice::MixInto(float* stereo, int frames) {
   std::lock_guard lock(mutex_);
-  // The mixer may call a closed stream once more; the synthesiser is the next stream's by then.
-  if (closed_) return;
-  if (state_ == State::Paused || (state_ == State::Stopped && !ringingOut_)) return;
+  MixFade(stereo, frames);
+  // The mixer calls a closed stream until its fade is heard, and may call it once more after;
+  // the synthesiser is the next stream's by then.
+  if (closed_ || !Audible()) return;
   int done = 0;
   if (state_ == State::Playing) {
     while (done < frames) {

@@ -45,13 +45,20 @@ inline constexpr std::uint32_t kMidiEventCallback = 0x40000000;
 // divisions. Reaching an event flagged for a callback calls `notify` on the device's thread;
 // a header whose last event has been reached is done before that call.
 // A stream is heard while it plays; stopped or paused it adds nothing to the mix, but for the
-// last notes of a song that reached its end, which ring out.
+// last notes of a song that reached its end, which ring out, and for a fade of kFadeFrames
+// where it fell silent otherwise (a stop, a pause, a reset or a close while it was heard): what
+// the synthesiser would have played next, faded to nothing, in place of a cut that clicks.
 // The synthesiser is the caller's and outlives the device: streams come and go with each song,
 // the synthesiser stays. Every call into it is made under the device's lock, and none after
 // Close, so a closing stream and the next one never play it both.
 class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<MidiStreamDevice> {
  public:
   using Notify = std::function<void(MidiHeader* header)>;
+
+  // About 5.8 ms. Each sample of a fade is a 257th quieter than the one before, which adds to
+  // a step at most the sound's level over 257: under a thousandth of full scale, where the
+  // sample game's songs step by 0.01 to 0.08 of it as they play.
+  static constexpr int kFadeFrames = 256;
 
   // Plays `synth` into `mixer` once opened.
   static std::shared_ptr<MidiStreamDevice> Open(SoundMixer& mixer, MidiSynth& synth, Notify notify);
@@ -63,24 +70,26 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   bool Unprepare(MidiHeader* header, std::string& error);
   bool Out(MidiHeader* header, std::string& error);
   bool Restart(std::string& error);
-  // Playing stops where it is, pedals up and every voice silenced; Restart goes on from there.
+  // Playing stops where it is, every voice silenced after its fade, the pedals kept as the
+  // song left them; Restart goes on from there.
   bool Pause(std::string& error);
   // What a stop leaves of the notes that sound: nothing, or (at the song's own end, where a
   // loop starts again at once) their releases.
   enum class Tail { Cut, RingOut };
   // Every queued header done, back to the start, pedals up and every key let go; the voices
-  // silenced, or left to ring out.
+  // silenced after their fade, or left to ring out.
   bool Stop(std::string& error, Tail tail = Tail::Cut);
   // As Stop, and the synthesiser back to its power-on state.
   bool Reset(std::string& error);
-  // Leaves the mixer; neither a callback nor a call into the synthesiser comes after it
-  // returns. Later calls fail.
+  // Leaves the mixer once its fade is heard; neither a callback nor a call into the
+  // synthesiser comes after it returns. Later calls fail.
   void Close();
 
   std::uint32_t PositionTicks();
   int Tempo();
 
   void MixInto(float* stereo, int frames) override;
+  bool Ending() override;
 
  private:
   enum class State { Stopped, Playing, Paused };
@@ -92,6 +101,9 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   void FlushQueue();
   void FinishFront();
   void StopLocked(Tail tail);
+  bool Audible() const;
+  void FadeOut();
+  void MixFade(float* stereo, int frames);
 
   std::mutex mutex_;
   SoundMixer& mixer_;
@@ -100,6 +112,8 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   bool closed_ = false;
   State state_ = State::Stopped;
   bool ringingOut_ = false;  // stopped with its releases still heard
+  std::vector<float> fade_;   // stereo frames of the last fade
+  std::size_t fadeAt_ = 0;    // samples of it already heard
   std::deque<MidiHeader*> queue_;
   std::uint32_t offset_ = 0;  // of the next record in the front header
   bool haveEvent_ = false;

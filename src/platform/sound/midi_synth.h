@@ -18,8 +18,12 @@ class MidiSynth {
   // Pedals (sustain, sostenuto) up and every key let go: each sounding note goes into its
   // release, none is held on by a pedal.
   virtual void AllNotesOff() = 0;
-  // Pedals up and every voice ended at once, its release skipped.
-  virtual void AllSoundsOff() = 0;
+  // What ending the voices does to the pedals (sustain, sostenuto): a stop lifts them, since
+  // the song starts again from its beginning; a pause keeps them as the song left them, since
+  // it goes on from there and its next notes are to be held as it means them to be.
+  enum class Pedals { Lift, Keep };
+  // Every voice ended at once, its release skipped.
+  virtual void AllSoundsOff(Pedals pedals) = 0;
   // Controllers, programs and sounding notes back to their power-on state.
   virtual void Reset() = 0;
   // Adds `frames` stereo frames to `stereo`.

@@ -289,9 +289,16 @@ void SoundMixer::Apply(Command& command) {
     case Command::Op::AddSource: sources_.push_back(command.source); break;
     case Command::Op::RemoveSource: {
       const auto found = std::find(sources_.begin(), sources_.end(), command.source);
-      if (found != sources_.end()) sources_.erase(found);
-      std::lock_guard lock(queueMutex_);
-      released_.push_back(std::move(command.source));
+      if (found == sources_.end()) {
+        LetGo(std::move(command.source));
+        break;
+      }
+      sources_.erase(found);
+      if (command.source->Ending()) {
+        leaving_.push_back(std::move(command.source));
+      } else {
+        LetGo(std::move(command.source));
+      }
       break;
     }
   }
@@ -333,6 +340,24 @@ void SoundMixer::MixTails(float* stereo, int frames) {
   std::erase_if(tails_, [](const Tail& tail) { return tail.remaining <= 0; });
 }
 
+void SoundMixer::LetGo(std::shared_ptr<MixSource> source) {
+  std::lock_guard lock(queueMutex_);
+  released_.push_back(std::move(source));
+}
+
+void SoundMixer::MixLeaving(float* stereo, int frames) {
+  std::size_t kept = 0;
+  for (std::shared_ptr<MixSource>& source : leaving_) {
+    source->MixInto(stereo, frames);
+    if (source->Ending()) {
+      leaving_[kept++] = std::move(source);
+    } else {
+      LetGo(std::move(source));
+    }
+  }
+  leaving_.resize(kept);
+}
+
 void SoundMixer::RenderFloat(float* stereo, int frames) {
   std::lock_guard renderLock(renderMutex_);
   MixLocked(stereo, frames);
@@ -352,6 +377,9 @@ void SoundMixer::Drain() {
   {
     std::lock_guard renderLock(renderMutex_);
     ApplyPending();
+    // No device will hear the rest of their endings.
+    for (std::shared_ptr<MixSource>& source : leaving_) LetGo(std::move(source));
+    leaving_.clear();
     std::lock_guard lock(queueMutex_);
     released.swap(released_);
   }
@@ -365,6 +393,7 @@ void SoundMixer::MixLocked(float* stereo, int frames) {
     if (voice->active) MixVoice(*voice, stereo, frames);
   }
   for (const std::shared_ptr<MixSource>& source : sources_) source->MixInto(stereo, frames);
+  MixLeaving(stereo, frames);
   for (const SoundBuffer& voice : voices_) {
     if (!voice->active) voice->playing = false;
   }

@@ -22,6 +22,9 @@ class MixSource {
  public:
   virtual ~MixSource() = default;
   virtual void MixInto(float* stereo, int frames) = 0;
+  // Whether a source that has left the mix still has the last of its sound to add (a fade it
+  // began as it left); the mixer goes on calling it until it has not.
+  virtual bool Ending() { return false; }
 };
 
 struct SoundVoice;
@@ -73,13 +76,14 @@ class SoundMixer {
   static std::size_t FrameCount(const SoundBuffer& buffer);
 
   void AddSource(std::shared_ptr<MixSource> source);
-  // The source is no longer called once the next buffer has started; the mixer gives its
-  // reference back to a caller's thread, so a source is never destroyed by the device.
+  // The source is no longer called once the next buffer has started, or once it has ended
+  // when it is ending then; the mixer gives its reference back to a caller's thread, so a
+  // source is never destroyed by the device.
   void RemoveSource(const std::shared_ptr<MixSource>& source);
 
   // What a render would take in first, without mixing: every operation asked for so far is
-  // applied, and what left the mix is freed on the caller's thread. For a mixer that no device
-  // pulls any more, so that nothing it held waits for the end of the process.
+  // applied, and what left the mix, ending or not, is freed on the caller's thread. For a mixer
+  // that no device pulls any more, so that nothing it held waits for the end of the process.
   void Drain();
 
   // The device's side: mixes `frames` stereo frames. Never blocks on a caller for longer
@@ -97,6 +101,8 @@ class SoundMixer {
   void MixVoice(SoundVoice& voice, float* stereo, int frames);
   void MixTails(float* stereo, int frames);
   void StartTail(SoundVoice& voice);
+  void MixLeaving(float* stereo, int frames);
+  void LetGo(std::shared_ptr<MixSource> source);
 
   std::mutex queueMutex_;
   std::vector<Command> pending_;
@@ -107,6 +113,7 @@ class SoundMixer {
   std::vector<Command> draining_;
   std::vector<SoundBuffer> voices_;
   std::vector<std::shared_ptr<MixSource>> sources_;
+  std::vector<std::shared_ptr<MixSource>> leaving_;  // removed, still ending
   std::vector<Tail> tails_;
   std::vector<float> scratch_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -26,7 +27,7 @@ class Recorder : public platform::MidiSynth {
   void ShortMessage(std::uint32_t m) override { g_log->shorts.push_back({g_log->frames, m}); }
   void LongMessage(const std::uint8_t*, std::size_t) override {}
   void AllNotesOff() override {}
-  void AllSoundsOff() override {}
+  void AllSoundsOff(Pedals) override {}
   void Reset() override { ++g_log->resets; }
   void MixInto(float*, int frames) override { g_log->frames += frames; }
 };
@@ -157,13 +158,8 @@ struct HeldChordCase {
   Leave leave;
 };
 
-// The real synthesiser with its soundfont, playing an organ chord: a tone that sounds for as
-// long as anything holds it. Held by the keys or by a pedal after the keys let go, the chord
-// sounds until the stream stops, pauses or reaches the song's end; a stop and a pause silence
-// it at once and the stream adds nothing more, the song's end lets it ring out. Either way no
-// pedal holds it on: once the stream plays again (with nothing left to play, so that it renders
-// the synthesiser alone), nothing of the chord comes back, not even its reverb.
-class HeldChordTest : public testing::TestWithParam<HeldChordCase> {
+// The real synthesiser with its soundfont.
+class RealSynthTest : public testing::Test {
  protected:
   void SetUp() override {
     std::string note;
@@ -189,16 +185,57 @@ class HeldChordTest : public testing::TestWithParam<HeldChordCase> {
     return std::sqrt(energy / static_cast<double>(to - from));
   }
 
+  static float LargestStep(const std::vector<float>& samples) {
+    float largest = 0.0f;
+    for (std::size_t i = 1; i < samples.size(); ++i) largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
+    return largest;
+  }
+  void Play(Records& song) {
+    ASSERT_TRUE(device_->SetTimeDivision(96, error_));
+    ASSERT_TRUE(device_->Prepare(&song.header, error_));
+    ASSERT_TRUE(device_->Out(&song.header, error_));
+    ASSERT_TRUE(device_->Restart(error_));
+  }
+
   static constexpr int kSecond = platform::SoundMixer::kRate;
+  static constexpr int kFade = MidiStreamDevice::kFadeFrames;
+  static constexpr std::uint32_t kChurchOrgan = 19;
   std::unique_ptr<platform::MidiSynth> synth_;
   platform::SoundMixer mixer_;
   std::string error_;
   std::shared_ptr<MidiStreamDevice> device_;
 };
 
-TEST_P(HeldChordTest, IsSilencedOrRingsOutAndNoPedalHoldsItOn) {
+// A pause keeps the pedals as the song left them: a note that the song, resumed, lets go while
+// its sustain pedal is down is held on by the pedal as it would have been without the pause.
+TEST_F(RealSynthTest, APauseKeepsThePedalDown) {
+  Records song;
+  song.Add(0, 0xC0 | kChurchOrgan << 8).Add(0, 0xB0 | 64 << 8 | 127 << 16);
+  // At 120 beats a minute: the key goes down half a second in and lets go a quarter later.
+  song.Add(96, 0x90 | 60 << 8 | 100 << 16).Add(48, 0x80 | 60 << 8);
+  Play(song);
+  Render(kSecond / 4);
+  ASSERT_TRUE(device_->Pause(error_));
+  Render(kSecond / 4);
+  ASSERT_TRUE(device_->Restart(error_));
+  const std::vector<float> resumed = Render(kSecond);
+  const double keyDown = Rms(resumed, kSecond / 4, kSecond / 2);
+  ASSERT_GT(keyDown, 0.005);
+  // A quarter of a second after the key let go the note sounds on as loud as with the key down.
+  EXPECT_GT(Rms(resumed, 3 * kSecond / 4, kSecond), keyDown / 2) << "the pedal holds the note";
+}
+
+// An organ chord: a tone that sounds for as long as anything holds it. Held by the keys or by
+// a pedal after the keys let go, the chord sounds until the stream stops, pauses or reaches the
+// song's end; a stop and a pause fade it out within a few milliseconds, stepping from sample to
+// sample no more than the chord itself does, and the stream adds nothing more; the song's end
+// lets it ring out. Either way no pedal holds it on: once the stream plays again (with nothing
+// left to play, so that it renders the synthesiser alone), nothing of the chord comes back, not
+// even its reverb.
+class HeldChordTest : public RealSynthTest, public testing::WithParamInterface<HeldChordCase> {};
+
+TEST_P(HeldChordTest, FadesOrRingsOutAndNoPedalHoldsItOn) {
   const HeldChordCase& c = GetParam();
-  constexpr std::uint32_t kChurchOrgan = 19;
   constexpr int kChord[] = {60, 64, 67};
   Records song;
   song.Add(0, 0xC0 | kChurchOrgan << 8);
@@ -209,10 +246,7 @@ TEST_P(HeldChordTest, IsSilencedOrRingsOutAndNoPedalHoldsItOn) {
     // The keys let go half a second in (96 ticks at 120 beats a minute).
     for (std::size_t i = 0; i < std::size(kChord); ++i) song.Add(i == 0 ? 96 : 0, 0x80 | kChord[i] << 8);
   }
-  ASSERT_TRUE(device_->SetTimeDivision(96, error_));
-  ASSERT_TRUE(device_->Prepare(&song.header, error_));
-  ASSERT_TRUE(device_->Out(&song.header, error_));
-  ASSERT_TRUE(device_->Restart(error_));
+  Play(song);
   const std::vector<float> held = Render(kSecond);
   ASSERT_GT(Rms(held, kSecond / 2, kSecond), 0.005) << "the chord is held";
 
@@ -225,8 +259,13 @@ TEST_P(HeldChordTest, IsSilencedOrRingsOutAndNoPedalHoldsItOn) {
   if (c.leave == Leave::SongEnd) {
     EXPECT_GT(Rms(left, 0, kSecond / 100), 0.001) << "the chord's release is heard";
   } else {
-    EXPECT_EQ(Rms(left, 0, kSecond), 0.0);
+    EXPECT_GT(Rms(left, 0, kFade), 0.001) << "the chord fades";
+    EXPECT_EQ(Rms(left, kFade, kSecond), 0.0);
   }
+  // From the chord's last sample before the stream left it on.
+  std::vector<float> leaving(left.begin(), left.begin() + kFade + 1);
+  leaving.insert(leaving.begin(), held.back());
+  EXPECT_LE(LargestStep(leaving), LargestStep(std::vector<float>(held.begin() + kSecond / 2, held.end())));
   ASSERT_TRUE(device_->Restart(error_));
   const std::vector<float> after = Render(kSecond);
   EXPECT_LT(Rms(after, 0, kSecond), 0.0001);

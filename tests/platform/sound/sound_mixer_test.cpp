@@ -209,37 +209,64 @@ struct ConstantSource : platform::MixSource {
   }
 };
 
-TEST(SoundMixerMix, SourcesJoinAndLeaveAtBufferStarts) {
-  SoundMixer mixer;
-  auto source = std::make_shared<ConstantSource>();
-  mixer.AddSource(source);
-  std::vector<float> out(8);
-  mixer.RenderFloat(out.data(), 4);
-  EXPECT_FLOAT_EQ(out[3], 0.25f);
-  mixer.RemoveSource(source);
-  mixer.RenderFloat(out.data(), 4);
-  EXPECT_FLOAT_EQ(out[3], 0.0f);
-  EXPECT_EQ(source->calls, 1);
+// A source that is ending as it leaves (a fade it began as it left): the buffers of its ending
+// still to mix.
+struct EndingSource : ConstantSource {
+  int left = 0;
+  void MixInto(float* stereo, int frames) override {
+    ConstantSource::MixInto(stereo, frames);
+    if (left > 0) --left;
+  }
+  bool Ending() override { return left > 0; }
+};
+
+// A source leaves at the next buffer's start, or, ending, goes on being mixed from there
+// without a gap until it has ended; then the mixer lets go of it.
+TEST(SoundMixerMix, SourcesJoinAndLeaveAtBufferStartsOnceTheyHaveEnded) {
+  for (int ending : {0, 2}) {
+    SoundMixer mixer;
+    auto source = std::make_shared<EndingSource>();
+    mixer.AddSource(source);
+    std::vector<float> out(8);
+    mixer.RenderFloat(out.data(), 4);
+    EXPECT_FLOAT_EQ(out[3], 0.25f);
+    source->left = ending;
+    mixer.RemoveSource(source);
+    for (int buffer = 0; buffer <= ending; ++buffer) {
+      mixer.RenderFloat(out.data(), 4);
+      EXPECT_FLOAT_EQ(out[3], buffer < ending ? 0.25f : 0.0f) << ending;
+    }
+    EXPECT_EQ(source->calls, 1 + ending);
+    mixer.AddSource(std::make_shared<ConstantSource>());  // a caller's call takes back what left
+    EXPECT_EQ(source.use_count(), 1) << ending;
+  }
 }
 
 // A mixer that no device pulls any more still lets go of what left it: Drain frees it on the
-// caller's thread rather than at the end of the process, a source that never sounded too.
+// caller's thread rather than at the end of the process, a source that never sounded too, and
+// one whose ending no device will hear.
 TEST(SoundMixerMix, DrainLetsGoOfWhatLeftTheMix) {
   SoundMixer mixer;
   auto played = std::make_shared<ConstantSource>();
+  auto ending = std::make_shared<EndingSource>();
   auto never = std::make_shared<ConstantSource>();
   mixer.AddSource(played);
+  mixer.AddSource(ending);
   std::vector<float> out(8);
   mixer.RenderFloat(out.data(), 4);  // the device's last buffer
+  ending->left = 2;
   mixer.AddSource(never);
   mixer.RemoveSource(played);
+  mixer.RemoveSource(ending);
   mixer.RemoveSource(never);
   mixer.Drain();
   EXPECT_EQ(played.use_count(), 1);
+  EXPECT_EQ(ending.use_count(), 1);
   EXPECT_EQ(never.use_count(), 1);
   mixer.RenderFloat(out.data(), 4);
   EXPECT_FLOAT_EQ(out[3], 0.0f);
   EXPECT_EQ(played->calls, 1);
+  EXPECT_EQ(ending->calls, 1);
   EXPECT_EQ(never->calls, 0);
 }
 
