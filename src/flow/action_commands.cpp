@@ -12,12 +12,13 @@ void PlayCommandSoundAlways(const cEdCommand& def) {
   if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(def.nSound);
 }
 
-bool CommandSoundHeard(const cFlowActor& chara, const cEdCommand& def) {
-  return def.bSoundInViewOnly == 0 || chara.OnScreen();
+bool CommandSoundHeard(const cFlowActor& chara, const cEdCommand& def, SoundGate gate) {
+  if (def.bSoundInViewOnly == 0) return true;
+  return gate == SoundGate::kActive ? chara.Active() : chara.OnScreen();
 }
 
-void PlayCommandSound(cFlowActor& chara, const cEdCommand& def) {
-  if (CommandSoundHeard(chara, def)) PlayCommandSoundAlways(def);
+void PlayCommandSound(cFlowActor& chara, const cEdCommand& def, SoundGate gate) {
+  if (CommandSoundHeard(chara, def, gate)) PlayCommandSoundAlways(def);
 }
 
 void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
@@ -26,10 +27,12 @@ void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   CountUp(command);
 }
 
-// Fires at its first sub-step and again every tenth of a second while it runs.
+// Fires at its first sub-step and again every tenth of a second while it runs. Its sound, and
+// the sword's, go by the active flag: a character its activity range keeps running off screen
+// is heard.
 void CmdShot(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   if (command.nCounter == 0) {
-    PlayCommandSound(chara, def);
+    PlayCommandSound(chara, def, SoundGate::kActive);
     const cFlow* flow = CurrentFlow().flow;
     chara.Fire(*def.pShot, flow != nullptr ? flow->nFirstKey : 0);
   }
@@ -40,7 +43,7 @@ void CmdShot(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
 // One sword a run, however long the command lasts.
 void CmdSword(cFlowActor& chara, cFlowCmd& command, cEdCommand& def) {
   if (command.nCounter == 0) {
-    PlayCommandSound(chara, def);
+    PlayCommandSound(chara, def, SoundGate::kActive);
     const cEdShot& record = *def.pShot;
     const cEdSwordType& type = Database.SwordTypes[record.nTrajectory];
     const cEdSwordPart& part = type.Parts[0];

@@ -137,7 +137,7 @@ int CmdBackground(cFlowActor&, cEdCommand& def) {
 }
 
 int CmdSoundEffect(cFlowActor& chara, cEdCommand& def) {
-  if (!CommandSoundHeard(chara, def)) return 0;
+  if (!CommandSoundHeard(chara, def, SoundGate::kOnScreen)) return 0;
   if (cFlowWorld* world = FlowWorld()) world->PlayUserSE(static_cast<std::int16_t>(CommandParam(def, 0)));
   return 0;
 }

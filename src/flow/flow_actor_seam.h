@@ -123,7 +123,7 @@ class cFlowActor {
   virtual bool Riding() const = 0;
   virtual bool InJump() const = 0;
   virtual bool Falling() const = 0;
-  // On screen for a player-operated character, else its active flag.
+  // On screen for a player-operated character, else its active flag (the table at Active).
   virtual bool InsideScreen() const = 0;
   virtual void RefreshScreenRect() = 0;
   // Whether the subject's box meets the one-axis range [back, front] round this character's
@@ -166,8 +166,23 @@ class cFlowActor {
   virtual FlowScreenRect ScreenRect() = 0;
   // Where it was placed on the stage.
   virtual void PlacedPosition(double& px, double& py) const = 0;
-  // On screen as the play scene saw it at the start of the sub-step, the hero always: the one
-  // rule of the sounds kept to the view.
+  // The character's two flags as the play scene worked them out at the start of the sub-step
+  // (the hero has both from its set-up on). They mean two things, and each gate reads the one
+  // its command names:
+  //
+  //   gate                                              flag
+  //   shot's and sword's sound, active-only byte set    Active
+  //   summons' sound, on-screen-only byte set           OnScreen
+  //   sound command, on-screen-only byte set            OnScreen
+  //   vanish of characters, range "on screen"           Active and OnScreen
+  //   vanish of characters, range "everywhere"          Active
+  //   condition "inside the screen"                     InsideScreen: Active, or a
+  //                                                     player-operated one's box in view
+  //
+  // Active: inside the view on the axes its activity range tests (all of them when it is kept
+  // active); OnScreen: its box meets the view. A character its appearance conditions hide has
+  // neither.
+  virtual bool Active() const = 0;
   virtual bool OnScreen() const = 0;
 
   // The game world's aiming for the movement commands. AimPoint: where a command aiming at

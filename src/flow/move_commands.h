@@ -20,11 +20,14 @@ void CmdJump(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 void CmdShot(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 void CmdSword(cFlowActor& chara, cFlowCmd& command, cEdCommand& def);
 
-// Whether a sound of the command is heard: with its in-view-only byte set, only while the
-// character is on screen.
-bool CommandSoundHeard(const cFlowActor& chara, const cEdCommand& def);
+// Which of the character's two flags keeps a command's sound to the view when the command's
+// byte asks for it (the table at cFlowActor::Active says which command reads which).
+enum class SoundGate { kActive, kOnScreen };
+// Whether a sound of the command is heard: always with its byte clear, else while the gate's
+// flag is set.
+bool CommandSoundHeard(const cFlowActor& chara, const cEdCommand& def, SoundGate gate);
 // The command's sound, when heard.
-void PlayCommandSound(cFlowActor& chara, const cEdCommand& def);
+void PlayCommandSound(cFlowActor& chara, const cEdCommand& def, SoundGate gate);
 // The command's sound whatever that byte says, as the direction change and the jump play theirs.
 void PlayCommandSoundAlways(const cEdCommand& def);
 

@@ -14,7 +14,7 @@ namespace {
 
 void Summon(cFlowActor& chara, cFlowCmd& command, const cEdCommand& def) {
   if (command.nCounter == 0) {
-    PlayCommandSound(chara, def);
+    PlayCommandSound(chara, def, SoundGate::kOnScreen);
     const cFlow* flow = CurrentFlow().flow;
     chara.Summon(def.nKind, *def.pShot, flow != nullptr ? flow->nFirstKey : 0);
   }

@@ -18,7 +18,8 @@ class cChara final : public cCharaBase {
   void UpdateBoxY() override;
   cItemObj* GetHeldItem() override { return HeldItem.nGraphic != 0 ? &HeldItem : nullptr; }
   // A computer-operated character is "inside the screen" while it is active.
-  bool InsideScreen() const override { return IsPlayerOperated() ? IsOnScreen() : bActive != 0; }
+  bool InsideScreen() const override { return IsPlayerOperated() ? IsOnScreen() : Active(); }
+  bool Active() const override { return bActive != 0; }
   int OnMovedX() override { return ClampX(2); }
   int OnMovedY() override { return ClampY(2); }
   int StepX() override;
@@ -42,6 +43,8 @@ class cChara final : public cCharaBase {
     if (Def.bActivation != 0) switches[Def.nActivationSwitch] = 1;
     return 1;
   }
+  // Out of play while its appearance conditions fail: neither flag outlives them.
+  void Hide() { bPresent = bOnScreen = bActive = 0; }
   int TakesPart(const cVector<std::uint8_t>& switches, const ScreenView& view) {
     const bool switched = Def.bActivation != 0 && switches[Def.nActivationSwitch] != 0;
     if (bActive == 0 && !switched) {

@@ -35,6 +35,7 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   const int offX = (32 - w) >> 1;
   const int offY = st.bHeroTerrainAlign[0] != 0 ? 32 - h : (32 - h) >> 1;
   Setup(number, def.nOperator, def.nPlayer, def.nGroup, def.nPicture, nullptr, 0, offX, offY, w, h, 32, 32, 1, 0, 0);
+  CountInView();
   x = startX - 16 + offX;
   y = startY - 16 + offY;
   nInput = def.nPlayer;

@@ -45,6 +45,10 @@ class cPlayer : public cCharaBase {
   void BuildHitBoxList();
   void ChangeFlight(int mode) override { SetFlightMode(mode, 1); }
   void RebuildHitBoxes() override { BuildHitBoxList(); }
+  // The view follows the hero: it counts as present, active and on screen from its set-up on,
+  // so a flow the stage start runs before the first sub-step's flags finds it in view.
+  bool Active() const override { return true; }
+  void CountInView() { bPresent = bOnScreen = 1; }
   void DrawHitBoxes(DDSURFACEDATA* target);
   // The darkness picture's window over the screen, for a definition with darkness.
   void DrawDarkness(DDSURFACEDATA* target, DDSURFACEDATA* darkness);

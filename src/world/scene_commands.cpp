@@ -24,12 +24,14 @@ void cScenePlay::SetAutoScrollSwitch(int axis, int value) {
 
 // A group past the eight lists is reported by the checked list and ends the game in order;
 // meanwhile the command works on group 0.
-// Presence and view are the play scene's flags: a character its appearance conditions hide is
-// out of reach, and the hero, always in view, loses its HP wherever it stands.
+// Only active characters are reached, on screen or, with the range "everywhere", wherever they
+// stand (the flags' table at cFlowActor::Active): one outside its activity range, or hidden by
+// its appearance conditions, is out of reach, and the hero, always active and in view, loses
+// its HP wherever it stands.
 void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) {
   for (cCharaBase* c : CharaGroups[group]) {
-    if (c == nullptr || c->bDead != 0 || c->bPresent == 0) continue;
-    if (!all && !c->InView()) continue;
+    if (c == nullptr || c->bDead != 0 || !c->Active()) continue;
+    if (!all && !c->OnScreen()) continue;
     c->Disappear();
     if (c != executing) nKillFlag = 1;
   }

@@ -202,10 +202,7 @@ cList<cChara>::iterator cScenePlay::RemoveChara(cList<cChara>::iterator it) {
 
 
 void cScenePlay::UpdateActiveFlags() {
-  if (!Player.empty()) {
-    Hero().bPresent = 1;
-    Hero().bOnScreen = 1;
-  }
+  if (!Player.empty()) Hero().CountInView();
   ActiveFlags.assign(60, 0);
   // Nothing in this pass scrolls: the view is read once for every object.
   const ScreenView view = View();
@@ -215,8 +212,7 @@ void cScenePlay::UpdateActiveFlags() {
       c.bOnScreen = c.IsOnScreenIn(view) ? 1 : 0;
       c.UpdateActivity(ActiveFlags, view);
     } else {
-      c.bPresent = 0;
-      c.bOnScreen = 0;
+      c.Hide();
     }
   }
   // A second walk: a switch set by a later character activates an earlier one too.

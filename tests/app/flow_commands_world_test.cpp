@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <string>
 #include <vector>
 
 #include "app/flow_engine_link.h"
@@ -15,11 +16,13 @@
 #include "data/ed_key_condition.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
+#include "data/system_data.h"
 #include "flow/command_workers.h"
 #include "flow/expression.h"
 #include "flow/flow_world_seam.h"
 #include "flow/message_command.h"
 #include "flow/stage_commands.h"
+#include "flow/triggers.h"
 #include "flow/warp_target_commands.h"
 #include "input/input.h"
 #include "support/engine_world.h"
@@ -59,6 +62,7 @@ cEdCommand TurnBack(int tenthsPerFrame) {
 }
 
 using testsupport::EngineWorld;
+using testsupport::FlowOf;
 using testsupport::Worker;
 
 TEST(FlowCommandsWorldTest, AWalkerTurnsAtAWallAndAtTheEdgeOfItsLedge) {
@@ -157,53 +161,71 @@ TEST(FlowCommandsWorldTest, AShotCommandFiresEveryTenthOfASecondWhileItRuns) {
   EXPECT_EQ(std::count(w.world.sounds.userSounds.begin(), w.world.sounds.userSounds.end(), 4), 5);
 }
 
-// A character far off screen, brought into play by a switch an on-screen one sets, is not active:
-// its shot, whose active-only byte is set, fires unheard, while its jump and its turn, with the
-// same byte, sound as they would on screen.
-TEST(FlowCommandsWorldTest, AnInactiveCharactersJumpAndTurnSoundWhileItsShotIsQuiet) {
-  std::vector<std::string> rows = {std::string(45, '.'), std::string(45, '.'), std::string(45, '#')};
-  rows[1][0] = 'H';
-  rows[1][3] = 'a';
-  rows[1][40] = 'e';
-  EngineWorld w(rows);
-  cEdChara activator = worldtest::WalkerTemplate();
-  activator.bActivation = 1;
-  activator.nActivationSwitch = 1;
-  w.world.charas['a'] = activator;
-  enum : int { kJumpSound = 4, kTurnSound = 5, kShotSound = 6 };
-  cEdCommand jump;
-  jump.nKind = kCmdJump;
-  jump.params = {0, 0, 2, 0, 0};
-  jump.nSound = kJumpSound;
-  cEdCommand turn = Worker(kCmdTurn, {1});
-  turn.nTime = 1;
-  turn.nSound = kTurnSound;
-  cEdCommand shot;
-  shot.nKind = kCmdShot;
-  shot.nSound = kShotSound;
-  shot.pShot = boost::make_shared<cEdShot>();
-  shot.pShot->nCount = 1;
-  shot.pShot->nSpeed = 40;
-  for (cEdCommand* c : {&jump, &turn, &shot}) c->bSoundInViewOnly = 1;
-  cEdChara far = worldtest::WalkerTemplate();
-  far.bActivation = 1;
-  far.nActivationSwitch = 1;
-  far.bFixedFacing = 1;
-  far.flows.push_back(Always({turn, jump, shot}));
-  w.world.charas['e'] = far;
-  w.world.Build();
-  const int shotsBefore = w.world.Scene().nShotNumber;
-  w.world.Step(60);
-  const cChara& e = *w.world.Chara(2);
-  ASSERT_EQ(e.bActive, 0);
-  ASSERT_EQ(e.bTakesPart, 1);
-  ASSERT_GT(w.world.Scene().nShotNumber, shotsBefore);
-  const auto heard = [&](int sound) {
-    return std::count(w.world.sounds.userSounds.begin(), w.world.sounds.userSounds.end(), sound);
+// A character far off screen, brought into play by a switch an on-screen one sets, is heard
+// firing with its shot's active-only byte set only while its activity range keeps it active
+// there; its jump and its turn, with the same byte, sound either way.
+TEST(FlowCommandsWorldTest, AnOffScreenCharactersShotIsHeardWhileItsActivityRangeKeepsItActive) {
+  struct Case {
+    const char* name;
+    int activityRange;
+    int stayActive;
+    bool active;
   };
-  EXPECT_GT(heard(kJumpSound), 0);
-  EXPECT_GT(heard(kTurnSound), 0);
-  EXPECT_EQ(heard(kShotSound), 0);
+  const Case cases[] = {
+      {"on screen only", 0, 0, false},
+      {"x only", 1, 0, false},
+      {"y only", 2, 0, true},
+      {"the whole range", 3, 0, true},
+      {"kept active once it took part", 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows = {std::string(45, '.'), std::string(45, '.'), std::string(45, '#')};
+    rows[1][0] = 'H';
+    rows[1][3] = 'a';
+    rows[1][40] = 'e';
+    EngineWorld w(rows);
+    cEdChara activator = worldtest::WalkerTemplate();
+    activator.bActivation = 1;
+    activator.nActivationSwitch = 1;
+    w.world.charas['a'] = activator;
+    enum : int { kJumpSound = 4, kTurnSound = 5, kShotSound = 6 };
+    cEdCommand jump;
+    jump.nKind = kCmdJump;
+    jump.params = {0, 0, 2, 0, 0};
+    jump.nSound = kJumpSound;
+    cEdCommand turn = Worker(kCmdTurn, {1});
+    turn.nTime = 1;
+    turn.nSound = kTurnSound;
+    cEdCommand shot;
+    shot.nKind = kCmdShot;
+    shot.nSound = kShotSound;
+    shot.pShot = boost::make_shared<cEdShot>();
+    shot.pShot->nCount = 1;
+    shot.pShot->nSpeed = 40;
+    for (cEdCommand* command : {&jump, &turn, &shot}) command->bSoundInViewOnly = 1;
+    cEdChara far = worldtest::WalkerTemplate();
+    far.bActivation = 1;
+    far.nActivationSwitch = 1;
+    far.bFixedFacing = 1;
+    far.nActivityRange = static_cast<std::uint8_t>(c.activityRange);
+    far.bStayActive = static_cast<std::uint8_t>(c.stayActive);
+    far.flows.push_back(Always({turn, jump, shot}));
+    w.world.charas['e'] = far;
+    w.world.Build();
+    const int shotsBefore = w.world.Scene().nShotNumber;
+    w.world.Step(60);
+    const cChara& e = *w.world.Chara(2);
+    ASSERT_EQ(e.bOnScreen, 0) << c.name;
+    ASSERT_EQ(e.bActive, c.active ? 1 : 0) << c.name;
+    ASSERT_EQ(e.bTakesPart, 1) << c.name;
+    ASSERT_GT(w.world.Scene().nShotNumber, shotsBefore) << c.name;
+    const auto heard = [&](int sound) {
+      return std::count(w.world.sounds.userSounds.begin(), w.world.sounds.userSounds.end(), sound);
+    };
+    EXPECT_GT(heard(kJumpSound), 0) << c.name;
+    EXPECT_GT(heard(kTurnSound), 0) << c.name;
+    EXPECT_EQ(heard(kShotSound) > 0, c.active) << c.name;
+  }
 }
 
 // The hero always counts as in view: its sound command with the in-view byte plays while the
@@ -232,27 +254,31 @@ TEST(FlowCommandsWorldTest, TheHerosInViewOnlySoundPlaysEvenOffTheView) {
   }
 }
 
+
+// The hero counts as in view from its set-up on: its stage-start flow's sound command, kept to
+// the view, plays whether the stage start runs before the first flags are worked out (the
+// project's old order) or after.
+TEST(FlowCommandsWorldTest, TheHerosStageStartSoundPlaysBeforeTheFirstFlags) {
+  for (const int legacy : {0, 1}) {
+    EngineWorld w({"..........", "H.........", "##########"});
+    SystemData.bLegacy697 = legacy;
+    cEdCommand sound = Worker(kCmdPlaySound, {4});
+    sound.bSoundInViewOnly = 1;
+    sound.bNoWait = 1;  // a stage-start flow runs its no-wait commands at once
+    w.world.charas['H'].flows.push_back(FlowOf(kTriggerStageStart, {sound}));
+    w.world.Build();
+    EXPECT_EQ(w.world.sounds.userSounds, std::vector<int>{4}) << "old order " << legacy;
+  }
+}
+
 }  // namespace
 
 namespace {
 
-TEST(FlowCommandsWorldTest, VanishTakesTheGroupsCharactersOnScreenAndBackgroundsToggle) {
-  EngineWorld w({"..............................", "H...e....................e....", "##############################"});
+TEST(FlowCommandsWorldTest, BackgroundsToggleByTheirNumberFromOne) {
+  EngineWorld w({"..........", "H.........", "##########"});
   w.world.stage.Backgrounds.assign(2, cEdBackground());
   w.world.Build();
-  cChara& near = *w.world.Chara(1);
-  cChara& far = *w.world.Chara(2);
-  ASSERT_EQ(near.bOnScreen, 1);
-  ASSERT_EQ(far.bOnScreen, 0);
-  cEdCommand onScreen = Worker(kCmdVanish, {0, near.nGroup, 0});
-  CmdVanish(w.world.Hero(), onScreen);
-  EXPECT_EQ(near.bKillRequest, 1);
-  EXPECT_EQ(far.bKillRequest, 0);
-  EXPECT_EQ(w.world.Scene().nKillFlag, 1);
-  cEdCommand everywhere = Worker(kCmdVanish, {0, far.nGroup, 1});
-  CmdVanish(w.world.Hero(), everywhere);
-  EXPECT_EQ(far.bKillRequest, 1);
-
   cEdCommand toggle = Worker(kCmdChangeBackground, {2, 2});
   const std::int32_t before = w.world.Scene().Stage.Backgrounds[1].bVisible;
   CmdBackground(w.world.Hero(), toggle);
@@ -266,38 +292,51 @@ TEST(FlowCommandsWorldTest, VanishTakesTheGroupsCharactersOnScreenAndBackgrounds
   EXPECT_EQ(w.world.Scene().Stage.Backgrounds[0].bVisible, before);
 }
 
-// The vanish goes by the play scene's own flags: the hero, always in view, loses all its HP
-// while it stands above the view; a character its appearance conditions hide again after it was
-// shown is left alone, in view as it is, whatever the range.
-TEST(FlowCommandsWorldTest, VanishReachesTheHeroAboveTheViewAndLeavesHiddenCharactersAlone) {
+// The vanish reaches active characters only: on screen, or anywhere with the range
+// "everywhere". A character beyond the view is out of reach unless its activity range keeps it
+// active there; one its appearance conditions hide again after it was shown and active is out
+// of reach, in view as it is; the hero, always active and in view, loses all its HP while it
+// stands above the view.
+TEST(FlowCommandsWorldTest, VanishReachesActiveCharactersOnScreenOrEverywhere) {
+  enum class Who { kNear, kFar, kHidden, kHero };
   struct Case {
     const char* name;
-    bool hero;  // else the stage character, hidden by its conditions
-    int range;
+    Who who;
+    int activityRange;  // of the stage character
+    int range;          // of the vanish: 0 on screen, 1 everywhere
     bool gone;
   };
   const Case cases[] = {
-      {"the hero above the view, on screen only", true, 0, true},
-      {"a hidden character in view, on screen only", false, 0, false},
-      {"a hidden character in view, everywhere", false, 1, false},
+      {"a character in view, on screen only", Who::kNear, 0, 0, true},
+      {"a character beyond the view, not active, everywhere", Who::kFar, 0, 1, false},
+      {"a character beyond the view kept active by its range, everywhere", Who::kFar, 3, 1, true},
+      {"a character beyond the view active on its y only, everywhere", Who::kFar, 2, 1, true},
+      {"a character beyond the view active on its y only, on screen only", Who::kFar, 2, 0, false},
+      {"a hidden character in view, on screen only", Who::kHidden, 0, 0, false},
+      {"a hidden character in view, everywhere", Who::kHidden, 0, 1, false},
+      {"the hero above the view, on screen only", Who::kHero, 0, 0, true},
   };
   for (const Case& c : cases) {
-    EngineWorld w({"..........", "H...e.....", "##########"});
-    cEdCondition near;
-    near.nKind = 7;  // within two half blocks of the hero: never, four blocks away
-    near.nLeftTarget = 0;
-    near.nValue = 2;
-    w.world.charas['e'].conditions.push_back(near);
+    EngineWorld w({"..............................", "H...e....................e....", "##############################"});
+    w.world.charas['e'].nActivityRange = static_cast<std::uint8_t>(c.activityRange);
+    if (c.who == Who::kHidden) {
+      cEdCondition near;
+      near.nKind = 7;  // within two half blocks of the hero: never, four blocks away
+      near.nLeftTarget = 0;
+      near.nValue = 2;
+      w.world.charas['e'].conditions.push_back(near);
+    }
     w.world.Build();
     cScenePlay& s = w.world.Scene();
-    cCharaBase* who = c.hero ? static_cast<cCharaBase*>(&w.world.Hero()) : w.world.Chara(1);
+    cCharaBase* who = c.who == Who::kHero ? static_cast<cCharaBase*>(&w.world.Hero())
+                                          : w.world.Chara(c.who == Who::kFar ? 2 : 1);
     ASSERT_NE(who, nullptr) << c.name;
-    if (c.hero) {
+    if (c.who == Who::kHero) {
       const double lift = who->bottom - s.ScrollY.dPos + 64;
       who->y -= lift;
       who->bottom -= lift;
       ASSERT_FALSE(who->IsOnScreen()) << c.name;
-    } else {
+    } else if (c.who == Who::kHidden) {
       // Shown and active while it stands beside the hero, then hidden again where it was placed.
       cChara& walker = *w.world.Chara(1);
       const double placed = walker.x;
@@ -311,10 +350,16 @@ TEST(FlowCommandsWorldTest, VanishReachesTheHeroAboveTheViewAndLeavesHiddenChara
       ASSERT_TRUE(who->IsOnScreen()) << c.name;
     }
     s.UpdateActiveFlags();
-    ASSERT_EQ(who->bPresent, c.hero ? 1 : 0) << c.name;
+    if (c.who == Who::kFar) ASSERT_EQ(who->bOnScreen, 0) << c.name;
+    if (c.who == Who::kHidden) {
+      // Neither flag outlives the conditions, nor does the condition "inside the screen".
+      EXPECT_FALSE(who->Active()) << c.name;
+      EXPECT_FALSE(who->OnScreen()) << c.name;
+      EXPECT_FALSE(who->InsideScreen()) << c.name;
+    }
     cEdCommand vanish = Worker(kCmdVanish, {0, who->nGroup, c.range});
     CmdVanish(w.world.Hero(), vanish);
-    const bool gone = c.hero ? who->nHp <= 0 : who->bKillRequest != 0;
+    const bool gone = c.who == Who::kHero ? who->nHp <= 0 : who->bKillRequest != 0;
     EXPECT_EQ(gone, c.gone) << c.name;
   }
 }

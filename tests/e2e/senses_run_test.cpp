@@ -13,12 +13,16 @@
 #include <string>
 #include <vector>
 
+#include <boost/make_shared.hpp>
+
 #include "core/scene_manager.h"
 #include "data/command_tables.h"
 #include "data/database.h"
+#include "data/ed_shot.h"
 #include "data/project_paths.h"
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
+#include "data/system_data.h"
 #include "frame_paced_sound.h"
 #include "lone_hero_stage.h"
 #include "make_sample_game/sample_flows.h"
@@ -92,10 +96,12 @@ cEdFlow StandingFlow() {
   return stand;
 }
 
-bool SaveTurnsStage() {
+// Meadow loaded with its hero standing alone, and its beetle from column 22 in `beetle`,
+// harmless, with no flows of its own and taking part through activation switch 1; a copy of it
+// that sets the switch stands still in view at column 14. False when the stage does not read.
+bool LoadMeadowsBeetle(cEdChara& beetle) {
   if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
   Database.FillReadContext(ProjectDataContext());
-  cEdChara beetle;
   bool found = false;
   for (const cEdChara& c : StageCur.Charas) {
     if (c.x == 22 && c.strName == "Mossback beetle") {
@@ -111,6 +117,13 @@ bool SaveTurnsStage() {
   beetle.flows.clear();
   cEdChara inView = beetle;
   inView.x = 14;
+  StageCur.Charas.push_back(inView);
+  return true;
+}
+
+bool SaveTurnsStage() {
+  cEdChara beetle;
+  if (!LoadMeadowsBeetle(beetle)) return false;
   cEdCommand turn;
   turn.nKind = kCmdTurn;
   turn.nTime = 1;
@@ -123,7 +136,6 @@ bool SaveTurnsStage() {
   turning.commands.push_back(sample::flows::Wait(9));
   beetle.flows.push_back(turning);
   beetle.bFixedFacing = 1;
-  StageCur.Charas.push_back(inView);
   StageCur.Charas.push_back(beetle);
   return StageCur.Save(kTurnsStage) == 1;
 }
@@ -155,6 +167,142 @@ TEST_F(SensesRunTest, ATurnOutOfViewIsHeard) {
   const e2e::Heard heard = HeardAt(turned, SoundFile("Gem.wav"));
   EXPECT_GT(heard.correlation, 0.6);
   EXPECT_LE(std::abs(heard.frame - turned), 1) << "heard at frame " << heard.frame << ", turned at " << turned;
+}
+
+// Meadow's beetles of LoadMeadowsBeetle without the music: the one out of view shoots, past
+// the view's right edge at column 22 or, on the stage made three screens tall, flying in the
+// view's columns far below it. Its activity range decides whether it is active there. It fires
+// once a second, its shot's sound kept to the active by its byte.
+constexpr const char* kFarShotStage = "data\\stg4\\FarShot.stg4_000";
+constexpr int kShotSound = sample::sfx::kGem;
+
+struct FarShooter {
+  const char* name;
+  int activityRange;  // 0 on screen, 1 x only, 2 y only, 3 everywhere
+  int stayActive;
+  bool below;  // in the view's columns far below it, else past its right edge
+  bool heard;
+};
+
+bool SaveFarShotStage(const FarShooter& shooter) {
+  cEdChara beetle;
+  if (!LoadMeadowsBeetle(beetle)) return false;
+  StageCur.nBgm = 0;
+  StageCur.nHeight = 45;
+  StageCur.nLimitBottom = StageCur.nHeight - 1;
+  cEdCommand shot;
+  shot.nKind = kCmdShot;
+  shot.nTime = 1;
+  shot.nSound = kShotSound;
+  shot.bSoundInViewOnly = 1;
+  shot.pShot = boost::make_shared<cEdShot>();
+  shot.pShot->nCount = 1;
+  cEdFlow shooting;
+  shooting.nTrigger = kTriggerAlways;
+  // A wait first: a beetle kept active becomes so only after its first sub-step in play.
+  shooting.commands.push_back(sample::flows::Wait(3));
+  shooting.commands.push_back(shot);
+  shooting.commands.push_back(sample::flows::Wait(7));
+  beetle.flows.push_back(shooting);
+  beetle.nActivityRange = static_cast<std::uint8_t>(shooter.activityRange);
+  beetle.bStayActive = static_cast<std::uint8_t>(shooter.stayActive);
+  if (shooter.below) {
+    beetle.x = 8;
+    beetle.y = 40;
+    beetle.nFlight = 1;  // holds its place in the air
+  }
+  StageCur.Charas.push_back(beetle);
+  return StageCur.Save(kFarShotStage) == 1;
+}
+
+// A beetle out of view fires with its shot's sound kept to the active: heard where its
+// activity range keeps it active (the whole range, the axis it stands in view on, or kept
+// active once it took part), silent where it does not.
+TEST_F(SensesRunTest, AShotOutOfViewIsHeardWhileItsShooterIsActive) {
+  const FarShooter shooters[] = {
+      {"active on screen only, beyond the right edge", 0, 0, false, false},
+      {"active everywhere, beyond the right edge", 3, 0, false, true},
+      {"active on its y only, beyond the right edge", 2, 0, false, true},
+      {"active on its x only, far below", 1, 0, true, true},
+      {"active on its x only, beyond the right edge", 1, 0, false, false},
+      {"kept active, beyond the right edge", 0, 1, false, true},
+  };
+  const std::vector<float> gem = SoundFile("Gem.wav");
+  ASSERT_FALSE(gem.empty());
+  for (const FarShooter& shooter : shooters) {
+    bool saved = false;
+    ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] { saved = SaveFarShotStage(shooter); })) << shooter.name;
+    ASSERT_TRUE(saved) << shooter.name;
+    int ready = -1;
+    int fired = -1;
+    int shots = 0;
+    bool outOfView = false, active = false;
+    Run(kFarShotStage, [&](int frame, cScenePlay* play) {
+      if (play == nullptr) return true;
+      if (ready < 0 && play->m_nState == kPlayRunning) {
+        ready = frame;
+        shots = play->nShotNumber;
+      }
+      if (ready < 0) return true;
+      if (fired < 0 && play->nShotNumber != shots) {
+        fired = frame;
+        for (const cChara& c : play->CharaList) {
+          if (c.Flows.Flows.empty()) continue;
+          outOfView = c.bOnScreen == 0 && c.bTakesPart != 0;
+          active = c.bActive != 0;
+        }
+      }
+      return fired < 0 ? frame < ready + 2 * kSecond : frame < fired + kSecond / 2;
+    });
+    ASSERT_GE(fired, 0) << shooter.name << ": the beetle never fired";
+    EXPECT_TRUE(outOfView) << shooter.name;
+    EXPECT_EQ(active, shooter.heard) << shooter.name;
+    const e2e::Heard heard = HeardAt(fired, gem);
+    if (shooter.heard) {
+      EXPECT_GT(heard.correlation, 0.6) << shooter.name;
+      EXPECT_LE(std::abs(heard.frame - fired), 1) << shooter.name << ": heard at frame " << heard.frame << ", fired at " << fired;
+    } else {
+      EXPECT_EQ(sound_->Rms(fired - 1, fired + 10), 0.0) << shooter.name;
+    }
+  }
+}
+
+// The hero counts as in view from its set-up on: its stage-start flow's sound, kept to the
+// view, is heard whether the project runs the stage start before the first flags are worked
+// out (the old order its switch keeps) or after.
+TEST_F(SensesRunTest, TheHerosStageStartSoundIsHeardInEitherOrder) {
+  constexpr const char* kStartStage = "data\\stg4\\StartSound.stg4_000";
+  const std::vector<float> gem = SoundFile("Gem.wav");
+  ASSERT_FALSE(gem.empty());
+  for (const int oldOrder : {0, 1}) {
+    bool saved = false;
+    ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
+      SystemData.bLegacy697 = oldOrder;
+      if (SystemData.Save("data\\System.dat") != 1) return;
+      if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+      cEdCommand sound;
+      sound.nKind = kCmdPlaySound;
+      sound.params = {kShotSound};
+      sound.bSoundInViewOnly = 1;
+      sound.bNoWait = 1;  // a stage-start flow runs its no-wait commands at once
+      cEdFlow start;
+      start.nTrigger = kTriggerStageStart;
+      start.commands.push_back(sound);
+      if (!e2e::LeaveHeroAlone(start)) return;
+      StageCur.nBgm = 0;
+      saved = StageCur.Save(kStartStage) == 1;
+    })) << "old order " << oldOrder;
+    ASSERT_TRUE(saved) << "old order " << oldOrder;
+    int ready = -1;
+    Run(kStartStage, [&](int frame, cScenePlay* play) {
+      if (ready < 0 && play != nullptr && play->m_nState == kPlayRunning) ready = frame;
+      return ready < 0 ? frame < 10 * kSecond : frame < ready + kSecond;
+    });
+    ASSERT_GE(ready, 0) << "old order " << oldOrder;
+    const e2e::SoundMatch match = e2e::FindSound(sound_->Samples(), gem);
+    EXPECT_GT(match.correlation, 0.6) << "old order " << oldOrder;
+    EXPECT_GT(sound_->Rms(0, sound_->Samples().size() / sound_->SamplesPerFrame()), 0.0) << "old order " << oldOrder;
+  }
 }
 
 // Half a second of a capture's song from its second second, at 22050 Hz as a sound file

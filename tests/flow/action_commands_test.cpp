@@ -3,6 +3,7 @@
 
 #include <boost/make_shared.hpp>
 #include <string>
+#include <vector>
 
 #include "data/command_tables.h"
 #include "data/database.h"
@@ -44,14 +45,51 @@ TEST(ActionCommandsTest, AShotFiresAtItsFirstSubStepAndEveryTenthOfASecond) {
   EXPECT_EQ(rig.world.sounds, std::vector<int>(5, 9));
 }
 
-TEST(ActionCommandsTest, ASoundKeptToTheViewIsSilentWhileTheCharacterIsOffScreen) {
-  cEdCommand shot = ShotCommand(kCmdShot, 1, 0, 9);
-  shot.bSoundInViewOnly = 1;
-  Rig rig({shot}, 1);
-  rig.actor.onScreen = false;
-  RunFlowFrameStep(rig.actor, 0);
-  EXPECT_EQ(rig.actor.shots.size(), 1u);
-  EXPECT_TRUE(rig.world.sounds.empty());
+// The commands whose sound its byte keeps to the view each read one of the character's two
+// flags: the shot and the sword the active flag, the summons and the sound command the
+// on-screen flag. Each runs once with only one of the flags set, and once with neither and
+// the byte clear.
+TEST(ActionCommandsTest, EachSoundKeptToTheViewReadsTheFlagItsCommandNames) {
+  const cVector<cEdSwordType> saved = Database.SwordTypes;
+  cEdSwordType type;
+  type.Parts[0] = cEdSwordPart{};
+  Database.SwordTypes = {type};
+  struct Case {
+    const char* name;
+    int kind;
+    bool byActive;  // else by the on-screen flag
+  };
+  const Case cases[] = {
+      {"shot", kCmdShot, true},
+      {"sword", kCmdSword, true},
+      {"summoned block", kCmdSummonBlock, false},
+      {"summoned character", kCmdSummonChara, false},
+      {"summoned item", kCmdSummonItem, false},
+      {"sound command", kCmdPlaySound, false},
+  };
+  struct Flags {
+    const char* name;
+    bool active, onScreen, keptToView;
+  };
+  const Flags flagSets[] = {
+      {"active off screen", true, false, true},
+      {"on screen, not active", false, true, true},
+      {"neither, byte clear", false, false, false},
+  };
+  for (const Case& c : cases) {
+    for (const Flags& f : flagSets) {
+      cEdCommand command = ShotCommand(c.kind, 1, 0, 9);
+      if (c.kind == kCmdPlaySound) command.params = {9};
+      command.bSoundInViewOnly = f.keptToView ? 1 : 0;
+      Rig rig({command}, 1);
+      rig.actor.active = f.active;
+      rig.actor.onScreen = f.onScreen;
+      RunFlowFrameStep(rig.actor, 0);
+      const bool heard = !f.keptToView || (c.byActive ? f.active : f.onScreen);
+      EXPECT_EQ(rig.world.sounds, heard ? std::vector<int>{9} : std::vector<int>{}) << c.name << ", " << f.name;
+    }
+  }
+  Database.SwordTypes = saved;
 }
 
 TEST(ActionCommandsTest, ASwordCommandMakesOneSwordSizedByItsTypesFirstPart) {

@@ -87,6 +87,7 @@ class FakeActor : public cFlowActor {
     px = placedX;
     py = placedY;
   }
+  bool Active() const override { return active; }
   bool OnScreen() const override { return onScreen; }
   // The aim is the box centre and the command's offsets; an approach heads straight there.
   void AimPoint(const cFlowCmd& command, double& px, double& py) override {
@@ -126,7 +127,7 @@ class FakeActor : public cFlowActor {
   int facing = 0;
   int facingNow = 1;
   std::int32_t flags[7] = {};
-  bool flying = false, riding = false, jumping = false, falling = false, onScreen = true;
+  bool flying = false, riding = false, jumping = false, falling = false, onScreen = true, active = true;
   int refreshes = 0;
   double x = 0, y = 0;  // the box's centre; its size is 32 on both axes
   bool conditionsHold = true;
