@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/system_data.h"
+#include "input/input.h"
 #include "world/flow_link.h"
 #include "world/motion_helpers.h"
 #include "world/scene_play.h"
@@ -37,7 +38,9 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   Setup(number, def.nOperator, def.nPlayer, def.nGroup, def.nPicture, nullptr, 0, offX, offY, w, h, 32, 32, 1, 0, 0);
   x = startX - 16 + offX;
   y = startY - 16 + offY;
-  nInput = def.nPlayer;
+  // The input record is looked up here, once: a player number past the inputs is reported as
+  // the stage starts, and the hero then reads the first player's input.
+  nInput = PlayerInputs.AtOrReport(def.nPlayer) != nullptr ? def.nPlayer : 0;
   SetFlightMode(Def.nFlight, 0);
   SetScale(Def.nGiant, 1);
   nFacing = Def.nFacing;
