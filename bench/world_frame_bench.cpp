@@ -47,7 +47,7 @@ void WorldFrame(benchmark::State& state) {
 }
 
 // One frame of the busy stage, ordinary (0) or with one shot whose record is at its bounds (1):
-// a shot box of a million dots a side at scale 8, fired at the map's top left corner, so that
+// a shot box of a million dots a side at scale 8, fired near the map's top left corner, so that
 // the box reaches four million dots past the map's left and top edges and the whole grid. Its
 // terrain test walks only the cells of the grid; the frame costs what an ordinary one does.
 void FrameWithAShotAtItsBounds(benchmark::State& state) {
@@ -68,8 +68,10 @@ void FrameWithAShotAtItsBounds(benchmark::State& state) {
     for (auto _ : state) {
       if (state.range(0) != 0) {
         state.PauseTiming();
+        ShotSpawn spawn;
+        spawn.x = spawn.y = 200;  // inside the map's range, so the terrain test is reached
         cShotObj shot;
-        shot.Init(scene.nShotNumber++, scene.CharaList.front(), kMakeShot, rec, ShotSpawn{});
+        shot.Init(scene.nShotNumber++, scene.CharaList.front(), kMakeShot, rec, spawn);
         AddShotObj(scene, shot);
         state.ResumeTiming();
       }
