@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "world/scene_play.h"
+#include "world/shot_obj.h"
 #include "world/world_demo.h"
 
 namespace {
@@ -45,7 +46,47 @@ void WorldFrame(benchmark::State& state) {
   SetFlowLink(nullptr);
 }
 
+// One frame of the busy stage, ordinary (0) or with one shot whose record is at its bounds (1):
+// a shot box of a million dots a side at scale 8, fired near the map's top left corner, so that
+// the box reaches four million dots past the map's left and top edges and the whole grid. Its
+// terrain test walks only the cells of the grid; the frame costs what an ordinary one does.
+void FrameWithAShotAtItsBounds(benchmark::State& state) {
+  cStageData stage;
+  BuildDemoStage(stage, BusyDemoSpec());
+  stage.nCharaShotHitBox[0] = stage.nCharaShotHitBox[1] = 1 << 20;
+  cDemoFlowLink flows(false);
+  SetFlowLink(&flows);
+  {
+    cScenePlay scene(stage);
+    scene.SetupField(3);
+    for (int i = 0; i < 60; ++i) scene.StepPlayFrame();
+    cEdShot rec;
+    rec.nScale = 8;
+    rec.bTakeGroup = 0;
+    rec.nGroup = 4;
+    rec.bThroughBlocks = 0;
+    for (auto _ : state) {
+      if (state.range(0) != 0) {
+        state.PauseTiming();
+        ShotSpawn spawn;
+        spawn.x = spawn.y = 200;  // inside the map's range, so the terrain test is reached
+        cShotObj shot;
+        shot.Init(scene.nShotNumber++, scene.CharaList.front(), kMakeShot, rec, spawn);
+        AddShotObj(scene, shot);
+        state.ResumeTiming();
+      }
+      if (scene.StepPlayFrame() != 0) {
+        state.SkipWithError("the hero died");
+        break;
+      }
+    }
+  }
+  SetFlowLink(nullptr);
+}
+
 }  // namespace
+
+BENCHMARK(FrameWithAShotAtItsBounds)->Arg(0)->Arg(1)->ArgNames({"bound"})->Unit(benchmark::kMicrosecond);
 
 // With no shots the frame is the characters' passes alone.
 BENCHMARK(WorldFrame)

@@ -21,8 +21,5 @@ constexpr std::int32_t kAnimeLoop = -2;  // back to the first step
 constexpr std::int32_t kAnimeJump = -3;  // to the first step of the animation numbered by the duration
 constexpr std::int32_t kAnimeEnd = -4;   // ends an effect or a timed animation
 
-// Ticks per tenth of a second of the database's durations.
-constexpr std::int32_t kTicksPerTenth = 6;
-
 // One step table per animation number.
 using AnimeStepTable = cVector<cVector<AnimeStep>>;

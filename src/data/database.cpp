@@ -5,6 +5,7 @@
 
 #include "core/message_boxes.h"
 #include "core/record_file.h"
+#include "core/trunc_to_int.h"
 #include "data/data_read_context.h"
 #include "data/project_paths.h"
 
@@ -109,7 +110,7 @@ cVector<AnimeStep> StepsOf(const Frames& frames, bool none, Held held) {
     if (none) {
       steps.push_back({frame.nCell, 0, 1});
     } else {
-      steps.push_back({frame.nCell, frame.nDuration * kTicksPerTenth, held(k) ? 1 : 0});
+      steps.push_back({frame.nCell, TenthsToFrames(frame.nDuration), held(k) ? 1 : 0});
     }
   }
   steps.push_back(none ? AnimeStep{kAnimeLoop, 0, 1} : AnimeStep{kAnimeEnd, 0, 0});

@@ -122,6 +122,8 @@ std::int32_t Combine(std::int32_t current, std::int32_t operand, int operation, 
       // negative value by -1 traps.
       if (operand == -1) return 0;
       return current % operand;
+    // The whole product, not the wrapped 32-bit one the original scales: a wrapped product gave
+    // a percentage of the wrong sign or size (PercentOf says where the two part).
     case 6: return PercentOf(current, operand);
     default: return current;
   }

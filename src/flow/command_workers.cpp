@@ -2,6 +2,10 @@
 // command lists.
 #include "flow/command_workers.h"
 
+#include <cstdint>
+
+#include "core/trunc_to_int.h"
+
 #include "data/command_tables.h"
 #include "data/ed_command.h"
 #include "flow/arrange.h"
@@ -132,7 +136,11 @@ int CmdScreenColor(cFlowActor&, cEdCommand& def) {
 }
 
 int CmdBackground(cFlowActor&, cEdCommand& def) {
-  if (cFlowWorld* world = FlowWorld()) world->SetBackground(CommandParam(def, 0) - 1, CommandParam(def, 1));
+  // Numbered from 1 in the command; the most negative number stays below the list, where one
+  // less wrapped it round to past its end.
+  if (cFlowWorld* world = FlowWorld()) {
+    world->SetBackground(SaturateToInt(std::int64_t{CommandParam(def, 0)} - 1), CommandParam(def, 1));
+  }
   return 0;
 }
 

@@ -19,7 +19,11 @@ void DDFrameRect(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int t, int n)
 
 void DDBltFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int t, int n) {
   DDBlt(lpDst, x, y, w, h, lpSrc, 0, 0, DDBLT_OPAQUE);
-  DDFrameRect(lpDst, x - t, y - t, w + 2 * t, h + 2 * t, t, n);
+  // The ring around the picture, placed and sized in 64 bits and held to the range: a far place
+  // or a thick frame stays off the target on its own side instead of wrapping onto it.
+  const auto held = [](std::int64_t v) { return SaturateToInt(v); };
+  DDFrameRect(lpDst, held(std::int64_t{x} - t), held(std::int64_t{y} - t), held(w + std::int64_t{2} * t),
+              held(h + std::int64_t{2} * t), t, n);
 }
 
 void DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpStrip, int sx, int sy, int nFlags,

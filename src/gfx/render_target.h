@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "gfx/dd_state.h"
 #include "gfx/surface_data.h"
 
@@ -36,11 +38,13 @@ void DDResetAlphaOp();
 // blit of a batch writes four.
 inline void DDQuadVertices(DTVERTEX* lpV, int x, int y, int nWidth, int nHeight, D3DCOLOR dwDiffuse, float uL,
                            float vT, float uR, float vB) {
-  // Integer sums first, then to float; only positions get the half-pixel offset.
+  // Integer sums first, then to float; only positions get the half-pixel offset. The sums are
+  // 64-bit: a place far before the target's edge plus its size wrapped round to the far side,
+  // and the quad then spread across the whole target.
   const float left = static_cast<float>(x) - 0.5f;
   const float top = static_cast<float>(y) - 0.5f;
-  const float right = static_cast<float>(x + nWidth) - 0.5f;
-  const float bottom = static_cast<float>(y + nHeight) - 0.5f;
+  const float right = static_cast<float>(static_cast<std::int64_t>(x) + nWidth) - 0.5f;
+  const float bottom = static_cast<float>(static_cast<std::int64_t>(y) + nHeight) - 0.5f;
   lpV[0] = {left, top, 0.0f, 1.0f, dwDiffuse, uL, vT};
   lpV[1] = {left, bottom, 0.0f, 1.0f, dwDiffuse, uL, vB};
   lpV[2] = {right, top, 0.0f, 1.0f, dwDiffuse, uR, vT};

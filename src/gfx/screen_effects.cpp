@@ -1,6 +1,7 @@
 #include "gfx/screen_effects.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/trunc_to_int.h"
@@ -57,12 +58,14 @@ void DDInterlaceBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nBand,
     for (long long i = first + ((first % 2) != parity ? 1 : 0); i < bands; i += 2) {
       const long long at = i * nBand;
       if (origin + at >= extent) break;
-      const int shift = parity == 0 ? nShift : -nShift;
+      // The shifted place in 64 bits, held to the range: a shift past it keeps the band off the
+      // target on its own side instead of wrapping it onto the other.
+      const std::int64_t shift = parity == 0 ? std::int64_t{nShift} : -std::int64_t{nShift};
       const int a = static_cast<int>(at);
       if (bVertical) {
-        DDBlt(lpDst, x + a, y + shift, nBand, h, lpSrc, sx + a, sy, nFlags);
+        DDBlt(lpDst, x + a, SaturateToInt(y + shift), nBand, h, lpSrc, sx + a, sy, nFlags);
       } else {
-        DDBlt(lpDst, x + shift, y + a, w, nBand, lpSrc, sx, sy + a, nFlags);
+        DDBlt(lpDst, SaturateToInt(x + shift), y + a, w, nBand, lpSrc, sx, sy + a, nFlags);
       }
     }
   }
@@ -95,10 +98,16 @@ void DDFlipBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* 
 void DDSplitBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int nGap,
                 int nFlags) {
   const int hw = w >> 1, hh = h >> 1;
+  // The quarters' places in 64 bits, held to the range: a gap past it keeps each quarter off the
+  // target on its own side instead of wrapping it onto the other.
+  const int left = SaturateToInt(std::int64_t{x} - nGap);
+  const int right = SaturateToInt(std::int64_t{x} + hw + nGap);
+  const int top = SaturateToInt(std::int64_t{y} - nGap);
+  const int bottom = SaturateToInt(std::int64_t{y} + hh + nGap);
   DDBeginBatch(0);
-  DDBlt(lpDst, x - nGap, y - nGap, hw, hh, lpSrc, sx, sy, nFlags);
-  DDBlt(lpDst, x + hw + nGap, y - nGap, hw, hh, lpSrc, sx + hw, sy, nFlags);
-  DDBlt(lpDst, x - nGap, y + hh + nGap, hw, hh, lpSrc, sx, sy + hh, nFlags);
-  DDBlt(lpDst, x + hw + nGap, y + hh + nGap, hw, hh, lpSrc, sx + hw, sy + hh, nFlags);
+  DDBlt(lpDst, left, top, hw, hh, lpSrc, sx, sy, nFlags);
+  DDBlt(lpDst, right, top, hw, hh, lpSrc, sx + hw, sy, nFlags);
+  DDBlt(lpDst, left, bottom, hw, hh, lpSrc, sx, sy + hh, nFlags);
+  DDBlt(lpDst, right, bottom, hw, hh, lpSrc, sx + hw, sy + hh, nFlags);
   DDFlushBatch();
 }

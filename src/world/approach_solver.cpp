@@ -17,7 +17,10 @@ bool Intercept(const ApproachInput& in, double dx, double dy, ApproachResult& ou
   const double O = in.scrollY;
   const double Q = in.scrollX;
   const double R = P * O * O + D * Q * Q - 2 * dx * dy * O * Q;
-  const double V2 = out.vx * out.vx + out.vy * out.vy;
+  // The speed is taken as a length and squared again, not left as the sum of squares: the
+  // root and the square each round, and a replay must see the velocity the original saw.
+  const double V = std::sqrt(out.vx * out.vx + out.vy * out.vy);
+  const double V2 = V * V;
   const auto root = [](double lead, double quad, double constant, double& value) {
     const double disc = lead * lead - 4 * quad * constant;
     if (!(disc >= 0)) return false;

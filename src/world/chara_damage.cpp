@@ -1,5 +1,6 @@
 // Hits, invincibility, attacker memory, defeat and the timed animations of a character.
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "core/trunc_to_int.h"
@@ -173,7 +174,9 @@ int cCharaBase::CurrentAnimeValue(bool doNotStep) {
 
 int cCharaBase::PoseBase(int* tint) {
   if (tint != nullptr) *tint = -1;
-  int base = Def.nBaseColumn;
+  // Summed in 64 bits and held to the range: the set's offsets are a file's numbers, and a
+  // column wrapped round from past the sheet's end could land back on it.
+  std::int64_t base = Def.nBaseColumn;
   // The set is read through the checked list only when one of its offsets applies, once: a set
   // number past the database's list is reported and ends the game in order, as any bad index
   // does, the picture keeping the list's first set meanwhile.
@@ -181,7 +184,7 @@ int cCharaBase::PoseBase(int* tint) {
   const cEdAnimeSet* set = needsSet ? &Database.AnimeSets[Def.nAnimeSet] : nullptr;
   if (Def.nFlight != 0) base += set->nFlyingOffset;
   if (Def.bBlockChara != 0) base += set->nBlockOffset;
-  if (Def.nInvincible == 0) return base;
+  if (Def.nInvincible == 0) return SaturateToInt(base);
   base += set->nInvincibleOffset;
   // Tint n of 1 to 8 modulates by the palette's tint entries, four apart from 208: the eight
   // base colours the range and hit-box displays draw with, the only colour table the project's
@@ -189,5 +192,5 @@ int cCharaBase::PoseBase(int* tint) {
   if (tint != nullptr && DDBackend == 1 && SystemData.bOption287 != 0 && Def.nTint >= 1 && Def.nTint <= 8) {
     *tint = BandBaseColour(Def.nTint - 1);
   }
-  return base;
+  return SaturateToInt(base);
 }

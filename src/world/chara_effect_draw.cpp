@@ -114,7 +114,7 @@ CharaPictureSource MakePictureSource(cCharaBase& c, int frame) {
   CharaPictureSource s;
   GraphicRef ref;
   int tint = -1;
-  ref.Set(1, c.Def.nGraphicKind, c.Def.nPicture, c.PoseBase(&tint) + frame, c.nFacing, 0);
+  ref.Set(1, c.Def.nGraphicKind, c.Def.nPicture, SaturateToInt(std::int64_t{c.PoseBase(&tint)} + frame), c.nFacing, 0);
   if (tint >= 0 && tint < 256) {
     const PALETTEENTRY& e = DDPalette[tint];
     s.hasState = true;
@@ -253,7 +253,8 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         // Only DirectDraw drawing a picture at its own size keeps the record's radius and bands;
         // otherwise both follow the giant scale, also for a large cell already drawn at that size.
         const int g = DDBackend == 0 && !s.scaled ? 1 : s.k;
-        DDBltCircle(target, L + pw / 2, T + ph / 2, pw / 2, ph / 2, TruncToInt(g * v), g * p4, s.surface,
+        // The band held to 32 bits: a record's band times the giant scale may pass them.
+        DDBltCircle(target, L + pw / 2, T + ph / 2, pw / 2, ph / 2, TruncToInt(g * v), SaturatedMul(g, p4), s.surface,
                     s.sx + pw / 2, s.sy + ph / 2, kKeyed);
         break;
       }
@@ -262,7 +263,9 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         if (e == 0) {
           Plain(target, L, T, s);
         } else {
-          DDBltStretch(target, L - e / 2, T - e / 2, pw + e, ph + e, s.surface, s.sx, s.sy, pw, ph, kKeyed);
+          // Grown sizes held to 32 bits: a record's value may reach them.
+          DDBltStretch(target, L - e / 2, T - e / 2, SaturateToInt(std::int64_t{pw} + e), SaturateToInt(std::int64_t{ph} + e),
+                       s.surface, s.sx, s.sy, pw, ph, kKeyed);
         }
         break;
       }
@@ -288,7 +291,8 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         fromSquare.surface = square;
         fromSquare.scaled = true;  // the square is the intermediate's source now, not the sheet
         const EffectTarget e = BeginIntermediate(target, fromSquare, side, side, lensX - g, lensY - g);
-        DDBltLens(e.surface, lensX + e.x, lensY + e.y, g, TruncToInt(v) * k, square, g, g, kKeyed, 0);
+        // The strength held to 32 bits: a record's value times the giant scale may pass them.
+        DDBltLens(e.surface, lensX + e.x, lensY + e.y, g, SaturatedMul(TruncToInt(v), k), square, g, g, kKeyed, 0);
         EndIntermediate(target, e, side, side);
         break;
       }

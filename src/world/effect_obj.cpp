@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/rand_range.h"
+#include "core/trunc_to_int.h"
 #include "data/database.h"
 #include "core/world_math.h"
 
@@ -43,8 +44,8 @@ void cEffectObj::InitAtOverlap(int index, const WorldBox& a, const WorldBox& b, 
   const bool scales = r != nullptr && r->bScalable != 0;
   if (scales && scale > 1) {
     bScaled = 1;
-    nWidth = scale * cellW;
-    nHeight = scale * cellH;
+    nWidth = SaturatedMul(scale, cellW);
+    nHeight = SaturatedMul(scale, cellH);
   } else {
     bScaled = 0;
     nWidth = cellW;

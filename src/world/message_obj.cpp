@@ -1,8 +1,11 @@
 #include "world/message_obj.h"
 
+#include <cstdint>
+
 #include "core/close_request.h"
 #include "core/sjis.h"
 #include "core/strings.h"
+#include "core/trunc_to_int.h"
 #include "data/surface_defs.h"
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
@@ -178,35 +181,41 @@ void cMessageObj::DrawText(DDSURFACEDATA* surface) {
   }
 }
 
+// The place is reckoned in 64 bits and held to the range: a flow's cell or offset may be any
+// number, and a cell of 2^27 wrapped to the screen's left edge where it lies far past the right.
 bool cMessageObj::Place(int& x, int& y) {
   cScenePlay& s = Scene();
-  const int sx = TruncToInt(s.ScrollX.dPos);
-  const int sy = TruncToInt(s.ScrollY.dPos);
+  const std::int64_t sx = TruncToInt(s.ScrollX.dPos);
+  const std::int64_t sy = TruncToInt(s.ScrollY.dPos);
   const int mode = nPositionMode >= 0 && nPositionMode <= 8 ? nPositionMode : 0;
+  std::int64_t px = 0;
+  std::int64_t py = 0;
   if (mode >= 1 && mode <= 6) {
     const cCharaBase* owner = nOwner >= 0 ? s.FindCharaByNumber(nOwner) : nullptr;
     if (owner == nullptr) return false;
     const ObjRect& r = owner->Rect;
-    const int ox = TruncToInt(owner->x) - sx;
-    const int oy = TruncToInt(owner->y) - sy;
-    x = ox + r.width / 2 - nWidth / 2 - r.offX + nOffsetX;
+    const std::int64_t ox = TruncToInt(owner->x) - sx;
+    const std::int64_t oy = TruncToInt(owner->y) - sy;
+    px = ox + r.width / 2 - nWidth / 2 - r.offX + nOffsetX;
     if (mode == 1 || mode == 4) {
-      y = oy - r.offY - nHeight + nOffsetY;
+      py = oy - r.offY - nHeight + nOffsetY;
     } else if (mode == 2 || mode == 5) {
-      y = oy + r.height - r.offY + 1 + nOffsetY;
+      py = oy + r.height - r.offY + 1 + nOffsetY;
     } else {
-      y = oy + r.height / 2 - nHeight / 2 - r.offY + nOffsetY;
+      py = oy + r.height / 2 - nHeight / 2 - r.offY + nOffsetY;
     }
   } else if (mode == 7) {
-    x = nOffsetX + nCellX * 32;
-    y = nOffsetY + nCellY * 32;
+    px = nOffsetX + std::int64_t{nCellX} * 32;
+    py = nOffsetY + std::int64_t{nCellY} * 32;
   } else if (mode == 8) {
-    x = (nCellX + s.ScrollX.nMargin) * 32 + nOffsetX - sx;
-    y = (nCellY + s.ScrollY.nMargin) * 32 + nOffsetY - sy;
+    px = (std::int64_t{nCellX} + s.ScrollX.nMargin) * 32 + nOffsetX - sx;
+    py = (std::int64_t{nCellY} + s.ScrollY.nMargin) * 32 + nOffsetY - sy;
   } else {
-    x = nOffsetX - nWidth / 2 + 320;
-    y = nOffsetY - nHeight / 2 + 240;
+    px = std::int64_t{nOffsetX} - nWidth / 2 + 320;
+    py = std::int64_t{nOffsetY} - nHeight / 2 + 240;
   }
+  x = SaturateToInt(px);
+  y = SaturateToInt(py);
   return true;
 }
 
@@ -259,21 +268,21 @@ int cMessageObj::Update(DDSURFACEDATA* target, bool paused) {
   } else if (bFixed == 0) {
     if (bStored == 0) {
       bStored = 1;
-      nStoredX = x + sx;
-      nStoredY = y + sy;
+      nStoredX = SaturateToInt(std::int64_t{x} + sx);
+      nStoredY = SaturateToInt(std::int64_t{y} + sy);
     }
-    x = nStoredX - sx;
-    y = nStoredY - sy;
+    x = SaturateToInt(std::int64_t{nStoredX} - sx);
+    y = SaturateToInt(std::int64_t{nStoredY} - sy);
   }
   if (bClamp != 0) {
     if (x < 0) x = 0;
-    if (x + nWidth > 638) x = 640 - nWidth;
+    if (std::int64_t{x} + nWidth > 638) x = 640 - nWidth;
     if (y < 20) y = 20;
-    if (y + nHeight > 478) y = 480 - nHeight;
+    if (std::int64_t{y} + nHeight > 478) y = 480 - nHeight;
   }
   nX = x;
   nY = y;
-  nDrawY = nKind == 2 || nKind == 3 ? y - (30 - nTimeLeft) / 4 : y;
+  nDrawY = nKind == 2 || nKind == 3 ? SaturateToInt(y - (30 - std::int64_t{nTimeLeft}) / 4) : y;
   if (target != nullptr) {
     if (nKind == 1 && pSurface != nullptr) {
       // A surface that was itself lost comes back blank. One made or filled while others were
@@ -289,7 +298,8 @@ int cMessageObj::Update(DDSURFACEDATA* target, bool paused) {
           if (bFrame != 0) {
             const int w = TruncToInt(f * nWidth);
             const int h = TruncToInt(f * nHeight);
-            MessageFont().DrawFrame(target, x + nWidth / 2 - w / 2, y + nHeight / 2 - h / 2, w, h);
+            MessageFont().DrawFrame(target, SaturateToInt(std::int64_t{x} + nWidth / 2 - w / 2),
+                                    SaturateToInt(std::int64_t{y} + nHeight / 2 - h / 2), w, h);
           }
           show = false;
         }

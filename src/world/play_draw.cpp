@@ -1,6 +1,7 @@
 // One frame of the play field: backgrounds, pictures, blocks, the objects in their layers, the
 // range display, effects and messages, then the status bar and the time.
 #include <cmath>
+#include <cstdint>
 
 #include "core/program_state.h"
 #include "core/strings.h"
@@ -29,9 +30,18 @@ constexpr int kMaxTiles = 1000;
 
 DDSURFACEDATA* BackBuffer() { return &SDBackBuffer; }
 
-// a mod m in [0, m).
-int Wrap(int a, int m) {
-  const int r = a % m;
+// Truncation towards zero to 64 bits, for a background's place before its wrap: NaN gives 0,
+// values beyond the 64-bit range give its nearest end.
+std::int64_t TruncToInt64(double v) {
+  if (std::fabs(v) < 9223372036854775808.0) return static_cast<std::int64_t>(v);
+  if (!(v == v)) return 0;
+  return v > 0 ? INT64_MAX : INT64_MIN;
+}
+
+// a mod m in [0, m), in 64 bits: a background's place, taken from a view far below zero, may
+// pass 32 bits.
+int Wrap(std::int64_t a, int m) {
+  const auto r = static_cast<int>(a % m);
   return r < 0 ? r + m : r;
 }
 
@@ -204,11 +214,15 @@ void cScenePlay::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
     const int w = picture->nWidth;
     const int h = picture->nHeight;
     if (w <= 0 || h <= 0) continue;
-    const int ox = b.bSelfScrollX != 0
-                       ? TruncToInt(ScrollX.dPos + b.dSelfScrollPosX - margin)
-                       : TruncToInt((TruncToInt(ScrollX.dPos + 0.5) - margin) * b.dScrollX);
-    const int oy = b.bSelfScrollY != 0 ? TruncToInt(ScrollY.dPos + b.dSelfScrollPosY - margin)
-                                       : TruncToInt((TruncToInt(ScrollY.dPos) - margin) * b.dScrollY);
+    // The picture's place is kept whole until the wrap brings it onto the picture: a view far
+    // below zero less the margin, or times the picture's rate, passes 32 bits, and a wrapped or
+    // clamped place would start the picture at another column.
+    const std::int64_t ox = b.bSelfScrollX != 0
+                                ? TruncToInt64(ScrollX.dPos + b.dSelfScrollPosX - margin)
+                                : TruncToInt64((std::int64_t{TruncToInt(ScrollX.dPos + 0.5)} - margin) * b.dScrollX);
+    const std::int64_t oy = b.bSelfScrollY != 0
+                                ? TruncToInt64(ScrollY.dPos + b.dSelfScrollPosY - margin)
+                                : TruncToInt64((std::int64_t{TruncToInt(ScrollY.dPos)} - margin) * b.dScrollY);
     const int flags = drawn == 0 && layer == 0 ? DDBLT_OPAQUE : DDBLT_KEYED;
     DDBeginBatch(0);
     const int sy0 = Wrap(oy, h);

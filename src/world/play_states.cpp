@@ -235,6 +235,9 @@ void cScenePlay::StatePause() {
       case 2:
         if (retry) {
           bButtonLatch = 1;
+          // Forced: the player asked to play the stage again from its start, so the progress
+          // goes back whole, variables included. The project's restore switches govern only the
+          // retry after a lost life, which restores without force.
           SaveDataCur.RestoreSnapshot(1);
           SetStage(1, 0);
           m_nSubState = 0;

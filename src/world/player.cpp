@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/system_data.h"
+#include "input/input.h"
 #include "world/flow_link.h"
 #include "world/motion_helpers.h"
 #include "world/scene_play.h"
@@ -38,7 +39,9 @@ void cPlayer::Init(int number, const cEdChara& def, double startX, double startY
   CountInView();
   x = startX - 16 + offX;
   y = startY - 16 + offY;
-  nInput = def.nPlayer;
+  // The input record is looked up here, once: a player number past the inputs is reported as
+  // the stage starts, and the hero then reads the first player's input.
+  nInput = PlayerInputs.AtOrReport(def.nPlayer) != nullptr ? def.nPlayer : 0;
   SetFlightMode(Def.nFlight, 0);
   SetScale(Def.nGiant, 1);
   nFacing = Def.nFacing;

@@ -1,5 +1,6 @@
 #include "world/shot_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -394,14 +395,19 @@ bool cShotObj::TouchesTerrain() const {
   const int top = TruncToInt(Box.top);
   const auto hits = [&](int px, int py) { return s.HitKind(s.CellAt(px, py), nGroup) != 0; };
   if (Box.width > 32) {
-    // Every cell the box covers, on a 32-pixel grid plus the last row and column. A record's
-    // box may reach far past the block grid, where no cell hits: the walk stops at the grid's
-    // far edge, so a box as long as the range costs no more than one the size of the grid.
+    // Every cell the box covers, on a 32-pixel grid plus the last row and column. Only the
+    // cells of the block grid can hit, and a record's box may reach far past it on either
+    // side: the walk runs over the part of the box inside the grid alone, so a box as long as
+    // the range, or one centred far off the map, costs no more than one the size of the grid.
     const auto axisPoints = [](int start, int size, std::int64_t gridEnd, auto&& visit) {
-      for (std::int64_t o = 0; o < size && start + o < gridEnd; o += 32) {
-        if (visit(SaturateToInt(start + o))) return true;
+      if (size <= 0) return false;
+      const std::int64_t first = std::max<std::int64_t>(start, 0);
+      const std::int64_t last = std::min<std::int64_t>(std::int64_t{start} + size - 1, gridEnd - 1);
+      if (first > last) return false;
+      for (std::int64_t p = first; p < last; p += 32) {
+        if (visit(static_cast<int>(p))) return true;
       }
-      return size > 0 && visit(SaturateToInt(std::int64_t{start} + size - 1));
+      return visit(static_cast<int>(last));
     };
     return axisPoints(left, Box.width, std::int64_t{s.ScrollX.nStride} * 32, [&](int px) {
       return axisPoints(top, Box.height, std::int64_t{s.ScrollY.nStride} * 32, [&](int py) { return hits(px, py); });
@@ -464,7 +470,9 @@ int cShotObj::SwordStep() {
   ClampToMap();
   ClampY(2);
   ++nStepCount;
-  if (part.nDuration * s.Units.subSteps6 >= nStepCount) return 0;
+  // In 64 bits: a part's tenths from the file times the sub-steps of a tenth passes 32 bits
+  // long before the part would end, and a wrapped product ended it at once.
+  if (std::int64_t{part.nDuration} * s.Units.subSteps6 >= nStepCount) return 0;
   nStepCount = 0;
   ++nPart;
   return nPart >= static_cast<int>(type.Parts.size()) ? 1 : 0;

@@ -1,8 +1,10 @@
 #include "world/volley.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/rand_range.h"
+#include "core/trunc_to_int.h"
 #include "data/command_tables.h"
 #include "data/common_palette.h"
 #include "data/ed_shot.h"
@@ -45,6 +47,10 @@ Frame FrameOf(const cGameObj& o) {
 
 struct Point {
   int x = 0, y = 0;
+};
+
+struct Point64 {
+  std::int64_t x = 0, y = 0;
 };
 
 void VelocityAt(double angle, double v, ShotSpawn& p) {
@@ -291,14 +297,18 @@ void Thunder(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, 
   const int k = rec.nFormParam[1];
   const int d = rec.nFormParam[2] * 16;
   const int q = SystemData.bLegacy555 == 0 ? g : 0;
-  const int spreadF = ((k - 1) / 2) * d + ((k % 2) == 0 ? rec.nFormParam[2] * 8 : 0);
+  // A train's place across the line is reckoned in 64 bits and held to the range only when it
+  // is given to the shot: thousands of trains thousands of dots apart reach past 32 bits, and a
+  // wrapped place came round to the other side of the screen, where the map's clamp held it to
+  // the wrong edge.
+  const std::int64_t spreadF = std::int64_t{(k - 1) / 2} * d + ((k % 2) == 0 ? rec.nFormParam[2] * 8 : 0);
   const int w = spawn.w;
   const int h = spawn.h;
   const int code = spawn.dirCode;
   const double v = spawn.speed;
   const int cx = f.cx;
   const int cy = f.cy;
-  Point p;
+  Point64 p;
   Point row;
   Point train;
   switch (code) {
@@ -330,13 +340,13 @@ void Thunder(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, 
       const int K = cy;
       const int E = cx;
       if (code == 8) {
-        p = G < H ? Point{f.sx + 640 - w, f.sy + cy + G - h} : Point{f.sx + cx + H - w, f.sy + 480 - h};
+        p = G < H ? Point64{f.sx + 640 - w, f.sy + cy + G - h} : Point64{f.sx + cx + H - w, f.sy + 480 - h};
       } else if (code == 9) {
-        p = G < K ? Point{f.sx + 640 - w, f.sy + cy - G} : Point{f.sx + cx + K - w, f.sy};
+        p = G < K ? Point64{f.sx + 640 - w, f.sy + cy - G} : Point64{f.sx + cx + K - w, f.sy};
       } else if (code == 10) {
-        p = E < H ? Point{f.sx, f.sy + cy + E - h} : Point{f.sx + E - H, f.sy + 480 - h};
+        p = E < H ? Point64{f.sx, f.sy + cy + E - h} : Point64{f.sx + E - H, f.sy + 480 - h};
       } else {
-        p = E < K ? Point{f.sx, f.sy + cy - E} : Point{f.sx + E - K, f.sy};
+        p = E < K ? Point64{f.sx, f.sy + cy - E} : Point64{f.sx + E - K, f.sy};
       }
       const int signX = code == 8 || code == 9 ? -1 : 1;
       const int signY = code == 8 || code == 10 ? -1 : 1;
@@ -344,7 +354,7 @@ void Thunder(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, 
       spawn.vx = signX * v * kC;
       spawn.vy = signY * v * kC;
       const int dc = TruncToInt(d * kC);
-      const int fc = TruncToInt(kC * spreadF);
+      const auto fc = static_cast<std::int64_t>(kC * static_cast<double>(spreadF));
       if (code == 8 || code == 11) {
         train = {dc, TruncToInt(-d * kC)};
         p.x -= fc;
@@ -362,8 +372,8 @@ void Thunder(cCharaBase& shooter, const VolleyCommand& cmd, const cEdShot& rec, 
   if (spawn.angle != 0) VelocityAt(BaseAngle(code) + spawn.angle, v, spawn);
   for (int i = 0; i < n; ++i) {
     for (int t = 0; t < k; ++t) {
-      spawn.x = p.x + t * train.x;
-      spawn.y = p.y + t * train.y;
+      spawn.x = SaturateToInt(p.x + std::int64_t{t} * train.x);
+      spawn.y = SaturateToInt(p.y + std::int64_t{t} * train.y);
       SpawnOne(spawn, shooter, cmd, rec);
     }
     p.x += row.x;

@@ -151,11 +151,12 @@ TEST_F(StageLoaderTest, StagesUpToSixteenMillionCellsLoadAndLargerOnesAreRefused
   const Row rows[] = {{5000, 400, 1}, {4076, 4076, 1}, {8192, 2023, 1}, {8192, 2024, 0}, {4077, 4076, 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
-    // The hero's sample group (28) lies past the eight group lists: the played stage gives it
-    // group 1, so the frame below meets no bad index of its own making.
+    // The hero's sample group (28) lies past the eight group lists, and its sample player
+    // number (27) past the players' inputs: the played stage gives it group 1 and player 0, so
+    // the set-up and the frame below meet no bad index of their own making.
     Put("s.stg4_001", StageFile(StageRecipe()
                                     .Fields({{"nWidth", row.width}, {"nHeight", row.height}})
-                                    .Placed({{"nGroup", 1}}, std::vector<std::uint8_t>(37, 0))));
+                                    .Placed({{"nGroup", 1}, {"nPlayer", 0}}, std::vector<std::uint8_t>(37, 0))));
     boxes_.clear();
     EXPECT_EQ(LoadStageThreaded(kStagePath, 0, &StageStart), row.result);
     if (row.result == 0) {

@@ -64,4 +64,15 @@ TEST_F(AnimeSetTest, ASetOutsideTheDatabaseTakesTheFirst) {
   }
 }
 
+// A motion's frame longer in ticks than 32 bits hold stays on its cell; a wrapped count would
+// show it for one tick, or a negative one for years.
+TEST_F(AnimeSetTest, AFrameLongerThanTicksCanCountHoldsTheLongestCount) {
+  cEdAnimeSet set;
+  set.Motions = {Motion({{4, 400000000}, {5, 1}}), Motion({{6, -400000000}, {7, 1}})};
+  Database.AnimeSets = {set};
+  SetAnimeSet(chara, 0, 1);
+  EXPECT_EQ(chara.motions.m_Animes[0][0].duration, INT32_MAX);
+  EXPECT_LE(chara.motions.m_Animes[1][0].duration, 0) << "a frame of no time lasts one tick";
+}
+
 }  // namespace

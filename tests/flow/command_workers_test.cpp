@@ -2,6 +2,7 @@
 // play scene, and the item commands that run them on the hero.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ TEST(CommandWorkersTest, PictureAnimationEffectsBackgroundAndSound) {
   cEdCommand background = Cmd(kCmdChangeBackground, {1, 2});
   CmdBackground(t.self, background);
   EXPECT_EQ(t.world.backgrounds, (std::vector<std::pair<int, int>>{{0, 2}}));  // numbered from 1
+  cEdCommand lowest = Cmd(kCmdChangeBackground, {INT32_MIN, 2});
+  CmdBackground(t.self, lowest);
+  EXPECT_EQ(t.world.backgrounds.back().first, INT32_MIN) << "the lowest number lies below the list, not past it";
 
   cEdCommand sound = Cmd(kCmdPlaySound, {9});
   sound.bSoundInViewOnly = 1;

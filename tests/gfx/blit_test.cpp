@@ -1,4 +1,9 @@
+#include <climits>
+#include <functional>
+
 #include "gfx/core_blit.h"
+#include "gfx/frame_blit.h"
+#include "gfx/screen_effects.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
 #include "gfx/pixel_draw.h"
@@ -79,6 +84,40 @@ TEST_P(Blits, WideSourceLeftOfTheScreenAndSourceLeftOfZeroClipAsStoredGamesExpec
   EXPECT_EQ(PixelOf(&SDBackBuffer, 50, 10), gfxtest::ShownEntry(3));
   EXPECT_EQ(PixelOf(&SDBackBuffer, 64, 10), gfxtest::ShownEntry(9));
   EXPECT_EQ(PixelOf(&SDBackBuffer, 65, 10), gfxtest::ShownEntry(40));
+}
+
+// Draws placed so far before or past the screen that a place plus a size, a gap, a shift or a
+// frame's thickness passes 32 bits: each stays off the screen on its own side, in every mode,
+// where a wrapped sum brought it back across the screen as a band.
+TEST_P(Blits, DrawsPastTheRangeStayOffTheScreen) {
+  DDSURFACEDATA* sprite = Record(64, 64);
+  DDFillRect(sprite, 0, 0, 64, 64, 7);
+  constexpr int kLow = INT32_MIN + 16;
+  constexpr int kHigh = INT32_MAX - 16;
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+  } cases[] = {
+      {"sprite far past both edges", [&] { DDBlt(&SDBackBuffer, kHigh, kHigh, 64, 64, sprite, 0, 0, 0); }},
+      {"sprite far before both edges", [&] { DDBlt(&SDBackBuffer, kLow, kLow, 64, 64, sprite, 0, 0, 0); }},
+      {"stretched sprite far past both edges",
+       [&] { DDBltStretch(&SDBackBuffer, kHigh, kHigh, 128, 128, sprite, 0, 0, 64, 64, 0); }},
+      {"split by the widest gap", [&] { DDSplitBlt(&SDBackBuffer, 100, 100, 64, 64, sprite, 0, 0, INT32_MAX, 0); }},
+      {"split by the most negative gap", [&] { DDSplitBlt(&SDBackBuffer, 100, 100, 64, 64, sprite, 0, 0, INT32_MIN, 0); }},
+      {"bands shifted the furthest", [&] { DDInterlaceBlt(&SDBackBuffer, 100, 100, 64, 64, 8, INT32_MIN, sprite, 0, 0, 0, 0); }},
+      {"columns shifted the furthest", [&] { DDInterlaceBlt(&SDBackBuffer, 100, 100, 64, 64, 8, INT32_MIN, sprite, 0, 0, 0, 1); }},
+      {"frame far past both edges", [&] { DDBltFrame(&SDBackBuffer, kHigh, kHigh, 64, 64, sprite, 40, 3); }},
+      {"frame far before both edges", [&] { DDBltFrame(&SDBackBuffer, kLow, kLow, 64, 64, sprite, 40, 3); }},
+  };
+  for (const auto& c : cases) {
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
+    c.draw();
+    const DWORD background = PixelOf(&SDBackBuffer, 0, 0);
+    int changed = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) changed += PixelOf(&SDBackBuffer, x, y) != background ? 1 : 0;
+    EXPECT_EQ(changed, 0) << c.name;
+  }
 }
 
 TEST_P(Blits, StretchDoublesEachSourcePixel) {

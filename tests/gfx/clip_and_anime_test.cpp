@@ -164,7 +164,9 @@ TEST(AnimePlayer, LoopsStaysAndJumps) {
     const AnimeFrame* lists[] = {loop, nullptr};
     cAnimePlayer p;
     p.Build(lists);
-    // The first call already counts a tick; the loop step hands over at once to step 0.
+    // The first call already counts a tick, so the first pass shows cell 5 for two calls only;
+    // the loop step hands over at once to step 0, so every later pass shows it for all three.
+    // A loop that showed 5 twice on every pass would be a step shorter than its duration.
     EXPECT_EQ(StepN(p, 9), (std::vector<int>{5, 5, 6, 6, 6, 5, 5, 5, 6}));
   }
   {

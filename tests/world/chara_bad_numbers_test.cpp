@@ -17,6 +17,7 @@
 #include "world/chara.h"
 #include "world/chara_search.h"
 #include "world/effect_obj.h"
+#include "input/input.h"
 #include "world/shot_obj.h"
 
 namespace {
@@ -64,6 +65,39 @@ TEST(CharaBadNumbersTest, AnAnimationSetPastTheListIsReportedOnlyWhereAnOffsetAp
     EXPECT_EQ(log.Closes(), c.reported ? 1 : 0);
   }
   Database.AnimeSets = saved;
+}
+
+// The set's offsets are a file's numbers: their sum with the base column is held at the ends of
+// the range, past the sheet on its own side, never wrapped round onto a column of the sheet.
+TEST(CharaBadNumbersTest, APoseColumnPastTheRangeIsHeldAtItsEnd) {
+  const cVector<cEdAnimeSet> saved = Database.AnimeSets;
+  WorldFixture world({"He..", "####"});
+  world.Build();
+  cChara& chara = *world.Chara(1);
+  chara.Def.nBaseColumn = 5;
+  chara.Def.nAnimeSet = 0;
+  chara.Def.nFlight = 1;
+  chara.Def.bBlockChara = 1;
+  chara.Def.nInvincible = 1;
+  for (const int offset : {INT32_MAX, INT32_MIN}) {
+    Database.AnimeSets.assign(1, cEdAnimeSet{});
+    Database.AnimeSets[0].nFlyingOffset = Database.AnimeSets[0].nBlockOffset = offset;
+    Database.AnimeSets[0].nInvincibleOffset = offset;
+    EXPECT_EQ(chara.PoseBase(nullptr), offset) << offset;
+  }
+  Database.AnimeSets = saved;
+}
+
+// The hero's player number picks its input record as the stage starts: one past the inputs is
+// reported then, once, and the hero plays on the first player's input.
+TEST(CharaBadNumbersTest, AHeroPlayerNumberPastTheInputsIsReportedAsTheStageStarts) {
+  WorldFixture world({"H...", "####"});
+  world.charas['H'].nPlayer = 3;
+  BadIndexLog log;
+  world.Build();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(3, 1, sizeof(cInput))});
+  EXPECT_EQ(log.Closes(), 1);
+  EXPECT_EQ(world.Hero().nInput, 0);
 }
 
 TEST(CharaBadNumbersTest, ACharacterVariableOutsideTheNineIsReportedAndStandsOnElementZero) {

@@ -366,6 +366,25 @@ TEST_P(CharaEffectFrame, TheDiscOfAnUnscaledGiantFollowsItsScaleOnDirect3D) {
   const bool direct3D = GetParam().backend == 1;
   EXPECT_EQ(giant == disc(10, 2, 1), direct3D);
   EXPECT_EQ(giant == disc(5, 1, 1), !direct3D);
+  // A band that the scale takes past 32 bits is as wide as they go, as the widest band is.
+  if (direct3D) {
+    EXPECT_TRUE(disc(5, (1 << 30) + 1, 2) == disc(10, INT32_MAX, 1));
+  }
+}
+
+// A giant's lens strength is the record's times the scale: one that passes 32 bits is the
+// strongest, as the strongest record's is, never wrapped to a weak or negative one.
+TEST_P(CharaEffectFrame, AGiantsLensStrengthPastTheRangeIsTheStrongest) {
+  cPlayer& hero = PinnedHero(200, 200);
+  hero.Def.nGiant = 2;
+  hero.Rect.width = hero.Rect.height = 64;
+  const auto lens = [&](double strength) {
+    effects_.Set(1, 0, {0, 2, 0, 0, 0});
+    StartEffect(hero, 12, strength);
+    DrawCharaPicture(hero, &SDBackBuffer, true);
+    return Area(140, 320);
+  };
+  EXPECT_TRUE(lens((1 << 30) + 1) == lens(INT32_MAX));
 }
 
 // Under Direct3D lens, mosaic and blur come to the screen through an intermediate drawn as a

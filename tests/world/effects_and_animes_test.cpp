@@ -1,6 +1,8 @@
 // Character effect runs and the timed animations of a character.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/database.h"
 #include "support/chara_effects_fixture.h"
 #include "support/world_fixture.h"
@@ -172,19 +174,24 @@ TEST(EffectObjTest, ImpactEffectsSitOnTheOverlapWithAJitter) {
 }
 
 // An impact effect is drawn as large as the attacker's scale only when its record says it
-// scales; otherwise, and at a scale of 1 or less, it keeps its cells' size.
+// scales; otherwise, and at a scale of 1 or less, it keeps its cells' size. A record's cell
+// scaled past 32 bits is as large as they go, never wrapped to a small or negative size.
 TEST(EffectObjTest, AnImpactEffectTakesTheAttackersScaleOnlyWhenItsRecordScales) {
   struct Case {
     int scalable;
     int scale;
+    int cellW, cellH;
     int width, height;
   };
-  const Case cases[] = {{1, 2, 64, 48}, {1, 3, 96, 72}, {0, 2, 32, 24}, {1, 1, 32, 24}, {1, 0, 32, 24}};
+  const Case cases[] = {{1, 2, 32, 24, 64, 48},           {1, 3, 32, 24, 96, 72},
+                        {0, 2, 32, 24, 32, 24},           {1, 1, 32, 24, 32, 24},
+                        {1, 0, 32, 24, 32, 24},           {1, 16, 1 << 28, 1 << 27, INT32_MAX, INT32_MAX},
+                        {0, 16, 1 << 28, 1 << 27, 1 << 28, 1 << 27}};
   const cVector<cEdEffect> saved = Database.Effects;
   for (const Case& c : cases) {
     cEdEffect burst;
-    burst.nCellWidth = 32;
-    burst.nCellHeight = 24;
+    burst.nCellWidth = c.cellW;
+    burst.nCellHeight = c.cellH;
     burst.bScalable = c.scalable;
     Database.Effects = {cEdEffect{}, burst};
     SeedGameRandom(1);
@@ -192,7 +199,7 @@ TEST(EffectObjTest, AnImpactEffectTakesTheAttackersScaleOnlyWhenItsRecordScales)
     e.InitAtOverlap(1, WorldBox{0, 0, 31, 31}, WorldBox{16, 8, 47, 39}, c.scale);
     EXPECT_EQ(e.nWidth, c.width) << c.scalable << " at " << c.scale;
     EXPECT_EQ(e.nHeight, c.height) << c.scalable << " at " << c.scale;
-    EXPECT_EQ(e.bScaled, c.width != 32 ? 1 : 0) << c.scalable << " at " << c.scale;
+    EXPECT_EQ(e.bScaled, c.width != c.cellW ? 1 : 0) << c.scalable << " at " << c.scale;
   }
   Database.Effects = saved;
   SeedGameRandom(1);

@@ -11,6 +11,7 @@
 
 #include "core/scene_manager.h"
 #include "core/trunc_to_int.h"
+#include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "gfx/dd_fill.h"
 #include "gfx/dd_surface.h"
@@ -134,6 +135,34 @@ TEST_F(FieldLayersDrawTest, WhereNoBackgroundIsDrawnBehindTheFieldTheScreenIsCol
       EXPECT_EQ(gfxtest::PixelOf(&SDBackBuffer, x, y), expected) << x << ", " << y;
     }
   }
+}
+
+// A view whose camera limits lie far below zero scrolls a background to a place past 32 bits
+// once the map's margin is taken off: the picture still repeats from where it truly lies, as it
+// does a whole number of pictures nearer. A wrapped place started it at another column.
+TEST_F(FieldLayersDrawTest, ABackgroundScrolledFarBelowZeroRepeatsFromItsTruePlace) {
+  constexpr int kWide = 96;  // not a power of two, so a wrap of 2^32 moves it
+  worldtest::WorldFixture& world = World(false);
+  cEdBackground background;
+  background.bVisible = 1;
+  background.dScrollX = background.dScrollY = 1.0;
+  world.stage.Backgrounds.assign(1, background);
+  world.Build();
+  DDSURFACEDATA* picture = &SurfaceRecords[kBackgroundFirstRow];
+  ASSERT_TRUE(DDCreateSurface(picture, kWide, kWide, 1, 0, 0, 0, 0));
+  for (int c = 0; c < kWide; c += 8) DDFillRect(picture, c, 0, 8, kWide, static_cast<DWORD>(20 + c / 8));
+  const auto row = [&](double at) {
+    world.Scene().ScrollX.dPos = world.Scene().ScrollY.dPos = at;
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, kBehind);
+    world.Scene().DrawBackgrounds(&SDBackBuffer, 0);
+    std::vector<DWORD> pixels;
+    for (int x = 0; x < 2 * kWide; ++x) pixels.push_back(gfxtest::PixelOf(&SDBackBuffer, x, 10));
+    return pixels;
+  };
+  // Dot -2147483500 of the view (half a dot less, as the view's place rounds to the nearest
+  // dot) is 22369620 pictures before dot 20.
+  EXPECT_TRUE(row(-2147483500.5) == row(20.0));
+  DDReleaseSurface(picture);
 }
 
 // A block of layer 1 is drawn over the objects, one of layer 0 behind them, and an invisible

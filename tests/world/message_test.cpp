@@ -149,6 +149,35 @@ TEST_F(MessageTest, EachModePlacesTheMessageAndFixingKeepsTheFirstPlace) {
   EXPECT_EQ(scrolling.nX, screenX - 10);
 }
 
+// A flow's cell may be any number: one past the screen by 2^32 dots lies off it on its own side,
+// where a wrapped place came back onto the screen's left edge; held to the screen, it stands
+// at the edge it lies beyond.
+TEST_F(MessageTest, ACellFarPastTheScreenStaysOnItsOwnSide) {
+  for (const int mode : {7, 8}) {
+    for (const int cell : {1 << 27, -(1 << 27)}) {
+      for (const int clamp : {0, 1}) {
+        MessageParams p;
+        p.kind = 3;
+        p.positionMode = mode;
+        p.fixed = 1;
+        p.cellX = p.cellY = cell;
+        p.clamp = clamp;
+        cMessageObj m;
+        m.Init(p);
+        ASSERT_EQ(m.Update(nullptr, false), 0);
+        const bool far = cell > 0;
+        if (clamp != 0) {
+          EXPECT_EQ(m.nX, far ? 640 - 16 : 0) << mode << " " << cell;
+          EXPECT_EQ(m.nY, far ? 480 - 16 : 20) << mode << " " << cell;
+        } else {
+          EXPECT_EQ(m.nX, far ? INT32_MAX : INT32_MIN) << mode << " " << cell;
+          EXPECT_EQ(m.nY, far ? INT32_MAX : INT32_MIN) << mode << " " << cell;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MessageTest, ClampTimeAndMissingOwners) {
   MessageParams p;
   p.kind = 0;

@@ -367,6 +367,13 @@ TEST_F(ShotsTest, AShotBoxAsLongAsTheRangeTestsOnlyTheCellsOfTheGrid) {
   huge.Box.left = WorldFixture::BlockX(4) - 32;
   huge.Box.top = 1.0e8;
   EXPECT_FALSE(huge.TouchesTerrain());
+  // From far before the grid's left and top edges: the cells inside are the ones tested.
+  huge.Box.left = huge.Box.top = -100000;
+  EXPECT_TRUE(huge.TouchesTerrain());
+  huge.Box.width = huge.Box.height = 100000 + static_cast<int>(WorldFixture::BlockX(4));  // ends before it
+  EXPECT_FALSE(huge.TouchesTerrain());
+  huge.Box.width += 1;
+  EXPECT_TRUE(huge.TouchesTerrain());
 }
 
 struct EraseCase {
@@ -598,6 +605,28 @@ TEST_F(ShotsTest, SwordPartsFollowTheOwnerAndEndWithIt) {
     }
   }
   EXPECT_EQ(s2.Update(), 1);
+  Database.SwordTypes = saved;
+}
+
+// A part as long as a file's tenths reach lasts more sub-steps than 32 bits count: it stays on,
+// where a wrapped count ended it after its first sub-step.
+TEST_F(ShotsTest, ASwordPartLongerThanSubStepsCanCountStaysOn) {
+  const cVector<cEdSwordType> saved = Database.SwordTypes;
+  for (const int tenths : {200000000, 2147483647}) {
+    cEdSwordType type;
+    type.Parts = cVector<cEdSwordPart>{SwordPart(tenths), SwordPart(0)};
+    Database.SwordTypes = cVector<cEdSwordType>{type};
+    world.Build();
+    rec.nTrajectory = 0;
+    ShotSpawn p;
+    p.w = 20;
+    p.h = 10;
+    cShotObj sword;
+    sword.Init(0, Walker(), kMakeSword, rec, p);
+    cShotObj& s = AddShotObj(world.Scene(), sword);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(s.Update(), 0) << tenths;
+    EXPECT_EQ(s.nPart, 0) << tenths;
+  }
   Database.SwordTypes = saved;
 }
 

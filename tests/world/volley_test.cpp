@@ -225,6 +225,46 @@ TEST_F(VolleyTest, ThunderComesInFromTheEdgeInTrainsCentredOnTheTarget) {
   SystemData.bLegacy555 = 0;
 }
 
+// Trains so many and so far apart that they reach past 32 bits on both sides of the target: each
+// lies beyond the one before, the two in the middle straddle the target by half the spacing,
+// and the outermost are held at the ends of the range on their own side, never wrapped round
+// to the other, where the map's clamp would put them on the wrong edge.
+TEST_F(VolleyTest, ThunderTrainsPastTheRangeStayInOrderOnTheirOwnSide) {
+  Build();
+  rec.nFormation = 3;
+  rec.nFormTarget = 1;
+  rec.nCount = 1;
+  rec.nFormParam[1] = 30000;  // trains
+  rec.nFormParam[2] = 30000;  // 480,000 dots apart
+  const cPlayer& hero = world.Hero();
+  const int sx = static_cast<int>(world.Scene().ScrollX.dPos);
+  const int sy = static_cast<int>(world.Scene().ScrollY.dPos);
+  const int centreX = sx + hero.Rect.left + (hero.Rect.width >> 1) - 8;
+  const int centreY = sy + hero.Rect.top + (hero.Rect.height >> 1) - 8;
+  for (const int direction : {3, 7, 9, 10}) {
+    SCOPED_TRACE(direction);
+    points.clear();
+    rec.nDirection = static_cast<std::uint8_t>(direction);
+    FireShots(Walker(), command, rec);
+    ASSERT_EQ(points.size(), 30000u);
+    const bool across = direction == 3;  // trains stacked down the screen, else along it
+    const auto along = [&](const ShotSpawn& p) { return across ? p.y : p.x; };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      ASSERT_LE(along(points[i - 1]), along(points[i])) << i;
+      if (direction >= 9) {
+        ASSERT_LE(points[i - 1].y, points[i].y) << i;
+      }
+    }
+    EXPECT_EQ(along(points.front()), INT32_MIN);
+    EXPECT_EQ(along(points.back()), INT32_MAX);
+    if (direction < 8) {
+      const int centre = across ? centreY : centreX;
+      EXPECT_EQ(along(points[14999]), centre - 240000);
+      EXPECT_EQ(along(points[15000]), centre + 240000);
+    }
+  }
+}
+
 TEST_F(VolleyTest, DirectionCodesFollowTheFacing) {
   const struct {
     int direction, facing, code;
