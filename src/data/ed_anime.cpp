@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "data/database_ranges.h"
+#include "data/record_ranges.h"
 
 namespace {
 

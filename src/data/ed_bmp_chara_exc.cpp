@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/trunc_to_int.h"
-#include "data/database_ranges.h"
+#include "data/record_ranges.h"
 #include "data/database_versions.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "data/ed_effect.h"
 
-#include "data/database_ranges.h"
+#include "data/record_ranges.h"
 #include "data/database_versions.h"
 
 cEdEffectFrame::cEdEffectFrame() {

@@ -1,6 +1,6 @@
 #include "data/ed_sword_type.h"
 
-#include "data/database_ranges.h"
+#include "data/record_ranges.h"
 #include "data/database_versions.h"
 
 namespace {

@@ -14,11 +14,14 @@
 #include "data/ed_media_file.h"
 #include "data/ed_param_effect.h"
 #include "data/ed_sword_type.h"
+#include "data/sys_hud_item.h"
+#include "data/system_data.h"
+#include "data/world_map.h"
 #include "project_file_fixture.h"
 
 namespace {
 
-class DatabaseBoundsTest : public projecttest::ProjectFileTest {
+class RecordBoundsTest : public projecttest::ProjectFileTest {
  protected:
   // Stores `stored` in the row's member of a fresh record, writes it, reads it back and
   // returns what the read kept; the rest of the record must come back byte for byte when the
@@ -110,7 +113,7 @@ class DatabaseBoundsTest : public projecttest::ProjectFileTest {
   }
 };
 
-TEST_F(DatabaseBoundsTest, EveryRecordFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
+TEST_F(RecordBoundsTest, EveryDatabaseFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
   ExpectTableHolds<cEdAnimeFrame>(cEdAnimeFrame::Bounds());
   ExpectTableHolds<cEdAnime>(cEdAnime::Bounds());
   ExpectTableHolds<cEdAnimeSet>(cEdAnimeSet::Bounds());
@@ -124,8 +127,58 @@ TEST_F(DatabaseBoundsTest, EveryRecordFieldReadsItsEndsUnchangedAndIsHeldPastThe
   ExpectTableHolds<cEdBgm>(cEdMediaFile::Bounds());
 }
 
+TEST_F(RecordBoundsTest, EverySystemFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
+  ExpectTableHolds<cSystemData>(cSystemData::Bounds());
+  ExpectTableHolds<cSysHudItem>(cSysHudItem::Bounds());
+}
+
+// A status entry read as part of the system data is held as well.
+TEST_F(RecordBoundsTest, TheSystemDataHoldsItsStatusEntriesAsItReadsThem) {
+  cSystemData system;
+  system.HudItems[1].nValueCells = std::numeric_limits<std::int32_t>::max();
+  system.nChallengeStages = 1 << 30;
+  cSystemData back;
+  ASSERT_TRUE(ReadFile(back, WriteFile(system)));
+  EXPECT_EQ(back.HudItems[1].nValueCells, 1 << 20);
+  EXPECT_EQ(back.nChallengeStages, 1 << 16);
+}
+
+TEST_F(RecordBoundsTest, EveryWorldMapFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
+  ExpectTableHolds<cMapTile>(cMapTile::Bounds());
+  ExpectTableHolds<cMapEvent>(cMapEvent::Bounds());
+  ExpectTableHolds<cMapPoint>(cMapPoint::Bounds());
+}
+
+// The map's own start cell, and the points and tiles read inside it, are held as the map is
+// read; the map's far edges then bring the start and the points onto it as before.
+TEST_F(RecordBoundsTest, TheWorldMapHoldsItsStartPointsAndTilesAsItReadsThem) {
+  constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::min();
+  cWorldMap map;
+  map.nStartX = -(1 << 20);
+  map.nStartY = 3;
+  map.Tiles[2].nGraphic = std::numeric_limits<std::int32_t>::max();
+  map.Points.resize(1);
+  map.Points[0].nX = -(1 << 20);
+  map.Points[0].nY = 2;
+  map.Points[0].Events[0].nIcon = kFar;
+  const std::string kept = WriteFile(map);
+  cWorldMap back;
+  ASSERT_TRUE(ReadFile(back, kept));
+  EXPECT_EQ(back.nStartX, -(1 << 20));
+  EXPECT_EQ(back.Points[0].nX, -(1 << 20));
+  EXPECT_EQ(back.Tiles[2].nGraphic, 1 << 20);
+  EXPECT_EQ(back.Points[0].Events[0].nIcon, -(1 << 20));
+
+  map.nStartX = kFar;
+  map.Points[0].nX = kFar;
+  ASSERT_TRUE(ReadFile(back, WriteFile(map)));
+  EXPECT_EQ(back.nStartX, -(1 << 20));
+  ASSERT_EQ(back.Points.size(), 1u);
+  EXPECT_EQ(back.Points[0].nX, -(1 << 20));
+}
+
 // The frames and parts are held as their lists are read inside the record that holds them.
-TEST_F(DatabaseBoundsTest, FramesAndPartsAreHeldInsideTheirRecords) {
+TEST_F(RecordBoundsTest, FramesAndPartsAreHeldInsideTheirRecords) {
   constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
   cEdAnime anime;
   anime.Frames[0].nDuration = kFar;
@@ -155,7 +208,7 @@ TEST_F(DatabaseBoundsTest, FramesAndPartsAreHeldInsideTheirRecords) {
   EXPECT_EQ(effectBack.Frames[0].nDuration, 1 << 20);
 }
 
-TEST_F(DatabaseBoundsTest, EffectParametersReadTheirEditorRowsUnchangedAndAreHeldPastThem) {
+TEST_F(RecordBoundsTest, EffectParametersReadTheirEditorRowsUnchangedAndAreHeldPastThem) {
   {
     SCOPED_TRACE("character effects");
     ExpectParamRowsHold<cEdCharaEffect>(cEdCharaEffect::ParamRows());
@@ -165,19 +218,18 @@ TEST_F(DatabaseBoundsTest, EffectParametersReadTheirEditorRowsUnchangedAndAreHel
     ExpectParamRowsHold<cEdScrEffect>(cEdScrEffect::ParamRows());
   }
   // A new record, as the kit writes an effect left as it was added, reads unchanged.
-  cEdCharaEffect chara;
-  cEdCharaEffect charaBack;
-  ASSERT_TRUE(ReadFile(charaBack, WriteFile(chara)));
-  EXPECT_EQ(WriteFile(charaBack), WriteFile(chara));
-  cEdScrEffect screen;
-  cEdScrEffect screenBack;
-  ASSERT_TRUE(ReadFile(screenBack, WriteFile(screen)));
-  EXPECT_EQ(WriteFile(screenBack), WriteFile(screen));
+  const auto readsUnchanged = [](auto fresh) {
+    decltype(fresh) back;
+    ASSERT_TRUE(ReadFile(back, WriteFile(fresh)));
+    EXPECT_EQ(WriteFile(back), WriteFile(fresh));
+  };
+  readsUnchanged(cEdCharaEffect());
+  readsUnchanged(cEdScrEffect());
 }
 
 // Figures of the editor's rows set down apart from the table: the lens's offsets and the
 // circle's radius and coarseness, which size the draws of those two kinds.
-TEST_F(DatabaseBoundsTest, TheLensAndCircleParametersAreHeldToTheEditorsDots) {
+TEST_F(RecordBoundsTest, TheLensAndCircleParametersAreHeldToTheEditorsDots) {
   struct Case {
     std::int32_t kind;
     int param;

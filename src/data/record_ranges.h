@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-// The widest values the database's records are held to where the kit's editor gives no range.
+// The widest values the project's records are held to where the kit's editor gives no range.
 // Each is far past anything a project holds and leaves room for the sums and products the
 // program makes of it to stay inside 32 bits.
 
@@ -22,3 +22,7 @@ constexpr std::int32_t kFarCell = 1 << 20;
 // A flag only told apart from 0, or a field only the authoring tool reads, keeps any value.
 constexpr std::int32_t kAnyLow = INT32_MIN;
 constexpr std::int32_t kAnyHigh = INT32_MAX;
+
+// Challenge stages: the save keeps a record of two numbers for each, made whenever a save is
+// opened or reset; 65536 of them are far past any project and a few hundred kilobytes.
+constexpr std::int32_t kFarStages = 1 << 16;
