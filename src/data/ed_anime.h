@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One frame of a cell animation: which cell of the bitmap shows and for how long.
 class cEdAnimeFrame : public cData {
@@ -16,6 +17,10 @@ class cEdAnimeFrame : public cData {
   static cEdAnimeFrame ListDefault();
 
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+
+  // Each field's range, applied as the frame is read.
+  static const BoundTable<cEdAnimeFrame, std::int32_t, std::int32_t, std::int32_t>& Bounds();
 
   std::int32_t nCell = 0;
   std::int32_t nDuration = 0;  // tenths of a second (6 frames of 60 each)
@@ -35,6 +40,8 @@ class cEdAnime : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+
+  static const BoundTable<cEdAnime, std::int16_t, std::int8_t, std::int16_t>& Bounds();
 
   // Kept for the authoring tool; nothing in the game reads them.
   std::int16_t nEditor1 = 0;

@@ -1,5 +1,7 @@
 #include "data/ed_anime_set.h"
 
+#include "data/record_ranges.h"
+
 namespace {
 
 constexpr std::int32_t kFlyingOffsetFrom = 119;
@@ -45,7 +47,18 @@ bool cEdAnimeSet::Read(RecordReader& in) {
     Motions[2].strName = kMotionNames[2];
     Motions[3].strName = kMotionNames[3];
   }
+  HoldToBounds(*this, Bounds());
   return true;
+}
+
+const BoundTable<cEdAnimeSet, std::int32_t, std::int32_t, std::int32_t>& cEdAnimeSet::Bounds() {
+  static constexpr const char* kColumn = "added with the others and the cell to a picture column";
+  static const BoundTable<cEdAnimeSet, std::int32_t, std::int32_t, std::int32_t> table{
+      {"nInvincibleOffset", &cEdAnimeSet::nInvincibleOffset, -kFarCell, kFarCell, kColumn},
+      {"nBlockOffset", &cEdAnimeSet::nBlockOffset, -kFarCell, kFarCell, kColumn},
+      {"nFlyingOffset", &cEdAnimeSet::nFlyingOffset, -kFarCell, kFarCell, kColumn},
+  };
+  return table;
 }
 
 void cEdAnimeSet::Write(RecordWriter& out) {

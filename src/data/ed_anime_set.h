@@ -5,6 +5,7 @@
 
 #include "core/record_base.h"
 #include "data/ed_anime.h"
+#include "data/field_bounds.h"
 
 // A named set of animations: the motions of a character (motion n is its animation number n)
 // and the picture-column offsets added for its states.
@@ -20,6 +21,8 @@ class cEdAnimeSet : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+
+  static const BoundTable<cEdAnimeSet, std::int32_t, std::int32_t, std::int32_t>& Bounds();
 
   std::int32_t nInvincibleOffset = 0;  // added while the character is invincible
   std::int32_t nBlockOffset = 0;       // added for a block character

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/trunc_to_int.h"
+#include "data/record_ranges.h"
 #include "data/database_versions.h"
 
 namespace {
@@ -35,8 +36,19 @@ void cEdBmpCharaExc::RegisterFields(std::int32_t version) {
 bool cEdBmpCharaExc::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   if (in.Version() < kEditorFieldKeptFrom) nEditor = 0;
-  nCellSize = std::clamp(nCellSize, kMinCellSize, kMaxCellSize);
+  HoldToBounds(*this, Bounds());
   return true;
+}
+
+const BoundTable<cEdBmpCharaExc, std::int32_t, std::int32_t, std::int32_t>& cEdBmpCharaExc::Bounds() {
+  static const BoundTable<cEdBmpCharaExc, std::int32_t, std::int32_t, std::int32_t> table{
+      {"nEditor", &cEdBmpCharaExc::nEditor, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
+      {"bLargeCell", &cEdBmpCharaExc::bLargeCell, kAnyLow, kAnyHigh, "only told apart from 0"},
+      // Held whatever the flag says, as the flag alone decides whether it is used.
+      {"nCellSize", &cEdBmpCharaExc::nCellSize, kMinCellSize, kMaxCellSize,
+       "a sheet row of 16 blocks holds 16 / size cells: 0 divides by zero, past 16 none fits"},
+  };
+  return table;
 }
 
 void cEdBmpCharaExc::CellOrigin(std::int32_t cell, std::int32_t& x, std::int32_t& y) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // A character bitmap whose cells may be larger than one block (Bmp_CharaExc.dat).
 class cEdBmpCharaExc : public cData {
@@ -13,9 +14,9 @@ class cEdBmpCharaExc : public cData {
   cEdBmpCharaExc& operator=(const cEdBmpCharaExc&) = default;
 
   void RegisterFields(std::int32_t version) override;
-  // Also keeps the cell size within 1..16 blocks: outside it a sheet row of 16 blocks holds
-  // no whole cell (or a division by zero).
   bool Read(RecordReader& in) override;
+
+  static const BoundTable<cEdBmpCharaExc, std::int32_t, std::int32_t, std::int32_t>& Bounds();
 
   // Top-left corner in dots of cell n: cells of 32 × 32 dots, 16 to a row; large cells of
   // nCellSize blocks square, 16 / nCellSize to a row.

@@ -1,5 +1,6 @@
 #include "data/ed_effect.h"
 
+#include "data/record_ranges.h"
 #include "data/database_versions.h"
 
 cEdEffectFrame::cEdEffectFrame() {
@@ -17,6 +18,20 @@ void cEdEffectFrame::RegisterFields(std::int32_t /*version*/) {
   ResetFieldLists();
   AddInt(&nCell);
   AddInt(&nDuration);
+}
+
+bool cEdEffectFrame::Read(RecordReader& in) {
+  if (!cData::Read(in)) return false;
+  HoldToBounds(*this, Bounds());
+  return true;
+}
+
+const BoundTable<cEdEffectFrame, std::int32_t, std::int32_t>& cEdEffectFrame::Bounds() {
+  static const BoundTable<cEdEffectFrame, std::int32_t, std::int32_t> table{
+      {"nCell", &cEdEffectFrame::nCell, -kFarCell, kFarCell, "times the cell width into a place on the sheet"},
+      {"nDuration", &cEdEffectFrame::nDuration, -kFarTenths, kFarTenths, "times 6 ticks into a step's duration"},
+  };
+  return table;
 }
 
 cEdEffect::cEdEffect() {
@@ -44,7 +59,19 @@ void cEdEffect::RegisterFields(std::int32_t version) {
 bool cEdEffect::Read(RecordReader& in) {
   if (!cData::Read(in) || !ReadRecordList(Frames, in)) return false;
   if (in.Version() < kEditorFieldKeptFrom) nEditor = 0;
+  HoldToBounds(*this, Bounds());
   return true;
+}
+
+const BoundTable<cEdEffect, std::int32_t, std::int32_t, std::int32_t, std::int32_t>& cEdEffect::Bounds() {
+  static constexpr const char* kCell = "times a shot's or giant's scale, up to 255, into the drawn size";
+  static const BoundTable<cEdEffect, std::int32_t, std::int32_t, std::int32_t, std::int32_t> table{
+      {"nEditor", &cEdEffect::nEditor, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
+      {"nCellWidth", &cEdEffect::nCellWidth, -kFarDots, kFarDots, kCell},
+      {"nCellHeight", &cEdEffect::nCellHeight, -kFarDots, kFarDots, kCell},
+      {"bScalable", &cEdEffect::bScalable, kAnyLow, kAnyHigh, "only told apart from 0"},
+  };
+  return table;
 }
 
 void cEdEffect::Write(RecordWriter& out) {

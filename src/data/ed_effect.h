@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One frame of an effect: a cell of the effect's bitmap and how long it shows.
 class cEdEffectFrame : public cData {
@@ -16,6 +17,9 @@ class cEdEffectFrame : public cData {
   static cEdEffectFrame ListDefault();
 
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+
+  static const BoundTable<cEdEffectFrame, std::int32_t, std::int32_t>& Bounds();
 
   std::int32_t nCell = 0;
   std::int32_t nDuration = 0;  // tenths of a second
@@ -34,6 +38,8 @@ class cEdEffect : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+
+  static const BoundTable<cEdEffect, std::int32_t, std::int32_t, std::int32_t, std::int32_t>& Bounds();
 
   std::int32_t nEditor = 0;  // kept for the authoring tool
   std::int32_t nCellWidth = 0;

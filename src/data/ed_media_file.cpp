@@ -1,5 +1,6 @@
 #include "data/ed_media_file.h"
 
+#include "data/record_ranges.h"
 #include "data/database_versions.h"
 
 cEdMediaFile::cEdMediaFile() {
@@ -17,5 +18,13 @@ void cEdMediaFile::RegisterFields(std::int32_t version) {
 bool cEdMediaFile::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   if (in.Version() < kEditorFieldKeptFrom) nEditor = 0;
+  HoldToBounds(*this, Bounds());
   return true;
+}
+
+const BoundTable<cEdMediaFile, std::int32_t>& cEdMediaFile::Bounds() {
+  static const BoundTable<cEdMediaFile, std::int32_t> table{
+      {"nEditor", &cEdMediaFile::nEditor, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
+  };
+  return table;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // A named media file of the project: pictures (Picture.dat), sound effects (Sound.dat) and
 // music (Bgm.dat) share this layout. Only the file name is used by the game.
@@ -11,6 +12,8 @@ class cEdMediaFile : public cData {
  public:
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
+
+  static const BoundTable<cEdMediaFile, std::int32_t>& Bounds();
 
   std::int32_t nEditor = 0;  // kept for the authoring tool
   std::string strName;

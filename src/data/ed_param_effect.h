@@ -1,10 +1,19 @@
 #pragma once
 
-#include <cstddef>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
+
+// The range the kit's editor allows a parameter of one kind, and the value it starts at.
+struct EffectParamRow {
+  std::int32_t low;
+  std::int32_t high;
+  std::int32_t initial;
+};
 
 // A parameterised effect: a kind (0 none) and five parameters whose meaning depends on it.
 // Character effects (CharaEffect.dat) change how one character is drawn, screen effects
@@ -12,6 +21,8 @@
 class cEdParamEffect : public cData {
  public:
   static constexpr int kParamCount = 5;
+  // The parameter rows of one kind, index = parameter.
+  using KindRows = std::array<EffectParamRow, kParamCount>;
 
   void RegisterFields(std::int32_t version) override;
 
@@ -25,22 +36,14 @@ class cEdParamEffect : public cData {
   cEdParamEffect(const cEdParamEffect&) = default;
   cEdParamEffect& operator=(const cEdParamEffect&) = default;
 
-  // A parameter of one kind that old files leave at 0: they get the default of its row.
+  // A parameter of one kind that old files leave at 0: it gets the initial value of its row.
   struct ParamFixUp {
     std::int32_t kind;
     int param;  // 0-based
-    std::int32_t value;
   };
-  template <std::size_t N>
-  bool ReadWithFixUps(RecordReader& in, const ParamFixUp (&fixUps)[N]) {
-    if (!cData::Read(in)) return false;
-    if (in.Version() <= kParamFixUpsUpTo) {
-      for (const ParamFixUp& fix : fixUps) {
-        if (nKind == fix.kind) nParam[fix.param] = fix.value;
-      }
-    }
-    return true;
-  }
+  // Reads the record, gives old files' parameters their rows' initial values, then holds the
+  // kind to the rows' kinds and each parameter to its kind's row.
+  bool ReadHeld(RecordReader& in, std::span<const ParamFixUp> fixUps, std::span<const KindRows> rows);
 
  private:
   static constexpr std::int32_t kParamFixUpsUpTo = 510;
@@ -53,6 +56,9 @@ class cEdCharaEffect : public cEdParamEffect {
   cEdCharaEffect& operator=(const cEdCharaEffect&) = default;
 
   bool Read(RecordReader& in) override;
+
+  // Index = kind; the kinds a file may name are those of the rows.
+  static std::span<const KindRows> ParamRows();
 };
 
 class cEdScrEffect : public cEdParamEffect {
@@ -62,4 +68,6 @@ class cEdScrEffect : public cEdParamEffect {
   cEdScrEffect& operator=(const cEdScrEffect&) = default;
 
   bool Read(RecordReader& in) override;
+
+  static std::span<const KindRows> ParamRows();
 };

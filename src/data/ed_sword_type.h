@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One part of a sword: a rectangle of the sword bitmap shown for a while at a position
 // relative to its owner.
@@ -15,6 +16,11 @@ class cEdSwordPart : public cData {
   cEdSwordPart& operator=(const cEdSwordPart&) = default;
 
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+
+  using Table = BoundTable<cEdSwordPart, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                           std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+  static const Table& Bounds();
 
   std::int32_t nOffsetX = 0;  // dots, times the sword's scale
   std::int32_t nOffsetY = 0;
@@ -42,6 +48,8 @@ class cEdSwordType : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+
+  static const BoundTable<cEdSwordType, std::int32_t>& Bounds();
 
   std::int32_t nEditor = 0;  // kept for the authoring tool
   std::string strName;

@@ -33,6 +33,10 @@ struct ArrayBound {
   const char* why;
 };
 
+// A table's type, named in a record's header so that tests can walk the table the read applies.
+template <typename Record, typename... Values>
+using BoundTable = std::tuple<FieldBound<Record, Values>...>;
+
 // Holds one value to its range; true when it was outside. A double that is not a number is
 // outside every range and takes the low end.
 template <typename Value>

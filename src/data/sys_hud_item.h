@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One entry of the status display: total score, stage score, HP bar, SP bar or lives.
 class cSysHudItem : public cData {
@@ -14,6 +15,10 @@ class cSysHudItem : public cData {
 
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
+
+  using Table = BoundTable<cSysHudItem, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                           std::int32_t>;
+  static const Table& Bounds();
 
   std::int32_t bShow = 0;
   std::int32_t bIcon = 0;        // a 16 × 16 icon instead of the label

@@ -5,6 +5,7 @@
 #include "core/strings.h"
 #include "data/data_read_context.h"
 #include "data/database.h"
+#include "data/record_ranges.h"
 
 cSystemData SystemData;
 
@@ -137,9 +138,31 @@ bool cSystemData::Read(RecordReader& in) {
   if (!ReadRecordList(IniKeys, in)) return false;
   discarded_ = 0;
   if (version < kRecordVersion) ApplyFixUps(version);
+  HoldToBounds(*this, Bounds());
   ClampMusic();
   PadToDefaults();
   return true;
+}
+
+const cSystemData::Table& cSystemData::Bounds() {
+  static constexpr std::uint8_t kByteHigh = 255;
+  static constexpr const char* kKey = "a colour channel of the transparent colour";
+  static const Table table{
+      {"nExtraLifeScore", &cSystemData::nExtraLifeScore, kAnyLow, kAnyHigh, "divides the total score in 64 bits"},
+      {"nMenuFontFlag", &cSystemData::nMenuFontFlag, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
+      {"nFontFace", &cSystemData::nFontFace, kAnyLow, kAnyHigh, "looked up by the checked name lookup"},
+      {"nMenuFontParam", &cSystemData::nMenuFontParam, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
+      // A negative count, which says a project has no challenge stages, is taken as 0 where used.
+      {"nChallengeStages", &cSystemData::nChallengeStages, kAnyLow, kFarStages,
+       "the save keeps a record for each stage, made as a save is opened"},
+      {"cKeyRed", &cSystemData::cKeyRed, 0, kByteHigh, kKey},
+      {"cKeyGreen", &cSystemData::cKeyGreen, 0, kByteHigh, kKey},
+      {"cKeyBlue", &cSystemData::cKeyBlue, 0, kByteHigh, kKey},
+      {"nPulseStep", &cSystemData::nPulseStep, 0, 255, "moves a colour channel between 0 and 255"},
+      {"nDepthD3D", &cSystemData::nDepthD3D, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"},
+      {"nDepthDD", &cSystemData::nDepthDD, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"},
+  };
+  return table;
 }
 
 void cSystemData::Write(RecordWriter& out) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 #include "data/sys_hud_item.h"
 #include "data/sys_mode_entry.h"
 #include "data/sys_named_entry.h"
@@ -26,6 +27,12 @@ class cSystemData : public cData {
   // fills lists shorter than the positions the program reads with the defaults.
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+
+  // The rows of the fields that are more than switches; every switch (bXxx) is only told apart
+  // from 0 and keeps whatever the file holds.
+  using Table = BoundTable<cSystemData, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                           std::uint8_t, std::uint8_t, std::uint8_t, std::int32_t, std::int32_t, std::int32_t>;
+  static const Table& Bounds();
 
   void SetDefaults();
   // Every menu music number that names no record of the music list becomes 0 (silence).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/message_boxes.h"
+#include "data/record_ranges.h"
 
 cWorldMap WorldMap;
 
@@ -41,6 +42,21 @@ void cMapTile::RegisterFields(std::int32_t /*version*/) {
   AddStrings(&strTileName);
 }
 
+bool cMapTile::Read(RecordReader& in) {
+  if (!cData::Read(in)) return false;
+  HoldToBounds(*this, Bounds());
+  return true;
+}
+
+const BoundTable<cMapTile, std::int32_t, std::int32_t, std::int32_t>& cMapTile::Bounds() {
+  static const BoundTable<cMapTile, std::int32_t, std::int32_t, std::int32_t> table{
+      {"nTileParam", &cMapTile::nTileParam, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
+      {"bBlocked", &cMapTile::bBlocked, kAnyLow, kAnyHigh, "only told apart from 0"},
+      {"nGraphic", &cMapTile::nGraphic, -kFarCell, kFarCell, "a cell of the tile sheet, times 32 dots"},
+  };
+  return table;
+}
+
 cMapEvent::cMapEvent() {
   RegisterFields(CurrentVersion);
   Clear();
@@ -66,7 +82,28 @@ void cMapEvent::RegisterFields(std::int32_t version) {
 bool cMapEvent::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   if (in.Version() < kNeedTotalFrom) nNeedTotal = 0;
+  HoldToBounds(*this, Bounds());
   return true;
+}
+
+const cMapEvent::Table& cMapEvent::Bounds() {
+  static constexpr const char* kChoice = "only chooses a case; any other does nothing";
+  static constexpr const char* kChecked = "an index of the save's lists, read through the checked access";
+  static constexpr const char* kCompared = "only compared";
+  static const Table table{
+      {"nKind", &cMapEvent::nKind, kAnyLow, kAnyHigh, kChoice},
+      {"nIcon", &cMapEvent::nIcon, -kFarCell, kFarCell, "a row of the point sheet, times 32 dots"},
+      {"nStage", &cMapEvent::nStage, kAnyLow, kAnyHigh, kChecked},
+      {"bFreeStand", &cMapEvent::bFreeStand, kAnyLow, kAnyHigh, "only told apart from 0"},
+      {"bReplayable", &cMapEvent::bReplayable, kAnyLow, kAnyHigh, "only told apart from 0"},
+      {"nAfterClear", &cMapEvent::nAfterClear, kAnyLow, kAnyHigh, kChoice},
+      {"nNeedStage", &cMapEvent::nNeedStage, kAnyLow, kAnyHigh, kChecked},
+      {"nVarNo", &cMapEvent::nVarNo, kAnyLow, kAnyHigh, kChecked},
+      {"nVarValue", &cMapEvent::nVarValue, kAnyLow, kAnyHigh, "compared by the one comparison rule"},
+      {"nVarOp", &cMapEvent::nVarOp, kAnyLow, kAnyHigh, kChoice},
+      {"nNeedTotal", &cMapEvent::nNeedTotal, kAnyLow, kAnyHigh, kCompared},
+  };
+  return table;
 }
 
 cMapPoint::cMapPoint() {
@@ -86,7 +123,22 @@ void cMapPoint::RegisterFields(std::int32_t /*version*/) {
   AddStrings(&strPointName);
 }
 
-bool cMapPoint::Read(RecordReader& in) { return cData::Read(in) && ReadRecordList(Events, in); }
+bool cMapPoint::Read(RecordReader& in) {
+  if (!cData::Read(in) || !ReadRecordList(Events, in)) return false;
+  HoldToBounds(*this, Bounds());
+  return true;
+}
+
+const BoundTable<cMapPoint, std::int32_t, std::int32_t>& cMapPoint::Bounds() {
+  // A point past the map's far edges is dropped as the map is read; one before its near edges
+  // stays, and is drawn only when the view reaches it.
+  static constexpr const char* kCell = "a cell, less the view's and times 32 dots into a place on screen";
+  static const BoundTable<cMapPoint, std::int32_t, std::int32_t> table{
+      {"nX", &cMapPoint::nX, -kFarCell, kFarCell, kCell},
+      {"nY", &cMapPoint::nY, -kFarCell, kFarCell, kCell},
+  };
+  return table;
+}
 
 void cMapPoint::Write(RecordWriter& out) {
   cData::Write(out);
@@ -129,8 +181,27 @@ bool cWorldMap::Read(RecordReader& in) {
   // checked read of a cell past the end would close the program from inside the scene.
   const std::size_t needed = static_cast<std::size_t>(nHeight) << nPitch_Shift;
   if (Cells.size() < needed) Cells.resize(needed, 0);
+  HoldToBounds(*this, Bounds());
   Normalize();
   return true;
+}
+
+const cWorldMap::Table& cWorldMap::Bounds() {
+  // The size and the row pitch are not held but checked: a layout that cannot address its
+  // cells fails the read above.
+  static constexpr const char* kLayout = "checked with the cells it addresses; a bad layout fails the read";
+  static constexpr const char* kStart = "a cell, times 32 dots into the view; the far edge is the map's";
+  static const Table table{
+      {"nWidth", &cWorldMap::nWidth, kAnyLow, kAnyHigh, kLayout},
+      {"nHeight", &cWorldMap::nHeight, kAnyLow, kAnyHigh, kLayout},
+      {"nPitch", &cWorldMap::nPitch, kAnyLow, kAnyHigh, kLayout},
+      {"nPitch_Shift", &cWorldMap::nPitch_Shift, kAnyLow, kAnyHigh, kLayout},
+      {"nStartX", &cWorldMap::nStartX, -kFarCell, kFarCell, kStart},
+      {"nStartY", &cWorldMap::nStartY, -kFarCell, kFarCell, kStart},
+      {"nBackColor", &cWorldMap::nBackColor, kAnyLow, kAnyHigh, "handed on as the fill's colour"},
+      {"bBackBitmap", &cWorldMap::bBackBitmap, kAnyLow, kAnyHigh, "only told apart from 0"},
+  };
+  return table;
 }
 
 void cWorldMap::Write(RecordWriter& out) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // A tile kind of the world map.
 class cMapTile : public cData {
@@ -13,6 +14,9 @@ class cMapTile : public cData {
   cMapTile& operator=(const cMapTile&) = default;
 
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+
+  static const BoundTable<cMapTile, std::int32_t, std::int32_t, std::int32_t>& Bounds();
 
   std::int32_t nTileParam = 0;  // for the authoring tool
   std::int32_t bBlocked = 0;    // the cursor cannot move onto it (unless a point's event says so)
@@ -31,6 +35,10 @@ class cMapEvent : public cData {
 
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
+
+  using Table = BoundTable<cMapEvent, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                           std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+  static const Table& Bounds();
 
   std::int32_t nKind = 0;  // 0 stage entry, 1 road, 2 wall
   std::int32_t nIcon = 0;  // row of the point sheet
@@ -61,6 +69,8 @@ class cMapPoint : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
+  static const BoundTable<cMapPoint, std::int32_t, std::int32_t>& Bounds();
+
   std::int32_t nX = 0;
   std::int32_t nY = 0;
   std::string strPointName;  // for the authoring tool
@@ -85,6 +95,10 @@ class cWorldMap : public cData {
   // up with tile 0.
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+
+  using Table = BoundTable<cWorldMap, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                           std::int32_t, std::int32_t, std::int32_t>;
+  static const Table& Bounds();
 
   void SetDefaults();
   // Resizes the grid, keeping the cells that stay inside it. 0 (nothing changed) for a size

@@ -214,13 +214,15 @@ TEST_F(DatabaseRecordTest, OldEffectsGetTheirCoarsenessDefault) {
     int param;  // 0-based
     std::int32_t expected;
   };
+  // Every parameter stored as 3, inside each row the cases touch, so that only the fix-up
+  // changes one.
   const Case cases[] = {
-      {false, 510, 4, 4, 2}, {false, 510, 5, 4, 2},  {false, 510, 10, 3, 2}, {false, 511, 5, 4, 0},
-      {false, 510, 6, 4, 0}, {true, 400, 10, 3, 8},  {true, 510, 6, 4, 8},   {true, 510, 7, 4, 10},
-      {true, 511, 7, 4, 0},  {true, 510, 4, 4, 0},
+      {false, 510, 4, 4, 2}, {false, 510, 5, 4, 2},  {false, 510, 10, 3, 2}, {false, 511, 5, 4, 3},
+      {false, 510, 6, 4, 3}, {true, 400, 10, 3, 8},  {true, 510, 6, 4, 8},   {true, 510, 7, 4, 10},
+      {true, 511, 7, 4, 3},  {true, 510, 4, 4, 3},
   };
   for (const Case& c : cases) {
-    const std::string bytes = Header(c.version) + ParamEffectRecord(c.kind, {0, 0, 0, 0, 0});
+    const std::string bytes = Header(c.version) + ParamEffectRecord(c.kind, {3, 3, 3, 3, 3});
     std::int32_t value = -1;
     if (c.screen) {
       cEdScrEffect effect;

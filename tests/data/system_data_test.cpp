@@ -87,8 +87,9 @@ const SysField kSysFields[] = {
 
 bool Stored(const SysField& f, std::int32_t version) { return version >= f.from && version <= f.until; }
 
-// A distinct value per field that no default or fix-up ever gives.
-std::int32_t Marker(int index, int width) { return width == 1 ? 200 + index : 1000 + index; }
+// A distinct value per field that no default or fix-up ever gives, and that every field's
+// bound keeps (the pulse step's ends at 255).
+std::int32_t Marker(int index, int width) { return width == 1 ? 200 + index : 100 + index; }
 
 using IniRow = std::tuple<std::int32_t, std::int32_t, std::string, std::string>;  // bText, nValue, key, value
 using Named = std::pair<std::int32_t, std::string>;
@@ -324,7 +325,7 @@ TEST_F(SystemDataTest, FixUpsApplyBelowTheirVersionOnly) {
       if (applied) {
         EXPECT_EQ(r.*member, fixed);
       } else {
-        EXPECT_GE(r.*member, 1000);
+        EXPECT_GE(r.*member, 100);
       }
     };
   };

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "data/ed_anime.h"
+#include "data/ed_anime_set.h"
+#include "data/ed_bmp_chara_exc.h"
+#include "data/ed_effect.h"
+#include "data/ed_media_file.h"
+#include "data/ed_param_effect.h"
+#include "data/ed_sword_type.h"
+#include "data/sys_hud_item.h"
+#include "data/system_data.h"
+#include "data/world_map.h"
+#include "project_file_fixture.h"
+
+namespace {
+
+class RecordBoundsTest : public projecttest::ProjectFileTest {
+ protected:
+  // Stores `stored` in the row's member of a fresh record, writes it, reads it back and
+  // returns what the read kept; the rest of the record must come back byte for byte when the
+  // value is kept.
+  template <typename Record, typename Row, typename Value>
+  static Value ReadBack(const Row& row, Value stored) {
+    Record record;
+    record.*row.member = stored;
+    const std::string bytes = WriteFile(record);
+    Record back;
+    EXPECT_TRUE(ReadFile(back, bytes)) << row.name;
+    if (back.*row.member == stored) {
+      EXPECT_EQ(WriteFile(back), bytes) << row.name;
+    }
+    return back.*row.member;
+  }
+
+  // Every row of the table: both ends read back unchanged, and a value past an end is held
+  // to it (one past, and the farthest the member's type holds).
+  template <typename Record, typename Table>
+  static void ExpectTableHolds(const Table& table) {
+    std::apply([](const auto&... rows) { (ExpectRowHolds<Record>(rows), ...); }, table);
+  }
+
+  template <typename Record, typename Row>
+  static void ExpectRowHolds(const Row& row) {
+    using Value = std::remove_cvref_t<decltype(row.low)>;
+    using Limits = std::numeric_limits<Value>;
+    SCOPED_TRACE(row.name);
+    ASSERT_LE(row.low, row.high);
+    EXPECT_EQ(ReadBack<Record>(row, row.low), row.low);
+    EXPECT_EQ(ReadBack<Record>(row, row.high), row.high);
+    if (row.low > Limits::min()) {
+      EXPECT_EQ(ReadBack<Record>(row, static_cast<Value>(row.low - 1)), row.low);
+      EXPECT_EQ(ReadBack<Record>(row, Limits::min()), row.low);
+    }
+    if (row.high < Limits::max()) {
+      EXPECT_EQ(ReadBack<Record>(row, static_cast<Value>(row.high + 1)), row.high);
+      EXPECT_EQ(ReadBack<Record>(row, Limits::max()), row.high);
+    }
+  }
+
+  // Each kind's parameters read unchanged at both ends of the editor's rows and are held past
+  // them; a parameter the kind does not read keeps whatever it holds.
+  template <typename Effect>
+  static void ExpectParamRowsHold(std::span<const cEdParamEffect::KindRows> rows) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    // The other parameters at their rows' initial values, as the editor starts a kind.
+    const auto readBack = [rows](std::int32_t kind, int param, std::int32_t stored) {
+      Effect effect;
+      effect.nKind = kind;
+      for (int i = 0; i < cEdParamEffect::kParamCount; ++i) effect.nParam[i] = rows[kind][i].initial;
+      effect.nParam[param] = stored;
+      const std::string bytes = WriteFile(effect);
+      Effect back;
+      EXPECT_TRUE(ReadFile(back, bytes));
+      if (back.nParam[param] == stored) {
+        EXPECT_EQ(WriteFile(back), bytes);
+      }
+      return back.nParam[param];
+    };
+    for (std::int32_t kind = 0; kind < static_cast<std::int32_t>(rows.size()); ++kind) {
+      for (int param = 0; param < cEdParamEffect::kParamCount; ++param) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " parameter " << param + 1);
+        const EffectParamRow& row = rows[kind][param];
+        EXPECT_EQ(readBack(kind, param, row.low), row.low);
+        EXPECT_EQ(readBack(kind, param, row.high), row.high);
+        EXPECT_EQ(readBack(kind, param, row.initial), row.initial);
+        if (row.low > Limits::min()) {
+          EXPECT_EQ(readBack(kind, param, row.low - 1), row.low);
+        }
+        if (row.high < Limits::max()) {
+          EXPECT_EQ(readBack(kind, param, row.high + 1), row.high);
+        }
+        EXPECT_EQ(readBack(kind, param, Limits::max()), row.high);
+      }
+    }
+    // A kind past the list takes the nearest the editor has, and its parameters that kind's rows.
+    const std::int32_t last = static_cast<std::int32_t>(rows.size()) - 1;
+    for (const auto& [stored, kept] : {std::pair{-1, 0}, {Limits::min(), 0}, {last + 1, last}, {Limits::max(), last}}) {
+      Effect effect;
+      effect.nKind = stored;
+      effect.nParam[1] = Limits::max();
+      Effect back;
+      ASSERT_TRUE(ReadFile(back, WriteFile(effect)));
+      EXPECT_EQ(back.nKind, kept) << stored;
+      EXPECT_EQ(back.nParam[1], rows[kept][1].high) << stored;
+    }
+  }
+};
+
+TEST_F(RecordBoundsTest, EveryDatabaseFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
+  ExpectTableHolds<cEdAnimeFrame>(cEdAnimeFrame::Bounds());
+  ExpectTableHolds<cEdAnime>(cEdAnime::Bounds());
+  ExpectTableHolds<cEdAnimeSet>(cEdAnimeSet::Bounds());
+  ExpectTableHolds<cEdBmpCharaExc>(cEdBmpCharaExc::Bounds());
+  ExpectTableHolds<cEdSwordPart>(cEdSwordPart::Bounds());
+  ExpectTableHolds<cEdSwordType>(cEdSwordType::Bounds());
+  ExpectTableHolds<cEdEffectFrame>(cEdEffectFrame::Bounds());
+  ExpectTableHolds<cEdEffect>(cEdEffect::Bounds());
+  ExpectTableHolds<cEdPicture>(cEdMediaFile::Bounds());
+  ExpectTableHolds<cEdSound>(cEdMediaFile::Bounds());
+  ExpectTableHolds<cEdBgm>(cEdMediaFile::Bounds());
+}
+
+TEST_F(RecordBoundsTest, EverySystemFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
+  ExpectTableHolds<cSystemData>(cSystemData::Bounds());
+  ExpectTableHolds<cSysHudItem>(cSysHudItem::Bounds());
+}
+
+// A status entry read as part of the system data is held as well.
+TEST_F(RecordBoundsTest, TheSystemDataHoldsItsStatusEntriesAsItReadsThem) {
+  cSystemData system;
+  system.HudItems[1].nValueCells = std::numeric_limits<std::int32_t>::max();
+  system.nChallengeStages = 1 << 30;
+  cSystemData back;
+  ASSERT_TRUE(ReadFile(back, WriteFile(system)));
+  EXPECT_EQ(back.HudItems[1].nValueCells, 1 << 20);
+  EXPECT_EQ(back.nChallengeStages, 1 << 16);
+}
+
+TEST_F(RecordBoundsTest, EveryWorldMapFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
+  ExpectTableHolds<cMapTile>(cMapTile::Bounds());
+  ExpectTableHolds<cMapEvent>(cMapEvent::Bounds());
+  ExpectTableHolds<cMapPoint>(cMapPoint::Bounds());
+}
+
+// The map's own start cell, and the points and tiles read inside it, are held as the map is
+// read; the map's far edges then bring the start and the points onto it as before.
+TEST_F(RecordBoundsTest, TheWorldMapHoldsItsStartPointsAndTilesAsItReadsThem) {
+  constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::min();
+  cWorldMap map;
+  map.nStartX = -(1 << 20);
+  map.nStartY = 3;
+  map.Tiles[2].nGraphic = std::numeric_limits<std::int32_t>::max();
+  map.Points.resize(1);
+  map.Points[0].nX = -(1 << 20);
+  map.Points[0].nY = 2;
+  map.Points[0].Events[0].nIcon = kFar;
+  const std::string kept = WriteFile(map);
+  cWorldMap back;
+  ASSERT_TRUE(ReadFile(back, kept));
+  EXPECT_EQ(back.nStartX, -(1 << 20));
+  EXPECT_EQ(back.Points[0].nX, -(1 << 20));
+  EXPECT_EQ(back.Tiles[2].nGraphic, 1 << 20);
+  EXPECT_EQ(back.Points[0].Events[0].nIcon, -(1 << 20));
+
+  map.nStartX = kFar;
+  map.Points[0].nX = kFar;
+  ASSERT_TRUE(ReadFile(back, WriteFile(map)));
+  EXPECT_EQ(back.nStartX, -(1 << 20));
+  ASSERT_EQ(back.Points.size(), 1u);
+  EXPECT_EQ(back.Points[0].nX, -(1 << 20));
+}
+
+// The frames and parts are held as their lists are read inside the record that holds them.
+TEST_F(RecordBoundsTest, FramesAndPartsAreHeldInsideTheirRecords) {
+  constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
+  cEdAnime anime;
+  anime.Frames[0].nDuration = kFar;
+  anime.Frames[0].nCell = -kFar;
+  cEdAnime animeBack;
+  ASSERT_TRUE(ReadFile(animeBack, WriteFile(anime)));
+  EXPECT_EQ(animeBack.Frames[0].nDuration, 1 << 20);
+  EXPECT_EQ(animeBack.Frames[0].nCell, -(1 << 20));
+
+  cEdAnimeSet set;
+  set.Motions[2].Frames[0].nDuration = kFar;
+  cEdAnimeSet setBack;
+  ASSERT_TRUE(ReadFile(setBack, WriteFile(set)));
+  EXPECT_EQ(setBack.Motions[2].Frames[0].nDuration, 1 << 20);
+
+  cEdSwordType sword;
+  sword.Parts[0].nRectWidth = kFar;
+  cEdSwordType swordBack;
+  ASSERT_TRUE(ReadFile(swordBack, WriteFile(sword)));
+  EXPECT_EQ(swordBack.Parts[0].nRectWidth, 1 << 20);
+
+  cEdEffect effect;
+  effect.Frames.push_back(cEdEffectFrame::ListDefault());
+  effect.Frames[0].nDuration = kFar;
+  cEdEffect effectBack;
+  ASSERT_TRUE(ReadFile(effectBack, WriteFile(effect)));
+  EXPECT_EQ(effectBack.Frames[0].nDuration, 1 << 20);
+}
+
+TEST_F(RecordBoundsTest, EffectParametersReadTheirEditorRowsUnchangedAndAreHeldPastThem) {
+  {
+    SCOPED_TRACE("character effects");
+    ExpectParamRowsHold<cEdCharaEffect>(cEdCharaEffect::ParamRows());
+  }
+  {
+    SCOPED_TRACE("screen effects");
+    ExpectParamRowsHold<cEdScrEffect>(cEdScrEffect::ParamRows());
+  }
+  // A new record, as the kit writes an effect left as it was added, reads unchanged.
+  const auto readsUnchanged = [](auto fresh) {
+    decltype(fresh) back;
+    ASSERT_TRUE(ReadFile(back, WriteFile(fresh)));
+    EXPECT_EQ(WriteFile(back), WriteFile(fresh));
+  };
+  readsUnchanged(cEdCharaEffect());
+  readsUnchanged(cEdScrEffect());
+}
+
+// Figures of the editor's rows set down apart from the table: the lens's offsets and the
+// circle's radius and coarseness, which size the draws of those two kinds.
+TEST_F(RecordBoundsTest, TheLensAndCircleParametersAreHeldToTheEditorsDots) {
+  struct Case {
+    std::int32_t kind;
+    int param;
+    std::int32_t stored, kept;
+  };
+  for (const Case& c : {Case{12, 3, 5000, 16}, Case{12, 4, -5000, -16}, Case{10, 1, 1 << 30, 32}, Case{10, 3, 0, 1}}) {
+    cEdCharaEffect effect;
+    effect.nKind = c.kind;
+    effect.nParam[c.param] = c.stored;
+    cEdCharaEffect back;
+    ASSERT_TRUE(ReadFile(back, WriteFile(effect)));
+    EXPECT_EQ(back.nParam[c.param], c.kept) << c.kind << " " << c.param;
+  }
+}
+
+}  // namespace
