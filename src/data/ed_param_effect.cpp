@@ -75,8 +75,9 @@ bool cEdParamEffect::ReadHeld(RecordReader& in, std::span<const ParamFixUp> fixU
       if (nKind == fix.kind) nParam[fix.param] = rows[fix.kind][fix.param].initial;
     }
   }
-  // A kind past the editor's list takes the nearest it has, so its parameters have rows too.
-  HoldValue(nKind, 0, static_cast<std::int32_t>(rows.size()) - 1);
+  // A kind past the editor's list is drawn as no effect and timed as one, so it reads as none:
+  // the play goes on as before, and its parameters have rows too.
+  if (nKind < 0 || nKind >= static_cast<std::int32_t>(rows.size())) nKind = 0;
   const KindRows& kind = rows[nKind];
   for (int i = 0; i < kParamCount; ++i) HoldValue(nParam[i], kind[i].low, kind[i].high);
   return true;

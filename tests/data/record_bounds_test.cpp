@@ -99,9 +99,9 @@ class RecordBoundsTest : public projecttest::ProjectFileTest {
         EXPECT_EQ(readBack(kind, param, Limits::max()), row.high);
       }
     }
-    // A kind past the list takes the nearest the editor has, and its parameters that kind's rows.
+    // A kind past the list reads as none, as the play already took it, with none's rows.
     const std::int32_t last = static_cast<std::int32_t>(rows.size()) - 1;
-    for (const auto& [stored, kept] : {std::pair{-1, 0}, {Limits::min(), 0}, {last + 1, last}, {Limits::max(), last}}) {
+    for (const auto& [stored, kept] : {std::pair{-1, 0}, {Limits::min(), 0}, {last + 1, 0}, {Limits::max(), 0}}) {
       Effect effect;
       effect.nKind = stored;
       effect.nParam[1] = Limits::max();
