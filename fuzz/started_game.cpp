@@ -1,10 +1,10 @@
 #include "started_game.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -325,6 +325,14 @@ bool RestartProgram() {
 
 namespace {
 
+// The processor time the calling thread (the game thread) has spent, in milliseconds: what a
+// frame costs, whatever else the machine runs meanwhile.
+double GameThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Holds the input's frames to the bound started_game.h states; aborts on a frame past it. A
 // frame that makes its scene reads the scene's files and pictures, and one that decides the next
 // scene reads the stage it goes to: neither is a frame of play, nor held or counted.
@@ -352,11 +360,10 @@ bool Frame() {
   const int scene = SceneMgr.CurrentScene;
   const int next = SceneMgr.NextScene;
   const bool madeScene = SceneMgr.Scene(scene) == nullptr;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = GameThreadMs();
   const bool going = SceneMgr.Frame() != 0;
   const bool setUp = madeScene || SceneMgr.CurrentScene != scene || SceneMgr.NextScene != next;
-  CheckFrameTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), scene,
-                 setUp);
+  CheckFrameTime(GameThreadMs() - start, scene, setUp);
   return going && !State().closed.load();
 }
 

@@ -95,15 +95,16 @@ void AcceptProjectFileCloses();
 // the start-up stopped, having said why, as the program would then end.
 bool RestartProgram();
 
-// Every frame of play of an input is timed (a frame that makes its scene or decides the next one
-// reads files and pictures, and is not). A frame is a finding, and the process aborts with a line saying so, when
-// it costs more than kSlowFrameFactor times the median of the input's frames before it (once
-// there are kSlowFrameBaseline of them) and more than kSlowFrameFloorMs: a busy machine slows
-// every frame alike, and a stall of the machine alone, or a stage set up again after a miss,
-// stays under the floor.
+// Every frame of play of an input is timed by the processor time the game thread spends on it
+// (a frame that makes its scene or decides the next one reads files and pictures, and is not).
+// A frame is a finding, and the process aborts with a line saying so, when it costs more than
+// kSlowFrameFactor times the median of the input's frames before it (once there are
+// kSlowFrameBaseline of them) and more than kSlowFrameFloorMs. A busy machine neither stalls a
+// thread's processor time nor slows one frame alone; the floor keeps a stage set up again after
+// a miss, and the instrumented build's slow first draw of a picture, from counting.
 inline constexpr double kSlowFrameFactor = 50.0;
 inline constexpr std::size_t kSlowFrameBaseline = 8;
-inline constexpr double kSlowFrameFloorMs = 500.0;
+inline constexpr double kSlowFrameFloorMs = 250.0;
 
 // The bytes of a frame of the player's input.
 inline constexpr std::size_t kFrameBytes = 3;
