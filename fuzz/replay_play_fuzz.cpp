@@ -14,18 +14,14 @@
 
 #include "app/request_services.h"
 #include "core/scene_manager.h"
-#include "menus/menu_scene.h"
 #include "menus/scene_title.h"
 #include "started_game.h"
-#include "world/scene_play.h"
 
 namespace {
 
 constexpr const char* kReplayPath = "user_data\\rpl4\\fuzz.rpl4_750";
 // The set-up with the fade's first frame; then its last, the banner's last two and the play.
 constexpr int kFrames = 1 + 3 + 40;
-// What the banner's counter holds two frames before its end.
-constexpr int kBannerLastTwo = 78;
 constexpr int kReplayMode = 3;
 
 }  // namespace
@@ -42,10 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!services.ReadReplayFile(kReplayPath)) return 0;
   services.SetStageFilePath(kReplayPath);
   fuzzgame::OnGameThread([] {
-    SceneMgr.NextScene = kScenePlay;
-    LeaveMenuScene(kSceneTitle);
-    if (!fuzzgame::Frame() || PlaySceneGlobal == nullptr) return;
-    PlaySceneGlobal->nReady = kBannerLastTwo;
+    if (!fuzzgame::EnterPlayScene()) return;
     fuzzgame::StepFrames({}, kFrames - 1, [] { return SceneMgr.CurrentScene == kScenePlay; });
   });
   return 0;

@@ -1,5 +1,6 @@
 #include "started_game.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@
 #include "platform/files/path_resolver.h"
 #include "platform/input/virtual_keys.h"
 #include "platform/message_queue.h"
+#include "world/scene_play.h"
 
 namespace fs = std::filesystem;
 
@@ -62,12 +64,16 @@ struct Started {
   // Set by AcceptCheckedAccessCloses; then the report log is kept in the game folder, emptied
   // before every input, for the close request's sink to read the line that came before it.
   std::atomic<bool> acceptReported{false};
+  // Set by AcceptProjectFileCloses.
+  std::atomic<bool> acceptProject{false};
   std::atomic<bool> closed{false};
   FuzzInput input;
   cSaveData progress;
   cInput playerInput;
   cOptionData options;
   KeyConfig keys{};
+  // The input's frame times so far, in milliseconds, kept in order of size.
+  std::vector<double> frameTimes;
 };
 
 Started& State() {
@@ -215,6 +221,10 @@ void StartSampleGame() {
   LogInit((started.game / "Report_Game.txt").string());
   SetCloseRequestSink([] {
     Started& state = State();
+    if (state.acceptProject.load()) {
+      state.closed.store(true);
+      return;
+    }
     if (state.acceptReported.load() && LastReportLineIsCheckedAccess(state.game / "Report_Game.txt")) {
       state.closed.store(true);
       return;
@@ -250,6 +260,7 @@ void BackToTitle() {
   Started& started = State();
   if (started.acceptReported.load()) LogInit((started.game / "Report_Game.txt").string());
   started.closed.store(false);
+  started.frameTimes.clear();
   ServeWindow();
   SceneMgr.DeleteScenes();
   SceneMgr.CurrentScene = SceneMgr.NextScene = SceneMgr.PreviousScene = kSceneTitle;
@@ -301,10 +312,59 @@ void OnGameThread(const std::function<void()>& body) {
 
 void AcceptCheckedAccessCloses() { State().acceptReported.store(true); }
 
+void AcceptProjectFileCloses() { State().acceptProject.store(true); }
+
+bool RestartProgram() {
+  UnInitGame();
+  platform::GameFolder().Forget();
+  const bool started = InitGame("", 1);
+  SetInputSource(&State().input);
+  ServeWindow();
+  return started && !State().closed.load();
+}
+
+namespace {
+
+// The processor time the calling thread (the game thread) has spent, in milliseconds: what a
+// frame costs, whatever else the machine runs meanwhile.
+double GameThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Holds the input's frames to the bound started_game.h states; aborts on a frame past it. A
+// frame that makes its scene reads the scene's files and pictures, and one that decides the next
+// scene reads the stage it goes to: neither is a frame of play, nor held or counted.
+void CheckFrameTime(double ms, int scene, bool setUp) {
+  if (setUp) return;
+  std::vector<double>& times = State().frameTimes;
+  if (times.size() >= kSlowFrameBaseline) {
+    const double median = times[times.size() / 2];
+    if (ms > kSlowFrameFloorMs && ms > kSlowFrameFactor * median) {
+      std::fprintf(stderr,
+                   "slow frame: a frame of scene %d took %.1f ms, more than %.0f times the median %.3f ms of the "
+                   "%zu frames of play before it\n",
+                   scene, ms, kSlowFrameFactor, median, times.size());
+      std::abort();
+    }
+  }
+  times.insert(std::upper_bound(times.begin(), times.end(), ms), ms);
+}
+
+}  // namespace
+
 bool Frame() {
   // The program would be closing: its game loop has ended.
   if (State().closed.load()) return false;
-  return SceneMgr.Frame() != 0 && !State().closed.load();
+  const int scene = SceneMgr.CurrentScene;
+  const int next = SceneMgr.NextScene;
+  const bool madeScene = SceneMgr.Scene(scene) == nullptr;
+  const double start = GameThreadMs();
+  const bool going = SceneMgr.Frame() != 0;
+  const bool setUp = madeScene || SceneMgr.CurrentScene != scene || SceneMgr.NextScene != next;
+  CheckFrameTime(GameThreadMs() - start, scene, setUp);
+  return going && !State().closed.load();
 }
 
 void HoldFrame(std::string_view frame) {
@@ -321,6 +381,16 @@ void HoldFrame(std::string_view frame) {
   pad.y = kAxis[byte(2) >> 2 & 3];
   pad.buttons = (byte(2) >> 4) * 0x111u;
   input.SetPad(0, pad);
+}
+
+bool EnterPlayScene() {
+  // What a banner's counter holds two frames before its end.
+  constexpr int kBannerLastTwo = 78;
+  SceneMgr.NextScene = kScenePlay;
+  LeaveMenuScene(kSceneTitle);
+  if (!Frame() || PlaySceneGlobal == nullptr) return false;
+  PlaySceneGlobal->nReady = PlaySceneGlobal->nReady2 = kBannerLastTwo;
+  return true;
 }
 
 bool ContinueFromFirstSlot() {

@@ -84,6 +84,28 @@ bool Frame();
 // target; a close request that no such line came just before still fails it.
 void AcceptCheckedAccessCloses();
 
+// For a target whose input changes the project's own files: the program's answer to a damaged
+// project file is a box and an orderly close, wherever the file is read (the start-up, a stage's
+// set-up, a checked access), so from the next BackToTitle on any close request ends the input's
+// play (Frame is false until the BackToTitle after it) instead of failing the target.
+void AcceptProjectFileCloses();
+
+// The start-up run again from its first step on the project's files as they now stand (after
+// the shut-down of what the last start-up set up), the input source kept in place: false when
+// the start-up stopped, having said why, as the program would then end.
+bool RestartProgram();
+
+// Every frame of play of an input is timed by the processor time the game thread spends on it
+// (a frame that makes its scene or decides the next one reads files and pictures, and is not).
+// A frame is a finding, and the process aborts with a line saying so, when it costs more than
+// kSlowFrameFactor times the median of the input's frames before it (once there are
+// kSlowFrameBaseline of them) and more than kSlowFrameFloorMs. A busy machine neither stalls a
+// thread's processor time nor slows one frame alone; the floor keeps a stage set up again after
+// a miss, and the instrumented build's slow first draw of a picture, from counting.
+inline constexpr double kSlowFrameFactor = 50.0;
+inline constexpr std::size_t kSlowFrameBaseline = 8;
+inline constexpr double kSlowFrameFloorMs = 250.0;
+
 // The bytes of a frame of the player's input.
 inline constexpr std::size_t kFrameBytes = 3;
 
@@ -104,6 +126,11 @@ std::string_view StepFrames(std::string_view input, int frames, Going going) {
   }
   return input;
 }
+
+// The title left for the play scene (its mode and stage already chosen) and the scene's set-up
+// frame run; then its banners stand two frames before their end, as they only draw their words.
+// False when the program ended or the scene was not made.
+bool EnterPlayScene();
 
 // The title's continue entry choosing slot 1: the story mode, the slot read, and the world map
 // next. False, at the title still, when the slot does not read (the entry refuses it).
