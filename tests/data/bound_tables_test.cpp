@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "bound_rows.h"
+#include "data/definition_parts.h"
+#include "data/ed_block.h"
+#include "data/ed_chara.h"
+#include "data/ed_item.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
 #include "data_test_support.h"
@@ -54,6 +58,37 @@ TEST_F(BoundTablesTest, ShotAndMovementRecordsHoldEveryField) {
   // Past 127 a scale is a negative byte, which reads as 1.
   datatest::ExpectEveryRowHeldAtTheRead(cEdShot::BoundRows(), RecordPartWalk<cEdShot>(), {}, {"nScale"});
   datatest::ExpectEveryRowHeldAtTheRead(cEdMove::BoundRows(), RecordPartWalk<cEdMove>());
+}
+
+TEST_F(BoundTablesTest, DefinitionsHoldEveryFieldAndTheirPlace) {
+  datatest::ExpectEveryRowHeldAtTheRead(cEdBlock::BoundRows(),
+                                        WalkWithTrailer<cEdBlock>(
+                                            [](cEdBlock& r, RecordWriter& out) {
+                                              WriteCellPosition(r.x, r.y, out);
+                                              WriteInheritFlags(r.inheritFlags, out);
+                                              WriteRecordList(r.conditions, out);
+                                            },
+                                            [] {
+                                              cEdBlock block;  // a block: an empty cell is neither solid nor protected
+                                              block.nPicture = 1;
+                                              return block;
+                                            }));
+  datatest::ExpectEveryRowHeldAtTheRead(cEdChara::BoundRows(),
+                                        WalkWithTrailer<cEdChara>([](cEdChara& r, RecordWriter& out) {
+                                          WriteCellPosition(r.x, r.y, out);
+                                          out.WriteI32(r.nHeldItem);
+                                          WriteInheritFlags(r.inheritFlags, out);
+                                          WriteRecordList(r.conditions, out);
+                                          WriteRecordList(r.flows, out);
+                                        }));
+  datatest::ExpectEveryRowHeldAtTheRead(cEdItem::BoundRows(),
+                                        WalkWithTrailer<cEdItem>([](cEdItem& r, RecordWriter& out) {
+                                          WriteCellPosition(r.x, r.y, out);
+                                          WriteInheritFlags(r.inheritFlags, out);
+                                          WriteRecordList(r.conditions, out);
+                                          WriteRecordList(r.commands, out);
+                                        }),
+                                        {}, {"nScale"});
 }
 
 }  // namespace
