@@ -9,11 +9,14 @@
 
 #include "bound_rows.h"
 #include "data/definition_parts.h"
+#include "data/ed_background.h"
 #include "data/ed_block.h"
 #include "data/ed_chara.h"
 #include "data/ed_item.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
+#include "data/stage_data.h"
+#include "data/stage_param.h"
 #include "data_test_support.h"
 
 namespace {
@@ -89,6 +92,39 @@ TEST_F(BoundTablesTest, DefinitionsHoldEveryFieldAndTheirPlace) {
                                           WriteRecordList(r.commands, out);
                                         }),
                                         {}, {"nScale"});
+}
+
+TEST_F(BoundTablesTest, StageRecordAndItsSubRecordsHoldEveryField) {
+  datatest::ExpectEveryRowHeldAtTheRead(cStageParam::BoundRows(), RecordPartWalk<cStageParam>());
+  datatest::ExpectEveryRowHeldAtTheRead(cEdBackground::BoundRows(), RecordPartWalk<cEdBackground>());
+  const BoundWalk<cStageData> stage{
+      [] {
+        cStageData s;
+        s.nWidth = 100;
+        s.nHeight = 100;
+        return s;
+      },
+      [](cStageData& s) {
+        RecordWriter out;
+        s.cData::Write(out);
+        WriteValueList(s.RankFlags, out);
+        for (cStageParam& range : s.Ranges) range.cData::Write(out);
+        WriteRecordList(s.PalBlocks, out);
+        WriteRecordList(s.PalCharas, out);
+        WriteRecordList(s.PalItems, out);
+        for (int list = 0; list < 3; ++list) out.WriteU32(0);  // no placements
+        WriteRecordList(s.Backgrounds, out);
+        WriteRecordList(s.Strings, out);
+        out.WriteU32(kStageTrailer);
+        return out.Bytes();
+      },
+      [](cStageData& s, const std::string& bytes) { return ReadAt(s, bytes, kRecordVersion); }};
+  // The map's size is refused outside its row, the limits are kept inside the map, the music
+  // inside its list, and the derived values follow the hit level: their own tests see those.
+  datatest::ExpectEveryRowHeldAtTheRead(
+      cStageData::BoundRows(), stage,
+      {"nWidth", "nHeight", "nLimitLeft", "nLimitRight", "nLimitTop", "nLimitBottom", "nBgm", "nSubSteps", "dSubSteps",
+       "dSubStepsSquared", "dSpeedLimit", "dGravityPerStep", "dSpeedLimitPerStep", "nSubSteps8"});
 }
 
 }  // namespace
