@@ -12,7 +12,11 @@
 #include "data/ed_background.h"
 #include "data/ed_block.h"
 #include "data/ed_chara.h"
+#include "data/ed_command.h"
+#include "data/ed_condition.h"
+#include "data/ed_flow.h"
 #include "data/ed_item.h"
+#include "data/ed_key_condition.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
 #include "data/stage_data.h"
@@ -22,6 +26,15 @@
 namespace {
 
 using datatest::BoundWalk;
+
+// A command's parts after its record part, without any movement or shot record.
+void WriteCommandTrailer(cEdCommand& command, RecordWriter& out) {
+  out.WriteU32(0);
+  out.WriteU32(0);
+  WriteRecordList(command.flows, out);
+  out.WriteU32(static_cast<std::uint32_t>(command.params.size()));
+  if (!command.params.empty()) out.WriteElements(command.params.data(), 4, command.params.size());
+}
 
 class BoundTablesTest : public datatest::DataRecordTest {
  protected:
@@ -92,6 +105,51 @@ TEST_F(BoundTablesTest, DefinitionsHoldEveryFieldAndTheirPlace) {
                                           WriteRecordList(r.commands, out);
                                         }),
                                         {}, {"nScale"});
+}
+
+TEST_F(BoundTablesTest, FlowRecordsHoldEveryField) {
+  datatest::ExpectEveryRowHeldAtTheRead(cEdCondition::BoundRows(), RecordPartWalk<cEdCondition>());
+  datatest::ExpectEveryRowHeldAtTheRead(cEdKeyCondition::BoundRows(),
+                                        WalkWithTrailer<cEdKeyCondition>([](cEdKeyCondition& r, RecordWriter& out) {
+                                          out.WriteU32(static_cast<std::uint32_t>(r.keyStates.size()));
+                                          out.WriteElements(r.keyStates.data(), 1, r.keyStates.size());
+                                        }));
+  datatest::ExpectEveryRowHeldAtTheRead(cEdFlow::BoundRows(),
+                                        WalkWithTrailer<cEdFlow>([](cEdFlow& r, RecordWriter& out) {
+                                          WriteRecordList(r.conditions, out);
+                                          WriteRecordList(r.keyConditions, out);
+                                          WriteRecordList(r.commands, out);
+                                        }));
+  // A set or a kind no table knows is read as no command at all.
+  datatest::ExpectEveryRowHeldAtTheRead(cEdCommand::BoundRows(), WalkWithTrailer<cEdCommand>(&WriteCommandTrailer), {},
+                                        {"nSet", "nKind"});
+}
+
+// A parameter that is a place, a size or a time: each end of its row reads unchanged in a
+// command of its kind, one past either end reads at that end. Each row names a parameter its
+// kind has.
+TEST_F(BoundTablesTest, CommandParametersThatArePlacesSizesOrTimesAreHeld) {
+  for (const ParamBound& row : cEdCommand::ParamBounds()) {
+    SCOPED_TRACE(testing::Message() << "kind " << row.charaKind << " parameter " << row.index);
+    const std::vector<std::pair<std::int64_t, std::int32_t>> cases = {{row.low, row.low},
+                                                                      {row.high, row.high},
+                                                                      {std::int64_t{row.low} - 1, row.low},
+                                                                      {std::int64_t{row.high} + 1, row.high}};
+    for (const auto& [stored, expected] : cases) {
+      if (stored < INT32_MIN || stored > INT32_MAX) continue;
+      cEdCommand command;
+      command.nKind = static_cast<std::uint8_t>(row.charaKind);
+      command.Validate(Context());  // the kind's parameter count
+      ASSERT_LT(static_cast<std::size_t>(row.index), command.params.size());
+      command.params[row.index] = static_cast<std::int32_t>(stored);
+      RecordWriter out;
+      command.cData::Write(out);
+      WriteCommandTrailer(command, out);
+      cEdCommand read;
+      ASSERT_TRUE(ReadAt(read, out.Bytes(), kRecordVersion));
+      EXPECT_EQ(read.params[row.index], expected) << "stored " << stored;
+    }
+  }
 }
 
 TEST_F(BoundTablesTest, StageRecordAndItsSubRecordsHoldEveryField) {
