@@ -1,6 +1,33 @@
 #include "data/ed_background.h"
 
 #include <cmath>
+#include <cstdint>
+#include <tuple>
+
+namespace {
+
+using Int = FieldBound<cEdBackground, std::int32_t>;
+using Double = FieldBound<cEdBackground, double>;
+
+constexpr const char* kWhyScroll = "a double factor or place; one that is not finite takes its default first";
+
+// A background's numeric fields: switches, a colour and a pass key that are only handed on or
+// compared, and scroll doubles kept finite.
+const auto kBackgroundBounds = std::make_tuple(
+    Int{"bVisible", &cEdBackground::bVisible, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bFill", &cEdBackground::bFill, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"nFillColor", &cEdBackground::nFillColor, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "a colour handed to the fill as it is"},
+    Int{"nDrawKey", &cEdBackground::nDrawKey, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "only compared with a pass's key"},
+    Double{"dScrollX", &cEdBackground::dScrollX, kLowest<double>, kHighest<double>, kWhyScroll},
+    Double{"dScrollY", &cEdBackground::dScrollY, kLowest<double>, kHighest<double>, kWhyScroll},
+    Int{"bSelfScrollX", &cEdBackground::bSelfScrollX, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bSelfScrollY", &cEdBackground::bSelfScrollY, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Double{"dSelfScrollPosX", &cEdBackground::dSelfScrollPosX, kLowest<double>, kHighest<double>, kWhyScroll},
+    Double{"dSelfScrollPosY", &cEdBackground::dSelfScrollPosY, kLowest<double>, kHighest<double>, kWhyScroll});
+
+}  // namespace
 
 cEdBackground::cEdBackground() { Clear(); }
 
@@ -45,7 +72,10 @@ bool cEdBackground::Read(RecordReader& in) {
   if (!std::isfinite(dScrollY)) dScrollY = kDefaultScrollFactor;
   if (!std::isfinite(dSelfScrollPosX)) dSelfScrollPosX = 0.0;
   if (!std::isfinite(dSelfScrollPosY)) dSelfScrollPosY = 0.0;
+  HoldToBounds(*this, kBackgroundBounds);
   return true;
 }
+
+std::vector<BoundView<cEdBackground>> cEdBackground::BoundRows() { return ViewsOf<cEdBackground>(kBackgroundBounds); }
 
 bool ReadBackgroundList(cVector<cEdBackground>& list, RecordReader& in) { return ReadRecordList(list, in); }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One background layer of a stage: a picture that scrolls with the camera (or by itself), or
 // a plain fill with one palette colour.
@@ -17,8 +19,11 @@ class cEdBackground : public cData {
   cEdBackground& operator=(const cEdBackground&) = default;
 
   void RegisterFields(std::int32_t version) override;
-  // A scroll factor or position that is not a finite number takes its default.
+  // A scroll factor or position that is not a finite number takes its default; every field is
+  // held to its row of the bound table.
   bool Read(RecordReader& in) override;
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdBackground>> BoundRows();
   // Back to the defaults: visible, fill colour 16, scroll factors 0.1.
   void Clear();
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
 #include "data/ed_condition.h"
+#include "data/field_bounds.h"
 
 struct DataReadContext;
 
@@ -22,7 +24,11 @@ class cEdBlock : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
+  // The palette reference, an empty cell neither solid nor protected, and every field held to
+  // its row of the bound table.
   void Validate(const DataReadContext& context);
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdBlock>> BoundRows();
   void ValidateItemRef(const DataReadContext& context);
   void Inherit(const DataReadContext& context);
 

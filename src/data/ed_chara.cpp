@@ -4,7 +4,87 @@
 
 #include "data/data_read_context.h"
 #include "data/definition_parts.h"
+#include "data/field_bounds.h"
 #include "data/palette_reference.h"
+
+namespace {
+
+using Byte = FieldBound<cEdChara, std::uint8_t>;
+using Signed = FieldBound<cEdChara, std::int8_t>;
+using Short = FieldBound<cEdChara, std::int16_t>;
+using Word = FieldBound<cEdChara, std::uint16_t>;
+using Int = FieldBound<cEdChara, std::int32_t>;
+
+constexpr const char* kPerCopy = "base plus at most 127 copies of its step: inside 32 bits at any 16-bit value";
+constexpr const char* kStatus = "a status flows change at run time: every use reckons it in 64 bits and holds it";
+
+// The character record's numeric fields. The giant scale keeps the editor's range, as every box,
+// walk and picture of the character grows with it; the statuses that flows change at run time
+// are reckoned safely wherever used, and the rest are choices, switches or checked indices.
+const auto kCharaBounds = std::make_tuple(
+    Byte{"nPalSource", &cEdChara::nPalSource, 0, 255, kWhyChoice},
+    Short{"nPalIndex", &cEdChara::nPalIndex, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyPaletteIndex},
+    Byte{"nCondRule", &cEdChara::nCondRule, 0, 255, kWhyChoice},
+    Byte{"bCondOnce", &cEdChara::bCondOnce, 0, 255, kWhySwitch},
+    Byte{"nFacing", &cEdChara::nFacing, 0, 255, kWhyChoice},
+    Signed{"nCopies", &cEdChara::nCopies, kLowest<std::int8_t>, kHighest<std::int8_t>,
+           "copies beyond the first: 127 at most, none below 0"},
+    Short{"nCopyX", &cEdChara::nCopyX, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerCopy},
+    Short{"nCopyXStep", &cEdChara::nCopyXStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerCopy},
+    Short{"nCopyY", &cEdChara::nCopyY, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerCopy},
+    Short{"nCopyYStep", &cEdChara::nCopyYStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerCopy},
+    Byte{"bCopyMirrorX", &cEdChara::bCopyMirrorX, 0, 255, kWhySwitch},
+    Byte{"bCopyMirrorY", &cEdChara::bCopyMirrorY, 0, 255, kWhySwitch},
+    Word{"nPicture", &cEdChara::nPicture, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyPicture},
+    Byte{"nGraphicKind", &cEdChara::nGraphicKind, 0, 255, kWhyChoice},
+    Word{"nBaseColumn", &cEdChara::nBaseColumn, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyPicture},
+    Word{"nAnimeSet", &cEdChara::nAnimeSet, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyDatabaseIndex},
+    Byte{"nZ", &cEdChara::nZ, 0, 255, "a status: only compared"},
+    Byte{"bTransparent", &cEdChara::bTransparent, 0, 255, kWhySwitch},
+    Word{"nStartEffect", &cEdChara::nStartEffect, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyDatabaseIndex},
+    Signed{"nStartEffectParam1", &cEdChara::nStartEffectParam1, kLowest<std::int8_t>, kHighest<std::int8_t>,
+           "an effect's run setting"},
+    Byte{"nStartEffectParam2", &cEdChara::nStartEffectParam2, 0, 255, "an effect's run setting"},
+    Word{"nDeathEffect", &cEdChara::nDeathEffect, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyDatabaseIndex},
+    Byte{"nDeathEffectParam", &cEdChara::nDeathEffectParam, 0, 255, "an effect's run setting"},
+    Byte{"bOverlay", &cEdChara::bOverlay, 0, 255, kWhySwitch},
+    Word{"nOverlayTile", &cEdChara::nOverlayTile, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyOverlayTile},
+    Byte{"nOperator", &cEdChara::nOperator, 0, 255, kWhyChoice},
+    Byte{"nPlayer", &cEdChara::nPlayer, 0, 255, "an input record: the lookup is checked"},
+    Byte{"nGroup", &cEdChara::nGroup, 0, 255, "a group: only compared with other groups"},
+    Byte{"nCharaId", &cEdChara::nCharaId, 0, 255, "a status: only compared"},
+    Byte{"nFlight", &cEdChara::nFlight, 0, 255, kWhyChoice},
+    Byte{"bFixedFacing", &cEdChara::bFixedFacing, 0, 255, kWhySwitch},
+    Byte{"nInvincible", &cEdChara::nInvincible, 0, 255, kWhyChoice},
+    Byte{"nTint", &cEdChara::nTint, 0, 255, "a colour table entry: the lookup is checked"},
+    Byte{"bBlockChara", &cEdChara::bBlockChara, 0, 255, kWhySwitch},
+    Byte{"nGiant", &cEdChara::nGiant, 1, 10,
+         "the editor offers 1-10; validation first makes 0 and the negative bytes 1"},
+    Byte{"bFollowScroll", &cEdChara::bFollowScroll, 0, 255, kWhySwitch},
+    Byte{"nDarkness", &cEdChara::nDarkness, 0, 255, kWhyChoice},
+    Byte{"nSight", &cEdChara::nSight, 0, 255, "half blocks of a signed byte: 2,032 dots at most"},
+    Int{"nMaxHp", &cEdChara::nMaxHp, kLowest<std::int32_t>, kHighest<std::int32_t>, kStatus},
+    Int{"nMaxSp", &cEdChara::nMaxSp, kLowest<std::int32_t>, kHighest<std::int32_t>, kStatus},
+    Word{"nStopEase", &cEdChara::nStopEase, 0, 200, "a percentage: the kit offers 0-200"},
+    Byte{"nBodyBox", &cEdChara::nBodyBox, 0, 255, kWhyChoice},
+    Int{"nPower", &cEdChara::nPower, kLowest<std::int32_t>, kHighest<std::int32_t>, kStatus},
+    Signed{"nImpact", &cEdChara::nImpact, kLowest<std::int8_t>, kHighest<std::int8_t>, "a push of a signed byte"},
+    Word{"nHitEffect", &cEdChara::nHitEffect, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyDatabaseIndex},
+    Int{"nDefence", &cEdChara::nDefence, kLowest<std::int32_t>, kHighest<std::int32_t>, kStatus},
+    Byte{"nImpactResist", &cEdChara::nImpactResist, 0, 255, "subtracted from a push of a byte"},
+    Int{"nScore", &cEdChara::nScore, kLowest<std::int32_t>, kHighest<std::int32_t>, kStatus},
+    Byte{"nEditorSetting", &cEdChara::nEditorSetting, 0, 255, kWhyCarried},
+    Byte{"bActivation", &cEdChara::bActivation, 0, 255, kWhySwitch},
+    Word{"nActivationSwitch", &cEdChara::nActivationSwitch, kLowest<std::uint16_t>, kHighest<std::uint16_t>,
+         "an entry of the activation list: checked"},
+    Byte{"nActivityRange", &cEdChara::nActivityRange, 0, 255, kWhyChoice},
+    Byte{"bStayActive", &cEdChara::bStayActive, 0, 255, kWhySwitch},
+    Short{"x", &cEdChara::x, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyCell},
+    Short{"y", &cEdChara::y, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyCell},
+    Int{"nHeldItem", &cEdChara::nHeldItem, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "an item placement: set-up checks it against the list"});
+
+}  // namespace
 
 namespace {
 
@@ -160,6 +240,7 @@ void cEdChara::Validate(const DataReadContext& context) {
   }
   for (cEdFlow& flow : flows) flow.Validate(context);
   std::erase_if(static_cast<std::vector<cEdFlow>&>(flows), [](const cEdFlow& flow) { return flow.IsEmpty(); });
+  HoldToBounds(*this, kCharaBounds);
 }
 
 void cEdChara::ValidateSummons(const DataReadContext& context) {
@@ -175,3 +256,5 @@ int cEdChara::CopyOffsetY(int copy, int facing) const {
   const int offset = copy * nCopyYStep + nCopyY;
   return facing == 1 && bCopyMirrorY ? -offset : offset;
 }
+
+std::vector<BoundView<cEdChara>> cEdChara::BoundRows() { return ViewsOf<cEdChara>(kCharaBounds); }

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
 #include "data/ed_condition.h"
 #include "data/ed_flow.h"
+#include "data/field_bounds.h"
 
 struct DataReadContext;
 
@@ -31,7 +33,11 @@ class cEdChara : public cData {
 
   // The fix-ups of files older than the current layout.
   void Migrate(std::int32_t version);
+  // References, scale and the player's restrictions, the flows, and every field held to its
+  // row of the bound table.
   void Validate(const DataReadContext& context);
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdChara>> BoundRows();
   void ValidateSummons(const DataReadContext& context);
   void Inherit(const DataReadContext& context);
 

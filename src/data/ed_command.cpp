@@ -1,6 +1,7 @@
 #include "data/ed_command.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <boost/checked_delete.hpp>
 
@@ -72,6 +73,69 @@ bool NeedsMove(int charaKind) {
   return (charaKind >= kCmdMoveStraight && charaKind <= kCmdMoveAvoidOffscreen) || charaKind == kCmdWarp;
 }
 bool NeedsShot(int charaKind) { return charaKind >= kCmdShot && charaKind <= kCmdSummonItem; }
+
+using Byte = FieldBound<cEdCommand, std::uint8_t>;
+using Short = FieldBound<cEdCommand, std::int16_t>;
+
+constexpr const char* kWhyTenths =
+    "tenths: base plus at most 127 copies of the step, times 6 and the sub-steps in 64 bits";
+
+// The command's own numeric fields: the set and kind are choices that validation makes known,
+// the time a base and step of tenths, and the sound and motion indices that validation holds to
+// their lists.
+const auto kCommandBounds = std::make_tuple(
+    Byte{"nSet", &cEdCommand::nSet, 0, 1, "two command sets: validation makes a kind no table knows no command"},
+    Byte{"nKind", &cEdCommand::nKind, 0, kCharaCommandKinds - 1,
+         "the character set's kinds, more than the item set's: validation makes any other no command"},
+    Short{"nTime", &cEdCommand::nTime, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyTenths},
+    Short{"nTimeStep", &cEdCommand::nTimeStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyTenths},
+    Byte{"bNoWait", &cEdCommand::bNoWait, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
+    Short{"nSound", &cEdCommand::nSound, 0, kHighest<std::int16_t>, kWhyDatabaseIndex},
+    Byte{"bSoundInViewOnly", &cEdCommand::bSoundInViewOnly, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
+    Short{"nAnime", &cEdCommand::nAnime, 0, kHighest<std::int16_t>, kWhyDatabaseIndex});
+
+// Bounds of the integer parameters that are places, sizes or times, by character command kind
+// (an item command runs as its twin). A place in dots keeps the million dots the stage's boxes
+// keep, a cell the same distance in cells; a time in tenths stays inside 32 bits once it is
+// counted in frames of up to 100 sub-steps. Parameters that are variables or operands of the
+// game's own wrapping arithmetic (the status operation, the arrange command, comparisons) and
+// choices are not bounded.
+constexpr std::int32_t kFarDots = 1 << 20;
+constexpr std::int32_t kFarCells = kFarDots / 32;
+constexpr std::int32_t kFarTenths = 1 << 21;
+constexpr std::int32_t kFarFrames = 1 << 24;
+constexpr std::int32_t kFarPercent = 1 << 16;
+
+constexpr const char* kWhyDots = "dots added to a place: a million either way, as the stage's boxes";
+constexpr const char* kWhyCells = "a cell: 32 dots each, as far as a million dots";
+constexpr const char* kWhyTenthsParam = "tenths: 6 frames of up to 100 sub-steps each stay inside 32 bits";
+constexpr const char* kWhyPercent = "a size in per cent of a picture's: 655 times, within 32 bits of any sheet";
+
+constexpr ParamBound kParamBounds[] = {
+    {kCmdStageClear, 3, -kFarCells, kFarCells, "a map column, then cut to the map"},
+    {kCmdStageClear, 4, -kFarCells, kFarCells, "a map row, then cut to the map"},
+    {kCmdStageClear, 6, -kFarCells, kFarCells, kWhyCells},
+    {kCmdStageClear, 7, -kFarCells, kFarCells, kWhyCells},
+    {kCmdGameWait, 0, -kFarTenths, kFarTenths, kWhyTenthsParam},
+    {kCmdMessage, 1, -kFarCells, kFarCells, kWhyCells},
+    {kCmdMessage, 2, -kFarCells, kFarCells, kWhyCells},
+    {kCmdMessage, 3, -kFarDots, kFarDots, kWhyDots},
+    {kCmdMessage, 4, -kFarDots, kFarDots, kWhyDots},
+    {kCmdMessage, 7, -kFarTenths, kFarTenths, kWhyTenthsParam},
+    {kCmdMessage, 16, -kFarFrames, kFarFrames, "frames of up to 100 sub-steps each, inside 32 bits"},
+    {kCmdRunEffect, 2, -kFarCells, kFarCells, kWhyCells},
+    {kCmdRunEffect, 3, -kFarCells, kFarCells, kWhyCells},
+    {kCmdRunEffect, 4, -kFarDots, kFarDots, kWhyDots},
+    {kCmdRunEffect, 5, -kFarDots, kFarDots, kWhyDots},
+    {kCmdRunEffect, 6, -kFarPercent, kFarPercent, kWhyPercent},
+    {kCmdShowPicture, 2, -kFarCells, kFarCells, kWhyCells},
+    {kCmdShowPicture, 3, -kFarCells, kFarCells, kWhyCells},
+    {kCmdShowPicture, 4, -kFarDots, kFarDots, kWhyDots},
+    {kCmdShowPicture, 5, -kFarDots, kFarDots, kWhyDots},
+    {kCmdShowPicture, 7, -kFarPercent, kFarPercent, kWhyPercent},
+    {kCmdShowPicture, 9, -kFarTenths, kFarTenths, kWhyTenthsParam},
+    {kCmdScreenColour, 5, -kFarTenths, kFarTenths, kWhyTenthsParam},
+};
 
 // The running sum of a sword type's part durations, capped after every addition.
 std::int16_t SwordTime(const std::vector<std::int32_t>& durations) {
@@ -197,7 +261,15 @@ void cEdCommand::Validate(const DataReadContext& context) {
     nTime = pShot->nTrajectory < types ? SwordTime(context.swordPartDurations[pShot->nTrajectory]) : 0;
   }
   for (cEdFlow& flow : flows) flow.Validate(context);
+  HoldToBounds(*this, kCommandBounds);
+  for (const ParamBound& row : kParamBounds) {
+    if (row.charaKind == kind) HoldValue(params[row.index], row.low, row.high);
+  }
 }
+
+std::vector<BoundView<cEdCommand>> cEdCommand::BoundRows() { return ViewsOf<cEdCommand>(kCommandBounds); }
+
+std::span<const ParamBound> cEdCommand::ParamBounds() { return kParamBounds; }
 
 void cEdCommand::ValidateSummon(const DataReadContext& context) {
   const int kind = CharaKind();

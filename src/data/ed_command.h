@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -9,9 +11,20 @@
 #include "core/record_base.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
+#include "data/field_bounds.h"
 
 class cEdFlow;
 struct DataReadContext;
+
+// The range one integer parameter of a command kind is held to when the command is read (the
+// parameter list is not a member a row of a bound table can name).
+struct ParamBound {
+  int charaKind;  // the character command kind; item commands run as their twins
+  int index;
+  std::int32_t low;
+  std::int32_t high;
+  const char* why;
+};
 
 // One step of a flow, or one entry of an item's command set: a kind of one of the two command
 // sets with its integer parameters, an optional text, movement and shot records, and nested
@@ -28,8 +41,12 @@ class cEdCommand : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  // Database references and the parameter count of the kind; also the nested flows.
+  // Database references and the parameter count of the kind; also the nested flows; every field
+  // and every parameter that is a place, size or time held to its row of the bound tables.
   void Validate(const DataReadContext& context);
+  // The bound tables, row by row.
+  static std::vector<BoundView<cEdCommand>> BoundRows();
+  static std::span<const ParamBound> ParamBounds();
   // Palette references of the shot, sword, summon and item-taking commands.
   void ValidateSummon(const DataReadContext& context);
   // Brings the parameters of a file of an older version to the current layout.

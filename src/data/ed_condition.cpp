@@ -1,9 +1,47 @@
 #include "data/ed_condition.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
+
+using Byte = FieldBound<cEdCondition, std::uint8_t>;
+using Short = FieldBound<cEdCondition, std::int16_t>;
+using Int = FieldBound<cEdCondition, std::int32_t>;
+
+constexpr const char* kWhyCompared = "a value compared with a variable or a status, as the game's wrapping numbers are";
+constexpr const char* kWhyVariable = "a variable's number: the lookup is checked";
+
+// A condition's numeric fields. Its values are compared with variables and statuses, which
+// wrap as the game's numbers do, so no bound narrower than the width fits them; the distance
+// kind's reach is held where it is reckoned (RangeDots). The rest are choices, which a value
+// past the list makes never true, and checked indices.
+const auto kConditionBounds = std::make_tuple(
+    Byte{"nKind", &cEdCondition::nKind, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "a choice: a kind past the list is never true"},
+    Byte{"nLeftSource", &cEdCondition::nLeftSource, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice},
+    Byte{"nLeftScope", &cEdCondition::nLeftScope, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice},
+    Byte{"nLeftTarget", &cEdCondition::nLeftTarget, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice},
+    Byte{"nLeftStatus", &cEdCondition::nLeftStatus, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "a status's number: the lookup is checked"},
+    Short{"nVarIndex", &cEdCondition::nVarIndex, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyVariable},
+    Byte{"nRightSource", &cEdCondition::nRightSource, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice},
+    Int{"nValue", &cEdCondition::nValue, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyCompared},
+    Int{"nRandMin", &cEdCondition::nRandMin, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "a random draw's end: the draw spans it in 64 bits"},
+    Int{"nRandMax", &cEdCondition::nRandMax, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "a random draw's end: the draw spans it in 64 bits"},
+    Byte{"nRightTarget", &cEdCondition::nRightTarget, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice},
+    Byte{"nRightStatus", &cEdCondition::nRightStatus, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "a status's number: the lookup is checked"},
+    Byte{"nRightScope", &cEdCondition::nRightScope, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice},
+    Short{"nRightIndex", &cEdCondition::nRightIndex, kLowest<std::int16_t>, kHighest<std::int16_t>,
+          "a variable's number, or dots added to a held reach"},
+    Byte{"nOp", &cEdCondition::nOp, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "a comparison: one past the list is never true"},
+    Byte{"nPercent", &cEdCondition::nPercent, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
+    Byte{"nShape", &cEdCondition::nShape, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice});
 
 // Layouts by file version: 110 on carries every field, 43 to 109 seven, 42 and older six.
 constexpr std::int32_t kFullLayout = 110;
@@ -58,8 +96,11 @@ bool cEdCondition::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   discarded_[0] = discarded_[1] = 0;
   if (in.Version() < kRecordVersion) Migrate(in.Version());
+  HoldToBounds(*this, kConditionBounds);
   return true;
 }
+
+std::vector<BoundView<cEdCondition>> cEdCondition::BoundRows() { return ViewsOf<cEdCondition>(kConditionBounds); }
 
 void cEdCondition::Migrate(std::int32_t v) {
   // The distance kind of the oldest files was 5; two status kinds were inserted before it.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One start condition: a variable, a status, a property of a character or a distance compared
 // with a value. Held in lists by flows, blocks, characters and items.
@@ -13,8 +15,11 @@ class cEdCondition : public cData {
   cEdCondition& operator=(const cEdCondition&) = default;
 
   void RegisterFields(std::int32_t version) override;
-  // Reads the layout of the file's version and brings old kinds and status numbers up to date.
+  // Reads the layout of the file's version, brings old kinds and status numbers up to date and
+  // holds every field to its row of the bound table.
   bool Read(RecordReader& in) override;
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdCondition>> BoundRows();
 
   // The numbering fix-ups of files older than the current layout.
   void Migrate(std::int32_t version);

@@ -1,6 +1,31 @@
 #include "data/ed_flow.h"
 
+#include <cstdint>
+#include <tuple>
+
 #include "data/data_read_context.h"
+
+namespace {
+
+using Byte = FieldBound<cEdFlow, std::uint8_t>;
+
+// A flow's numeric fields. The switch letter indexes each character's lists of 27 switches, so
+// it keeps the editor's 26 letters (0 none); the rest are choices, switches and a gap of frames
+// that a key sequence looks back over, at most 255 a step.
+const auto kFlowBounds = std::make_tuple(
+    Byte{"nFlowId", &cEdFlow::nFlowId, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "a letter: only compared with a command's"},
+    Byte{"nSwitch", &cEdFlow::nSwitch, 0, 26, "a letter a-z or none: it indexes lists of 27 switches"},
+    Byte{"bTestPlayOnly", &cEdFlow::bTestPlayOnly, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
+    Byte{"nRule", &cEdFlow::nRule, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "a rule: one past the list never starts a flow with conditions"},
+    Byte{"bLatch", &cEdFlow::bLatch, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
+    Byte{"nTrigger", &cEdFlow::nTrigger, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice},
+    Byte{"nKeyGap", &cEdFlow::nKeyGap, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "frames a key sequence looks back over: a signed byte, 127 at most"},
+    Byte{"bKeyContinuous", &cEdFlow::bKeyContinuous, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch});
+
+}  // namespace
 
 cEdFlow::cEdFlow() {
   RegisterFields(CurrentVersion);
@@ -49,7 +74,10 @@ void cEdFlow::MigrateTrigger(std::int32_t v) {
 
 void cEdFlow::Validate(const DataReadContext& context) {
   for (cEdCommand& command : commands) command.Validate(context);
+  HoldToBounds(*this, kFlowBounds);
 }
+
+std::vector<BoundView<cEdFlow>> cEdFlow::BoundRows() { return ViewsOf<cEdFlow>(kFlowBounds); }
 
 void cEdFlow::ValidateSummons(const DataReadContext& context) {
   for (cEdCommand& command : commands) command.ValidateSummon(context);

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
 #include "data/ed_command.h"
 #include "data/ed_condition.h"
 #include "data/ed_key_condition.h"
+#include "data/field_bounds.h"
 
 struct DataReadContext;
 
@@ -23,7 +25,10 @@ class cEdFlow : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
+  // The commands, and every field held to its row of the bound table.
   void Validate(const DataReadContext& context);
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdFlow>> BoundRows();
   void ValidateSummons(const DataReadContext& context);
   // Trigger renumberings of files older than the current layout.
   void MigrateTrigger(std::int32_t version);

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
 #include "data/ed_command.h"
 #include "data/ed_condition.h"
+#include "data/field_bounds.h"
 
 struct DataReadContext;
 
@@ -26,7 +28,11 @@ class cEdItem : public cData {
   // Back to the defaults of a new record.
   void Clear();
 
+  // The palette reference, scale, sound and commands, and every field held to its row of the
+  // bound table.
   void Validate(const DataReadContext& context);
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdItem>> BoundRows();
   void ValidateSummons(const DataReadContext& context);
   void Inherit(const DataReadContext& context);
 

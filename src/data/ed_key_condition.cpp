@@ -1,5 +1,25 @@
 #include "data/ed_key_condition.h"
 
+#include <cstdint>
+#include <tuple>
+
+namespace {
+
+using Byte = FieldBound<cEdKeyCondition, std::uint8_t>;
+using Short = FieldBound<cEdKeyCondition, std::int16_t>;
+
+constexpr const char* kWhyHold = "frames, only compared with how long a key is held";
+
+// A key step's numeric fields: switches, a rule, and two hold lengths that are only compared.
+const auto kKeyConditionBounds = std::make_tuple(
+    Byte{"bMirror", &cEdKeyCondition::bMirror, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
+    Short{"nMinHold", &cEdKeyCondition::nMinHold, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyHold},
+    Short{"nMaxHold", &cEdKeyCondition::nMaxHold, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyHold},
+    Byte{"bAnyHold", &cEdKeyCondition::bAnyHold, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
+    Byte{"nKeyRule", &cEdKeyCondition::nKeyRule, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhyChoice});
+
+}  // namespace
+
 cEdKeyCondition::cEdKeyCondition() {
   RegisterFields(CurrentVersion);
   Clear();
@@ -25,7 +45,13 @@ bool cEdKeyCondition::Read(RecordReader& in) {
   keyStates.resize(static_cast<std::size_t>(count));
   // The count is kept as stored, so the record writes back as it was read; the flow engine
   // reads all 19 slots through the checked list, which reports a shorter list.
-  return count <= 0 || in.ReadElements(keyStates.data(), 1, keyStates.size());
+  if (count > 0 && !in.ReadElements(keyStates.data(), 1, keyStates.size())) return false;
+  HoldToBounds(*this, kKeyConditionBounds);
+  return true;
+}
+
+std::vector<BoundView<cEdKeyCondition>> cEdKeyCondition::BoundRows() {
+  return ViewsOf<cEdKeyCondition>(kKeyConditionBounds);
 }
 
 void cEdKeyCondition::Write(RecordWriter& out) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One step of a key-input sequence that a flow waits for.
 class cEdKeyCondition : public cData {
@@ -16,7 +18,10 @@ class cEdKeyCondition : public cData {
   cEdKeyCondition& operator=(const cEdKeyCondition&) = default;
 
   void RegisterFields(std::int32_t version) override;
+  // The record and its key states, every field held to its row of the bound table.
   bool Read(RecordReader& in) override;
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdKeyCondition>> BoundRows();
   void Write(RecordWriter& out) override;
   // Zero fields and exactly 19 untested keys.
   void Clear();

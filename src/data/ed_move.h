@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // Parameters of a movement command (straight, turn-back, circle, charge, homing and
 // off-screen-avoiding moves) and of the warp.
@@ -15,7 +17,10 @@ class cEdMove : public cData {
   cEdMove& operator=(const cEdMove&) = default;
 
   void RegisterFields(std::int32_t version) override;
+  // Reads, brings old layouts up to date and holds every field to its row of the bound table.
   bool Read(RecordReader& in) override;
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdMove>> BoundRows();
 
   // Old files get 0 in the fields they do not carry, not the defaults of a new record.
   void Migrate(std::int32_t version);

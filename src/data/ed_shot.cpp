@@ -1,6 +1,103 @@
 #include "data/ed_shot.h"
 
+#include <cstdint>
+#include <tuple>
+
 #include "data/data_read_context.h"
+#include "data/field_bounds.h"
+
+namespace {
+
+using Byte = FieldBound<cEdShot, std::uint8_t>;
+using Short = FieldBound<cEdShot, std::int16_t>;
+using Int = FieldBound<cEdShot, std::int32_t>;
+using ShortOf3 = ElementBound<cEdShot, std::int16_t, 3>;
+
+constexpr const char* kPerVolley =
+    "base plus at most 20 volleys of its step: every sum stays far inside 32 bits at any 16-bit value";
+
+// The shot record's numeric fields. The counts decide how many objects one command makes in one
+// frame, so they keep the ranges the kit offers; the formation and trajectory parameters keep
+// the widest range of the kit's parameter tables over every formation and trajectory. Everything
+// else is only added, scaled by small factors or compared, safely at any stored value.
+const auto kShotBounds = std::make_tuple(
+    Byte{"nCount", &cEdShot::nCount, 0, 127,
+         "objects a row: the kit offers 1-127 (0 a new record's); with 21 volleys and 50 columns a command stays "
+         "within a frame"},
+    Byte{"nFormation", &cEdShot::nFormation, 0, 255, "a choice: a formation past 5 lays out nothing"},
+    ShortOf3{"nFormParam[0]", &cEdShot::nFormParam, 0, 0, 180, "gap 0-40 half blocks or spread angle 0-180"},
+    ShortOf3{"nFormParam[1]", &cEdShot::nFormParam, 1, 0, 50, "columns of the thunder formation, 1-50"},
+    ShortOf3{"nFormParam[2]", &cEdShot::nFormParam, 2, 0, 40, "gap between the columns, 0-40 half blocks"},
+    Byte{"nFormTarget", &cEdShot::nFormTarget, 0, 255, kWhyChoice},
+    Byte{"nDirection", &cEdShot::nDirection, 0, 255, "a choice: a direction past 12 shoots forwards"},
+    Byte{"bAim", &cEdShot::bAim, 0, 255, kWhySwitch},
+    Short{"nAngle", &cEdShot::nAngle, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Short{"nAngleStep", &cEdShot::nAngleStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Byte{"bMirrorAngle", &cEdShot::bMirrorAngle, 0, 255, kWhySwitch},
+    Short{"nSpread", &cEdShot::nSpread, kLowest<std::int16_t>, kHighest<std::int16_t>,
+          "drawn from -spread to spread in 32 bits"},
+    Byte{"bRotate", &cEdShot::bRotate, 0, 255, kWhySwitch},
+    Byte{"nVolleys", &cEdShot::nVolleys, 0, 20, "volleys after the first: the kit offers 0-20"},
+    Short{"nVolleyX", &cEdShot::nVolleyX, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Short{"nVolleyXStep", &cEdShot::nVolleyXStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Short{"nVolleyY", &cEdShot::nVolleyY, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Short{"nVolleyYStep", &cEdShot::nVolleyYStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Byte{"bVolleyMirrorX", &cEdShot::bVolleyMirrorX, 0, 255, kWhySwitch},
+    Byte{"bVolleyMirrorY", &cEdShot::bVolleyMirrorY, 0, 255, kWhySwitch},
+    Short{"nPicture", &cEdShot::nPicture, kLowest<std::int16_t>, kHighest<std::int16_t>,
+          "a picture number: the sheet lookup is checked"},
+    Byte{"nLayer", &cEdShot::nLayer, 0, 255, "a draw layer: a layer past 7 is not drawn"},
+    Byte{"bInvisible", &cEdShot::bInvisible, 0, 255, kWhySwitch},
+    Byte{"bTakeGroup", &cEdShot::bTakeGroup, 0, 255, kWhySwitch},
+    Byte{"nGroup", &cEdShot::nGroup, 0, 255, "a group: only compared with other groups"},
+    Byte{"nCarried1", &cEdShot::nCarried1, 0, 255, kWhyCarried},
+    Byte{"nScale", &cEdShot::nScale, 1, 127,
+         "at least 1 as a signed byte, which validation sees to first: a shot 16 x 127 dots a side at most"},
+    Byte{"nCarried2", &cEdShot::nCarried2, 0, 255, kWhyCarried},
+    Byte{"nTrajectory", &cEdShot::nTrajectory, 0, 255, "a choice, or a sword type the command checks"},
+    ShortOf3{"nTrajParam[0]", &cEdShot::nTrajParam, 0, 0, 100, "course change or homing start 0-40, wave height 0-100"},
+    ShortOf3{"nTrajParam[1]", &cEdShot::nTrajParam, 1, 0, 999, "homing end 0-999, wave speed 0-100, a group 0-7"},
+    ShortOf3{"nTrajParam[2]", &cEdShot::nTrajParam, 2, 0, 359, "a group 0-7 or the wave's start angle 0-359"},
+    Byte{"bFollowScroll", &cEdShot::bFollowScroll, 0, 255, kWhySwitch},
+    Short{"nSpeed", &cEdShot::nSpeed, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Short{"nSpeedStep", &cEdShot::nSpeedStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Byte{"bAccelerate", &cEdShot::bAccelerate, 0, 255, kWhySwitch},
+    Short{"nAccel", &cEdShot::nAccel, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Short{"nAccelStep", &cEdShot::nAccelStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Byte{"bRangeLimited", &cEdShot::bRangeLimited, 0, 255, kWhySwitch},
+    Short{"nRange", &cEdShot::nRange, kLowest<std::int16_t>, kHighest<std::int16_t>,
+          "a range in half blocks, or a summon's lifetime in tenths: times 16 or 6 and the sub-steps, in 32 bits"},
+    Short{"nRangeStep", &cEdShot::nRangeStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Byte{"nRangeEnd", &cEdShot::nRangeEnd, 0, 255, kWhyChoice},
+    Byte{"bLifeLimited", &cEdShot::bLifeLimited, 0, 255, kWhySwitch},
+    Short{"nLife", &cEdShot::nLife, kLowest<std::int16_t>, kHighest<std::int16_t>,
+          "tenths of a second: times 6 and at most 100 sub-steps"},
+    Short{"nLifeStep", &cEdShot::nLifeStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
+    Byte{"bThroughBlocks", &cEdShot::bThroughBlocks, 0, 255, kWhySwitch},
+    Byte{"bPierceChara", &cEdShot::bPierceChara, 0, 255, kWhySwitch},
+    Byte{"bPierceBlockChara", &cEdShot::bPierceBlockChara, 0, 255, kWhySwitch},
+    Byte{"bErasable", &cEdShot::bErasable, 0, 255, kWhySwitch},
+    Byte{"nEraseLevel", &cEdShot::nEraseLevel, 0, 255, "only compared with another shot's"},
+    Int{"nPower", &cEdShot::nPower, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "damage is reckoned from it in 64 bits and held"},
+    Short{"nCarried3", &cEdShot::nCarried3, kLowest<std::int16_t>, kHighest<std::int16_t>, kWhyCarried},
+    Byte{"nImpact", &cEdShot::nImpact, 0, 255, "a push of at most 255 as a speed"},
+    Short{"nEffect", &cEdShot::nEffect, 0, kHighest<std::int16_t>,
+          "an effect index, which validation also holds to the list"},
+    Byte{"nItemSource", &cEdShot::nItemSource, 0, 255, kWhyChoice},
+    Short{"nItemIndex", &cEdShot::nItemIndex, kLowest<std::int16_t>, kHighest<std::int16_t>,
+          "a palette index: each lookup is checked"},
+    Byte{"nBlockMode", &cEdShot::nBlockMode, 0, 255, kWhyChoice},
+    Byte{"bUndoOnHero", &cEdShot::bUndoOnHero, 0, 255, kWhySwitch},
+    Byte{"bUndoOnChara", &cEdShot::bUndoOnChara, 0, 255, kWhySwitch},
+    Byte{"nSummonPalette", &cEdShot::nSummonPalette, 0, 255, kWhyChoice},
+    Short{"nSummonIndex", &cEdShot::nSummonIndex, kLowest<std::int16_t>, kHighest<std::int16_t>,
+          "a palette index: each lookup is checked"},
+    Byte{"nSummonGroup", &cEdShot::nSummonGroup, 0, 255, kWhyChoice},
+    Byte{"bNoScore", &cEdShot::bNoScore, 0, 255, kWhySwitch},
+    Byte{"bSummonFaceAway", &cEdShot::bSummonFaceAway, 0, 255, kWhySwitch});
+
+}  // namespace
 
 cEdShot::cEdShot() {
   RegisterFields(CurrentVersion);
@@ -107,7 +204,10 @@ void cEdShot::Migrate(std::int32_t v) {
 void cEdShot::Validate(const DataReadContext& context) {
   if (static_cast<std::int8_t>(nScale) <= 0) nScale = 1;
   if (nEffect < 0 || nEffect >= context.database.effects) nEffect = 0;
+  HoldToBounds(*this, kShotBounds);
 }
+
+std::vector<BoundView<cEdShot>> cEdShot::BoundRows() { return ViewsOf<cEdShot>(kShotBounds); }
 
 double cEdShot::VolleyOffsetX(int volley, int facing) const {
   const int offset = volley * nVolleyXStep + nVolleyX;

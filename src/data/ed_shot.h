@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 struct DataReadContext;
 
@@ -19,8 +21,11 @@ class cEdShot : public cData {
   void Write(RecordWriter& out) override;
 
   void Migrate(std::int32_t version);
-  // Scale at least 1; an effect the database does not have becomes none.
+  // Scale at least 1; an effect the database does not have becomes none; every field held to
+  // its row of the bound table.
   void Validate(const DataReadContext& context);
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdShot>> BoundRows();
 
   // Offset of volley i for a shooter of facing value f.
   double VolleyOffsetX(int volley, int facing) const;

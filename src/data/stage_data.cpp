@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "data/field_bounds.h"
 #include "data/hit_level.h"
 #include "data/palette_lists.h"
 
@@ -48,10 +49,106 @@ void LimitTo(std::int32_t& value, std::int32_t bound) {
 // all through the play scene. No kit writes one near this bound, and a box this large already
 // covers the widest map four times over; held to it, every such sum stays inside 32 bits.
 constexpr std::int32_t kFarBox = 1 << 20;
+constexpr const char* kWhyBox =
+    "dots: a million either way covers the widest map four times, and every sum stays in 32 bits";
 
-void HoldBoxes(std::int32_t* sizes, int count) {
-  for (int i = 0; i < count; ++i) sizes[i] = std::clamp(sizes[i], -kFarBox, kFarBox);
-}
+using Int = FieldBound<cStageData, std::int32_t>;
+using Double = FieldBound<cStageData, double>;
+template <std::size_t Count>
+using Ints = ArrayBound<cStageData, std::int32_t, Count>;
+
+constexpr const char* kWhyLimit = "a cell: times 32 inside 32 bits; normalising then keeps it inside the map";
+constexpr const char* kWhyDerived = "worked out again from the hit level whenever the stage is normalised";
+constexpr const char* kWhyFrames = "frames times the sub-steps, reckoned in 64 bits and held";
+
+// The stage record's numeric fields. The map's size is refused past its limits when read; the
+// boxes keep the million dots that every sum of the play scene allows; the hit level and the
+// shot test level keep the editor's ranges; the rest are switches, choices, or values each use
+// reckons safely.
+const auto kStageBounds = std::make_tuple(
+    Int{"nWidth", &cStageData::nWidth, 0, kMaxStageSide, "cells: the read refuses a wider map; 0 a new stage's"},
+    Int{"nEditorSetting1", &cStageData::nEditorSetting1, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyCarried},
+    Int{"nEditorSetting2", &cStageData::nEditorSetting2, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyCarried},
+    Int{"nHeight", &cStageData::nHeight, 0, kMaxStageSide, "cells: the read refuses a taller map; 0 a new stage's"},
+    Int{"bLimitLeft", &cStageData::bLimitLeft, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bLimitRight", &cStageData::bLimitRight, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bLimitTop", &cStageData::bLimitTop, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bLimitBottom", &cStageData::bLimitBottom, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"nLimitLeft", &cStageData::nLimitLeft, -kMaxStageSide, kMaxStageSide, kWhyLimit},
+    Int{"nLimitRight", &cStageData::nLimitRight, -kMaxStageSide, kMaxStageSide, kWhyLimit},
+    Int{"nLimitTop", &cStageData::nLimitTop, -kMaxStageSide, kMaxStageSide, kWhyLimit},
+    Int{"nLimitBottom", &cStageData::nLimitBottom, -kMaxStageSide, kMaxStageSide, kWhyLimit},
+    Int{"nFrameRate", &cStageData::nFrameRate, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "frames a second: the frame gate takes a positive one as it is"},
+    Int{"bTimeLimit", &cStageData::bTimeLimit, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"nTimeLimit", &cStageData::nTimeLimit, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "seconds counted down one at a time and drawn as digits"},
+    Int{"nTimeWarning", &cStageData::nTimeWarning, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "only compared with the time left"},
+    Int{"nScrollModeX", &cStageData::nScrollModeX, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyChoice},
+    Int{"nScrollModeY", &cStageData::nScrollModeY, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyChoice},
+    Int{"nAutoScrollX", &cStageData::nAutoScrollX, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "tenths a frame, turned into a double speed"},
+    Int{"nAutoScrollY", &cStageData::nAutoScrollY, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "tenths a frame, turned into a double speed"},
+    Double{"dGravity", &cStageData::dGravity, kLowest<double>, kHighest<double>,
+           "a double acceleration; one that is not finite is a new stage's first"},
+    Int{"nHitLevel", &cStageData::nHitLevel, 1, 19, "the editor offers levels 1-19"},
+    Int{"nShotTestLevel", &cStageData::nShotTestLevel, 0, 5, "the editor offers 0-5"},
+    Int{"nBgm", &cStageData::nBgm, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyDatabaseIndex},
+    Int{"bBgmLoop", &cStageData::bBgmLoop, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bKeepBgm", &cStageData::bKeepBgm, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bLayered", &cStageData::bLayered, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bApplyHeroStatus", &cStageData::bApplyHeroStatus, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bStoreStatus", &cStageData::bStoreStatus, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bShowStatus", &cStageData::bShowStatus, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bNoClearDisplay", &cStageData::bNoClearDisplay, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bStageBanner", &cStageData::bStageBanner, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bSecondBanner", &cStageData::bSecondBanner, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bClearBanner", &cStageData::bClearBanner, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"bGameOverBanner", &cStageData::bGameOverBanner, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Ints<4>{"nHeroTerrainBox", &cStageData::nHeroTerrainBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nHeroBodyWalk", &cStageData::nHeroBodyWalk, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nHeroBodyFly", &cStageData::nHeroBodyFly, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nHeroShotBox", &cStageData::nHeroShotBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nHeroItemBox", &cStageData::nHeroItemBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"bHeroTerrainAlign", &cStageData::bHeroTerrainAlign, kLowest<std::int32_t>, kHighest<std::int32_t>,
+            kWhySwitch},
+    Ints<2>{"bHeroBodyAlign", &cStageData::bHeroBodyAlign, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Ints<4>{"nHeroBoxShow", &cStageData::nHeroBoxShow, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyChoice},
+    Ints<4>{"nHeroBoxColor", &cStageData::nHeroBoxColor, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyChoice},
+    Ints<4>{"nCharaTerrainBox", &cStageData::nCharaTerrainBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nCharaBodyWalk", &cStageData::nCharaBodyWalk, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nCharaBodyFly", &cStageData::nCharaBodyFly, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nCharaShotBox", &cStageData::nCharaShotBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"bCharaTerrainAlign", &cStageData::bCharaTerrainAlign, kLowest<std::int32_t>, kHighest<std::int32_t>,
+            kWhySwitch},
+    Ints<2>{"bCharaBodyAlign", &cStageData::bCharaBodyAlign, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Ints<2>{"nItemBox", &cStageData::nItemBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nHeroShotHitBox", &cStageData::nHeroShotHitBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<2>{"nUnusedBox1", &cStageData::nUnusedBox1, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyCarried},
+    Ints<2>{"nCharaShotHitBox", &cStageData::nCharaShotHitBox, -kFarBox, kFarBox, kWhyBox},
+    Ints<3>{"nUnusedBox2", &cStageData::nUnusedBox2, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyCarried},
+    Int{"nMapPixelWidth", &cStageData::nMapPixelWidth, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "taken only when it lies inside the map's own width"},
+    Int{"nMapPixelHeight", &cStageData::nMapPixelHeight, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        "taken only when it lies inside the map's own height"},
+    Int{"nSubSteps", &cStageData::nSubSteps, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyDerived},
+    Double{"dSubSteps", &cStageData::dSubSteps, kLowest<double>, kHighest<double>, kWhyDerived},
+    Double{"dSubStepsSquared", &cStageData::dSubStepsSquared, kLowest<double>, kHighest<double>, kWhyDerived},
+    Double{"dSpeedLimit", &cStageData::dSpeedLimit, kLowest<double>, kHighest<double>, kWhyDerived},
+    Double{"dGravityPerStep", &cStageData::dGravityPerStep, kLowest<double>, kHighest<double>, kWhyDerived},
+    Double{"dSpeedLimitPerStep", &cStageData::dSpeedLimitPerStep, kLowest<double>, kHighest<double>, kWhyDerived},
+    Int{"nSubSteps8", &cStageData::nSubSteps8, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyDerived},
+    Int{"bOnScreenHitsOnly", &cStageData::bOnScreenHitsOnly, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
+    Int{"nHeroSameAttackerTime", &cStageData::nHeroSameAttackerTime, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        kWhyFrames},
+    Int{"nHeroInvincibleTime", &cStageData::nHeroInvincibleTime, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        kWhyFrames},
+    Int{"nCharaSameAttackerTime", &cStageData::nCharaSameAttackerTime, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        kWhyFrames},
+    Int{"nCharaInvincibleTime", &cStageData::nCharaInvincibleTime, kLowest<std::int32_t>, kHighest<std::int32_t>,
+        kWhyFrames});
 
 }  // namespace
 
@@ -276,24 +373,23 @@ void cStageData::Migrate(std::int32_t v) {
 }
 
 void cStageData::Normalize(const DataReadContext& context) {
+  // A damaged file can hold any bit pattern in a double: a gravity that is not a finite number
+  // would make every position NaN, which nothing later brings back. It plays as a new stage's.
+  if (!std::isfinite(dGravity)) dGravity = kDefaultGravity;
+  // Held before the limits below are reckoned from the map.
+  HoldToBounds(*this, kStageBounds);
   LimitTo(nLimitLeft, nWidth - 20);
   LimitTo(nLimitRight, nWidth - 1);
   LimitTo(nLimitTop, nHeight - 15);
   LimitTo(nLimitBottom, nHeight - 1);
-  // A damaged file can hold any bit pattern in a double: a gravity that is not a finite number
-  // would make every position NaN, which nothing later brings back. It plays as a new stage's.
-  if (!std::isfinite(dGravity)) dGravity = kDefaultGravity;
-  for (std::int32_t* box : {nHeroTerrainBox, nCharaTerrainBox}) HoldBoxes(box, 4);
-  for (std::int32_t* box : {nHeroBodyWalk, nHeroBodyFly, nHeroShotBox, nHeroItemBox, nCharaBodyWalk, nCharaBodyFly,
-                            nCharaShotBox, nItemBox, nHeroShotHitBox, nCharaShotHitBox}) {
-    HoldBoxes(box, 2);
-  }
   SetHitLevel(nHitLevel);
   nBgm = context.database.KnownMusic(nBgm);
   PadPalette(PalBlocks, PalCharas, PalItems);
   ValidateDefinitions(PalBlocks, PalCharas, PalItems, context);
   ValidateDefinitions(Blocks, Charas, Items, context);
 }
+
+std::vector<BoundView<cStageData>> cStageData::BoundRows() { return ViewsOf<cStageData>(kStageBounds); }
 
 void cStageData::SetHitLevel(std::int32_t level) {
   nHitLevel = level;

@@ -3,17 +3,19 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
-#include "data/sys_mode_entry.h"
 #include "data/data_read_context.h"
 #include "data/ed_background.h"
 #include "data/ed_block.h"
 #include "data/ed_chara.h"
 #include "data/ed_item.h"
 #include "data/ed_stage_string.h"
+#include "data/field_bounds.h"
 #include "data/stage_param.h"
+#include "data/sys_mode_entry.h"
 
 // The five range records of a stage, in file order.
 enum StageRange : int {
@@ -63,9 +65,12 @@ class cStageData : public cData {
 
   // A new stage: one empty entry in each palette list, one filling background, every ranking.
   void Reset();
-  // Limits inside the map, the derived physics values, a music that exists, palettes of two
-  // entries at least, and every definition's references checked.
+  // Every field held to its row of the bound table, limits inside the map, the derived physics
+  // values, a music that exists, palettes of two entries at least, and every definition's
+  // references checked.
   void Normalize(const DataReadContext& context);
+  // The bound table, row by row.
+  static std::vector<BoundView<cStageData>> BoundRows();
   void SetHitLevel(std::int32_t level);
 
   // The first placed character with a picture that the player operates; -1 when none.

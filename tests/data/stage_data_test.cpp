@@ -179,6 +179,10 @@ TEST_F(StageDataTest, NormalizingKeepsLimitsInsideTheMapAndTheMusicInTheList) {
       {{{"nHeight", 40}, {"nLimitTop", 30}}, "nLimitTop", 25},
       {{{"nHeight", 40}, {"nLimitBottom", 40}}, "nLimitBottom", 39},
       {{{"nHeight", 40}, {"nLimitBottom", 39}}, "nLimitBottom", 39},
+      // A limit far before the map is held where its dots stay inside 32 bits.
+      {{{"nWidth", 100}, {"nLimitLeft", -2147483647 - 1}}, "nLimitLeft", -8192},
+      {{{"nHeight", 40}, {"nLimitBottom", -2147483647 - 1}}, "nLimitBottom", -8192},
+      {{{"nHeight", 40}, {"nLimitTop", -8192}}, "nLimitTop", -8192},
       // The project has 100 pieces of music; the index is compared without its sign.
       {{{"nBgm", 99}}, "nBgm", 99},
       {{{"nBgm", 100}}, "nBgm", 0},

@@ -48,7 +48,7 @@ inline const FieldTable<cStageData>& StageFields() {
       KFIELD(T, nAutoScrollY, 4, 0, -1, 20),
       KDOUBLE(T, dGravity, 0, -1, 4),
       KFIELD(T, nHitLevel, 4, 0, -1, 12),
-      KFIELD(T, nShotTestLevel, 4, 0, -1, 23),
+      KFIELD(T, nShotTestLevel, 4, 0, -1, 5),
       KFIELD(T, nBgm, 4, 0, -1, 24),
       KFIELD(T, bBgmLoop, 4, 166, -1, 25),
       KFIELD(T, bKeepBgm, 4, 199, -1, 26),
