@@ -90,6 +90,8 @@ namespace {
 // has a file to read again: a recovery hands them back blank and marks them lost (a blank
 // darkness hides nothing in eight bits and the whole field in true colour). The other rows are
 // bitmaps, which the recovery reads again, or work surfaces filled anew wherever they are used.
+// The darkness is redrawn here on purpose: recomposing only the shot cells after a loss, as the
+// frame step otherwise would, leaves a dark stage wrong until its next set-up.
 struct KeptRows {
   int first;
   void (*redraw)(cScenePlay& scene);
