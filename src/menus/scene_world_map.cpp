@@ -306,6 +306,10 @@ void cSceneWorldMap::FadeIn() {
       Hero().column = save.m_nMapPrevX;
       Hero().row = save.m_nMapPrevY;
       SelectHere();
+      // The saved level is where No on a question that opened by itself puts the hero. Init
+      // left it on the stage given up; after the step-back it must be the cell the hero was put
+      // back on, or a No would carry the hero onto that stage again, whose question opens at
+      // once.
       m_Saved = Hero();
       m_nViewX = ViewStart(Hero().column, kHeroCellX);
       m_nViewY = ViewStart(Hero().row, kHeroCellY);

@@ -50,6 +50,8 @@ class cSceneWorldMap : public cMenuScene {
   int ViewX() const { return m_nViewX; }
   int ViewY() const { return m_nViewY; }
   int Facing() const { return m_nFacing; }
+  // Where No on a question that opened by itself puts the hero back.
+  const MenuCursorPos& Saved() const { return m_Saved; }
 
  protected:
   std::int32_t ButtonMask() const override { return 15; }

@@ -266,6 +266,9 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(scene.m_nState, kStateMove);
     EXPECT_EQ(SaveDataCur.m_bMapStepBack, 0);
     EXPECT_EQ(MenuCursor.m_pCur->column, 2);
+    // A No sends the hero to the cell it was put back on, not to the stage it gave up.
+    EXPECT_EQ(scene.Saved().column, 2);
+    EXPECT_EQ(scene.Saved().row, 3);
     // Walking on: the question opens by itself, opening on "no"; No sends the hero back.
     Frame(scene, kRight, 0);
     EXPECT_EQ(scene.m_nState, kStateConfirm);
