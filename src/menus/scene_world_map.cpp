@@ -74,6 +74,9 @@ bool VariableConditionHolds(const cMapEvent& event) {
 }
 
 MenuCursorPos& Hero() { return *MenuCursor.m_pCur; }
+// The hero's level while a question is open: the question pushes its own level over it, so the
+// hero's is the bottom one.
+const MenuCursorPos& HeroUnderQuestion() { return MenuCursor.m_Stack[0]; }
 
 // The view's first cell for the hero's, which a slot file may put anywhere: held to the range,
 // where a wrapped one would show the map's other end.
@@ -136,8 +139,8 @@ cSceneWorldMap::~cSceneWorldMap() {
 
 bool cSceneWorldMap::IsStage() const { return m_pEvent != nullptr && m_pEvent->nKind == kEventStage; }
 
-bool cSceneWorldMap::OpensByItself() const {
-  if (g_held.on && g_held.x == Hero().column && g_held.y == Hero().row) return false;
+bool cSceneWorldMap::OpensByItself(const MenuCursorPos& hero) const {
+  if (g_held.on && g_held.x == hero.column && g_held.y == hero.row) return false;
   return NoAutoEnter(m_pEvent) == 0;
 }
 
@@ -319,7 +322,7 @@ void cSceneWorldMap::FadeIn() {
     m_nState = kStateMove;
     return;
   }
-  if (IsStage() && SceneMgr.PreviousScene != kSceneWorldMenu && OpensByItself()) {
+  if (IsStage() && SceneMgr.PreviousScene != kSceneWorldMenu && OpensByItself(Hero())) {
     if (!LoadStageFile()) {
       PostCloseRequest();
       return;
@@ -385,7 +388,7 @@ void cSceneWorldMap::Move() {
       LoadStageData();
       m_StageCell = Hero();
     }
-    if (OpensByItself()) {
+    if (OpensByItself(Hero())) {
       OpenPrompt();
       return;
     }
@@ -428,7 +431,7 @@ void cSceneWorldMap::Confirm() {
       LeaveFor(kScenePlay);
       return;
     }
-    if (!OpensByItself()) {
+    if (!OpensByItself(HeroUnderQuestion())) {
       MenuCursor.Pop(1);
     } else {
       // The question opened by itself: No sends the hero back where it came from. The kit
