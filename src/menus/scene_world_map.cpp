@@ -328,9 +328,9 @@ void cSceneWorldMap::FadeIn() {
       return;
     }
     SetStageUp();
-    // The previous cell stays the one the hero last stepped from, so that a give-up puts it
-    // there: back on the stage itself, its question would open at once, and again after every
-    // No.
+    // The previous cell stays the one the hero last stepped from, so a give-up steps the hero
+    // back off the stage onto it, as it always has. Only where that cell is the stage itself
+    // (a new game that starts on it) does the hero stay on the stage, held there.
     LeaveFor(kScenePlay);
     return;
   }

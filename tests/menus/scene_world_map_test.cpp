@@ -243,8 +243,7 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(SaveDataCur.m_pMapPoint, &point.Events[0]);
     EXPECT_EQ(SaveDataCur.m_nEntryLives, 3);
     EXPECT_EQ(SaveDataCur.m_strStageKey, "data\\stg4\\s1.");
-    // A give-up goes back there, not onto the stage, whose question would then open at once
-    // and again after every No.
+    // A give-up steps the hero back there, off the stage, not onto the stage itself.
     EXPECT_EQ(SaveDataCur.m_nMapPrevX, 2);
     EXPECT_EQ(SaveDataCur.m_nMapPrevY, 3);
   }
