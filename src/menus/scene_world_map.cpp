@@ -74,6 +74,9 @@ bool VariableConditionHolds(const cMapEvent& event) {
 }
 
 MenuCursorPos& Hero() { return *MenuCursor.m_pCur; }
+// The hero's level while a question is open: the question pushes its own level over it, so the
+// hero's is the bottom one.
+const MenuCursorPos& HeroUnderQuestion() { return MenuCursor.m_Stack[0]; }
 
 // The view's first cell for the hero's, which a slot file may put anywhere: held to the range,
 // where a wrapped one would show the map's other end.
@@ -136,8 +139,8 @@ cSceneWorldMap::~cSceneWorldMap() {
 
 bool cSceneWorldMap::IsStage() const { return m_pEvent != nullptr && m_pEvent->nKind == kEventStage; }
 
-bool cSceneWorldMap::OpensByItself() const {
-  if (g_held.on && g_held.x == Hero().column && g_held.y == Hero().row) return false;
+bool cSceneWorldMap::OpensByItself(const MenuCursorPos& hero) const {
+  if (g_held.on && g_held.x == hero.column && g_held.y == hero.row) return false;
   return NoAutoEnter(m_pEvent) == 0;
 }
 
@@ -306,6 +309,10 @@ void cSceneWorldMap::FadeIn() {
       Hero().column = save.m_nMapPrevX;
       Hero().row = save.m_nMapPrevY;
       SelectHere();
+      // The saved level is where No on a question that opened by itself puts the hero. Init
+      // left it on the stage given up; after the step-back it must be the cell the hero was put
+      // back on, or a No would carry the hero onto that stage again, whose question opens at
+      // once.
       m_Saved = Hero();
       m_nViewX = ViewStart(Hero().column, kHeroCellX);
       m_nViewY = ViewStart(Hero().row, kHeroCellY);
@@ -315,15 +322,15 @@ void cSceneWorldMap::FadeIn() {
     m_nState = kStateMove;
     return;
   }
-  if (IsStage() && SceneMgr.PreviousScene != kSceneWorldMenu && OpensByItself()) {
+  if (IsStage() && SceneMgr.PreviousScene != kSceneWorldMenu && OpensByItself(Hero())) {
     if (!LoadStageFile()) {
       PostCloseRequest();
       return;
     }
     SetStageUp();
-    // The previous cell stays the one the hero last stepped from, so that a give-up puts it
-    // there: back on the stage itself, its question would open at once, and again after every
-    // No.
+    // The previous cell stays the one the hero last stepped from, so a give-up steps the hero
+    // back off the stage onto it, as it always has. Only where that cell is the stage itself
+    // (a new game that starts on it) does the hero stay on the stage, held there.
     LeaveFor(kScenePlay);
     return;
   }
@@ -381,7 +388,7 @@ void cSceneWorldMap::Move() {
       LoadStageData();
       m_StageCell = Hero();
     }
-    if (OpensByItself()) {
+    if (OpensByItself(Hero())) {
       OpenPrompt();
       return;
     }
@@ -424,7 +431,7 @@ void cSceneWorldMap::Confirm() {
       LeaveFor(kScenePlay);
       return;
     }
-    if (!OpensByItself()) {
+    if (!OpensByItself(HeroUnderQuestion())) {
       MenuCursor.Pop(1);
     } else {
       // The question opened by itself: No sends the hero back where it came from. The kit

@@ -50,6 +50,8 @@ class cSceneWorldMap : public cMenuScene {
   int ViewX() const { return m_nViewX; }
   int ViewY() const { return m_nViewY; }
   int Facing() const { return m_nFacing; }
+  // Where No on a question that opened by itself puts the hero back.
+  const MenuCursorPos& Saved() const { return m_Saved; }
 
  protected:
   std::int32_t ButtonMask() const override { return 15; }
@@ -71,8 +73,9 @@ class cSceneWorldMap : public cMenuScene {
   void DrawLives();
   bool IsStage() const;
   // Whether the stage under the hero opens its question by itself: not decide-only, not cleared,
-  // and not the cell a give-up left the hero on.
-  bool OpensByItself() const;
+  // and not the cell a give-up left the hero on. The hero's level is passed in, as a question
+  // open over it has its own level on top of the cursor.
+  bool OpensByItself(const MenuCursorPos& hero) const;
 
   int m_nViewX = 0;
   int m_nViewY = 0;

@@ -8,9 +8,11 @@
 bool StageCleared(const cSaveData& save);
 // The record of the challenge stage being played; none for a stage past the records. A project
 // may keep the files of stages past its count of challenge stages (the list still offers stage
-// 1 when the count is 0), and such a stage is played like any other: it reads as never cleared
-// and its clear is kept nowhere. A stage number below 1 is no number the list gives: it is
-// reported and the game ends in order.
+// 1 when the count is 0), and such a stage is played like any other: it reads as never cleared,
+// and its clear keeps no challenge record (no clear mark, no best score, no clear sum, no stage
+// opened, no challenge file written). Its ranking entry is still written to the stage's own
+// ranking file, as any stage's is: that file belongs to the stage, not to the records. A stage
+// number below 1 is no number the list gives: it is reported and the game ends in order.
 const cData2Int* ChallengeRecord(const cSaveData& save);
 cData2Int* ChallengeRecord(cSaveData& save);
 // The challenge stage being played is recorded as cleared.

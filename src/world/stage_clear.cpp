@@ -204,8 +204,9 @@ int cScenePlay::NextStage() {
     case 2: {
       if (LoadNextPart()) return kScenePlay;
       // A stage past the records (its file kept past the project's count of challenge stages)
-      // has no record to take the clear: nothing is changed or saved, and the list comes back.
-      // Saving would write the open count lowered to the project's count, 0 when it has none.
+      // has no record to take the clear: no challenge progress is changed or saved, and the list
+      // comes back (the ranking entry, made before, went to the stage's own file). Saving would
+      // write the open count lowered to the project's count, 0 when it has none.
       cData2Int* record = ChallengeRecord(save);
       if (record == nullptr) return kSceneStageSelect;
       record->m_nFirst = 1;

@@ -2,7 +2,7 @@
 // played by the real program from the challenge list: the list, though empty, still decides on
 // stage 1, and the castle's two parts play and clear as any stage does. The stage has no record,
 // so it reads as never cleared (the pause menu in its clear display asks) and its clear keeps
-// nothing, then the list comes back as it was.
+// no challenge progress, then the list comes back as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +64,7 @@ std::string Script(const fs::path& game) {
   return s.str();
 }
 
-TEST_F(ChallengePastCountRunTest, AStagePastTheCountPlaysAsNeverClearedAndItsClearKeepsNothing) {
+TEST_F(ChallengePastCountRunTest, AStagePastTheCountPlaysAsNeverClearedAndItsClearKeepsNoChallengeRecord) {
   bool saved = false;
   ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
     SystemData.nChallengeStages = 0;

@@ -243,8 +243,7 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(SaveDataCur.m_pMapPoint, &point.Events[0]);
     EXPECT_EQ(SaveDataCur.m_nEntryLives, 3);
     EXPECT_EQ(SaveDataCur.m_strStageKey, "data\\stg4\\s1.");
-    // A give-up goes back there, not onto the stage, whose question would then open at once
-    // and again after every No.
+    // A give-up steps the hero back there, off the stage, not onto the stage itself.
     EXPECT_EQ(SaveDataCur.m_nMapPrevX, 2);
     EXPECT_EQ(SaveDataCur.m_nMapPrevY, 3);
   }
@@ -266,6 +265,9 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(scene.m_nState, kStateMove);
     EXPECT_EQ(SaveDataCur.m_bMapStepBack, 0);
     EXPECT_EQ(MenuCursor.m_pCur->column, 2);
+    // A No sends the hero to the cell it was put back on, not to the stage it gave up.
+    EXPECT_EQ(scene.Saved().column, 2);
+    EXPECT_EQ(scene.Saved().row, 3);
     // Walking on: the question opens by itself, opening on "no"; No sends the hero back.
     Frame(scene, kRight, 0);
     EXPECT_EQ(scene.m_nState, kStateConfirm);
@@ -332,6 +334,27 @@ TEST_F(SceneWorldMapTest, AStageAGiveUpLeftTheHeroOnWaitsForTheDecideButtonUntil
   Start(scene, 3, 3, kSceneTitle);
   EXPECT_EQ(scene.m_nState, kStateExit);
   EXPECT_EQ(SceneMgr.NextScene, kScenePlay);
+}
+
+// A give-up puts the hero back on the cell it came from, itself a stage: No on that held stage's
+// question, asked by the decide button, leaves the hero there and no question opens after it.
+// The question's No compares the held cell with the hero's, under the question's own cursor
+// level, not with where a No on a question that opened by itself sends the hero.
+TEST_F(SceneWorldMapTest, NoOnTheHeldStageTheHeroWasPutBackOnLeavesItThereWithoutAQuestion) {
+  folder_.Write("data/stg4/s1.stg4_004", stagetest::StageFile(stagetest::StageRecipe()));
+  AddPoint(2, 3, {Event(0, 6)});
+  AddPoint(3, 3, {Event(0, 7)});
+  SaveDataCur.m_bMapStepBack = 1;
+  SaveDataCur.m_nMapPrevX = 2;
+  SaveDataCur.m_nMapPrevY = 3;
+  cSceneWorldMap scene;
+  Start(scene, 3, 3, kScenePlay);
+  ASSERT_EQ(MenuCursor.m_pCur->column, 2);
+  ExpectDecideAsksAndNoStays(scene);
+  Frame(scene, 0, 0);
+  EXPECT_EQ(scene.m_nState, kStateMove);
+  EXPECT_EQ(MenuCursor.m_pCur->column, 2);
+  EXPECT_EQ(MenuCursor.m_pCur->row, 3);
 }
 
 // A stage that opens by itself whose file cannot be read: the program is asked to close and no

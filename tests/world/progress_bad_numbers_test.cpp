@@ -68,10 +68,11 @@ TEST_F(ProgressBadNumbersTest, AStoryStagePastTheClearedFlagsIsReportedAndNoOthe
 }
 
 // A challenge stage past the records is a file a project kept past its count of challenge
-// stages: it plays as never cleared, and its clear changes and saves nothing, with no report.
+// stages: it plays as never cleared, and its clear changes and saves no challenge progress,
+// with no report.
 // The first record is cleared, so a read or write that fell back on it would show. A stage
 // number below 1, which the list never gives, is still reported.
-TEST_F(ProgressBadNumbersTest, AChallengeStagePastTheRecordsReadsAsNotClearedAndItsClearKeepsNothing) {
+TEST_F(ProgressBadNumbersTest, AChallengeStagePastTheRecordsReadsAsNotClearedAndItsClearKeepsNoChallengeRecord) {
   testsupport::TempFolder folder;
   folder.MakeFolder("user_data/challenge");
   const testsupport::ScopedCurrentFolder here(folder.path());
