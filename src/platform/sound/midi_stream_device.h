@@ -56,8 +56,8 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   using Notify = std::function<void(MidiHeader* header)>;
 
   // About 5.8 ms. Each sample of a fade is a 257th quieter than the one before, which adds to
-  // a step at most the sound's level over 257: under a thousandth of full scale, where the
-  // sample game's songs step by 0.01 to 0.08 of it as they play.
+  // a step at most the sound's level over 257: under 0.004 of full scale even at full level,
+  // where the sample game's songs step by 0.01 to 0.08 of it as they play.
   static constexpr int kFadeFrames = 256;
 
   // Plays `synth` into `mixer` once opened.
