@@ -9,13 +9,15 @@ namespace {
 
 using Byte = FieldBound<cEdFlow, std::uint8_t>;
 
-// A flow's numeric fields. The switch letter indexes each character's lists of 27 switches, so
-// it keeps the editor's 26 letters (0 none); the rest are choices, switches and a gap of frames
-// that a key sequence looks back over, at most 255 a step.
+// A flow's numeric fields. The switch letter indexes each character's lists of 27 switches by the
+// checked access, which reports a letter past z as the flow starts, so it is read as stored; the
+// rest are choices, switches and a gap of frames that a key sequence looks back over, at most 255
+// a step.
 const auto kFlowBounds = std::make_tuple(
     Byte{"nFlowId", &cEdFlow::nFlowId, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
          "a letter: only compared with a command's"},
-    Byte{"nSwitch", &cEdFlow::nSwitch, 0, 26, "a letter a-z or none: it indexes lists of 27 switches"},
+    Byte{"nSwitch", &cEdFlow::nSwitch, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
+         "a letter a-z or none: the checked lookup in the 27 switches reports one past them"},
     Byte{"bTestPlayOnly", &cEdFlow::bTestPlayOnly, kLowest<std::uint8_t>, kHighest<std::uint8_t>, kWhySwitch},
     Byte{"nRule", &cEdFlow::nRule, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
          "a rule: one past the list never starts a flow with conditions"},
