@@ -43,7 +43,9 @@ class cChara final : public cCharaBase {
     if (Def.bActivation != 0) switches[Def.nActivationSwitch] = 1;
     return 1;
   }
-  // Out of play while its appearance conditions fail: neither flag outlives them.
+  // Out of play while its appearance conditions fail: neither flag outlives them. The active flag
+  // goes too, though the activity update leaves it alone for a character out of play: kept, it
+  // would let a hidden character count as on screen for a condition and be reached by a vanish.
   void Hide() { bPresent = bOnScreen = bActive = 0; }
   int TakesPart(const cVector<std::uint8_t>& switches, const ScreenView& view) {
     const bool switched = Def.bActivation != 0 && switches[Def.nActivationSwitch] != 0;

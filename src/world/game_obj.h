@@ -98,7 +98,8 @@ class cGameObj {
   }
   bool IsOnScreen() const;
   // On screen as the play scene saw it at the start of the sub-step (the hero always): what the
-  // commands kept to the view go by.
+  // summons' and the sound command's view-kept sounds go by (the shot and the sword go by the
+  // active flag).
   bool InView() const { return bOnScreen != 0; }
   bool IsOnScreenAxes(bool ignoreX, bool ignoreY) const;
   bool IsOnScreenIn(const ScreenView& view, bool ignoreX = false, bool ignoreY = false) const {
