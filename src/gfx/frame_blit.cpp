@@ -10,10 +10,13 @@
 void DDFrameRect(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int t, int n) {
   DDBeginFillBatch();
   const auto colour = static_cast<DWORD>(n);
+  // The far sides are placed in 64 bits and held to the range, as the ring's own sizes are.
+  const int bottom = SaturateToInt(std::int64_t{y} + h - t);
+  const int right = SaturateToInt(std::int64_t{x} + w - t);
   DDFillRect(lpDst, x, y, w, t, colour);
-  DDFillRect(lpDst, x, y + h - t, w, t, colour);
+  DDFillRect(lpDst, x, bottom, w, t, colour);
   DDFillRect(lpDst, x, y, t, h, colour);
-  DDFillRect(lpDst, x + w - t, y, t, h, colour);
+  DDFillRect(lpDst, right, y, t, h, colour);
   DDFlushFillBatch();
 }
 

@@ -1,5 +1,8 @@
 #include "gfx/quad_state.h"
 
+#include <cstdint>
+
+#include "core/trunc_to_int.h"
 #include "gfx/dd_state.h"
 #include "gfx/render_target.h"
 
@@ -8,7 +11,7 @@ void DDWriteSpriteQuad(DTVERTEX* lpV, DDSURFACEDATA* lpSrc, int x, int y, int w,
   const float tw = static_cast<float>(lpSrc->nTexWidth > 0 ? lpSrc->nTexWidth : 1);
   const float th = static_cast<float>(lpSrc->nTexHeight > 0 ? lpSrc->nTexHeight : 1);
   DDQuadVertices(lpV, x, y, w, h, dwDiffuse, static_cast<float>(sx) / tw, static_cast<float>(sy) / th,
-                 static_cast<float>(sx + sw) / tw, static_cast<float>(sy + sh) / th);
+                 static_cast<float>(std::int64_t{sx} + sw) / tw, static_cast<float>(std::int64_t{sy} + sh) / th);
 }
 
 void DDSetQuadStage(D3DTEXTUREOP nColorOp, D3DTEXTUREOP nAlphaOp, DDSURFACEDATA* lpSrc) {
@@ -35,6 +38,7 @@ void DDKeyClear(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int nFlags, int x, i
   // The device takes a 32-bit colour and packs it into the target's own format, so the key is
   // given as the colour the target's key pixels hold, at either depth.
   const D3DCOLOR key = lpDst == &SDBackBuffer ? lpDTCon->dwBackKey : lpDTCon->dwTexClear;
-  const platform::PixelRect rect{x, y, x + w, y + h};
+  // A far place's edge is held to the range, as the quad's own edges are.
+  const platform::PixelRect rect{x, y, SaturateToInt(std::int64_t{x} + w), SaturateToInt(std::int64_t{y} + h)};
   lpDevice->Clear(&rect, 1, key);
 }
