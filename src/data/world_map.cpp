@@ -134,8 +134,8 @@ const BoundTable<cMapPoint, std::int32_t, std::int32_t>& cMapPoint::Bounds() {
   // stays, and is drawn only when the view reaches it.
   static constexpr const char* kCell = "a cell, less the view's and times 32 dots into a place on screen";
   static const BoundTable<cMapPoint, std::int32_t, std::int32_t> table{
-      {"nX", &cMapPoint::nX, -kFarCell, kFarCell, kCell},
-      {"nY", &cMapPoint::nY, -kFarCell, kFarCell, kCell},
+      {"nX", &cMapPoint::nX, -kMapFarCell, kMapFarCell, kCell},
+      {"nY", &cMapPoint::nY, -kMapFarCell, kMapFarCell, kCell},
   };
   return table;
 }
@@ -196,8 +196,8 @@ const cWorldMap::Table& cWorldMap::Bounds() {
       {"nHeight", &cWorldMap::nHeight, kAnyLow, kAnyHigh, kLayout},
       {"nPitch", &cWorldMap::nPitch, kAnyLow, kAnyHigh, kLayout},
       {"nPitch_Shift", &cWorldMap::nPitch_Shift, kAnyLow, kAnyHigh, kLayout},
-      {"nStartX", &cWorldMap::nStartX, -kFarCell, kFarCell, kStart},
-      {"nStartY", &cWorldMap::nStartY, -kFarCell, kFarCell, kStart},
+      {"nStartX", &cWorldMap::nStartX, -kMapFarCell, kMapFarCell, kStart},
+      {"nStartY", &cWorldMap::nStartY, -kMapFarCell, kMapFarCell, kStart},
       {"nBackColor", &cWorldMap::nBackColor, kAnyLow, kAnyHigh, "handed on as the fill's colour"},
       {"bBackBitmap", &cWorldMap::bBackBitmap, kAnyLow, kAnyHigh, "only told apart from 0"},
   };

@@ -133,5 +133,8 @@ class cWorldMap : public cData {
 // Limits of a map: rows of at most 1 << 16 cells, and no more cells than a map could use.
 constexpr std::int32_t kMaxMapPitchShift = 16;
 constexpr std::int64_t kMaxMapCells = std::int64_t{1} << 24;
+// The farthest cell a point or the start may name on either side: a map one cell wide is as
+// tall as its cells. Less the view's cell and times 32 dots, it stays below 2^30.
+constexpr std::int32_t kMapFarCell = static_cast<std::int32_t>(kMaxMapCells);
 
 extern cWorldMap WorldMap;

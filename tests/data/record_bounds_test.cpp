@@ -154,27 +154,47 @@ TEST_F(RecordBoundsTest, EveryWorldMapFieldReadsItsEndsUnchangedAndIsHeldPastThe
 TEST_F(RecordBoundsTest, TheWorldMapHoldsItsStartPointsAndTilesAsItReadsThem) {
   constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::min();
   cWorldMap map;
-  map.nStartX = -(1 << 20);
+  map.nStartX = -kMapFarCell;
   map.nStartY = 3;
   map.Tiles[2].nGraphic = std::numeric_limits<std::int32_t>::max();
   map.Points.resize(1);
-  map.Points[0].nX = -(1 << 20);
+  map.Points[0].nX = -kMapFarCell;
   map.Points[0].nY = 2;
   map.Points[0].Events[0].nIcon = kFar;
   const std::string kept = WriteFile(map);
   cWorldMap back;
   ASSERT_TRUE(ReadFile(back, kept));
-  EXPECT_EQ(back.nStartX, -(1 << 20));
-  EXPECT_EQ(back.Points[0].nX, -(1 << 20));
+  EXPECT_EQ(back.nStartX, -kMapFarCell);
+  EXPECT_EQ(back.Points[0].nX, -kMapFarCell);
   EXPECT_EQ(back.Tiles[2].nGraphic, 1 << 20);
   EXPECT_EQ(back.Points[0].Events[0].nIcon, -(1 << 20));
 
   map.nStartX = kFar;
   map.Points[0].nX = kFar;
   ASSERT_TRUE(ReadFile(back, WriteFile(map)));
-  EXPECT_EQ(back.nStartX, -(1 << 20));
+  EXPECT_EQ(back.nStartX, -kMapFarCell);
   ASSERT_EQ(back.Points.size(), 1u);
-  EXPECT_EQ(back.Points[0].nX, -(1 << 20));
+  EXPECT_EQ(back.Points[0].nX, -kMapFarCell);
+}
+
+// A map one cell wide may be as tall as a map has cells: its points and start on its farthest
+// rows read as stored, each on its own cell.
+TEST_F(RecordBoundsTest, ATallMapKeepsItsPointsAndStartOnTheirOwnRows) {
+  cWorldMap map;
+  ASSERT_EQ(map.SetSize(1, kMapFarCell), 1);
+  map.Points.resize(2);
+  map.Points[0].nY = (1 << 20) + 1;
+  map.Points[1].nY = kMapFarCell - 1;
+  map.nStartX = 0;
+  map.nStartY = kMapFarCell - 1;
+  const std::string bytes = WriteFile(map);
+  cWorldMap back;
+  ASSERT_TRUE(ReadFile(back, bytes));
+  ASSERT_EQ(back.Points.size(), 2u);
+  EXPECT_EQ(back.Points[0].nY, (1 << 20) + 1);
+  EXPECT_EQ(back.Points[1].nY, kMapFarCell - 1);
+  EXPECT_EQ(back.nStartY, kMapFarCell - 1);
+  EXPECT_EQ(WriteFile(back), bytes);
 }
 
 // The frames and parts are held as their lists are read inside the record that holds them.
