@@ -75,15 +75,17 @@ bool cEdParamEffect::ReadHeld(RecordReader& in, std::span<const ParamFixUp> fixU
       if (nKind == fix.kind) nParam[fix.param] = rows[fix.kind][fix.param].initial;
     }
   }
-  // A kind past the editor's list is drawn as no effect and timed as one, so it reads as none:
-  // the play goes on as before, and its parameters have rows too.
+  // A kind past the editor's list reads as none: a damaged entry then plays no effect and ends
+  // at once, where the kind itself would freeze its character's picture for good.
   if (nKind < 0 || nKind >= static_cast<std::int32_t>(rows.size())) nKind = 0;
   const KindRows& kind = rows[nKind];
   for (int i = 0; i < kParamCount; ++i) HoldValue(nParam[i], kind[i].low, kind[i].high);
   return true;
 }
 
-// Old files left the coarseness of the wave and circle kinds at 0.
+// Old files left the coarseness of the wave and circle kinds at 0. A later file that still holds
+// 0 there is not fixed up but held to the editor's least, 1, like every other parameter: a
+// character wave at 0 would draw nothing for the whole effect, a band the editor never offers.
 
 bool cEdCharaEffect::Read(RecordReader& in) {
   static constexpr ParamFixUp kFixUps[] = {{4, 4}, {5, 4}, {10, 3}};

@@ -175,9 +175,9 @@ bool RunCharaEffectWithState(cCharaBase& c, DDSURFACEDATA* target, const CharaPi
 
 bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSource& s, bool paused, bool draw) {
   cCharaEffectRun& run = c.Effect;
-  // The original calls through its table of 17 handlers with the kind unchecked, so a kind
-  // past 16 from a damaged effect entry jumps through whatever lies beyond the table. Here it
-  // draws as kind 0: the plain picture, never stepping or ending.
+  // A table of 17 handlers called with the kind unchecked would let a kind past 16 jump
+  // through whatever lies beyond it. The read already turns such a kind into none; one set
+  // here by other means draws as kind 0, the plain picture.
   const int kind = run.entry.nKind >= 0 && run.entry.nKind <= 16 ? run.entry.nKind : 0;
   const double v = run.entry.dValue;
   const int k = s.scaled ? s.k : 1;
@@ -209,8 +209,8 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         break;
       case 2:
       case 3: {
-        // The original divides the picture height by the fourth parameter unchecked: a record
-        // with 0 there ends the program, and a negative one gives negative bands. A parameter
+        // The picture height is divided by the fourth parameter: unchecked, a record with 0
+        // there would end the program, and a negative one would give negative bands. A parameter
         // below 1 draws the picture as one band.
         const int band = p4 > 0 ? std::max(1, (ph + p4 - 1) / p4) : ph;
         DDInterlaceBlt(target, L, T, pw, ph, band, TruncToInt(k * v), s.surface, s.sx, s.sy, kKeyed, kind == 3);
