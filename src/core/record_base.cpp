@@ -52,9 +52,9 @@ bool cData::ReadField(RecordReader& in, std::int32_t index) {
     return in.ReadElements(Base() + desc.offset, desc.size, static_cast<std::size_t>(desc.count));
   }
   if (m_Fields.empty()) return in.Fail("field in a record without fields");
-  // The checked access logs the bad index and asks the program to close. The original then
-  // reads the block into the first field with that field's size; here it is read past, so the
-  // first field keeps the value the file gave it and the record stays whole while the close
+  // The checked access logs the bad index and asks the program to close. Reading the block
+  // into the first field with that field's size would overwrite it; it is read past instead,
+  // so the first field keeps the value the file gave it and the record stays whole while the close
   // is on its way.
   const FieldDesc& first = m_Fields[index];
   return in.Skip(static_cast<std::size_t>(first.count) * first.size);
@@ -93,10 +93,9 @@ bool cData::ReadStrings(RecordReader& in) {
     }
     if (m_Strings.empty()) return in.Fail("string in a record without strings");
     (void)m_Strings[j];  // logs the bad index and asks the program to close
-    // The original reads the surplus string into the record's first string. Read into a
-    // scratch string instead, the first string keeps what the file gave it: a record that is
-    // written again before the close takes effect (a save, say) keeps its name rather than
-    // whatever the damaged tail of the file held.
+    // The surplus string is read into a scratch string, not the record's first, so the first
+    // keeps what the file gave it: a record that is written again before the close takes
+    // effect (a save, say) keeps its name rather than whatever the damaged tail of the file held.
     std::string scratch;
     if (!in.ReadString(scratch)) return false;
   }

@@ -46,8 +46,8 @@ void NumberText(std::string& out, int n, int minDigits, bool keepZeros, bool plu
 // code is false.
 bool CompareByOp(int a, int b, int op);
 
-// a × b / 100 rounded half away from zero. The original rule scales the 32-bit product by the
-// double 0.01, so a product past 32 bits wraps first: 5000 % of 999999 would come out as
+// a × b / 100 rounded half away from zero. Scaling the 32-bit product by the double 0.01
+// would let a product past 32 bits wrap first: 5000 % of 999999 would come out as
 // 7050277 and 3000 % of -999999 as a positive number. Here the product is taken in 64 bits,
 // which gives the same result wherever the 32-bit product fits (the double rule is exact to
 // the half there), and a result outside the 32-bit range saturates. Only a percentage large

@@ -122,7 +122,7 @@ std::int32_t Combine(std::int32_t current, std::int32_t operand, int operation, 
       // negative value by -1 traps.
       if (operand == -1) return 0;
       return current % operand;
-    // The whole product, not the wrapped 32-bit one the original scales: a wrapped product gave
+    // The whole product, not a wrapped 32-bit one: scaling a wrapped product would give
     // a percentage of the wrong sign or size (PercentOf says where the two part).
     case 6: return PercentOf(current, operand);
     default: return current;

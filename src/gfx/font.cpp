@@ -190,9 +190,9 @@ bool Font::Create(const char* szFace, int nWidth, int nHeight, int nSpacing, int
   } else {
     return false;
   }
-  // The original appends at every successful creation and never removes: a font made twice is
-  // restored twice, and a released one is rebuilt by the next device recovery as if in use.
-  // Here a font is listed once, and leaves the list on release.
+  // Appending at every successful creation and never removing would restore a font made twice
+  // twice, and rebuild a released one at the next device recovery as if in use. A font is
+  // listed once, and leaves the list on release.
   if (std::find(FontList.begin(), FontList.end(), this) == FontList.end()) FontList.push_back(this);
   m_nCacheMode = nCacheMode;
   DestroySheets();

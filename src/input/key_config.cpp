@@ -32,11 +32,11 @@ int LoadKeyConfig(const char* path, KeyConfig* config) {
     Log("%s: none to read; the built-in keys are played", path);
     return 0;
   }
-  // The record is the file's first bytes; whatever follows them is not looked at. The original
-  // reads what a shorter file holds over the record and leaves the rest as it was, all zero at
-  // start-up, so the buttons past the cut answer to no key. Here such a file is refused whole
-  // and the built-in keys are played. The two report lines are this program's own (the
-  // original says nothing): a player whose keys came back as the built-in ones finds why.
+  // The record is the file's first bytes; whatever follows them is not looked at. Reading what
+  // a shorter file holds over the record and leaving the rest as it was, all zero at start-up,
+  // would leave the buttons past the cut answering to no key, so such a file is refused whole
+  // and the built-in keys are played. The two report lines say so: a player whose keys came
+  // back as the built-in ones finds why.
   unsigned char bytes[sizeof(KeyConfig)];
   const std::size_t read = std::fread(bytes, 1, sizeof bytes, file.get());
   if (read != sizeof(KeyConfig)) {

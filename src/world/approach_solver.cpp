@@ -18,7 +18,7 @@ bool Intercept(const ApproachInput& in, double dx, double dy, ApproachResult& ou
   const double Q = in.scrollX;
   const double R = P * O * O + D * Q * Q - 2 * dx * dy * O * Q;
   // The speed is taken as a length and squared again, not left as the sum of squares: the
-  // root and the square each round, and a replay must see the velocity the original saw.
+  // root and the square each round, and a replay must see the velocity it was recorded with.
   const double V = std::sqrt(out.vx * out.vx + out.vy * out.vy);
   const double V2 = V * V;
   const auto root = [](double lead, double quad, double constant, double& value) {

@@ -164,9 +164,9 @@ int cScenePlay::DrawChara(cChara& c, bool freeze) {
   return 0;
 }
 
-// How many of the stage's background records are stepped and drawn: those with a slot. The
-// original walks every record and takes surface row 55 + i for record i, so a ninth record
-// would scroll and tile the shot cells, the darkness or the work surfaces, and one past the
+// How many of the stage's background records are stepped and drawn: those with a slot. Walking
+// every record and taking surface row 55 + i for record i would let a ninth record
+// scroll and tile the shot cells, the darkness or the work surfaces, and one past the
 // sixteenth a row beyond the table. The authoring tool keeps eight slots, so more records come
 // only from a hand-made or damaged file; those past the eighth are passed over, a plain fill
 // among them too, so that a record's place means one slot wherever it is read.

@@ -193,10 +193,10 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       }
       break;
     }
-    // Divisions, wave bands and spotlight coarseness below 1 are taken as 1. The original
-    // divides the screen by the divisions unchecked, which ends the program at 0, and hands a
-    // band below 1 on to blits that draw nothing for it, so the field would stay blank for the
-    // whole effect; only a damaged database entry holds such a number.
+    // Divisions, wave bands and spotlight coarseness below 1 are taken as 1. Unchecked, 0
+    // divisions would divide the screen by 0 and end the program, and a band below 1 would go
+    // on to blits that draw nothing for it, leaving the field blank for the whole effect; only
+    // a damaged database entry holds such a number.
     case kInterlaceX:
     case kInterlaceY: {
       const bool vertical = kind == kInterlaceY;

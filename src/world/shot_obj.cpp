@@ -143,7 +143,7 @@ void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdSh
     }
     if (nRangeTimer < b) {
       // The whole range fits in one frame: it is covered in exactly b sub-steps.
-      // The original divides by |vx| + |vy| unchecked; a shot launched without speed (a
+      // Dividing by |vx| + |vy| unchecked, a shot launched without speed (a
       // zero speed pair in a hand-made or damaged record) would get a velocity of 0 / 0, and
       // that NaN would run on through its position, its hits and the replay's checksum. Such a
       // shot keeps the base velocity it was launched with, which is none.
@@ -263,8 +263,8 @@ void cShotObj::Solve(const cCharaBase& aimed, double& outVx, double& outVy) {
 void cShotObj::RunTrajectory() {
   if (bTrajDone != 0) return;
   const int kind = Rec.nTrajectory;
-  // The original calls through its table of ten trajectory handlers unchecked; a kind past 9,
-  // which only a damaged shot record holds, would jump beyond it. Such a shot flies straight,
+  // A table of ten trajectory handlers called unchecked would let a kind past 9, which only
+  // a damaged shot record holds, jump beyond it. Such a shot flies straight,
   // as kind 0 does.
   if (kind <= 0 || kind > 9) return;
   const double b = Scene().Units.dSubSteps;
@@ -303,7 +303,7 @@ void cShotObj::RunTrajectory() {
       nStepCount = 1;
       dWaveZero = 0;
       const double a = nFacing == 1 ? q[2] : q[2] + 180.0;
-      // The original divides the start angle by the wave speed unchecked. At speed 0 that is an
+      // The start angle is divided by the wave speed. Unchecked, speed 0 would give an
       // infinite or NaN phase, and the wave velocity, which multiplies by the speed, turns into
       // NaN and carries the shot off the field's arithmetic; a still wave has no phase to
       // start from, so it starts from 0 and adds nothing.

@@ -442,7 +442,7 @@ int ResolveDirCode(int direction, int facing, int firstKey) {
       const int code = DirCodeFromChoice(firstKey, right ? 1 : 0);
       return code != 0 ? code : (right ? 3 : 2);
     }
-    // The original reads its table of thirteen directions unchecked, past its end for a
+    // A table of thirteen directions read unchecked would run past its end for a
     // direction above 12 (a damaged shot record); such a record shoots forwards, as 0 does.
     default: return right ? 3 : 2;
   }
@@ -469,7 +469,7 @@ void RunFormation(cCharaBase& shooter, const VolleyCommand& command, const cEdSh
     case 3: Thunder(shooter, command, record, spawn); break;
     case 4: Burst(shooter, command, record, spawn); break;
     case 5: Surround(shooter, command, record, spawn); break;
-    // The original calls through its table of six formation handlers unchecked, past its end
+    // A table of six formation handlers called unchecked would run past its end
     // for a number above 5 (a damaged shot record): such a volley lays out nothing.
     default: break;
   }

@@ -19,7 +19,7 @@ constexpr const char* kMincho = "IPAMincho";
 constexpr const char* kPMincho = "IPAPMincho";
 
 // Faces not listed take IPAGothic, the fixed gothic: symbol faces and scripts no installed face
-// covers draw their ASCII with it, which is what a missing face looked like on the original.
+// covers draw their ASCII with it, which is how a game made for a missing face has always looked.
 constexpr std::array<FaceRow, 60> kFaces = {{
     // Fixed gothics and fixed western faces.
     {"ＭＳ ゴシック", kGothic},
