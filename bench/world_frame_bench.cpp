@@ -47,9 +47,12 @@ void WorldFrame(benchmark::State& state) {
 }
 
 // One frame of the busy stage, ordinary (0) or with one shot whose record is at its bounds (1):
-// a shot box of a million dots a side at scale 8, fired near the map's top left corner, so that
-// the box reaches four million dots past the map's left and top edges and the whole grid. Its
-// terrain test walks only the cells of the grid; the frame costs what an ordinary one does.
+// a still shot box of a million dots a side at scale 8, fired in the middle of the view, so that
+// the box, centred on the screen, reaches four million dots past the map's left and top edges
+// and covers the whole grid. Inside the view the shot is in play when its terrain test runs;
+// the test walks only the cells of the grid, so the frame costs what an ordinary one does. A
+// walk from the box's own corner crossed the square of those four million dots first: seconds
+// for one frame.
 void FrameWithAShotAtItsBounds(benchmark::State& state) {
   cStageData stage;
   BuildDemoStage(stage, BusyDemoSpec());
@@ -68,11 +71,19 @@ void FrameWithAShotAtItsBounds(benchmark::State& state) {
     for (auto _ : state) {
       if (state.range(0) != 0) {
         state.PauseTiming();
+        // The last frame's shot, if its terrain test left it, goes: each frame has one.
+        while (!scene.ShotList.empty()) scene.RemoveShot(scene.ShotList.begin());
         ShotSpawn spawn;
-        spawn.x = spawn.y = 200;  // inside the map's range, so the terrain test is reached
+        spawn.x = static_cast<int>(scene.ScrollX.dPos) + 256;
+        spawn.y = static_cast<int>(scene.ScrollY.dPos) + 176;
         cShotObj shot;
         shot.Init(scene.nShotNumber++, scene.CharaList.front(), kMakeShot, rec, spawn);
-        AddShotObj(scene, shot);
+        // A shot in the view is never out of its range; out of it, the shot would leave before
+        // its terrain test and the row would measure nothing of it.
+        if (!AddShotObj(scene, shot).IsOnScreenIn(scene.View())) {
+          state.SkipWithError("the shot is out of the view");
+          break;
+        }
         state.ResumeTiming();
       }
       if (scene.StepPlayFrame() != 0) {

@@ -1,16 +1,20 @@
 #include <climits>
 #include <functional>
 
+#include "gfx/alpha_blit.h"
+#include "gfx/blend_table.h"
 #include "gfx/core_blit.h"
 #include "gfx/frame_blit.h"
 #include "gfx/screen_effects.h"
 #include "gfx/dd_fill.h"
+#include "gfx/dd_palette.h"
 #include "gfx/dd_surface.h"
 #include "gfx/pixel_draw.h"
 #include "gfx/render_target.h"
 #include "gfx/sheet_text.h"
 #include "gfx/software_blit.h"
 #include "gfx/sprite_batch.h"
+#include "gfx/tint_blit.h"
 #include "gfx_test_support.h"
 
 namespace {
@@ -88,7 +92,10 @@ TEST_P(Blits, WideSourceLeftOfTheScreenAndSourceLeftOfZeroClipAsStoredGamesExpec
 
 // Draws placed so far before or past the screen that a place plus a size, a gap, a shift or a
 // frame's thickness passes 32 bits: each stays off the screen on its own side, in every mode,
-// where a wrapped sum brought it back across the screen as a band.
+// where a wrapped sum brought it back across the screen as a band. Direct3D sizes a stretched,
+// faded or tinted sprite's quad without cutting it to the screen first, so one far past the
+// right edge on the screen's rows is the band itself; a source far past its record puts the
+// quad's texture edges there too.
 TEST_P(Blits, DrawsPastTheRangeStayOffTheScreen) {
   DDSURFACEDATA* sprite = Record(64, 64);
   DDFillRect(sprite, 0, 0, 64, 64, 7);
@@ -102,10 +109,22 @@ TEST_P(Blits, DrawsPastTheRangeStayOffTheScreen) {
       {"sprite far before both edges", [&] { DDBlt(&SDBackBuffer, kLow, kLow, 64, 64, sprite, 0, 0, 0); }},
       {"stretched sprite far past both edges",
        [&] { DDBltStretch(&SDBackBuffer, kHigh, kHigh, 128, 128, sprite, 0, 0, 64, 64, 0); }},
+      {"stretched sprite far past the right edge",
+       [&] { DDBltStretch(&SDBackBuffer, kHigh, 100, 128, 128, sprite, 0, 0, 64, 64, 0); }},
+      {"stretched sprite far past the bottom edge",
+       [&] { DDBltStretch(&SDBackBuffer, 100, kHigh, 128, 128, sprite, 0, 0, 64, 64, 0); }},
+      {"faded sprite far past the right edge",
+       [&] { DDBltAlpha(&SDBackBuffer, kHigh, 100, 64, 64, sprite, 0, 0, 0, DDBlendTable, 100); }},
+      {"tinted sprite far past the right edge",
+       [&] { DDBltTint(&SDBackBuffer, kHigh, 100, 64, 64, sprite, 0, 0, 0, DDPalette, DDBlendTable, 3, 2); }},
+      {"faded sprite far before both edges from far past its source",
+       [&] { DDBltAlpha(&SDBackBuffer, kLow, kLow, 64, 64, sprite, kHigh, kHigh, 0, DDBlendTable, 100); }},
       {"split by the widest gap", [&] { DDSplitBlt(&SDBackBuffer, 100, 100, 64, 64, sprite, 0, 0, INT32_MAX, 0); }},
       {"split by the most negative gap", [&] { DDSplitBlt(&SDBackBuffer, 100, 100, 64, 64, sprite, 0, 0, INT32_MIN, 0); }},
       {"bands shifted the furthest", [&] { DDInterlaceBlt(&SDBackBuffer, 100, 100, 64, 64, 8, INT32_MIN, sprite, 0, 0, 0, 0); }},
       {"columns shifted the furthest", [&] { DDInterlaceBlt(&SDBackBuffer, 100, 100, 64, 64, 8, INT32_MIN, sprite, 0, 0, 0, 1); }},
+      {"bands shifted the furthest right", [&] { DDInterlaceBlt(&SDBackBuffer, 100, 100, 64, 64, 8, INT32_MAX, sprite, 0, 0, 0, 0); }},
+      {"columns shifted the furthest down", [&] { DDInterlaceBlt(&SDBackBuffer, 100, 100, 64, 64, 8, INT32_MAX, sprite, 0, 0, 0, 1); }},
       {"frame far past both edges", [&] { DDBltFrame(&SDBackBuffer, kHigh, kHigh, 64, 64, sprite, 40, 3); }},
       {"frame far before both edges", [&] { DDBltFrame(&SDBackBuffer, kLow, kLow, 64, 64, sprite, 40, 3); }},
   };

@@ -139,30 +139,50 @@ TEST_F(FieldLayersDrawTest, WhereNoBackgroundIsDrawnBehindTheFieldTheScreenIsCol
 
 // A view whose camera limits lie far below zero scrolls a background to a place past 32 bits
 // once the map's margin is taken off: the picture still repeats from where it truly lies, as it
-// does a whole number of pictures nearer. A wrapped place started it at another column.
+// does a whole number of pictures nearer, across and down, whether it follows the view or
+// scrolls by itself. A wrapped place started it at another column and row, and a place held to
+// the range at the range's end.
 TEST_F(FieldLayersDrawTest, ABackgroundScrolledFarBelowZeroRepeatsFromItsTruePlace) {
   constexpr int kWide = 96;  // not a power of two, so a wrap of 2^32 moves it
-  worldtest::WorldFixture& world = World(false);
-  cEdBackground background;
-  background.bVisible = 1;
-  background.dScrollX = background.dScrollY = 1.0;
-  world.stage.Backgrounds.assign(1, background);
-  world.Build();
-  DDSURFACEDATA* picture = &SurfaceRecords[kBackgroundFirstRow];
-  ASSERT_TRUE(DDCreateSurface(picture, kWide, kWide, 1, 0, 0, 0, 0));
-  for (int c = 0; c < kWide; c += 8) DDFillRect(picture, c, 0, 8, kWide, static_cast<DWORD>(20 + c / 8));
-  const auto row = [&](double at) {
-    world.Scene().ScrollX.dPos = world.Scene().ScrollY.dPos = at;
-    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, kBehind);
-    world.Scene().DrawBackgrounds(&SDBackBuffer, 0);
-    std::vector<DWORD> pixels;
-    for (int x = 0; x < 2 * kWide; ++x) pixels.push_back(gfxtest::PixelOf(&SDBackBuffer, x, 10));
-    return pixels;
-  };
-  // Dot -2147483500 of the view (half a dot less, as the view's place rounds to the nearest
-  // dot) is 22369620 pictures before dot 20.
-  EXPECT_TRUE(row(-2147483500.5) == row(20.0));
-  DDReleaseSurface(picture);
+  const struct {
+    const char* name;
+    int selfScroll;
+  } cases[] = {{"following the view", 0}, {"scrolling by itself", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    worldtest::WorldFixture& world = World(false);
+    cEdBackground background;
+    background.bVisible = 1;
+    background.dScrollX = background.dScrollY = 1.0;
+    background.bSelfScrollX = background.bSelfScrollY = c.selfScroll;
+    world.stage.Backgrounds.assign(1, background);
+    world.Build();
+    DDSURFACEDATA* picture = &SurfaceRecords[kBackgroundFirstRow];
+    ASSERT_TRUE(DDCreateSurface(picture, kWide, kWide, 1, 0, 0, 0, 0));
+    // Squares of 8 dots, each of its own colour, so that both a column and a row tell where
+    // the picture starts.
+    for (int r = 0; r < kWide; r += 8) {
+      for (int col = 0; col < kWide; col += 8) {
+        DDFillRect(picture, col, r, 8, 8, static_cast<DWORD>(20 + col / 8 + 12 * (r / 8)));
+      }
+    }
+    const auto lines = [&](double at) {
+      world.Scene().ScrollX.dPos = world.Scene().ScrollY.dPos = at;
+      DDFillRect(&SDBackBuffer, 0, 0, 640, 480, kBehind);
+      world.Scene().DrawBackgrounds(&SDBackBuffer, 0);
+      std::vector<DWORD> pixels;
+      for (int i = 0; i < 2 * kWide; ++i) {
+        pixels.push_back(gfxtest::PixelOf(&SDBackBuffer, i, 10));
+        pixels.push_back(gfxtest::PixelOf(&SDBackBuffer, 10, i));
+      }
+      return pixels;
+    };
+    // Dot -2147483500 of the view is 22369620 pictures before dot 20; the half dot less is
+    // rounded away where the view's place is rounded to the nearest dot and cut off where it
+    // is truncated, either way.
+    EXPECT_TRUE(lines(-2147483500.5) == lines(20.0));
+    DDReleaseSurface(picture);
+  }
 }
 
 // A block of layer 1 is drawn over the objects, one of layer 0 behind them, and an invisible
