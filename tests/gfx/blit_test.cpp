@@ -130,8 +130,9 @@ TEST_P(Blits, DrawsPastTheRangeStayOffTheScreen) {
   };
   for (const auto& c : cases) {
     DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
-    c.draw();
+    // Taken before the draw, so that a draw covering the whole screen is seen too.
     const DWORD background = PixelOf(&SDBackBuffer, 0, 0);
+    c.draw();
     int changed = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) changed += PixelOf(&SDBackBuffer, x, y) != background ? 1 : 0;
