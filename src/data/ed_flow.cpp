@@ -11,8 +11,8 @@ using Byte = FieldBound<cEdFlow, std::uint8_t>;
 
 // A flow's numeric fields. The switch letter indexes each character's lists of 27 switches by the
 // checked access, which reports a letter past z as the flow starts, so it is read as stored; the
-// rest are choices, switches and a gap of frames that a key sequence looks back over, at most 255
-// a step.
+// rest are choices, switches and a gap of frames that a key sequence looks back over, which the
+// match reads as a signed byte.
 const auto kFlowBounds = std::make_tuple(
     Byte{"nFlowId", &cEdFlow::nFlowId, kLowest<std::uint8_t>, kHighest<std::uint8_t>,
          "a letter: only compared with a command's"},

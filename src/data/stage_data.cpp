@@ -57,7 +57,7 @@ using Double = FieldBound<cStageData, double>;
 template <std::size_t Count>
 using Ints = ArrayBound<cStageData, std::int32_t, Count>;
 
-constexpr const char* kWhyLimit = "a cell: times 32 inside 32 bits; normalising then keeps it inside the map";
+constexpr const char* kWhyLimit = "a cell: times 32 inside 32 bits; normalising then lowers one past the map's far side to it";
 constexpr const char* kWhyDerived = "worked out again from the hit level whenever the stage is normalised";
 constexpr const char* kWhyFrames = "frames times the sub-steps, reckoned in 64 bits and held";
 
