@@ -124,6 +124,34 @@ void cSystemData::RegisterFields(std::int32_t version) {
   AddStrings(&strTitle);
 }
 
+namespace {
+
+constexpr std::uint8_t kByteHigh = 255;
+constexpr const char* kKey = "a colour channel of the transparent colour";
+const auto kSystemBounds = std::make_tuple(
+    FieldBound<cSystemData, std::int32_t>{"nExtraLifeScore", &cSystemData::nExtraLifeScore, kAnyLow, kAnyHigh,
+                                          "divides the total score in 64 bits"},
+    FieldBound<cSystemData, std::int32_t>{"nMenuFontFlag", &cSystemData::nMenuFontFlag, kAnyLow, kAnyHigh,
+                                          "handed on to the menu font as a switch"},
+    FieldBound<cSystemData, std::int32_t>{"nFontFace", &cSystemData::nFontFace, kAnyLow, kAnyHigh,
+                                          "looked up by the checked name lookup"},
+    FieldBound<cSystemData, std::int32_t>{"nMenuFontParam", &cSystemData::nMenuFontParam, kAnyLow, kAnyHigh,
+                                          "handed on to the menu font as a switch"},
+    // A negative count, which says a project has no challenge stages, is taken as 0 where used.
+    FieldBound<cSystemData, std::int32_t>{"nChallengeStages", &cSystemData::nChallengeStages, kAnyLow, kFarStages,
+                                          "the save keeps a record for each stage, made as a save is opened"},
+    FieldBound<cSystemData, std::uint8_t>{"cKeyRed", &cSystemData::cKeyRed, 0, kByteHigh, kKey},
+    FieldBound<cSystemData, std::uint8_t>{"cKeyGreen", &cSystemData::cKeyGreen, 0, kByteHigh, kKey},
+    FieldBound<cSystemData, std::uint8_t>{"cKeyBlue", &cSystemData::cKeyBlue, 0, kByteHigh, kKey},
+    FieldBound<cSystemData, std::int32_t>{"nPulseStep", &cSystemData::nPulseStep, 0, 255,
+                                          "moves a colour channel between 0 and 255"},
+    FieldBound<cSystemData, std::int32_t>{"nDepthD3D", &cSystemData::nDepthD3D, kAnyLow, kAnyHigh,
+                                          "only chooses a depth; any other is 32 bits"},
+    FieldBound<cSystemData, std::int32_t>{"nDepthDD", &cSystemData::nDepthDD, kAnyLow, kAnyHigh,
+                                          "only chooses a depth; any other is 32 bits"});
+
+}  // namespace
+
 bool cSystemData::Read(RecordReader& in) {
   const std::int32_t version = in.Version();
   if (!cData::Read(in) || !ReadValueList(CarryFlags, in)) return false;
@@ -138,32 +166,13 @@ bool cSystemData::Read(RecordReader& in) {
   if (!ReadRecordList(IniKeys, in)) return false;
   discarded_ = 0;
   if (version < kRecordVersion) ApplyFixUps(version);
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kSystemBounds);
   ClampMusic();
   PadToDefaults();
   return true;
 }
 
-const cSystemData::Table& cSystemData::Bounds() {
-  static constexpr std::uint8_t kByteHigh = 255;
-  static constexpr const char* kKey = "a colour channel of the transparent colour";
-  static const Table table{
-      {"nExtraLifeScore", &cSystemData::nExtraLifeScore, kAnyLow, kAnyHigh, "divides the total score in 64 bits"},
-      {"nMenuFontFlag", &cSystemData::nMenuFontFlag, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
-      {"nFontFace", &cSystemData::nFontFace, kAnyLow, kAnyHigh, "looked up by the checked name lookup"},
-      {"nMenuFontParam", &cSystemData::nMenuFontParam, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
-      // A negative count, which says a project has no challenge stages, is taken as 0 where used.
-      {"nChallengeStages", &cSystemData::nChallengeStages, kAnyLow, kFarStages,
-       "the save keeps a record for each stage, made as a save is opened"},
-      {"cKeyRed", &cSystemData::cKeyRed, 0, kByteHigh, kKey},
-      {"cKeyGreen", &cSystemData::cKeyGreen, 0, kByteHigh, kKey},
-      {"cKeyBlue", &cSystemData::cKeyBlue, 0, kByteHigh, kKey},
-      {"nPulseStep", &cSystemData::nPulseStep, 0, 255, "moves a colour channel between 0 and 255"},
-      {"nDepthD3D", &cSystemData::nDepthD3D, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"},
-      {"nDepthDD", &cSystemData::nDepthDD, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"},
-  };
-  return table;
-}
+std::vector<BoundView<cSystemData>> cSystemData::BoundRows() { return ViewsOf<cSystemData>(kSystemBounds); }
 
 void cSystemData::Write(RecordWriter& out) {
   ClampMusic();
