@@ -28,8 +28,8 @@ class cSystemData : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  // The rows of the fields that are more than switches; every switch (bXxx) is only told apart
-  // from 0 and keeps whatever the file holds.
+  // Every scalar field's row; every switch (bXxx) is only told apart from 0 and keeps whatever
+  // the file holds.
   static std::vector<BoundView<cSystemData>> BoundRows();
 
   void SetDefaults();

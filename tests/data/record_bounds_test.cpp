@@ -15,6 +15,9 @@
 #include "data/ed_param_effect.h"
 #include "data/ed_sword_type.h"
 #include "data/sys_hud_item.h"
+#include "data/sys_mode_entry.h"
+#include "data/sys_named_entry.h"
+#include "data/sys_option.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
 #include "project_file_fixture.h"
@@ -97,6 +100,9 @@ TEST_F(RecordBoundsTest, EveryDatabaseFieldReadsItsEndsUnchangedAndIsHeldPastThe
 TEST_F(RecordBoundsTest, EverySystemFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
   datatest::ExpectEveryRowHeldAtTheRead(cSystemData::BoundRows(), FileWalk<cSystemData>());
   datatest::ExpectEveryRowHeldAtTheRead(cSysHudItem::BoundRows(), FileWalk<cSysHudItem>());
+  datatest::ExpectEveryRowHeldAtTheRead(cSysModeEntry::BoundRows(), FileWalk<cSysModeEntry>());
+  datatest::ExpectEveryRowHeldAtTheRead(cSysNamedEntry::BoundRows(), FileWalk<cSysNamedEntry>());
+  datatest::ExpectEveryRowHeldAtTheRead(cSysOption::BoundRows(), FileWalk<cSysOption>());
 }
 
 // A status entry read as part of the system data is held as well.
