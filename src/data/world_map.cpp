@@ -179,7 +179,7 @@ void cWorldMap::RegisterFields(std::int32_t /*version*/) {
 namespace {
 
 // The size and the row pitch are not held but checked: a layout that cannot address its
-// cells fails the read above.
+// cells fails the read.
 constexpr const char* kLayout = "checked with the cells it addresses; a bad layout fails the read";
 constexpr const char* kStart = "a cell, times 32 dots into the view; the far edge is the map's";
 const auto kWorldMapBounds = std::make_tuple(

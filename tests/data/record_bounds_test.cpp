@@ -120,6 +120,9 @@ TEST_F(RecordBoundsTest, EveryWorldMapFieldReadsItsEndsUnchangedAndIsHeldPastThe
   datatest::ExpectEveryRowHeldAtTheRead(cMapTile::BoundRows(), FileWalk<cMapTile>());
   datatest::ExpectEveryRowHeldAtTheRead(cMapEvent::BoundRows(), FileWalk<cMapEvent>());
   datatest::ExpectEveryRowHeldAtTheRead(cMapPoint::BoundRows(), FileWalk<cMapPoint>());
+  // The layout is checked whole as the map is read, and the start is brought onto the map.
+  datatest::ExpectEveryRowHeldAtTheRead(cWorldMap::BoundRows(), FileWalk<cWorldMap>(),
+                                        {"nWidth", "nHeight", "nPitch", "nPitch_Shift", "nStartX", "nStartY"});
 }
 
 // The map's own start cell, and the points and tiles read inside it, are held as the map is
