@@ -123,12 +123,7 @@ void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
   }
   cStageData stage;
   BuildDemoStage(stage, BusyDemoSpec());
-  cDemoFlowLink flows(false);
-  SetFlowLink(&flows);
-  {
-    cScenePlay scene(stage);
-    scene.SetupField(3);
-    for (int i = 0; i < 60; ++i) scene.StepPlayFrame();
+  OnSettledStage(stage, [&state, part](cScenePlay& scene) {
     std::uint32_t seed = 7;
     gAllocations = 0;
     // Counted here: the library's own iteration count reads 0 until the loop ends.
@@ -152,8 +147,7 @@ void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
         benchmark::Counter(static_cast<double>(gAllocations.load()), benchmark::Counter::kAvgIterations);
     state.counters["characters"] = static_cast<double>(scene.CharaList.size());
     state.counters["shots"] = static_cast<double>(scene.ShotList.size());
-  }
-  SetFlowLink(nullptr);
+  });
   EndMode();
 }
 

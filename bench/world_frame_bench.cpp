@@ -9,6 +9,7 @@
 
 #include "world/scene_play.h"
 #include "world/shot_obj.h"
+#include "world/volley.h"
 #include "world/world_demo.h"
 
 namespace {
@@ -57,12 +58,7 @@ void FrameWithAShotAtItsBounds(benchmark::State& state) {
   cStageData stage;
   BuildDemoStage(stage, BusyDemoSpec());
   stage.nCharaShotHitBox[0] = stage.nCharaShotHitBox[1] = 1 << 20;
-  cDemoFlowLink flows(false);
-  SetFlowLink(&flows);
-  {
-    cScenePlay scene(stage);
-    scene.SetupField(3);
-    for (int i = 0; i < 60; ++i) scene.StepPlayFrame();
+  OnSettledStage(stage, [&state](cScenePlay& scene) {
     cEdShot rec;
     rec.nScale = 8;
     rec.bTakeGroup = 0;
@@ -91,11 +87,68 @@ void FrameWithAShotAtItsBounds(benchmark::State& state) {
         break;
       }
     }
-  }
-  SetFlowLink(nullptr);
+  });
+}
+
+// The thunder formation near the kit's extremes, fired at the hero by the first character of the
+// busy stage: 127 shots a train, 50 trains and `volleys` further volleys (6,350 shots a volley;
+// at the kit's 20 further volleys, 133,350 from one shot command), still (speed 0, no range, no
+// lifetime), so that every one that starts on the stage stays there. Mode 0: an ordinary frame
+// of the stage. 1: the frame the command fires in (the shots are cleared again outside the
+// timing). 2: a frame with the shots of one such command on the field. 3: a frame in which the
+// command fires again, as a shot command fires every tenth of a second while its time lasts,
+// the shots of earlier ones still on the field.
+void FrameWithAThunderAtTheKitsExtremes(benchmark::State& state) {
+  cStageData stage;
+  BuildDemoStage(stage, BusyDemoSpec());
+  OnSettledStage(stage, [&state](cScenePlay& scene) {
+    cEdShot rec;
+    rec.nScale = 1;
+    rec.nCount = 127;
+    rec.nFormation = 3;
+    rec.nFormTarget = 1;
+    rec.nFormParam[1] = 50;
+    rec.nVolleys = static_cast<std::uint8_t>(state.range(1));
+    rec.bTakeGroup = 0;
+    rec.nGroup = 4;
+    rec.bThroughBlocks = 1;
+    const VolleyCommand command;
+    cCharaBase& shooter = scene.CharaList.front();
+    const auto clear = [&scene] {
+      for (cList<cShotObj*>& group : scene.ShotGroups) group.clear();
+      scene.ShotList.clear();
+    };
+    const int mode = static_cast<int>(state.range(0));
+    if (mode == 2) FireShots(shooter, command, rec);
+    for (auto _ : state) {
+      if (mode == 1 || mode == 3) FireShots(shooter, command, rec);
+      scene.StepPlayFrame();
+      if (mode == 1) {
+        state.PauseTiming();
+        clear();
+        state.ResumeTiming();
+      }
+    }
+    state.counters["shots"] = static_cast<double>(scene.ShotList.size());
+    state.counters["shotBytes"] = static_cast<double>(sizeof(cShotObj));
+    clear();
+  });
 }
 
 }  // namespace
+
+// A frame's cost grows with the square of the shots a frame removes: 20 further volleys take
+// minutes a frame, so only the first few are run here.
+BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
+    ->ArgsProduct({{0, 1, 2}, {0, 2}})
+    ->ArgNames({"mode", "volleys"})
+    ->Unit(benchmark::kMillisecond);
+// Three firings only: each adds its shots for good.
+BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
+    ->Args({3, 2})
+    ->ArgNames({"mode", "volleys"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(FrameWithAShotAtItsBounds)->Arg(0)->Arg(1)->ArgNames({"bound"})->Unit(benchmark::kMicrosecond);
 

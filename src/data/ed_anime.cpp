@@ -30,21 +30,25 @@ void cEdAnimeFrame::RegisterFields(std::int32_t /*version*/) {
   AddInt(&bHold);
 }
 
+namespace {
+
+const auto kAnimeFrameBounds = std::make_tuple(
+    FieldBound<cEdAnimeFrame, std::int32_t>{"nCell", &cEdAnimeFrame::nCell, -kFarCell, kFarCell,
+                                            "added to a picture column with a set's offsets, then times 32 dots"},
+    FieldBound<cEdAnimeFrame, std::int32_t>{"nDuration", &cEdAnimeFrame::nDuration, -kFarTenths, kFarTenths,
+                                            "times 6 ticks into a step's duration"},
+    FieldBound<cEdAnimeFrame, std::int32_t>{"bHold", &cEdAnimeFrame::bHold, kAnyLow, kAnyHigh,
+                                            "only told apart from 0"});
+
+}  // namespace
+
 bool cEdAnimeFrame::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kAnimeFrameBounds);
   return true;
 }
 
-const BoundTable<cEdAnimeFrame, std::int32_t, std::int32_t, std::int32_t>& cEdAnimeFrame::Bounds() {
-  static const BoundTable<cEdAnimeFrame, std::int32_t, std::int32_t, std::int32_t> table{
-      {"nCell", &cEdAnimeFrame::nCell, -kFarCell, kFarCell,
-       "added to a picture column with a set's offsets, then times 32 dots"},
-      {"nDuration", &cEdAnimeFrame::nDuration, -kFarTenths, kFarTenths, "times 6 ticks into a step's duration"},
-      {"bHold", &cEdAnimeFrame::bHold, kAnyLow, kAnyHigh, "only told apart from 0"},
-  };
-  return table;
-}
+std::vector<BoundView<cEdAnimeFrame>> cEdAnimeFrame::BoundRows() { return ViewsOf<cEdAnimeFrame>(kAnimeFrameBounds); }
 
 cEdAnime::cEdAnime() {
   RegisterFields(CurrentVersion);
@@ -67,22 +71,27 @@ void cEdAnime::RegisterFields(std::int32_t version) {
   AddStrings(&strName);
 }
 
+namespace {
+
+using Short = std::numeric_limits<std::int16_t>;
+using Byte = std::numeric_limits<std::int8_t>;
+const auto kAnimeBounds = std::make_tuple(
+    FieldBound<cEdAnime, std::int16_t>{"nEditor1", &cEdAnime::nEditor1, Short::min(), Short::max(),
+                                       "the authoring tool's; never read in play"},
+    FieldBound<cEdAnime, std::int8_t>{"nEditor2", &cEdAnime::nEditor2, Byte::min(), Byte::max(),
+                                      "the authoring tool's; never read in play"},
+    FieldBound<cEdAnime, std::int16_t>{"nEditor3", &cEdAnime::nEditor3, Short::min(), Short::max(),
+                                       "the authoring tool's; never read in play"});
+
+}  // namespace
+
 bool cEdAnime::Read(RecordReader& in) {
   if (!cData::Read(in) || !ReadRecordList(Frames, in)) return false;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kAnimeBounds);
   return true;
 }
 
-const BoundTable<cEdAnime, std::int16_t, std::int8_t, std::int16_t>& cEdAnime::Bounds() {
-  using Short = std::numeric_limits<std::int16_t>;
-  using Byte = std::numeric_limits<std::int8_t>;
-  static const BoundTable<cEdAnime, std::int16_t, std::int8_t, std::int16_t> table{
-      {"nEditor1", &cEdAnime::nEditor1, Short::min(), Short::max(), "the authoring tool's; never read in play"},
-      {"nEditor2", &cEdAnime::nEditor2, Byte::min(), Byte::max(), "the authoring tool's; never read in play"},
-      {"nEditor3", &cEdAnime::nEditor3, Short::min(), Short::max(), "the authoring tool's; never read in play"},
-  };
-  return table;
-}
+std::vector<BoundView<cEdAnime>> cEdAnime::BoundRows() { return ViewsOf<cEdAnime>(kAnimeBounds); }
 
 void cEdAnime::Write(RecordWriter& out) {
   cData::Write(out);

@@ -20,7 +20,7 @@ class cEdAnimeFrame : public cData {
   bool Read(RecordReader& in) override;
 
   // Each field's range, applied as the frame is read.
-  static const BoundTable<cEdAnimeFrame, std::int32_t, std::int32_t, std::int32_t>& Bounds();
+  static std::vector<BoundView<cEdAnimeFrame>> BoundRows();
 
   std::int32_t nCell = 0;
   std::int32_t nDuration = 0;  // tenths of a second (6 frames of 60 each)
@@ -41,7 +41,7 @@ class cEdAnime : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  static const BoundTable<cEdAnime, std::int16_t, std::int8_t, std::int16_t>& Bounds();
+  static std::vector<BoundView<cEdAnime>> BoundRows();
 
   // Kept for the authoring tool; nothing in the game reads them.
   std::int16_t nEditor1 = 0;

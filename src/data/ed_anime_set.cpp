@@ -39,6 +39,17 @@ void cEdAnimeSet::RegisterFields(std::int32_t version) {
   AddStrings(&strName);
 }
 
+namespace {
+
+constexpr const char* kColumn = "added with the others and the cell to a picture column";
+const auto kAnimeSetBounds = std::make_tuple(
+    FieldBound<cEdAnimeSet, std::int32_t>{"nInvincibleOffset", &cEdAnimeSet::nInvincibleOffset, -kFarCell, kFarCell,
+                                          kColumn},
+    FieldBound<cEdAnimeSet, std::int32_t>{"nBlockOffset", &cEdAnimeSet::nBlockOffset, -kFarCell, kFarCell, kColumn},
+    FieldBound<cEdAnimeSet, std::int32_t>{"nFlyingOffset", &cEdAnimeSet::nFlyingOffset, -kFarCell, kFarCell, kColumn});
+
+}  // namespace
+
 bool cEdAnimeSet::Read(RecordReader& in) {
   if (!cData::Read(in) || !ReadRecordList(Motions, in)) return false;
   if (in.Version() < kFlyingOffsetFrom) KeepFourMotions();
@@ -47,19 +58,11 @@ bool cEdAnimeSet::Read(RecordReader& in) {
     Motions[2].strName = kMotionNames[2];
     Motions[3].strName = kMotionNames[3];
   }
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kAnimeSetBounds);
   return true;
 }
 
-const BoundTable<cEdAnimeSet, std::int32_t, std::int32_t, std::int32_t>& cEdAnimeSet::Bounds() {
-  static constexpr const char* kColumn = "added with the others and the cell to a picture column";
-  static const BoundTable<cEdAnimeSet, std::int32_t, std::int32_t, std::int32_t> table{
-      {"nInvincibleOffset", &cEdAnimeSet::nInvincibleOffset, -kFarCell, kFarCell, kColumn},
-      {"nBlockOffset", &cEdAnimeSet::nBlockOffset, -kFarCell, kFarCell, kColumn},
-      {"nFlyingOffset", &cEdAnimeSet::nFlyingOffset, -kFarCell, kFarCell, kColumn},
-  };
-  return table;
-}
+std::vector<BoundView<cEdAnimeSet>> cEdAnimeSet::BoundRows() { return ViewsOf<cEdAnimeSet>(kAnimeSetBounds); }
 
 void cEdAnimeSet::Write(RecordWriter& out) {
   cData::Write(out);

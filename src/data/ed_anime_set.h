@@ -22,7 +22,7 @@ class cEdAnimeSet : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  static const BoundTable<cEdAnimeSet, std::int32_t, std::int32_t, std::int32_t>& Bounds();
+  static std::vector<BoundView<cEdAnimeSet>> BoundRows();
 
   std::int32_t nInvincibleOffset = 0;  // added while the character is invincible
   std::int32_t nBlockOffset = 0;       // added for a block character

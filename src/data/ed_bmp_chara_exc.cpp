@@ -33,22 +33,29 @@ void cEdBmpCharaExc::RegisterFields(std::int32_t version) {
   AddStrings(&strBitmap);
 }
 
+namespace {
+
+const auto kBmpCharaExcBounds = std::make_tuple(
+    FieldBound<cEdBmpCharaExc, std::int32_t>{"nEditor", &cEdBmpCharaExc::nEditor, kAnyLow, kAnyHigh,
+                                             "the authoring tool's; never read in play"},
+    FieldBound<cEdBmpCharaExc, std::int32_t>{"bLargeCell", &cEdBmpCharaExc::bLargeCell, kAnyLow, kAnyHigh,
+                                             "only told apart from 0"},
+    // Held whatever the flag says, as the flag alone decides whether it is used.
+    FieldBound<cEdBmpCharaExc, std::int32_t>{"nCellSize", &cEdBmpCharaExc::nCellSize, kMinCellSize, kMaxCellSize,
+                                             "a sheet row of 16 blocks holds 16 / size cells: 0 divides by zero, past "
+                                             "16 none fits"});
+
+}  // namespace
+
 bool cEdBmpCharaExc::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   if (in.Version() < kEditorFieldKeptFrom) nEditor = 0;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kBmpCharaExcBounds);
   return true;
 }
 
-const BoundTable<cEdBmpCharaExc, std::int32_t, std::int32_t, std::int32_t>& cEdBmpCharaExc::Bounds() {
-  static const BoundTable<cEdBmpCharaExc, std::int32_t, std::int32_t, std::int32_t> table{
-      {"nEditor", &cEdBmpCharaExc::nEditor, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
-      {"bLargeCell", &cEdBmpCharaExc::bLargeCell, kAnyLow, kAnyHigh, "only told apart from 0"},
-      // Held whatever the flag says, as the flag alone decides whether it is used.
-      {"nCellSize", &cEdBmpCharaExc::nCellSize, kMinCellSize, kMaxCellSize,
-       "a sheet row of 16 blocks holds 16 / size cells: 0 divides by zero, past 16 none fits"},
-  };
-  return table;
+std::vector<BoundView<cEdBmpCharaExc>> cEdBmpCharaExc::BoundRows() {
+  return ViewsOf<cEdBmpCharaExc>(kBmpCharaExcBounds);
 }
 
 void cEdBmpCharaExc::CellOrigin(std::int32_t cell, std::int32_t& x, std::int32_t& y) const {

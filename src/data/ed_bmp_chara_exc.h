@@ -16,7 +16,7 @@ class cEdBmpCharaExc : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
 
-  static const BoundTable<cEdBmpCharaExc, std::int32_t, std::int32_t, std::int32_t>& Bounds();
+  static std::vector<BoundView<cEdBmpCharaExc>> BoundRows();
 
   // Top-left corner in dots of cell n: cells of 32 × 32 dots, 16 to a row; large cells of
   // nCellSize blocks square, 16 / nCellSize to a row.

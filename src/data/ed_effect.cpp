@@ -20,18 +20,24 @@ void cEdEffectFrame::RegisterFields(std::int32_t /*version*/) {
   AddInt(&nDuration);
 }
 
+namespace {
+
+const auto kEffectFrameBounds = std::make_tuple(
+    FieldBound<cEdEffectFrame, std::int32_t>{"nCell", &cEdEffectFrame::nCell, -kFarCell, kFarCell,
+                                             "times the cell width into a place on the sheet"},
+    FieldBound<cEdEffectFrame, std::int32_t>{"nDuration", &cEdEffectFrame::nDuration, -kFarTenths, kFarTenths,
+                                             "times 6 ticks into a step's duration"});
+
+}  // namespace
+
 bool cEdEffectFrame::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kEffectFrameBounds);
   return true;
 }
 
-const BoundTable<cEdEffectFrame, std::int32_t, std::int32_t>& cEdEffectFrame::Bounds() {
-  static const BoundTable<cEdEffectFrame, std::int32_t, std::int32_t> table{
-      {"nCell", &cEdEffectFrame::nCell, -kFarCell, kFarCell, "times the cell width into a place on the sheet"},
-      {"nDuration", &cEdEffectFrame::nDuration, -kFarTenths, kFarTenths, "times 6 ticks into a step's duration"},
-  };
-  return table;
+std::vector<BoundView<cEdEffectFrame>> cEdEffectFrame::BoundRows() {
+  return ViewsOf<cEdEffectFrame>(kEffectFrameBounds);
 }
 
 cEdEffect::cEdEffect() {
@@ -56,23 +62,27 @@ void cEdEffect::RegisterFields(std::int32_t version) {
   AddStrings(&strBitmap);
 }
 
+namespace {
+
+constexpr const char* kCell = "times a shot's or giant's scale, up to 255, into the drawn size";
+const auto kEffectBounds = std::make_tuple(
+    FieldBound<cEdEffect, std::int32_t>{"nEditor", &cEdEffect::nEditor, kAnyLow, kAnyHigh,
+                                        "the authoring tool's; never read in play"},
+    FieldBound<cEdEffect, std::int32_t>{"nCellWidth", &cEdEffect::nCellWidth, -kFarDots, kFarDots, kCell},
+    FieldBound<cEdEffect, std::int32_t>{"nCellHeight", &cEdEffect::nCellHeight, -kFarDots, kFarDots, kCell},
+    FieldBound<cEdEffect, std::int32_t>{"bScalable", &cEdEffect::bScalable, kAnyLow, kAnyHigh,
+                                        "only told apart from 0"});
+
+}  // namespace
+
 bool cEdEffect::Read(RecordReader& in) {
   if (!cData::Read(in) || !ReadRecordList(Frames, in)) return false;
   if (in.Version() < kEditorFieldKeptFrom) nEditor = 0;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kEffectBounds);
   return true;
 }
 
-const BoundTable<cEdEffect, std::int32_t, std::int32_t, std::int32_t, std::int32_t>& cEdEffect::Bounds() {
-  static constexpr const char* kCell = "times a shot's or giant's scale, up to 255, into the drawn size";
-  static const BoundTable<cEdEffect, std::int32_t, std::int32_t, std::int32_t, std::int32_t> table{
-      {"nEditor", &cEdEffect::nEditor, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
-      {"nCellWidth", &cEdEffect::nCellWidth, -kFarDots, kFarDots, kCell},
-      {"nCellHeight", &cEdEffect::nCellHeight, -kFarDots, kFarDots, kCell},
-      {"bScalable", &cEdEffect::bScalable, kAnyLow, kAnyHigh, "only told apart from 0"},
-  };
-  return table;
-}
+std::vector<BoundView<cEdEffect>> cEdEffect::BoundRows() { return ViewsOf<cEdEffect>(kEffectBounds); }
 
 void cEdEffect::Write(RecordWriter& out) {
   cData::Write(out);

@@ -19,7 +19,7 @@ class cEdEffectFrame : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
 
-  static const BoundTable<cEdEffectFrame, std::int32_t, std::int32_t>& Bounds();
+  static std::vector<BoundView<cEdEffectFrame>> BoundRows();
 
   std::int32_t nCell = 0;
   std::int32_t nDuration = 0;  // tenths of a second
@@ -39,7 +39,7 @@ class cEdEffect : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  static const BoundTable<cEdEffect, std::int32_t, std::int32_t, std::int32_t, std::int32_t>& Bounds();
+  static std::vector<BoundView<cEdEffect>> BoundRows();
 
   std::int32_t nEditor = 0;  // kept for the authoring tool
   std::int32_t nCellWidth = 0;

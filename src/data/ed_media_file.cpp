@@ -15,16 +15,19 @@ void cEdMediaFile::RegisterFields(std::int32_t version) {
   AddStrings(&strFile);
 }
 
+namespace {
+
+const auto kMediaFileBounds = std::make_tuple(
+    FieldBound<cEdMediaFile, std::int32_t>{"nEditor", &cEdMediaFile::nEditor, kAnyLow, kAnyHigh,
+                                           "the authoring tool's; never read in play"});
+
+}  // namespace
+
 bool cEdMediaFile::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   if (in.Version() < kEditorFieldKeptFrom) nEditor = 0;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kMediaFileBounds);
   return true;
 }
 
-const BoundTable<cEdMediaFile, std::int32_t>& cEdMediaFile::Bounds() {
-  static const BoundTable<cEdMediaFile, std::int32_t> table{
-      {"nEditor", &cEdMediaFile::nEditor, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
-  };
-  return table;
-}
+std::vector<BoundView<cEdMediaFile>> cEdMediaFile::BoundRows() { return ViewsOf<cEdMediaFile>(kMediaFileBounds); }

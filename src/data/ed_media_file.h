@@ -13,7 +13,7 @@ class cEdMediaFile : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
 
-  static const BoundTable<cEdMediaFile, std::int32_t>& Bounds();
+  static std::vector<BoundView<cEdMediaFile>> BoundRows();
 
   std::int32_t nEditor = 0;  // kept for the authoring tool
   std::string strName;

@@ -31,32 +31,37 @@ void cEdSwordPart::RegisterFields(std::int32_t version) {
   AddInt(&nDuration);
 }
 
+namespace {
+
+constexpr const char* kOffset = "times the sword's scale, added to the owner's place";
+constexpr const char* kSheet = "a place on the sword's sheet, summed with the rectangle's size";
+constexpr const char* kSize = "times the sword's scale into its box, halved and summed with places";
+const auto kSwordPartBounds = std::make_tuple(
+    FieldBound<cEdSwordPart, std::int32_t>{"nOffsetX", &cEdSwordPart::nOffsetX, -kFarDots, kFarDots, kOffset},
+    FieldBound<cEdSwordPart, std::int32_t>{"nOffsetY", &cEdSwordPart::nOffsetY, -kFarDots, kFarDots, kOffset},
+    FieldBound<cEdSwordPart, std::int32_t>{"bMirrorX", &cEdSwordPart::bMirrorX, kAnyLow, kAnyHigh,
+                                           "only told apart from 0"},
+    FieldBound<cEdSwordPart, std::int32_t>{"bMirrorY", &cEdSwordPart::bMirrorY, kAnyLow, kAnyHigh,
+                                           "only told apart from 0"},
+    // Values past the four places attach in front, as the editor's first choice does.
+    FieldBound<cEdSwordPart, std::int32_t>{"nAttach", &cEdSwordPart::nAttach, kAnyLow, kAnyHigh,
+                                           "only chooses a case; any other is the front"},
+    FieldBound<cEdSwordPart, std::int32_t>{"nRectX", &cEdSwordPart::nRectX, -kFarDots, kFarDots, kSheet},
+    FieldBound<cEdSwordPart, std::int32_t>{"nRectY", &cEdSwordPart::nRectY, -kFarDots, kFarDots, kSheet},
+    FieldBound<cEdSwordPart, std::int32_t>{"nRectWidth", &cEdSwordPart::nRectWidth, -kFarDots, kFarDots, kSize},
+    FieldBound<cEdSwordPart, std::int32_t>{"nRectHeight", &cEdSwordPart::nRectHeight, -kFarDots, kFarDots, kSize},
+    FieldBound<cEdSwordPart, std::int32_t>{"nDuration", &cEdSwordPart::nDuration, -kFarTenths, kFarTenths,
+                                           "times the sub-steps of a tenth, up to 600, into the part's time"});
+
+}  // namespace
+
 bool cEdSwordPart::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kSwordPartBounds);
   return true;
 }
 
-const cEdSwordPart::Table& cEdSwordPart::Bounds() {
-  static constexpr const char* kOffset = "times the sword's scale, added to the owner's place";
-  static constexpr const char* kSheet = "a place on the sword's sheet, summed with the rectangle's size";
-  static constexpr const char* kSize = "times the sword's scale into its box, halved and summed with places";
-  static const Table table{
-      {"nOffsetX", &cEdSwordPart::nOffsetX, -kFarDots, kFarDots, kOffset},
-      {"nOffsetY", &cEdSwordPart::nOffsetY, -kFarDots, kFarDots, kOffset},
-      {"bMirrorX", &cEdSwordPart::bMirrorX, kAnyLow, kAnyHigh, "only told apart from 0"},
-      {"bMirrorY", &cEdSwordPart::bMirrorY, kAnyLow, kAnyHigh, "only told apart from 0"},
-      // Values past the four places attach in front, as the editor's first choice does.
-      {"nAttach", &cEdSwordPart::nAttach, kAnyLow, kAnyHigh, "only chooses a case; any other is the front"},
-      {"nRectX", &cEdSwordPart::nRectX, -kFarDots, kFarDots, kSheet},
-      {"nRectY", &cEdSwordPart::nRectY, -kFarDots, kFarDots, kSheet},
-      {"nRectWidth", &cEdSwordPart::nRectWidth, -kFarDots, kFarDots, kSize},
-      {"nRectHeight", &cEdSwordPart::nRectHeight, -kFarDots, kFarDots, kSize},
-      {"nDuration", &cEdSwordPart::nDuration, -kFarTenths, kFarTenths,
-       "times the sub-steps of a tenth, up to 600, into the part's time"},
-  };
-  return table;
-}
+std::vector<BoundView<cEdSwordPart>> cEdSwordPart::BoundRows() { return ViewsOf<cEdSwordPart>(kSwordPartBounds); }
 
 cEdSwordType::cEdSwordType() {
   RegisterFields(CurrentVersion);
@@ -77,19 +82,22 @@ void cEdSwordType::RegisterFields(std::int32_t version) {
   AddStrings(&strBitmapRight);
 }
 
+namespace {
+
+const auto kSwordTypeBounds = std::make_tuple(
+    FieldBound<cEdSwordType, std::int32_t>{"nEditor", &cEdSwordType::nEditor, kAnyLow, kAnyHigh,
+                                           "the authoring tool's; never read in play"});
+
+}  // namespace
+
 bool cEdSwordType::Read(RecordReader& in) {
   if (!cData::Read(in) || !ReadRecordList(Parts, in)) return false;
   if (in.Version() < kEditorFieldKeptFrom) nEditor = 0;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kSwordTypeBounds);
   return true;
 }
 
-const BoundTable<cEdSwordType, std::int32_t>& cEdSwordType::Bounds() {
-  static const BoundTable<cEdSwordType, std::int32_t> table{
-      {"nEditor", &cEdSwordType::nEditor, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
-  };
-  return table;
-}
+std::vector<BoundView<cEdSwordType>> cEdSwordType::BoundRows() { return ViewsOf<cEdSwordType>(kSwordTypeBounds); }
 
 void cEdSwordType::Write(RecordWriter& out) {
   cData::Write(out);

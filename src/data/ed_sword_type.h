@@ -18,9 +18,7 @@ class cEdSwordPart : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
 
-  using Table = BoundTable<cEdSwordPart, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                           std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
-  static const Table& Bounds();
+  static std::vector<BoundView<cEdSwordPart>> BoundRows();
 
   std::int32_t nOffsetX = 0;  // dots, times the sword's scale
   std::int32_t nOffsetY = 0;
@@ -49,7 +47,7 @@ class cEdSwordType : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  static const BoundTable<cEdSwordType, std::int32_t>& Bounds();
+  static std::vector<BoundView<cEdSwordType>> BoundRows();
 
   std::int32_t nEditor = 0;  // kept for the authoring tool
   std::string strName;

@@ -54,10 +54,6 @@ struct ArrayBound {
   const char* why;
 };
 
-// A table's type, named in a record's header so that tests can walk the table the read applies.
-template <typename Record, typename... Values>
-using BoundTable = std::tuple<FieldBound<Record, Values>...>;
-
 // One element of an array member whose elements mean different things (a record's first, second
 // and third parameter), each with a range of its own.
 template <typename Record, typename Value, std::size_t Count>
@@ -106,8 +102,9 @@ bool HoldToBounds(Record& record, const std::tuple<Rows...>& table) {
   return std::apply([&record](const Rows&... rows) { return (HoldToBound(record, rows) | ... | false); }, table);
 }
 
-// A row seen without its member's type, for code that cannot name the table's own type (a test
-// that puts every member at both ends of its row). Values travel as doubles, which hold every
+// A row seen without its member's type: a record's header gives its table as these views, so
+// that a test walks the very rows the read applies without naming the table's type (the test
+// puts every member at both ends of its row). Values travel as doubles, which hold every
 // value of a 32-bit or narrower member exactly.
 template <typename Record>
 struct BoundView {

@@ -27,23 +27,28 @@ void cSysHudItem::RegisterFields(std::int32_t version) {
   AddStrings(&strLabel);
 }
 
+namespace {
+
+const auto kHudItemBounds = std::make_tuple(
+    FieldBound<cSysHudItem, std::int32_t>{"bShow", &cSysHudItem::bShow, kAnyLow, kAnyHigh, "only told apart from 0"},
+    FieldBound<cSysHudItem, std::int32_t>{"bIcon", &cSysHudItem::bIcon, kAnyLow, kAnyHigh, "only told apart from 0"},
+    FieldBound<cSysHudItem, std::int32_t>{"nValueCells", &cSysHudItem::nValueCells, -kFarCell, kFarCell,
+                                          "times 16 dots, the five entries' widths summed into the bar's spacing"},
+    FieldBound<cSysHudItem, std::int32_t>{"bShowNumber", &cSysHudItem::bShowNumber, kAnyLow, kAnyHigh,
+                                          "only told apart from 0"},
+    FieldBound<cSysHudItem, std::int32_t>{"nLowLimit", &cSysHudItem::nLowLimit, kAnyLow, kAnyHigh,
+                                          "only compared, or with a share worked out in doubles"},
+    FieldBound<cSysHudItem, std::int32_t>{"bLowPercent", &cSysHudItem::bLowPercent, kAnyLow, kAnyHigh,
+                                          "only told apart from 0"});
+
+}  // namespace
+
 bool cSysHudItem::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   // Bars always printed their number before the switch existed.
   if (in.Version() < kShowNumberFrom) bShowNumber = 1;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kHudItemBounds);
   return true;
 }
 
-const cSysHudItem::Table& cSysHudItem::Bounds() {
-  static const Table table{
-      {"bShow", &cSysHudItem::bShow, kAnyLow, kAnyHigh, "only told apart from 0"},
-      {"bIcon", &cSysHudItem::bIcon, kAnyLow, kAnyHigh, "only told apart from 0"},
-      {"nValueCells", &cSysHudItem::nValueCells, -kFarCell, kFarCell,
-       "times 16 dots, the five entries' widths summed into the bar's spacing"},
-      {"bShowNumber", &cSysHudItem::bShowNumber, kAnyLow, kAnyHigh, "only told apart from 0"},
-      {"nLowLimit", &cSysHudItem::nLowLimit, kAnyLow, kAnyHigh, "only compared, or with a share worked out in doubles"},
-      {"bLowPercent", &cSysHudItem::bLowPercent, kAnyLow, kAnyHigh, "only told apart from 0"},
-  };
-  return table;
-}
+std::vector<BoundView<cSysHudItem>> cSysHudItem::BoundRows() { return ViewsOf<cSysHudItem>(kHudItemBounds); }

@@ -16,9 +16,7 @@ class cSysHudItem : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
 
-  using Table = BoundTable<cSysHudItem, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                           std::int32_t>;
-  static const Table& Bounds();
+  static std::vector<BoundView<cSysHudItem>> BoundRows();
 
   std::int32_t bShow = 0;
   std::int32_t bIcon = 0;        // a 16 × 16 icon instead of the label

@@ -1,5 +1,15 @@
 #include "data/sys_mode_entry.h"
 
+#include "data/record_ranges.h"
+
+namespace {
+
+// Copied into the scene as the mode's ranking switch, which every use tests against 0.
+const auto kModeEntryBounds = std::make_tuple(
+    FieldBound<cSysModeEntry, std::int32_t>{"bRanking", &cSysModeEntry::bRanking, kAnyLow, kAnyHigh, kWhySwitch});
+
+}  // namespace
+
 cSysModeEntry::cSysModeEntry() {
   RegisterFields(CurrentVersion);
   Clear();
@@ -16,8 +26,12 @@ bool cSysModeEntry::Read(RecordReader& in) {
   std::int32_t count = 0;
   if (!in.ReadCount(count, 1)) return false;
   RankKinds.resize(static_cast<std::size_t>(count), 0);
-  return RankKinds.empty() || in.ReadElements(RankKinds.data(), 1, RankKinds.size());
+  if (!RankKinds.empty() && !in.ReadElements(RankKinds.data(), 1, RankKinds.size())) return false;
+  HoldToBounds(*this, kModeEntryBounds);
+  return true;
 }
+
+std::vector<BoundView<cSysModeEntry>> cSysModeEntry::BoundRows() { return ViewsOf<cSysModeEntry>(kModeEntryBounds); }
 
 void cSysModeEntry::Write(RecordWriter& out) {
   cData::Write(out);

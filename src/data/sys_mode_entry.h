@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // Ranking kinds a play mode can keep, the index of a RankKinds flag.
 enum RankKind : int {
@@ -25,6 +26,9 @@ class cSysModeEntry : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+
+  // The ranking switch's row; each kind's byte is only told apart from 0, like the switch.
+  static std::vector<BoundView<cSysModeEntry>> BoundRows();
 
   std::int32_t bRanking = 0;     // rankings are recorded in this mode
   cVector<std::uint8_t> RankKinds;  // one flag per RankKind

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One menu entry: shown while enabled, under its label.
 class cSysNamedEntry : public cData {
@@ -15,6 +16,9 @@ class cSysNamedEntry : public cData {
   cSysNamedEntry& operator=(const cSysNamedEntry&) = default;
 
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+
+  static std::vector<BoundView<cSysNamedEntry>> BoundRows();
 
   std::int32_t bEnabled = 0;
   std::string strName;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // One System.ini key row of the system data: the key name of one setting and its default.
 // The rows are used by position; bText tells whether the default is the text strValue (the
@@ -16,6 +17,9 @@ class cSysOption : public cData {
   cSysOption& operator=(const cSysOption&) = default;
 
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+
+  static std::vector<BoundView<cSysOption>> BoundRows();
 
   // A number row; the text value stays as it was.
   void Set(std::string_view key, std::int32_t number);

@@ -124,6 +124,75 @@ void cSystemData::RegisterFields(std::int32_t version) {
   AddStrings(&strTitle);
 }
 
+namespace {
+
+using Int = FieldBound<cSystemData, std::int32_t>;
+using Byte = FieldBound<cSystemData, std::uint8_t>;
+
+constexpr std::uint8_t kByteHigh = 255;
+constexpr const char* kKey = "a colour channel of the transparent colour";
+// The switches that keep older projects behaving as they did are 1 in files older than their
+// version and 0 in newer ones. Those and the project's own switches are only told apart from 0
+// wherever they are used, so any value plays as 0 or 1 does, and each keeps what the file holds.
+constexpr const char* kLegacy = "a behaviour switch: only tested against zero";
+constexpr const char* kLegacyUnread = "a behaviour switch the play never reads";
+
+// In the file's order.
+const auto kSystemBounds = std::make_tuple(
+    Int{"bExtraLife", &cSystemData::bExtraLife, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"nExtraLifeScore", &cSystemData::nExtraLifeScore, kAnyLow, kAnyHigh, "divides the total score in 64 bits"},
+    Int{"bPauseHidesField", &cSystemData::bPauseHidesField, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"nMenuFontFlag", &cSystemData::nMenuFontFlag, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
+    Int{"nFontFace", &cSystemData::nFontFace, kAnyLow, kAnyHigh, "looked up by the checked name lookup"},
+    Int{"nMenuFontParam", &cSystemData::nMenuFontParam, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
+    Int{"bKeepTestFlows", &cSystemData::bKeepTestFlows, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bRecordReplay", &cSystemData::bRecordReplay, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bTitleMenuBitmap", &cSystemData::bTitleMenuBitmap, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bCarryLives", &cSystemData::bCarryLives, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bStoryRetryMenu", &cSystemData::bStoryRetryMenu, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bMapShowLives", &cSystemData::bMapShowLives, kAnyLow, kAnyHigh, kWhySwitch},
+    // A negative count, which says a project has no challenge stages, is taken as 0 where used.
+    Int{"nChallengeStages", &cSystemData::nChallengeStages, kAnyLow, kFarStages,
+        "the save keeps a record for each stage, made as a save is opened"},
+    Int{"bChallengeAllOpen", &cSystemData::bChallengeAllOpen, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bMapShowScore", &cSystemData::bMapShowScore, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bMenuShowTotal", &cSystemData::bMenuShowTotal, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bRestoreStory", &cSystemData::bRestoreStory, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bStoryPauseRetry", &cSystemData::bStoryPauseRetry, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bSelectShowHigh", &cSystemData::bSelectShowHigh, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bSelectShowTotal", &cSystemData::bSelectShowTotal, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bRestoreChallenge", &cSystemData::bRestoreChallenge, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bChallengePauseRetry", &cSystemData::bChallengePauseRetry, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bRestoreFree", &cSystemData::bRestoreFree, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bRestoreDirect", &cSystemData::bRestoreDirect, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bFixedKeyColor", &cSystemData::bFixedKeyColor, kAnyLow, kAnyHigh, kWhySwitch},
+    Byte{"cKeyRed", &cSystemData::cKeyRed, 0, kByteHigh, kKey},
+    Byte{"cKeyGreen", &cSystemData::cKeyGreen, 0, kByteHigh, kKey},
+    Byte{"cKeyBlue", &cSystemData::cKeyBlue, 0, kByteHigh, kKey},
+    Int{"bLegacy214", &cSystemData::bLegacy214, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy261", &cSystemData::bLegacy261, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bDefeatSound", &cSystemData::bDefeatSound, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bOption287", &cSystemData::bOption287, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"nPulseStep", &cSystemData::nPulseStep, 0, 255, "moves a colour channel between 0 and 255"},
+    Int{"bPaletteCycle", &cSystemData::bPaletteCycle, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"bLegacy525", &cSystemData::bLegacy525, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy555", &cSystemData::bLegacy555, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy637", &cSystemData::bLegacy637, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy669", &cSystemData::bLegacy669, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy677", &cSystemData::bLegacy677, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy695", &cSystemData::bLegacy695, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy696", &cSystemData::bLegacy696, kAnyLow, kAnyHigh, kLegacyUnread},
+    Int{"bLegacy697", &cSystemData::bLegacy697, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy721", &cSystemData::bLegacy721, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy728", &cSystemData::bLegacy728, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy733", &cSystemData::bLegacy733, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy744", &cSystemData::bLegacy744, kAnyLow, kAnyHigh, kLegacy},
+    Int{"bLegacy749", &cSystemData::bLegacy749, kAnyLow, kAnyHigh, kLegacy},
+    Int{"nDepthD3D", &cSystemData::nDepthD3D, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"},
+    Int{"nDepthDD", &cSystemData::nDepthDD, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"});
+
+}  // namespace
+
 bool cSystemData::Read(RecordReader& in) {
   const std::int32_t version = in.Version();
   if (!cData::Read(in) || !ReadValueList(CarryFlags, in)) return false;
@@ -138,32 +207,13 @@ bool cSystemData::Read(RecordReader& in) {
   if (!ReadRecordList(IniKeys, in)) return false;
   discarded_ = 0;
   if (version < kRecordVersion) ApplyFixUps(version);
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kSystemBounds);
   ClampMusic();
   PadToDefaults();
   return true;
 }
 
-const cSystemData::Table& cSystemData::Bounds() {
-  static constexpr std::uint8_t kByteHigh = 255;
-  static constexpr const char* kKey = "a colour channel of the transparent colour";
-  static const Table table{
-      {"nExtraLifeScore", &cSystemData::nExtraLifeScore, kAnyLow, kAnyHigh, "divides the total score in 64 bits"},
-      {"nMenuFontFlag", &cSystemData::nMenuFontFlag, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
-      {"nFontFace", &cSystemData::nFontFace, kAnyLow, kAnyHigh, "looked up by the checked name lookup"},
-      {"nMenuFontParam", &cSystemData::nMenuFontParam, kAnyLow, kAnyHigh, "handed on to the menu font as a switch"},
-      // A negative count, which says a project has no challenge stages, is taken as 0 where used.
-      {"nChallengeStages", &cSystemData::nChallengeStages, kAnyLow, kFarStages,
-       "the save keeps a record for each stage, made as a save is opened"},
-      {"cKeyRed", &cSystemData::cKeyRed, 0, kByteHigh, kKey},
-      {"cKeyGreen", &cSystemData::cKeyGreen, 0, kByteHigh, kKey},
-      {"cKeyBlue", &cSystemData::cKeyBlue, 0, kByteHigh, kKey},
-      {"nPulseStep", &cSystemData::nPulseStep, 0, 255, "moves a colour channel between 0 and 255"},
-      {"nDepthD3D", &cSystemData::nDepthD3D, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"},
-      {"nDepthDD", &cSystemData::nDepthDD, kAnyLow, kAnyHigh, "only chooses a depth; any other is 32 bits"},
-  };
-  return table;
-}
+std::vector<BoundView<cSystemData>> cSystemData::BoundRows() { return ViewsOf<cSystemData>(kSystemBounds); }
 
 void cSystemData::Write(RecordWriter& out) {
   ClampMusic();

@@ -28,11 +28,9 @@ class cSystemData : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  // The rows of the fields that are more than switches; every switch (bXxx) is only told apart
-  // from 0 and keeps whatever the file holds.
-  using Table = BoundTable<cSystemData, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                           std::uint8_t, std::uint8_t, std::uint8_t, std::int32_t, std::int32_t, std::int32_t>;
-  static const Table& Bounds();
+  // Every scalar field's row; every switch (bXxx) is only told apart from 0 and keeps whatever
+  // the file holds.
+  static std::vector<BoundView<cSystemData>> BoundRows();
 
   void SetDefaults();
   // Every menu music number that names no record of the music list becomes 0 (silence).

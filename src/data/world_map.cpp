@@ -42,20 +42,24 @@ void cMapTile::RegisterFields(std::int32_t /*version*/) {
   AddStrings(&strTileName);
 }
 
+namespace {
+
+const auto kMapTileBounds = std::make_tuple(
+    FieldBound<cMapTile, std::int32_t>{"nTileParam", &cMapTile::nTileParam, kAnyLow, kAnyHigh,
+                                       "the authoring tool's; never read in play"},
+    FieldBound<cMapTile, std::int32_t>{"bBlocked", &cMapTile::bBlocked, kAnyLow, kAnyHigh, "only told apart from 0"},
+    FieldBound<cMapTile, std::int32_t>{"nGraphic", &cMapTile::nGraphic, -kFarCell, kFarCell,
+                                       "a cell of the tile sheet, times 32 dots"});
+
+}  // namespace
+
 bool cMapTile::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kMapTileBounds);
   return true;
 }
 
-const BoundTable<cMapTile, std::int32_t, std::int32_t, std::int32_t>& cMapTile::Bounds() {
-  static const BoundTable<cMapTile, std::int32_t, std::int32_t, std::int32_t> table{
-      {"nTileParam", &cMapTile::nTileParam, kAnyLow, kAnyHigh, "the authoring tool's; never read in play"},
-      {"bBlocked", &cMapTile::bBlocked, kAnyLow, kAnyHigh, "only told apart from 0"},
-      {"nGraphic", &cMapTile::nGraphic, -kFarCell, kFarCell, "a cell of the tile sheet, times 32 dots"},
-  };
-  return table;
-}
+std::vector<BoundView<cMapTile>> cMapTile::BoundRows() { return ViewsOf<cMapTile>(kMapTileBounds); }
 
 cMapEvent::cMapEvent() {
   RegisterFields(CurrentVersion);
@@ -79,32 +83,38 @@ void cMapEvent::RegisterFields(std::int32_t version) {
   AddStrings(&strStageFile);
 }
 
+namespace {
+
+constexpr const char* kChoice = "only chooses a case; any other does nothing";
+constexpr const char* kChecked = "an index of the save's lists, read through the checked access";
+constexpr const char* kCompared = "only compared";
+const auto kMapEventBounds = std::make_tuple(
+    FieldBound<cMapEvent, std::int32_t>{"nKind", &cMapEvent::nKind, kAnyLow, kAnyHigh, kChoice},
+    FieldBound<cMapEvent, std::int32_t>{"nIcon", &cMapEvent::nIcon, -kFarCell, kFarCell,
+                                        "a row of the point sheet, times 32 dots"},
+    FieldBound<cMapEvent, std::int32_t>{"nStage", &cMapEvent::nStage, kAnyLow, kAnyHigh, kChecked},
+    FieldBound<cMapEvent, std::int32_t>{"bFreeStand", &cMapEvent::bFreeStand, kAnyLow, kAnyHigh,
+                                        "only told apart from 0"},
+    FieldBound<cMapEvent, std::int32_t>{"bReplayable", &cMapEvent::bReplayable, kAnyLow, kAnyHigh,
+                                        "only told apart from 0"},
+    FieldBound<cMapEvent, std::int32_t>{"nAfterClear", &cMapEvent::nAfterClear, kAnyLow, kAnyHigh, kChoice},
+    FieldBound<cMapEvent, std::int32_t>{"nNeedStage", &cMapEvent::nNeedStage, kAnyLow, kAnyHigh, kChecked},
+    FieldBound<cMapEvent, std::int32_t>{"nVarNo", &cMapEvent::nVarNo, kAnyLow, kAnyHigh, kChecked},
+    FieldBound<cMapEvent, std::int32_t>{"nVarValue", &cMapEvent::nVarValue, kAnyLow, kAnyHigh,
+                                        "compared by the one comparison rule"},
+    FieldBound<cMapEvent, std::int32_t>{"nVarOp", &cMapEvent::nVarOp, kAnyLow, kAnyHigh, kChoice},
+    FieldBound<cMapEvent, std::int32_t>{"nNeedTotal", &cMapEvent::nNeedTotal, kAnyLow, kAnyHigh, kCompared});
+
+}  // namespace
+
 bool cMapEvent::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
   if (in.Version() < kNeedTotalFrom) nNeedTotal = 0;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kMapEventBounds);
   return true;
 }
 
-const cMapEvent::Table& cMapEvent::Bounds() {
-  static constexpr const char* kChoice = "only chooses a case; any other does nothing";
-  static constexpr const char* kChecked = "an index of the save's lists, read through the checked access";
-  static constexpr const char* kCompared = "only compared";
-  static const Table table{
-      {"nKind", &cMapEvent::nKind, kAnyLow, kAnyHigh, kChoice},
-      {"nIcon", &cMapEvent::nIcon, -kFarCell, kFarCell, "a row of the point sheet, times 32 dots"},
-      {"nStage", &cMapEvent::nStage, kAnyLow, kAnyHigh, kChecked},
-      {"bFreeStand", &cMapEvent::bFreeStand, kAnyLow, kAnyHigh, "only told apart from 0"},
-      {"bReplayable", &cMapEvent::bReplayable, kAnyLow, kAnyHigh, "only told apart from 0"},
-      {"nAfterClear", &cMapEvent::nAfterClear, kAnyLow, kAnyHigh, kChoice},
-      {"nNeedStage", &cMapEvent::nNeedStage, kAnyLow, kAnyHigh, kChecked},
-      {"nVarNo", &cMapEvent::nVarNo, kAnyLow, kAnyHigh, kChecked},
-      {"nVarValue", &cMapEvent::nVarValue, kAnyLow, kAnyHigh, "compared by the one comparison rule"},
-      {"nVarOp", &cMapEvent::nVarOp, kAnyLow, kAnyHigh, kChoice},
-      {"nNeedTotal", &cMapEvent::nNeedTotal, kAnyLow, kAnyHigh, kCompared},
-  };
-  return table;
-}
+std::vector<BoundView<cMapEvent>> cMapEvent::BoundRows() { return ViewsOf<cMapEvent>(kMapEventBounds); }
 
 cMapPoint::cMapPoint() {
   RegisterFields(CurrentVersion);
@@ -123,22 +133,24 @@ void cMapPoint::RegisterFields(std::int32_t /*version*/) {
   AddStrings(&strPointName);
 }
 
+namespace {
+
+// A point past the map's far edges is dropped as the map is read; one before its near edges
+// stays, and is drawn only when the view reaches it.
+constexpr const char* kCell = "a cell, less the view's and times 32 dots into a place on screen";
+const auto kMapPointBounds = std::make_tuple(
+    FieldBound<cMapPoint, std::int32_t>{"nX", &cMapPoint::nX, -kMapFarCell, kMapFarCell, kCell},
+    FieldBound<cMapPoint, std::int32_t>{"nY", &cMapPoint::nY, -kMapFarCell, kMapFarCell, kCell});
+
+}  // namespace
+
 bool cMapPoint::Read(RecordReader& in) {
   if (!cData::Read(in) || !ReadRecordList(Events, in)) return false;
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kMapPointBounds);
   return true;
 }
 
-const BoundTable<cMapPoint, std::int32_t, std::int32_t>& cMapPoint::Bounds() {
-  // A point past the map's far edges is dropped as the map is read; one before its near edges
-  // stays, and is drawn only when the view reaches it.
-  static constexpr const char* kCell = "a cell, less the view's and times 32 dots into a place on screen";
-  static const BoundTable<cMapPoint, std::int32_t, std::int32_t> table{
-      {"nX", &cMapPoint::nX, -kMapFarCell, kMapFarCell, kCell},
-      {"nY", &cMapPoint::nY, -kMapFarCell, kMapFarCell, kCell},
-  };
-  return table;
-}
+std::vector<BoundView<cMapPoint>> cMapPoint::BoundRows() { return ViewsOf<cMapPoint>(kMapPointBounds); }
 
 void cMapPoint::Write(RecordWriter& out) {
   cData::Write(out);
@@ -164,6 +176,26 @@ void cWorldMap::RegisterFields(std::int32_t /*version*/) {
   AddStrings(&strBackBitmap);
 }
 
+namespace {
+
+// The size and the row pitch are not held but checked: a layout that cannot address its
+// cells fails the read.
+constexpr const char* kLayout = "checked with the cells it addresses; a bad layout fails the read";
+constexpr const char* kStart = "a cell, times 32 dots into the view; the far edge is the map's";
+const auto kWorldMapBounds = std::make_tuple(
+    FieldBound<cWorldMap, std::int32_t>{"nWidth", &cWorldMap::nWidth, kAnyLow, kAnyHigh, kLayout},
+    FieldBound<cWorldMap, std::int32_t>{"nHeight", &cWorldMap::nHeight, kAnyLow, kAnyHigh, kLayout},
+    FieldBound<cWorldMap, std::int32_t>{"nPitch", &cWorldMap::nPitch, kAnyLow, kAnyHigh, kLayout},
+    FieldBound<cWorldMap, std::int32_t>{"nPitch_Shift", &cWorldMap::nPitch_Shift, kAnyLow, kAnyHigh, kLayout},
+    FieldBound<cWorldMap, std::int32_t>{"nStartX", &cWorldMap::nStartX, -kMapFarCell, kMapFarCell, kStart},
+    FieldBound<cWorldMap, std::int32_t>{"nStartY", &cWorldMap::nStartY, -kMapFarCell, kMapFarCell, kStart},
+    FieldBound<cWorldMap, std::int32_t>{"nBackColor", &cWorldMap::nBackColor, kAnyLow, kAnyHigh,
+                                        "handed on as the fill's colour"},
+    FieldBound<cWorldMap, std::int32_t>{"bBackBitmap", &cWorldMap::bBackBitmap, kAnyLow, kAnyHigh,
+                                        "only told apart from 0"});
+
+}  // namespace
+
 bool cWorldMap::Read(RecordReader& in) {
   if (!cData::Read(in) || !ReadRecordList(Tiles, in)) return false;
   std::int32_t cells = 0;
@@ -181,28 +213,12 @@ bool cWorldMap::Read(RecordReader& in) {
   // checked read of a cell past the end would close the program from inside the scene.
   const std::size_t needed = static_cast<std::size_t>(nHeight) << nPitch_Shift;
   if (Cells.size() < needed) Cells.resize(needed, 0);
-  HoldToBounds(*this, Bounds());
+  HoldToBounds(*this, kWorldMapBounds);
   Normalize();
   return true;
 }
 
-const cWorldMap::Table& cWorldMap::Bounds() {
-  // The size and the row pitch are not held but checked: a layout that cannot address its
-  // cells fails the read above.
-  static constexpr const char* kLayout = "checked with the cells it addresses; a bad layout fails the read";
-  static constexpr const char* kStart = "a cell, times 32 dots into the view; the far edge is the map's";
-  static const Table table{
-      {"nWidth", &cWorldMap::nWidth, kAnyLow, kAnyHigh, kLayout},
-      {"nHeight", &cWorldMap::nHeight, kAnyLow, kAnyHigh, kLayout},
-      {"nPitch", &cWorldMap::nPitch, kAnyLow, kAnyHigh, kLayout},
-      {"nPitch_Shift", &cWorldMap::nPitch_Shift, kAnyLow, kAnyHigh, kLayout},
-      {"nStartX", &cWorldMap::nStartX, -kMapFarCell, kMapFarCell, kStart},
-      {"nStartY", &cWorldMap::nStartY, -kMapFarCell, kMapFarCell, kStart},
-      {"nBackColor", &cWorldMap::nBackColor, kAnyLow, kAnyHigh, "handed on as the fill's colour"},
-      {"bBackBitmap", &cWorldMap::bBackBitmap, kAnyLow, kAnyHigh, "only told apart from 0"},
-  };
-  return table;
-}
+std::vector<BoundView<cWorldMap>> cWorldMap::BoundRows() { return ViewsOf<cWorldMap>(kWorldMapBounds); }
 
 void cWorldMap::Write(RecordWriter& out) {
   Normalize();

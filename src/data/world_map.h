@@ -16,7 +16,7 @@ class cMapTile : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
 
-  static const BoundTable<cMapTile, std::int32_t, std::int32_t, std::int32_t>& Bounds();
+  static std::vector<BoundView<cMapTile>> BoundRows();
 
   std::int32_t nTileParam = 0;  // for the authoring tool
   std::int32_t bBlocked = 0;    // the cursor cannot move onto it (unless a point's event says so)
@@ -36,9 +36,7 @@ class cMapEvent : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
 
-  using Table = BoundTable<cMapEvent, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                           std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
-  static const Table& Bounds();
+  static std::vector<BoundView<cMapEvent>> BoundRows();
 
   std::int32_t nKind = 0;  // 0 stage entry, 1 road, 2 wall
   std::int32_t nIcon = 0;  // row of the point sheet
@@ -69,7 +67,7 @@ class cMapPoint : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  static const BoundTable<cMapPoint, std::int32_t, std::int32_t>& Bounds();
+  static std::vector<BoundView<cMapPoint>> BoundRows();
 
   std::int32_t nX = 0;
   std::int32_t nY = 0;
@@ -96,9 +94,7 @@ class cWorldMap : public cData {
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
 
-  using Table = BoundTable<cWorldMap, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                           std::int32_t, std::int32_t, std::int32_t>;
-  static const Table& Bounds();
+  static std::vector<BoundView<cWorldMap>> BoundRows();
 
   void SetDefaults();
   // Resizes the grid, keeping the cells that stay inside it. 0 (nothing changed) for a size

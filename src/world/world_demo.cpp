@@ -241,6 +241,18 @@ void TopUpDemoShots(cScenePlay& scene, std::uint32_t& seed, int shots, bool harm
   }
 }
 
+void OnSettledStage(cStageData& stage, const std::function<void(cScenePlay&)>& run) {
+  cDemoFlowLink flows(false);
+  SetFlowLink(&flows);
+  {
+    cScenePlay scene(stage);
+    scene.SetupField(3);
+    for (int i = 0; i < 60; ++i) scene.StepPlayFrame();
+    run(scene);
+  }
+  SetFlowLink(nullptr);
+}
+
 void PlayDemoFrames(cStageData& stage, std::uint32_t seed, int frames) {
   cDemoFlowLink flows(true);
   SetFlowLink(&flows);

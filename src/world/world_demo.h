@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "data/stage_data.h"
 #include "world/flow_link.h"
@@ -52,6 +53,11 @@ class cDemoFlowLink : public cFlowLink {
   bool chaos_;
   bool actors_;
 };
+
+// The stage set up as a play field with the calm demo flows and played for 60 frames, so that
+// its characters have landed and spread, then handed to `run`: what the frame's benchmarks
+// measure on.
+void OnSettledStage(cStageData& stage, const std::function<void(cScenePlay&)>& run);
 
 // The stage set up as a play field, its characters moved by the chaotic demo flows, and played
 // for up to the given number of frames: what the fuzzers run on the stages they make or read.

@@ -218,6 +218,8 @@ TEST_F(CharaTest, ValidationClampsReferencesAndSettings) {
       {{{"nGiant", 0}}, {{"nGiant", 1}}},
       {{{"nGiant", 200}}, {{"nGiant", 1}}},
       {{{"nGiant", 10}}, {{"nGiant", 10}}},
+      {{{"nGiant", 11}}, {{"nGiant", 10}}},
+      {{{"nGiant", 127}}, {{"nGiant", 10}}},
       {{{"nGraphicKind", 4}, {"nPicture", 3}}, {{"nGraphicKind", 4}, {"nPicture", 1}}},
       {{{"nGraphicKind", 4}, {"nPicture", 2}}, {{"nGraphicKind", 4}, {"nPicture", 2}}},
       {{{"nGraphicKind", 2}, {"nPicture", 3}}, {{"nGraphicKind", 2}, {"nPicture", 3}}},

@@ -4,9 +4,9 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "bound_rows.h"
 #include "data/ed_anime.h"
 #include "data/ed_anime_set.h"
 #include "data/ed_bmp_chara_exc.h"
@@ -15,6 +15,9 @@
 #include "data/ed_param_effect.h"
 #include "data/ed_sword_type.h"
 #include "data/sys_hud_item.h"
+#include "data/sys_mode_entry.h"
+#include "data/sys_named_entry.h"
+#include "data/sys_option.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
 #include "project_file_fixture.h"
@@ -23,45 +26,11 @@ namespace {
 
 class RecordBoundsTest : public projecttest::ProjectFileTest {
  protected:
-  // Stores `stored` in the row's member of a fresh record, writes it, reads it back and
-  // returns what the read kept; the rest of the record must come back byte for byte when the
-  // value is kept.
-  template <typename Record, typename Row, typename Value>
-  static Value ReadBack(const Row& row, Value stored) {
-    Record record;
-    record.*row.member = stored;
-    const std::string bytes = WriteFile(record);
-    Record back;
-    EXPECT_TRUE(ReadFile(back, bytes)) << row.name;
-    if (back.*row.member == stored) {
-      EXPECT_EQ(WriteFile(back), bytes) << row.name;
-    }
-    return back.*row.member;
-  }
-
-  // Every row of the table: both ends read back unchanged, and a value past an end is held
-  // to it (one past, and the farthest the member's type holds).
-  template <typename Record, typename Table>
-  static void ExpectTableHolds(const Table& table) {
-    std::apply([](const auto&... rows) { (ExpectRowHolds<Record>(rows), ...); }, table);
-  }
-
-  template <typename Record, typename Row>
-  static void ExpectRowHolds(const Row& row) {
-    using Value = std::remove_cvref_t<decltype(row.low)>;
-    using Limits = std::numeric_limits<Value>;
-    SCOPED_TRACE(row.name);
-    ASSERT_LE(row.low, row.high);
-    EXPECT_EQ(ReadBack<Record>(row, row.low), row.low);
-    EXPECT_EQ(ReadBack<Record>(row, row.high), row.high);
-    if (row.low > Limits::min()) {
-      EXPECT_EQ(ReadBack<Record>(row, static_cast<Value>(row.low - 1)), row.low);
-      EXPECT_EQ(ReadBack<Record>(row, Limits::min()), row.low);
-    }
-    if (row.high < Limits::max()) {
-      EXPECT_EQ(ReadBack<Record>(row, static_cast<Value>(row.high + 1)), row.high);
-      EXPECT_EQ(ReadBack<Record>(row, Limits::max()), row.high);
-    }
+  // A whole record file, as the kit writes one and loading reads it.
+  template <typename T>
+  static datatest::BoundWalk<T> FileWalk() {
+    return {[] { return T(); }, [](T& record) { return WriteFile(record); },
+            [](T& record, const std::string& bytes) { return ReadFile(record, bytes); }, true};
   }
 
   // Each kind's parameters read unchanged at both ends of the editor's rows and are held past
@@ -114,22 +83,26 @@ class RecordBoundsTest : public projecttest::ProjectFileTest {
 };
 
 TEST_F(RecordBoundsTest, EveryDatabaseFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
-  ExpectTableHolds<cEdAnimeFrame>(cEdAnimeFrame::Bounds());
-  ExpectTableHolds<cEdAnime>(cEdAnime::Bounds());
-  ExpectTableHolds<cEdAnimeSet>(cEdAnimeSet::Bounds());
-  ExpectTableHolds<cEdBmpCharaExc>(cEdBmpCharaExc::Bounds());
-  ExpectTableHolds<cEdSwordPart>(cEdSwordPart::Bounds());
-  ExpectTableHolds<cEdSwordType>(cEdSwordType::Bounds());
-  ExpectTableHolds<cEdEffectFrame>(cEdEffectFrame::Bounds());
-  ExpectTableHolds<cEdEffect>(cEdEffect::Bounds());
-  ExpectTableHolds<cEdPicture>(cEdMediaFile::Bounds());
-  ExpectTableHolds<cEdSound>(cEdMediaFile::Bounds());
-  ExpectTableHolds<cEdBgm>(cEdMediaFile::Bounds());
+  using datatest::ExpectEveryRowHeldAtTheRead;
+  ExpectEveryRowHeldAtTheRead(cEdAnimeFrame::BoundRows(), FileWalk<cEdAnimeFrame>());
+  ExpectEveryRowHeldAtTheRead(cEdAnime::BoundRows(), FileWalk<cEdAnime>());
+  ExpectEveryRowHeldAtTheRead(cEdAnimeSet::BoundRows(), FileWalk<cEdAnimeSet>());
+  ExpectEveryRowHeldAtTheRead(cEdBmpCharaExc::BoundRows(), FileWalk<cEdBmpCharaExc>());
+  ExpectEveryRowHeldAtTheRead(cEdSwordPart::BoundRows(), FileWalk<cEdSwordPart>());
+  ExpectEveryRowHeldAtTheRead(cEdSwordType::BoundRows(), FileWalk<cEdSwordType>());
+  ExpectEveryRowHeldAtTheRead(cEdEffectFrame::BoundRows(), FileWalk<cEdEffectFrame>());
+  ExpectEveryRowHeldAtTheRead(cEdEffect::BoundRows(), FileWalk<cEdEffect>());
+  ExpectEveryRowHeldAtTheRead(cEdMediaFile::BoundRows(), FileWalk<cEdPicture>());
+  ExpectEveryRowHeldAtTheRead(cEdMediaFile::BoundRows(), FileWalk<cEdSound>());
+  ExpectEveryRowHeldAtTheRead(cEdMediaFile::BoundRows(), FileWalk<cEdBgm>());
 }
 
 TEST_F(RecordBoundsTest, EverySystemFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
-  ExpectTableHolds<cSystemData>(cSystemData::Bounds());
-  ExpectTableHolds<cSysHudItem>(cSysHudItem::Bounds());
+  datatest::ExpectEveryRowHeldAtTheRead(cSystemData::BoundRows(), FileWalk<cSystemData>());
+  datatest::ExpectEveryRowHeldAtTheRead(cSysHudItem::BoundRows(), FileWalk<cSysHudItem>());
+  datatest::ExpectEveryRowHeldAtTheRead(cSysModeEntry::BoundRows(), FileWalk<cSysModeEntry>());
+  datatest::ExpectEveryRowHeldAtTheRead(cSysNamedEntry::BoundRows(), FileWalk<cSysNamedEntry>());
+  datatest::ExpectEveryRowHeldAtTheRead(cSysOption::BoundRows(), FileWalk<cSysOption>());
 }
 
 // A status entry read as part of the system data is held as well.
@@ -144,9 +117,12 @@ TEST_F(RecordBoundsTest, TheSystemDataHoldsItsStatusEntriesAsItReadsThem) {
 }
 
 TEST_F(RecordBoundsTest, EveryWorldMapFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
-  ExpectTableHolds<cMapTile>(cMapTile::Bounds());
-  ExpectTableHolds<cMapEvent>(cMapEvent::Bounds());
-  ExpectTableHolds<cMapPoint>(cMapPoint::Bounds());
+  datatest::ExpectEveryRowHeldAtTheRead(cMapTile::BoundRows(), FileWalk<cMapTile>());
+  datatest::ExpectEveryRowHeldAtTheRead(cMapEvent::BoundRows(), FileWalk<cMapEvent>());
+  datatest::ExpectEveryRowHeldAtTheRead(cMapPoint::BoundRows(), FileWalk<cMapPoint>());
+  // The layout is checked whole as the map is read, and the start is brought onto the map.
+  datatest::ExpectEveryRowHeldAtTheRead(cWorldMap::BoundRows(), FileWalk<cWorldMap>(),
+                                        {"nWidth", "nHeight", "nPitch", "nPitch_Shift", "nStartX", "nStartY"});
 }
 
 // The map's own start cell, and the points and tiles read inside it, are held as the map is
