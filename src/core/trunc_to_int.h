@@ -2,16 +2,25 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
-// Truncation towards zero that is defined for every double: NaN gives 0, values beyond the
-// 32-bit range give its nearest end.
+// Truncation towards zero to a signed integer type that is defined for every double: NaN gives
+// 0, values beyond the type's range give its nearest end.
 // The edge probes truncate several times a sub-step per character: one magnitude test covers
 // every value the plain conversion handles (NaN fails it as well); only the rest are sorted out.
-inline std::int32_t TruncToInt(double v) {
-  if (std::fabs(v) < 2147483648.0) [[likely]] return static_cast<std::int32_t>(v);
+template <typename Int>
+inline Int TruncToRange(double v) {
+  // The range's lowest value negated, 2^31 or 2^63, which a double holds exactly.
+  constexpr double kBeyond = -static_cast<double>(std::numeric_limits<Int>::min());
+  if (std::fabs(v) < kBeyond) [[likely]] return static_cast<Int>(v);
   if (!(v == v)) return 0;
-  return v > 0 ? 2147483647 : -2147483647 - 1;
+  return v > 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
 }
+
+inline std::int32_t TruncToInt(double v) { return TruncToRange<std::int32_t>(v); }
+
+// For places reckoned past 32 bits before they are wrapped or held, such as a background's.
+inline std::int64_t TruncToInt64(double v) { return TruncToRange<std::int64_t>(v); }
 
 // A 64-bit integer held to the 32-bit range.
 inline std::int32_t SaturateToInt(std::int64_t v) {

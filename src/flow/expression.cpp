@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <optional>
 #include <vector>
 
 #include "core/message_boxes.h"
 #include "core/report_log.h"
+#include "core/trunc_to_int.h"
 #include "core/wrapping.h"
 #include "core/rand_range.h"
 #include "data/ed_command.h"
@@ -89,8 +89,7 @@ std::int32_t Decimal(const std::string& text, std::size_t from = 0) {
     v = std::min<std::int64_t>(v * 10 + (text[i] - '0'), std::int64_t{1} << 32);
   }
   if (negative) v = -v;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return SaturateToInt(v);
 }
 
 template <std::size_t N>

@@ -1,5 +1,6 @@
 #include "gfx/frame_blit.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/trunc_to_int.h"
@@ -7,26 +8,42 @@
 #include "gfx/dd_fill.h"
 #include "gfx/fill_batch.h"
 
-void DDFrameRect(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int t, int n) {
+namespace {
+
+// One side of a frame, cut to the span every target's pixels lie in, from 0 to the end of the
+// range: the cut keeps each pixel the side paints on any target, and the cut side's place and
+// size fit 32 bits however far off or thick the frame is, so no side wraps or is held back
+// over the picture it surrounds.
+void FillSide(DDSURFACEDATA* lpDst, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, DWORD colour) {
+  const auto cut = [](std::int64_t v) { return SaturateToInt(std::max<std::int64_t>(v, 0)); };
+  const int left = cut(x), top = cut(y);
+  DDFillRect(lpDst, left, top, std::max(cut(x + w) - left, 0), std::max(cut(y + h) - top, 0), colour);
+}
+
+// The four sides inside the rectangle, in one fill batch; every sum of 32-bit places, sizes and
+// thicknesses fits the 64 bits it is formed in.
+void FillFrame(DDSURFACEDATA* lpDst, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t t,
+               DWORD colour) {
   DDBeginFillBatch();
-  const auto colour = static_cast<DWORD>(n);
-  // The far sides are placed in 64 bits and held to the range, as the ring's own sizes are.
-  const int bottom = SaturateToInt(std::int64_t{y} + h - t);
-  const int right = SaturateToInt(std::int64_t{x} + w - t);
-  DDFillRect(lpDst, x, y, w, t, colour);
-  DDFillRect(lpDst, x, bottom, w, t, colour);
-  DDFillRect(lpDst, x, y, t, h, colour);
-  DDFillRect(lpDst, right, y, t, h, colour);
+  FillSide(lpDst, x, y, w, t, colour);
+  FillSide(lpDst, x, y + h - t, w, t, colour);
+  FillSide(lpDst, x, y, t, h, colour);
+  FillSide(lpDst, x + w - t, y, t, h, colour);
   DDFlushFillBatch();
+}
+
+}  // namespace
+
+void DDFrameRect(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int t, int n) {
+  FillFrame(lpDst, x, y, w, h, t, static_cast<DWORD>(n));
 }
 
 void DDBltFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int t, int n) {
   DDBlt(lpDst, x, y, w, h, lpSrc, 0, 0, DDBLT_OPAQUE);
-  // The ring around the picture, placed and sized in 64 bits and held to the range: a far place
-  // or a thick frame stays off the target on its own side instead of wrapping onto it.
-  const auto held = [](std::int64_t v) { return SaturateToInt(v); };
-  DDFrameRect(lpDst, held(std::int64_t{x} - t), held(std::int64_t{y} - t), held(w + std::int64_t{2} * t),
-              held(h + std::int64_t{2} * t), t, n);
+  // The ring around the picture is reckoned whole, not held to the range first: a ring whose
+  // size passes 32 bits, held there, would have its far sides start back over the picture.
+  FillFrame(lpDst, std::int64_t{x} - t, std::int64_t{y} - t, w + std::int64_t{2} * t, h + std::int64_t{2} * t, t,
+            static_cast<DWORD>(n));
 }
 
 void DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpStrip, int sx, int sy, int nFlags,

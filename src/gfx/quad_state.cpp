@@ -38,7 +38,9 @@ void DDKeyClear(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, int nFlags, int x, i
   // The device takes a 32-bit colour and packs it into the target's own format, so the key is
   // given as the colour the target's key pixels hold, at either depth.
   const D3DCOLOR key = lpDst == &SDBackBuffer ? lpDTCon->dwBackKey : lpDTCon->dwTexClear;
-  // A far place's edge is held to the range, as the quad's own edges are.
+  // The far edges are summed in 64 bits and held to the range, which a place far past the target
+  // plus its size passes; held, the rectangle stays off the target. The quad's own edges are
+  // not held but widened to 64 bits, as they go on to float.
   const platform::PixelRect rect{x, y, SaturateToInt(std::int64_t{x} + w), SaturateToInt(std::int64_t{y} + h)};
   lpDevice->Clear(&rect, 1, key);
 }

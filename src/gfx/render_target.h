@@ -39,8 +39,8 @@ void DDResetAlphaOp();
 inline void DDQuadVertices(DTVERTEX* lpV, int x, int y, int nWidth, int nHeight, D3DCOLOR dwDiffuse, float uL,
                            float vT, float uR, float vB) {
   // Integer sums first, then to float; only positions get the half-pixel offset. The sums are
-  // 64-bit: a place far before the target's edge plus its size wrapped round to the far side,
-  // and the quad then spread across the whole target.
+  // 64-bit: a place far past the target's edge plus its size wrapped round to far before it, and
+  // the quad then spread back across the whole target.
   const float left = static_cast<float>(x) - 0.5f;
   const float top = static_cast<float>(y) - 0.5f;
   const float right = static_cast<float>(static_cast<std::int64_t>(x) + nWidth) - 0.5f;

@@ -58,8 +58,9 @@ void DDInterlaceBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nBand,
     for (long long i = first + ((first % 2) != parity ? 1 : 0); i < bands; i += 2) {
       const long long at = i * nBand;
       if (origin + at >= extent) break;
-      // The shifted place in 64 bits, held to the range: a shift past it keeps the band off the
-      // target on its own side instead of wrapping it onto the other.
+      // The shifted place is summed in 64 bits and held to the range: a place the shift takes
+      // past either end keeps the band off the target on that side, where a wrapped one came
+      // back onto it from the other.
       const std::int64_t shift = parity == 0 ? std::int64_t{nShift} : -std::int64_t{nShift};
       const int a = static_cast<int>(at);
       if (bVertical) {
@@ -98,8 +99,9 @@ void DDFlipBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* 
 void DDSplitBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int nGap,
                 int nFlags) {
   const int hw = w >> 1, hh = h >> 1;
-  // The quarters' places in 64 bits, held to the range: a gap past it keeps each quarter off the
-  // target on its own side instead of wrapping it onto the other.
+  // The quarters' places are summed in 64 bits and held to the range: a place the gap takes past
+  // either end keeps its quarter off the target on that side, where a wrapped one came back onto
+  // it from the other.
   const int left = SaturateToInt(std::int64_t{x} - nGap);
   const int right = SaturateToInt(std::int64_t{x} + hw + nGap);
   const int top = SaturateToInt(std::int64_t{y} - nGap);

@@ -1,6 +1,5 @@
 // One frame of the play field: backgrounds, pictures, blocks, the objects in their layers, the
 // range display, effects and messages, then the status bar and the time.
-#include <cmath>
 #include <cstdint>
 
 #include "core/program_state.h"
@@ -29,14 +28,6 @@ constexpr int kTextEditorCaption = 25;
 constexpr int kMaxTiles = 1000;
 
 DDSURFACEDATA* BackBuffer() { return &SDBackBuffer; }
-
-// Truncation towards zero to 64 bits, for a background's place before its wrap: NaN gives 0,
-// values beyond the 64-bit range give its nearest end.
-std::int64_t TruncToInt64(double v) {
-  if (std::fabs(v) < 9223372036854775808.0) return static_cast<std::int64_t>(v);
-  if (!(v == v)) return 0;
-  return v > 0 ? INT64_MAX : INT64_MIN;
-}
 
 // a mod m in [0, m), in 64 bits: a background's place, taken from a view far below zero, may
 // pass 32 bits.

@@ -103,6 +103,27 @@ TEST(WorldMathTest, TruncToIntIsDefinedEverywhere) {
   EXPECT_EQ(TruncToInt(-NAN), 0);
 }
 
+// The same rule to 64 bits, where the range's ends lie between doubles: the largest double below
+// 2^63 still truncates, and 2^63 itself, which no 64-bit value reaches, is held.
+TEST(WorldMathTest, TruncToInt64IsDefinedEverywhere) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const std::pair<double, std::int64_t> cases[] = {
+      {-2.9, -2},
+      {4294967296.5, 4294967296},
+      {-1e18, -1000000000000000000},
+      {std::nextafter(0x1p63, 0.0), kMax - 1023},
+      {0x1p63, kMax},
+      {-0x1p63, kMin},
+      {std::nextafter(-0x1p63, -INFINITY), kMin},
+      {INFINITY, kMax},
+      {-INFINITY, kMin},
+      {NAN, 0},
+      {-NAN, 0},
+  };
+  for (const auto& [v, expected] : cases) EXPECT_EQ(TruncToInt64(v), expected) << v;
+}
+
 TEST(WorldMathTest, TenthsBecomeSixFramesEachHeldToThe32BitRange) {
   const std::pair<std::int64_t, std::int32_t> cases[] = {
       {0, 0},

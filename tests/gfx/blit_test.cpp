@@ -140,6 +140,40 @@ TEST_P(Blits, DrawsPastTheRangeStayOffTheScreen) {
   }
 }
 
+// A frame of any thickness lies around its picture and never over it: a ring so thick that its
+// size passes 32 bits covers the rest of the screen, where a size held to the range brought its
+// far sides back over the picture.
+TEST_P(Blits, AFrameOfAnyThicknessLiesAroundItsPicture) {
+  DDSURFACEDATA* picture = Record(100, 100);
+  DDFillRect(picture, 0, 0, 100, 100, 7);
+  const DWORD pictureColour = gfxtest::ShownEntry(7), frameColour = gfxtest::ShownEntry(3);
+  const DWORD background = gfxtest::ShownEntry(40);
+  const struct {
+    const char* name;
+    int x, y, t;
+  } cases[] = {
+      {"thin frame", 100, 100, 2},
+      {"frame 2^30 thick", 100, 100, 1 << 30},
+      {"frame as thick as the range", 100, 100, INT32_MAX},
+      {"thickest frame on a picture partly off the left and bottom", -50, 400, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
+    DDBltFrame(&SDBackBuffer, c.x, c.y, 100, 100, picture, c.t, 3);
+    const auto within = [](int v, int at, std::int64_t margin) { return v >= at - margin && v < at + 100 + margin; };
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const DWORD expected = within(x, c.x, 0) && within(y, c.y, 0)         ? pictureColour
+                               : within(x, c.x, c.t) && within(y, c.y, c.t) ? frameColour
+                                                                            : background;
+        wrong += PixelOf(&SDBackBuffer, x, y) != expected ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
 TEST_P(Blits, StretchDoublesEachSourcePixel) {
   DDSURFACEDATA* cells = Record(4, 1);
   for (int i = 0; i < 4; ++i) DDFillRect(cells, i, 0, 1, 1, static_cast<DWORD>(20 + i));
