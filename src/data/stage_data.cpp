@@ -93,6 +93,9 @@ const auto kStageBounds = std::make_tuple(
         "tenths a frame, turned into a double speed"},
     Double{"dGravity", &cStageData::dGravity, kLowest<double>, kHighest<double>,
            "a double acceleration; one that is not finite is a new stage's first"},
+    // The level's formula goes on past 19 (20 and up take L sub-steps and a limit of 6 L dots a
+    // frame), but a count of sub-steps that a file chooses has no end to its cost: a hand-made
+    // level of 20 or more plays as 19, the highest the editor writes, and one below 1 as 1.
     Int{"nHitLevel", &cStageData::nHitLevel, 1, 19, "the editor offers levels 1-19"},
     Int{"nShotTestLevel", &cStageData::nShotTestLevel, 0, 5, "the editor offers 0-5"},
     Int{"nBgm", &cStageData::nBgm, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyDatabaseIndex},

@@ -16,7 +16,10 @@ bool Intercept(const ApproachInput& in, double dx, double dy, ApproachResult& ou
   const double D = dy * dy;
   const double O = in.scrollY;
   const double Q = in.scrollX;
-  const double R = P * O * O + D * Q * Q - 2 * dx * dy * O * Q;
+  // Each scroll speed is squared before it scales the squared distance, and every other
+  // product runs left to right as written: the orders round differently, and a replay must see
+  // the aim it was recorded with.
+  const double R = P * (O * O) + D * (Q * Q) - 2 * dx * dy * O * Q;
   // The speed is taken as a length and squared again, not left as the sum of squares: the
   // root and the square each round, and a replay must see the velocity it was recorded with.
   const double V = std::sqrt(out.vx * out.vx + out.vy * out.vy);

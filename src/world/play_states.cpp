@@ -235,9 +235,10 @@ void cScenePlay::StatePause() {
       case 2:
         if (retry) {
           bButtonLatch = 1;
-          // Forced: the player asked to play the stage again from its start, so the progress
-          // goes back whole, variables included. The project's restore switches govern only the
-          // retry after a lost life, which restores without force.
+          // The player chose to play the stage again from its start: the progress goes back to
+          // the snapshot taken when the stage was set up, forced, because this retry begins the
+          // stage afresh rather than carrying on the attempt, so the project's restore switches
+          // have no say in what it keeps.
           SaveDataCur.RestoreSnapshot(1);
           SetStage(1, 0);
           m_nSubState = 0;

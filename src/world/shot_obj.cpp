@@ -395,19 +395,25 @@ bool cShotObj::TouchesTerrain() const {
   const int top = TruncToInt(Box.top);
   const auto hits = [&](int px, int py) { return s.HitKind(s.CellAt(px, py), nGroup) != 0; };
   if (Box.width > 32) {
-    // Every cell the box covers, on a 32-pixel grid plus the last row and column. Only the
-    // cells of the block grid can hit, and a record's box may reach far past it on either
-    // side: the walk runs over the part of the box inside the grid alone, so a box as long as
-    // the range, or one centred far off the map, costs no more than one the size of the grid.
+    // The points of the box on a 32-dot grid counted from its own edge (every 32 dots while
+    // inside the box), then its last dot, even where that is a grid point already: a cell whose
+    // block has appearance conditions asks them once per point, and a random operand draws
+    // each time, so the count per cell is part of what a replay plays back. Only the cells of
+    // the block grid can hit and a record's box may reach far past it on either side, so the
+    // walk starts at the first point on the grid and stops after the last one: a box as long
+    // as the range, or one centred far off the map, costs what the grid's part of it does.
     const auto axisPoints = [](int start, int size, std::int64_t gridEnd, auto&& visit) {
       if (size <= 0) return false;
-      const std::int64_t first = std::max<std::int64_t>(start, 0);
-      const std::int64_t last = std::min<std::int64_t>(std::int64_t{start} + size - 1, gridEnd - 1);
-      if (first > last) return false;
-      for (std::int64_t p = first; p < last; p += 32) {
-        if (visit(static_cast<int>(p))) return true;
+      const std::int64_t s0 = start;
+      const std::int64_t lastDot = s0 + size - 1;
+      if (s0 < gridEnd && lastDot >= 0) {
+        const std::int64_t firstK = s0 >= 0 ? 0 : (-s0 + 31) / 32;
+        const std::int64_t lastK = std::min<std::int64_t>((size - 1) / 32, (gridEnd - 1 - s0) / 32);
+        for (std::int64_t k = firstK; k <= lastK; ++k) {
+          if (visit(static_cast<int>(s0 + 32 * k))) return true;
+        }
       }
-      return visit(static_cast<int>(last));
+      return lastDot >= 0 && lastDot < gridEnd && visit(static_cast<int>(lastDot));
     };
     return axisPoints(left, Box.width, std::int64_t{s.ScrollX.nStride} * 32, [&](int px) {
       return axisPoints(top, Box.height, std::int64_t{s.ScrollY.nStride} * 32, [&](int py) { return hits(px, py); });

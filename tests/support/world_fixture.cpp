@@ -36,7 +36,8 @@ void RecordingFlowLink::InstallCommandFlows(cCharaBase& chara, const cEdCommand&
   flowChanges.push_back("install " + std::to_string(chara.nNumber) + " " + std::to_string(position));
 }
 
-bool RecordingFlowLink::CheckFlowCondition(const cEdCondition& /*condition*/, cCharaBase* /*chara*/) {
+bool RecordingFlowLink::CheckFlowCondition(const cEdCondition& condition, cCharaBase* /*chara*/) {
+  statusAsked.push_back(condition.nValue);
   return statusConditionResult;
 }
 

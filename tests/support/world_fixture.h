@@ -42,6 +42,8 @@ class RecordingFlowLink : public cFlowLink {
   // Per object number: run in the character's flow step; a result of 1 ends it early.
   std::map<int, std::function<int(cCharaBase&, int dyingOnly)>> scripts;
   bool statusConditionResult = false;
+  // The value field of each status condition asked, in the order asked.
+  std::vector<std::int32_t> statusAsked;
   int keyState = -1;  // the jump key: -1 no key conditions, 0 released, 1 held
   std::vector<int> itemCommands;
   std::function<void(cPlayer&, cEdCommand&)> itemWorker;

@@ -73,6 +73,22 @@ TEST(ApproachSolverTest, InterceptsATargetThatRidesTheScreen) {
   EXPECT_EQ(r.direction, 2);
 }
 
+// The interception's constant squares each scroll speed before it takes the squared distance:
+// the square of the distance times the speed, times the speed again, rounds differently and
+// ends a last bit away in both components here, enough for a replay to part from its
+// recording. (That order gave -0x1.5c96bde4191ep-1 and -0x1.0812b6999f8ebp-1.)
+TEST(ApproachSolverTest, AnInterceptionSquaresTheScrollSpeedsBeforeScalingThem) {
+  ApproachInput in = Aim(320, 240, 224, 152, 1.0);
+  in.hasTarget = true;
+  in.targetFollows = true;
+  in.scrollX = 0.1;
+  in.scrollY = 0.2;
+  const ApproachResult r = SolveApproach(in);
+  ASSERT_FALSE(r.gaveUp);
+  EXPECT_EQ(r.vx, -0x1.5c96bde4191dfp-1);
+  EXPECT_EQ(r.vy, -0x1.0812b6999f8eap-1);
+}
+
 TEST(ApproachSolverTest, AnUnreachableInterceptionGivesUpWithTheStraightVelocity) {
   // The screen outruns the mover: the quadratic has no real root.
   ApproachInput in = Aim(0, 0, 0, 100, 2);

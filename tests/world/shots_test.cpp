@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "data/database.h"
+#include "data/ed_block.h"
+#include "data/ed_condition.h"
 #include "data/system_data.h"
 #include "support/world_fixture.h"
 #include "world/shot_obj.h"
@@ -374,6 +378,95 @@ TEST_F(ShotsTest, AShotBoxAsLongAsTheRangeTestsOnlyTheCellsOfTheGrid) {
   EXPECT_FALSE(huge.TouchesTerrain());
   huge.Box.width += 1;
   EXPECT_TRUE(huge.TouchesTerrain());
+}
+
+// A wide shot asks the cell under each point of its box on a 32-dot grid counted from the box's
+// own edge, and the cell under its last dot, however much of the box lies off the grid. A cell
+// whose block has appearance conditions asks them once for every such point, and a condition
+// with a random operand draws each time: a count that differs by one splits a replay from its
+// recording. Points off the grid ask nothing.
+TEST_F(ShotsTest, AWideShotAsksEachCellOnceForEveryPointOfItsBoxOnTheGrid) {
+  world.Build();
+  rec.bThroughBlocks = 0;
+  cScenePlay& s = world.Scene();
+  const int columns = s.ScrollX.nStride;
+  const int rows = s.ScrollY.nStride;
+  // Every cell a block that is there only while a status condition holds (never, here), so no
+  // cell stops the walk; the condition's value names its cell.
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      cEdCondition condition;
+      condition.nKind = kCondStatus;
+      condition.nValue = s.CellIndex(c, r);
+      cEdBlock block;
+      block.nHitKind = 1;
+      block.conditions.push_back(condition);
+      s.BlockMap.Put(s.CellIndex(c, r), block);
+    }
+  }
+  world.flows.statusConditionResult = false;
+  constexpr std::int64_t kFar = std::int64_t{5} << 20;  // a box of 2^20 dots at scale 5
+  // One axis: the box's start and size, and how often each column (or row) is asked for. With
+  // `fromEnd` the start counts from the grid's end and the keys from its last cell (-1).
+  struct AxisCase {
+    const char* name;
+    bool fromEnd;
+    std::int64_t start, size;
+    std::map<int, int> asked;
+    bool everyCellOnce = false;
+  };
+  const AxisCase cases[] = {
+      {"33 wide: the last dot is also a point of the grid", false, 64, 33, {{2, 1}, {3, 2}}},
+      {"34 wide", false, 90, 34, {{2, 1}, {3, 2}}},
+      {"40 wide across three cells", false, 60, 40, {{1, 1}, {2, 1}, {3, 1}}},
+      {"64 wide", false, 64, 64, {{2, 1}, {3, 2}}},
+      {"65 wide: the last dot is also a point of the grid", false, 64, 65, {{2, 1}, {3, 1}, {4, 2}}},
+      {"from left of the grid", false, -30, 64, {{0, 1}, {1, 1}}},
+      {"from a cell left of the grid, 65 wide", false, -32, 65, {{0, 1}, {1, 2}}},
+      {"across the grid's end", true, -20, 40, {{-1, 1}}},
+      {"wholly past the grid's end", true, 0, 40, {}},
+      {"from far left of the grid", false, -kFar + 30, kFar + 40, {{0, 1}, {1, 1}, {2, 1}}},
+      {"to far past the grid's end", true, -40, kFar, {{-2, 1}, {-1, 1}}},
+      {"over the whole grid from far off both sides", false, -kFar + 7, 2 * kFar, {}, true},
+      {"from the lowest start, ending in the first cell", false, INT32_MIN + 10, INT32_MAX, {{0, 1}}},
+      {"from near the highest start", false, INT32_MAX - 100, INT32_MAX, {}},
+  };
+  // The counts one case gives along an axis of `cells` cells.
+  const auto along = [](const AxisCase& c, int cells) {
+    std::map<int, int> out;
+    if (c.everyCellOnce) {
+      for (int i = 0; i < cells; ++i) out[i] = 1;
+      return out;
+    }
+    for (const auto& [key, count] : c.asked) out[c.fromEnd ? cells + key : key] = count;
+    return out;
+  };
+  const auto startOf = [](const AxisCase& c, int cells) { return c.fromEnd ? cells * std::int64_t{32} + c.start : c.start; };
+  // The other axis is held to a box asking each of rows (or columns) 1-3 once.
+  const std::map<int, int> across{{1, 1}, {2, 1}, {3, 1}};
+  cShotObj& shot = Fire(Walker(), 400, 400, 0, 0);
+  for (const bool vertical : {false, true}) {
+    for (const AxisCase& c : cases) {
+      const int cells = vertical ? rows : columns;
+      const std::int64_t start = startOf(c, cells);
+      ASSERT_GE(start, INT32_MIN);
+      ASSERT_LE(start, INT32_MAX);
+      shot.Box.left = vertical ? 60 : static_cast<double>(start);
+      shot.Box.width = vertical ? 40 : static_cast<std::int32_t>(c.size);
+      shot.Box.top = vertical ? static_cast<double>(start) : 60;
+      shot.Box.height = vertical ? static_cast<std::int32_t>(c.size) : 40;
+      world.flows.statusAsked.clear();
+      EXPECT_FALSE(shot.TouchesTerrain());
+      std::map<int, int> seen;
+      for (const std::int32_t cell : world.flows.statusAsked) ++seen[cell];
+      std::map<int, int> expected;
+      const std::map<int, int> mine = along(c, cells);
+      for (const auto& [i, n] : mine) {
+        for (const auto& [j, m] : across) expected[vertical ? s.CellIndex(j, i) : s.CellIndex(i, j)] = n * m;
+      }
+      EXPECT_EQ(seen, expected) << (vertical ? "down: " : "across: ") << c.name;
+    }
+  }
 }
 
 struct EraseCase {
