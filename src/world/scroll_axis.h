@@ -12,6 +12,10 @@ class cScrollAxis {
   void SetRange(int first, int second, int firstOn, int secondOn);
   // The auto speed when it counts: scrolling by itself and not held at an edge.
   double CountedAutoSpeed() const { return nAutoOn != 0 && bAtEdge == 0 ? dAutoSpeed : 0.0; }
+  // A placement's cell counts from inside the ring of margin blocks round the map, so its
+  // first dot lies the margin's width further on.
+  std::int64_t CellDots(std::int64_t cell) const { return (cell + nMargin) * 32; }
+  std::int64_t CellCentreDots(std::int64_t cell) const { return CellDots(cell) + 16; }
 
   double dPos = 0.0;
   std::int32_t bAtEdge = 0;
