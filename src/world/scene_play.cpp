@@ -59,7 +59,7 @@ bool cScenePlay::BuildBlockMap() {
   ScrollX.nMapBlocks = w + 20;
   ScrollX.nShift = shift;
   ScrollX.nStride = 1 << shift;
-  ScrollX.nAreaStart = 320;
+  ScrollX.nAreaStart = static_cast<std::int32_t>(ScrollX.CellDots(0));
   ScrollX.nAreaEnd = static_cast<std::int32_t>(std::max<std::int64_t>(ScrollX.CellDots(w), 0));
   ScrollX.SetAutoScroll(Stage.nScrollModeX, Stage.nAutoScrollX, Units.dSubSteps);
   ScrollX.SetRange(Stage.nLimitLeft, Stage.nLimitRight, Stage.bLimitLeft, Stage.bLimitRight);
@@ -70,7 +70,7 @@ bool cScenePlay::BuildBlockMap() {
   ScrollY.nMapBlocks = h + 20;
   ScrollY.nShift = 0;
   ScrollY.nStride = h + 20;
-  ScrollY.nAreaStart = 320;
+  ScrollY.nAreaStart = static_cast<std::int32_t>(ScrollY.CellDots(0));
   ScrollY.nAreaEnd = static_cast<std::int32_t>(std::max<std::int64_t>(ScrollY.CellDots(h), 0));
   ScrollY.SetAutoScroll(Stage.nScrollModeY, Stage.nAutoScrollY, Units.dSubSteps);
   ScrollY.SetRange(Stage.nLimitTop, Stage.nLimitBottom, Stage.bLimitTop, Stage.bLimitBottom);
