@@ -584,12 +584,8 @@ void Font::DrawBoxF(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char
 int DDCreateFonts(Font* lpFonts, FontDef* lpRows, int nCount) {
   for (int i = 0; i < nCount; ++i) {
     const FontDef& row = lpRows[i];
-    auto record = [](int index) -> DDSURFACEDATA* {
-      if (DDTableRecords == nullptr || index < 0 || index >= DDTableCount) return nullptr;
-      return &DDTableRecords[index];
-    };
     if (!lpFonts[i].Create(row.faceName, row.width, row.height, row.charSpacing, row.lineSpacing, row.colorIndex,
-                           record(row.frameRow), row.frameParam1, row.frameParam2, record(row.sheetRow),
+                           DDTableRow(row.frameRow), row.frameParam1, row.frameParam2, DDTableRow(row.sheetRow),
                            row.cacheMode)) {
       return 0;
     }
