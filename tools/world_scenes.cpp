@@ -40,8 +40,6 @@ constexpr int kFloor = 12;
 constexpr int kGemColumn = 50;
 constexpr int kSpringColumn = 76;
 constexpr int kHeldBeetleColumn = 47;
-// A row's top in the field's coordinates, which have ten blocks of margin.
-constexpr double FieldTop(int row) { return (row + 10) * 32.0; }
 constexpr int kSignpostColumn = 6;
 
 struct Scene {
@@ -59,7 +57,7 @@ void PlaceHero(cScenePlay& s, int column, int row) {
   hero.vx = hero.vy = hero.ax = hero.ay = 0;
   // The camera jumps with it: the hero never leaves the screen, so a camera left behind would
   // hold it back.
-  s.ScrollX.dPos = (column + 10) * 32 + 16 - s.ScrollX.nView / 2;
+  s.ScrollX.dPos = static_cast<double>(s.ScrollX.CellCentreDots(column) - s.ScrollX.nView / 2);
   s.ScrollX.Clamp();
   hero.SetCell(column, row);
 }
@@ -214,7 +212,7 @@ void cSceneScript::BeforeFrame(cScenePlay& s, int frame) {
     say("the hero waits by the beetle that carries a heart");
   }
   if (frame >= 570 && frame <= 610 && frame % 20 == 10) {
-    if (cChara* beetle = NearestWalker(s, FieldTop(0) + kHeldBeetleColumn * 32.0)) {
+    if (cChara* beetle = NearestWalker(s, static_cast<double>(s.ScrollX.CellDots(kHeldBeetleColumn)))) {
       DemoVolley(*beetle, (frame - 570) / 20, 2 + (frame - 570) / 20);
       std::printf("frame %d: character %d fires volley %d\n", frame, beetle->nNumber, (frame - 570) / 20);
     }
@@ -271,7 +269,7 @@ void cSceneScript::AfterFrame(cScenePlay& s, int frame) {
   cPlayer& hero = s.Hero();
   const char* scene = SceneAt(frame);
   // The spring's rise counts from its top once the hero has first landed on it.
-  if (frame == kScenes[2].first + 15) jumpFrom_ = jumpTop_ = FieldTop(kFloor - 1);
+  if (frame == kScenes[2].first + 15) jumpFrom_ = jumpTop_ = static_cast<double>(s.ScrollY.CellDots(kFloor - 1));
   if (std::strcmp(scene, "walk and jump") == 0 || std::strcmp(scene, "spring") == 0) {
     jumpTop_ = std::min(jumpTop_, hero.bottom);
     if (frame == 99 || frame == 150 || frame == 400) {

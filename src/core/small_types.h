@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/trunc_to_int.h"
+
 // Small value records of the game objects and collisions. They are plain and copied by value;
 // every member starts at zero so that no record is ever read before it is set.
 
@@ -23,6 +25,10 @@ struct IntBox {
 // The middle of a span of `size` dots from `start`, the point searches, aims and effects
 // measure from: the odd dot of an odd size goes to the right and below.
 constexpr std::int32_t SpanCentre(std::int32_t start, std::int32_t size) { return start + (size >> 1); }
+
+// The last dot of a span of `size` dots from `start`, held to the range: a size scaled from a
+// file may reach the range's end, and a wrapped edge would put the span's end before its start.
+inline std::int32_t SpanLast(std::int32_t start, std::int32_t size) { return SaturateToInt(std::int64_t{start} + size - 1); }
 
 // Left, top, right and bottom in map pixels.
 struct RectD {

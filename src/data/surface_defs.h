@@ -25,6 +25,7 @@ constexpr int kBackgroundFirstRow = 55;
 constexpr int kBackgroundRowCount = 8;
 // Rows the play scene draws from by name.
 namespace play_rows {
+constexpr int kShotSheet = 20;  // the shots' sheet; 21 the mirrored sheet, by facing
 constexpr int kMarkSheet = 43;   // marks: the overlay tiles drawn over blocks and characters
 constexpr int kStatusBar = 46;
 constexpr int kAccessory = 49;   // status icons, gauges and the menu cursor

@@ -30,8 +30,8 @@ void DisplayPosition(double& x, double& y, int width, int height, cFlowActor& ch
       y = v.position + cellY * 32.0 + offsetY;
       break;
     case 4:
-      x = (static_cast<double>(cellX) + h.margin) * 32 + offsetX;
-      y = (static_cast<double>(cellY) + v.margin) * 32 + offsetY;
+      x = static_cast<double>(h.CellDots(cellX)) + offsetX;
+      y = static_cast<double>(v.CellDots(cellY)) + offsetY;
       break;
     default: break;
   }

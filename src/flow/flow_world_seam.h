@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/checked_sequence.h"
+#include "data/placement_cell.h"
 #include "flow/flow_actor_seam.h"
 
 // One scroll axis as the movement commands see it.
@@ -13,6 +14,10 @@ struct FlowScrollAxis {
   double position = 0;    // the stage position of the screen's edge
   std::int32_t margin = 0;     // blocks round the playable stage
   std::int32_t stageDots = 0;  // the stage's size on the axis
+
+  // A placement cell's first dot and centre on this axis, past the margin.
+  std::int64_t CellDots(std::int64_t cell) const { return PlacementCellDots(cell, margin); }
+  std::int64_t CellCentreDots(std::int64_t cell) const { return PlacementCellCentreDots(cell, margin); }
 };
 
 // The target command's search: the nearest character (kind 2) or the first (3) of a group or

@@ -169,7 +169,7 @@ MoveVelocity VelocityToward(cFlowActor& chara, cFlowCmd& command, const cEdMove&
     switch (move.nCoordMode) {
       case 0: d[i] = placed[i] + offset[i] - centre[i]; break;
       case 1: d[i] = offset[i]; break;
-      case 2: d[i] = axes[i].margin * 32.0 + offset[i] + 16 - centre[i]; break;
+      case 2: d[i] = static_cast<double>(axes[i].CellCentreDots(0)) + offset[i] - centre[i]; break;
       case 3: d[i] = offset[i] + 16 + axes[i].position - centre[i]; break;
       default: break;
     }

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include "gfx/pixel_layouts.h"
+#include "gfx/texel_key.h"
 #include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
 
@@ -75,7 +76,7 @@ namespace {
     const unsigned g = ((((sv >> gs) & gm) + ((dv >> gs) & gm)) >> 1) & gm;
     const unsigned b = ((((sv >> bs) & bm) + ((dv >> bs) & bm)) >> 1) & bm;
     const unsigned out = r << rs | g << gs | b << bs | alpha;
-    t[i] = static_cast<WORD>(keyed && (sv & 0xA000) == 0 ? dv : out);
+    t[i] = static_cast<WORD>(keyed && TexelAbsent16(sv) ? dv : out);
   }
 }
 
@@ -91,7 +92,7 @@ namespace {
     const unsigned g = (((dv >> bgs) & bgm) + 2 * ((sv >> tgs) & tgm)) >> 1;
     const unsigned b = (((sv >> tbs) & tbm) + ((dv >> bbs) & bbm)) >> 1;
     const unsigned out = r << brs | g << bgs | b << bbs;
-    t[i] = static_cast<WORD>(keyed && (sv & 0xA000) == 0 ? dv : out);
+    t[i] = static_cast<WORD>(keyed && TexelAbsent16(sv) ? dv : out);
   }
 }
 
@@ -196,7 +197,7 @@ namespace {
 // (back + 2 * texture) >> 1 is the texture's field plus the back buffer's halved.
 [[gnu::target("avx2")]] void Row1555Over565Avx2(WORD* __restrict t, const WORD* __restrict s, int n,
                                                 const DDPixelLayout& tex, const DDPixelLayout& back, bool keyed) {
-  const __m256i five = _mm256_set1_epi16(31), shown = _mm256_set1_epi16(static_cast<short>(0xA000));
+  const __m256i five = _mm256_set1_epi16(31), shown = _mm256_set1_epi16(static_cast<short>(kShownBits16));
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));

@@ -12,6 +12,7 @@
 #include "gfx/dd_state.h"
 #include "gfx/mosaic_kernels.h"
 #include "gfx/surface_lock.h"
+#include "gfx/texel_key.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Channels {
   bool Transparent(DWORD p, bool keyed) const {
     if (!keyed) return false;
     if (!direct3D) return p == DDTransmitKey;
-    return DDBpp == 16 ? (p & 0xA000) == 0 : (p >> 24) == 0;
+    return DDBpp == 16 ? TexelAbsent16(p) : (p >> 24) == 0;
   }
   void Read(DWORD p, unsigned out[3]) const {
     if (DDBpp == 32) {
@@ -105,7 +106,7 @@ BlurJob MakeBlurJob(const Locks& l, int x, int y, int w, int h, int rx, int ry, 
       job.absentMask = 0xFFFFFFFFu;
       job.absentValue = DDTransmitKey;
     } else {
-      job.absentMask = DDBpp == 16 ? 0xA000u : 0xFF000000u;
+      job.absentMask = DDBpp == 16 ? kShownBits16 : 0xFF000000u;
       job.absentValue = 0;
     }
   }

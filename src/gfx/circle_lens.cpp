@@ -17,6 +17,7 @@
 #include "gfx/render_target.h"
 #include "gfx/sprite_batch.h"
 #include "gfx/surface_lock.h"
+#include "gfx/texel_key.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void LensPixels(const LensJob& job) {
       } else if constexpr (Kind == LensKind::Keyed) {
         if (insideSource && pixel != j.key) out[dx] = static_cast<Pixel>(pixel);
       } else {
-        if (!insideSource || (j.keyed && (pixel & 0xA000) == 0)) continue;
+        if (!insideSource || (j.keyed && TexelAbsent16(pixel))) continue;
         if constexpr (Kind == LensKind::AlphaBitToBack) pixel = j.toBack(pixel);
         out[dx] = static_cast<Pixel>(pixel);
       }

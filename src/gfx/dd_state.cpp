@@ -5,6 +5,8 @@ namespace {
 std::unique_ptr<DTCONTEXT> g_dtContext;
 std::unique_ptr<DDCONTEXT> g_ddContext;
 
+bool InRegisteredTable(int row) { return row >= 0 && row < DDTableCount; }
+
 }  // namespace
 
 DTCONTEXT* lpDTCon = nullptr;
@@ -44,6 +46,14 @@ std::unique_ptr<platform::RenderDevice> lpDevice;
 
 DDPixelLayout DDPixelFormat;
 DDPixelLayout DDBackPixelFormat;
+
+DDSURFACEDATA* DDTableRow(int row) {
+  return DDTableRecords != nullptr && InRegisteredTable(row) ? &DDTableRecords[row] : nullptr;
+}
+
+const SurfaceDef* DDTableDef(int row) {
+  return DDTableDefs != nullptr && InRegisteredTable(row) ? &DDTableDefs[row] : nullptr;
+}
 
 void DDAllocDTContext() {
   g_dtContext = std::make_unique<DTCONTEXT>();

@@ -61,6 +61,10 @@ extern int DDSetRefresh;
 extern DDSURFACEDATA* DDTableRecords;
 extern const SurfaceDef* DDTableDefs;
 extern int DDTableCount;
+// The registered table's record and definition of a row, or null for a number outside the
+// table (or before one is registered): a row number from a table of rows is never trusted.
+DDSURFACEDATA* DDTableRow(int row);
+const SurfaceDef* DDTableDef(int row);
 extern int DDInitialised;
 
 // Fixed records.

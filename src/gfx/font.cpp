@@ -543,11 +543,15 @@ void Font::DrawF(DDSURFACEDATA* lpDst, int x, int y, const char* szFormat, ...) 
   Draw(lpDst, x, y, text.c_str(), 0);
 }
 
+// Without a frame there is nothing to centre on: the numbers stand as given.
+void Font::CentreOnFrame(int& x, int& y, int w, int h) const {
+  if (m_lpFrame == nullptr) return;
+  if (x == kCentreOnFrame) x = (m_lpFrame->nWidth >> 1) - (w >> 1);
+  if (y == kCentreOnFrame) y = (m_lpFrame->nHeight >> 1) - (h >> 1);
+}
+
 void Font::DrawFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h) {
-  if (m_lpFrame != nullptr) {
-    if (x == 10000) x = (m_lpFrame->nWidth >> 1) - (w >> 1);
-    if (y == 10000) y = (m_lpFrame->nHeight >> 1) - (h >> 1);
-  }
+  CentreOnFrame(x, y, w, h);
   DDBltFrame(lpDst, x, y, w, h, m_lpFrame, m_nFrameThick, m_nFrameColor);
 }
 
@@ -561,10 +565,7 @@ void Font::DrawBoxColor(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const 
     if (h == 0) h = th;
   }
   DrawFrame(lpDst, x, y, w, h);
-  if (m_lpFrame != nullptr) {
-    if (x == 10000) x = (m_lpFrame->nWidth >> 1) - (w >> 1);
-    if (y == 10000) y = (m_lpFrame->nHeight >> 1) - (h >> 1);
-  }
+  CentreOnFrame(x, y, w, h);
   Draw(lpDst, x + nIndent, y, szText, 0);
 }
 
@@ -583,12 +584,8 @@ void Font::DrawBoxF(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char
 int DDCreateFonts(Font* lpFonts, FontDef* lpRows, int nCount) {
   for (int i = 0; i < nCount; ++i) {
     const FontDef& row = lpRows[i];
-    auto record = [](int index) -> DDSURFACEDATA* {
-      if (DDTableRecords == nullptr || index < 0 || index >= DDTableCount) return nullptr;
-      return &DDTableRecords[index];
-    };
     if (!lpFonts[i].Create(row.faceName, row.width, row.height, row.charSpacing, row.lineSpacing, row.colorIndex,
-                           record(row.frameRow), row.frameParam1, row.frameParam2, record(row.sheetRow),
+                           DDTableRow(row.frameRow), row.frameParam1, row.frameParam2, DDTableRow(row.sheetRow),
                            row.cacheMode)) {
       return 0;
     }

@@ -30,6 +30,8 @@ class Font {
 
   void Draw(DDSURFACEDATA* lpDst, int x, int y, const char* szText, int bPlain);
   void DrawF(DDSURFACEDATA* lpDst, int x, int y, const char* szFormat, ...) KESTREL_PRINTF(5, 6);
+  // A box's x or y given as kCentreOnFrame centres the box on the frame's surface on that axis.
+  static constexpr int kCentreOnFrame = 10000;
   void DrawFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h);
   void DrawBox(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char* szText, int nIndent);
   void DrawBoxColor(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char* szText, int nIndent, DWORD dwColor);
@@ -65,6 +67,7 @@ class Font {
   std::unique_ptr<FastFont> m_lpFastFont_FullAdd;
 
  private:
+  void CentreOnFrame(int& x, int& y, int w, int h) const;
   bool Cached() const { return m_nCacheMode != 0 && m_lpFastFont_Half != nullptr && m_lpFastFont_FullAdd != nullptr; }
   void DestroySheets();
   bool MakeSheets();

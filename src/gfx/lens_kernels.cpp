@@ -9,6 +9,7 @@
 #include "gfx/back_pixel16_lanes.h"
 #include "gfx/floor_sqrt.h"
 #include "gfx/lens_bends.h"
+#include "gfx/texel_key.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
@@ -37,7 +38,7 @@ inline void Show(const LensJob& lens, Pixel* out, bool inside, std::uint32_t pix
       *out = 0;
     }
   } else {
-    if (!inside || (lens.keyed && (pixel & 0xA000) == 0)) return;
+    if (!inside || (lens.keyed && TexelAbsent16(pixel))) return;
     if constexpr (Kind == LensKind::AlphaBitToBack) pixel = (*lens.toBackBytes)(pixel);
     *out = static_cast<Pixel>(pixel);
   }
@@ -87,7 +88,7 @@ template <LensKind Kind>
   } else {
     write = read;
     if (lens.keyed) {
-      const __m256i bits = _mm256_and_si256(pixels, _mm256_set1_epi32(0xA000));
+      const __m256i bits = _mm256_and_si256(pixels, _mm256_set1_epi32(kShownBits16));
       write = _mm256_andnot_si256(_mm256_cmpeq_epi32(bits, _mm256_setzero_si256()), read);
     }
     if constexpr (Kind == LensKind::AlphaBitToBack) value = toBack(pixels);

@@ -8,6 +8,7 @@
 #include "gfx/blend_table.h"
 #include "gfx/dd_state.h"
 #include "gfx/surface_lock.h"
+#include "gfx/texel_key.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ struct PixelCopy {
     std::memcpy(dst.m_lpBits + (static_cast<std::ptrdiff_t>(y) * dst.m_nPitch + x) * sizeof(Pixel), &p, sizeof(p));
   }
   static bool Transparent(Pixel p) {
-    // At 16 bits bits 15 and 13 are tested together, as the layouts of the two 16-bit texture
-    // formats have always been told apart here.
-    if constexpr (sizeof(Pixel) == 2) return (p & 0xA000) == 0;
+    if constexpr (sizeof(Pixel) == 2) return TexelAbsent16(p);
     return (p >> 24) == 0;
   }
   Pixel Convert(Pixel s) const {

@@ -41,12 +41,13 @@ bool DDLoadSurfaceTable(DDSURFACEDATA* lpRecords, const int* lpRows, int nCount)
   for (int i = 0; i < nCount; ++i) {
     const int row = lpRows[i];
     // A row number outside the registered table names no definition: refused, never read.
-    if (DDTableDefs == nullptr || row < 0 || row >= DDTableCount) {
+    const SurfaceDef* def = DDTableDef(row);
+    if (def == nullptr) {
       ErrLogf("DDLoadSurfaceTable row %d", row);
       return false;
     }
     DDReleaseSurface(&lpRecords[row]);
-    if (!LoadRow(lpRecords[row], DDTableDefs[row])) return false;
+    if (!LoadRow(lpRecords[row], *def)) return false;
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include "gfx/quad_state.h"
 #include "gfx/render_target.h"
 #include "gfx/tint_kernels.h"
+#include "gfx/texel_key.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void TintSoftwareD3D(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACE
       }
     }
     map.constant = toBack ? WORD{0} : static_cast<WORD>((static_cast<unsigned>(f.nAlphaMax) & 1) << f.nAlphaShift);
-    map.keyMask = 0xA000;
+    map.keyMask = kShownBits16;
     map.keyValue = 0;
     const FieldMapRows16 rows(map);
     DDWalkPixelPairs<WORD>(l.dst, l.src, x, y, w, h, sx, sy, mirrored,

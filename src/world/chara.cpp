@@ -96,8 +96,8 @@ void cChara::Init(int number, cEdChara& placement, const cItemObj* heldItem, dou
 }
 
 void cChara::SetCell(int column, int row) {
-  x = (column + 10) * 32 + Rect.baseOffX + 0.5;
-  y = (row + 10) * 32 + Rect.baseOffY;
+  x = CellPlaceX(column);
+  y = CellPlaceY(row);
   const int s = Scale();
   if (s != 1) {
     KeepCentreX(s, 1);

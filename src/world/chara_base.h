@@ -150,6 +150,9 @@ class cCharaBase : public cGameObj, public cFlowActor {
   double JumpSpeed(int halfBlocks) const override;
   double JumpSpeedFromDots(double dots) const;
   int JumpApexTime(int halfBlocks) const override;
+  // Where the box of a character set on a cell begins, before any scale moves it.
+  double CellPlaceX(int column) const;
+  double CellPlaceY(int row) const;
   void SetCell(int column, int row);
   void SetCellX(int column);
   void SetCellY(int row);

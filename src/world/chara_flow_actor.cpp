@@ -103,7 +103,7 @@ bool cCharaBase::SubjectInRange(cFlowActor& subject, bool vertical, int back, in
   r.ownPos = vertical ? Rect.top : Rect.left;
   r.ownSize = vertical ? Rect.height : Rect.width;
   r.otherStart = vertical ? other->Rect.top : other->Rect.left;
-  r.otherEnd = r.otherStart + (vertical ? other->Rect.height : other->Rect.width) - 1;
+  r.otherEnd = vertical ? other->Rect.FarY() : other->Rect.FarX();
   // The subject counts by its collision box, not its whole picture: the picture's inset on this
   // axis comes off each end.
   r.depth = vertical ? other->Rect.offY : other->Rect.offX;

@@ -32,8 +32,16 @@ int cCharaBase::JumpApexTime(int halfBlocks) const {
   return ApexTenths(JumpSpeed(halfBlocks), Units().dGravityPerStep, Units().subSteps);
 }
 
+double cCharaBase::CellPlaceX(int column) const {
+  return static_cast<double>(PlaySceneGlobal->ScrollX.CellDots(column) + Rect.baseOffX) + 0.5;
+}
+
+double cCharaBase::CellPlaceY(int row) const {
+  return static_cast<double>(PlaySceneGlobal->ScrollY.CellDots(row) + Rect.baseOffY);
+}
+
 void cCharaBase::SetCellX(int column) {
-  x = (column + 10) * 32 + Rect.baseOffX + 0.5;
+  x = CellPlaceX(column);
   const int s = Scale();
   x -= static_cast<double>(s - 1) * (nBaseWidth >> 1);
   ClampX(2);
@@ -41,7 +49,7 @@ void cCharaBase::SetCellX(int column) {
 }
 
 void cCharaBase::SetCellY(int row) {
-  y = (row + 10) * 32 + Rect.baseOffY;
+  y = CellPlaceY(row);
   KeepFootOnScale(Scale(), 1);
   OnMovedY();
 }

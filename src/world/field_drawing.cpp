@@ -124,7 +124,7 @@ void cShotObj::Draw(DDSURFACEDATA* target, bool step) {
   const int sx = (f + (n / 30) * 2) * 16;
   const int sy = (n % 30) * 16;
   const bool stretchOff = scale > 1 && SystemIni.DD_VideoStretch == 0;
-  DDSURFACEDATA* sheet = SurfaceRow(ShotSurfaceIndex(20 + (nFacing == 1 ? 1 : 0), stretchOff));
+  DDSURFACEDATA* sheet = SurfaceRow(ShotSurfaceIndex(play_rows::kShotSheet + (nFacing == 1 ? 1 : 0), stretchOff));
   if (scale > 1) {
     DDBltStretch(target, Rect.left, Rect.top, Rect.width, Rect.height, sheet, sx, sy, 16, 16, DDBLT_KEYED);
   } else {

@@ -24,10 +24,11 @@ struct ObjRect {
 
   std::int32_t CentreX() const { return SpanCentre(left, width); }
   std::int32_t CentreY() const { return SpanCentre(top, height); }
-  // The far edges from the near ones and the size, held to the range: a size scaled from a file
-  // may reach its end, and a wrapped edge would put the picture before its own start.
-  void SetRightFromLeft() { right = SaturateToInt(std::int64_t{left} + width - 1); }
-  void SetBottomFromTop() { bottom = SaturateToInt(std::int64_t{top} + height - 1); }
+  // The far edges from the near ones and the size.
+  std::int32_t FarX() const { return SpanLast(left, width); }
+  std::int32_t FarY() const { return SpanLast(top, height); }
+  void SetRightFromLeft() { right = FarX(); }
+  void SetBottomFromTop() { bottom = FarY(); }
 };
 
 // What a movement command hands the object: its aim and where the velocity goes.

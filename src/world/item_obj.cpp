@@ -45,8 +45,8 @@ void cItemObj::Init(int number, const cEdItem& def, int temporary) {
 
 void cItemObj::PlaceAtCell(int column, int row) {
   const cScenePlay& s = Scene();
-  x = (column + s.ScrollX.nMargin) * 32 + Rect.offX + 0.5;
-  y = Rect.offY + (row + s.ScrollY.nMargin) * 32;
+  x = s.ScrollX.CellDots(column) + Rect.offX + 0.5;
+  y = Rect.offY + s.ScrollY.CellDots(row);
   const int k = Def.nScale;
   if (k != 1) {
     KeepCentreX(k, 1);

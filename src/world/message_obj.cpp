@@ -208,8 +208,8 @@ bool cMessageObj::Place(int& x, int& y) {
     px = nOffsetX + std::int64_t{nCellX} * 32;
     py = nOffsetY + std::int64_t{nCellY} * 32;
   } else if (mode == 8) {
-    px = (std::int64_t{nCellX} + s.ScrollX.nMargin) * 32 + nOffsetX - sx;
-    py = (std::int64_t{nCellY} + s.ScrollY.nMargin) * 32 + nOffsetY - sy;
+    px = s.ScrollX.CellDots(nCellX) + nOffsetX - sx;
+    py = s.ScrollY.CellDots(nCellY) + nOffsetY - sy;
   } else {
     px = std::int64_t{nOffsetX} - nWidth / 2 + 320;
     py = std::int64_t{nOffsetY} - nHeight / 2 + 240;

@@ -191,7 +191,9 @@ void cScenePlay::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
     return;
   }
   int drawn = 0;
-  const int margin = ScrollX.nMargin * 32;
+  // The backgrounds are placed from the map's first cell, inside the margin.
+  const std::int64_t marginX = ScrollX.CellDots(0);
+  const std::int64_t marginY = ScrollY.CellDots(0);
   const int count = BackgroundSlotsInUse();
   for (int i = 0; i < count; ++i) {
     const cEdBackground& b = Stage.Backgrounds[i];
@@ -209,11 +211,11 @@ void cScenePlay::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
     // below zero less the margin, or times the picture's rate, passes 32 bits, and a wrapped or
     // clamped place would start the picture at another column.
     const std::int64_t ox = b.bSelfScrollX != 0
-                                ? TruncToInt64(ScrollX.dPos + b.dSelfScrollPosX - margin)
-                                : TruncToInt64((std::int64_t{TruncToInt(ScrollX.dPos + 0.5)} - margin) * b.dScrollX);
+                                ? TruncToInt64(ScrollX.dPos + b.dSelfScrollPosX - marginX)
+                                : TruncToInt64((std::int64_t{TruncToInt(ScrollX.dPos + 0.5)} - marginX) * b.dScrollX);
     const std::int64_t oy = b.bSelfScrollY != 0
-                                ? TruncToInt64(ScrollY.dPos + b.dSelfScrollPosY - margin)
-                                : TruncToInt64((std::int64_t{TruncToInt(ScrollY.dPos)} - margin) * b.dScrollY);
+                                ? TruncToInt64(ScrollY.dPos + b.dSelfScrollPosY - marginY)
+                                : TruncToInt64((std::int64_t{TruncToInt(ScrollY.dPos)} - marginY) * b.dScrollY);
     const int flags = drawn == 0 && layer == 0 ? DDBLT_OPAQUE : DDBLT_KEYED;
     DDBeginBatch(0);
     const int sy0 = Wrap(oy, h);

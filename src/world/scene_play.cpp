@@ -59,8 +59,8 @@ bool cScenePlay::BuildBlockMap() {
   ScrollX.nMapBlocks = w + 20;
   ScrollX.nShift = shift;
   ScrollX.nStride = 1 << shift;
-  ScrollX.nAreaStart = 320;
-  ScrollX.nAreaEnd = std::max((w + 10) * 32, 0);
+  ScrollX.nAreaStart = static_cast<std::int32_t>(ScrollX.CellDots(0));
+  ScrollX.nAreaEnd = static_cast<std::int32_t>(std::max<std::int64_t>(ScrollX.CellDots(w), 0));
   ScrollX.SetAutoScroll(Stage.nScrollModeX, Stage.nAutoScrollX, Units.dSubSteps);
   ScrollX.SetRange(Stage.nLimitLeft, Stage.nLimitRight, Stage.bLimitLeft, Stage.bLimitRight);
   ScrollY.nAxis = 1;
@@ -70,8 +70,8 @@ bool cScenePlay::BuildBlockMap() {
   ScrollY.nMapBlocks = h + 20;
   ScrollY.nShift = 0;
   ScrollY.nStride = h + 20;
-  ScrollY.nAreaStart = 320;
-  ScrollY.nAreaEnd = std::max((h + 10) * 32, 0);
+  ScrollY.nAreaStart = static_cast<std::int32_t>(ScrollY.CellDots(0));
+  ScrollY.nAreaEnd = static_cast<std::int32_t>(std::max<std::int64_t>(ScrollY.CellDots(h), 0));
   ScrollY.SetAutoScroll(Stage.nScrollModeY, Stage.nAutoScrollY, Units.dSubSteps);
   ScrollY.SetRange(Stage.nLimitTop, Stage.nLimitBottom, Stage.bLimitTop, Stage.bLimitBottom);
 
@@ -82,8 +82,8 @@ bool cScenePlay::BuildBlockMap() {
   }
   for (const cEdBlock& block : Stage.Blocks) {
     // A placement beyond the margin is left out rather than wrapped into another row.
-    const int column = block.x + 10;
-    const int row = block.y + 10;
+    const int column = block.x + ScrollX.nMargin;
+    const int row = block.y + ScrollY.nMargin;
     if (column < 0 || row < 0 || column >= ScrollX.nMapBlocks || row >= ScrollY.nMapBlocks) continue;
     BlockMap.Put(CellIndex(column, row), block);
   }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "data/placement_cell.h"
+
 // One axis of the camera and of the block map's geometry.
 class cScrollAxis {
  public:
@@ -12,6 +14,9 @@ class cScrollAxis {
   void SetRange(int first, int second, int firstOn, int secondOn);
   // The auto speed when it counts: scrolling by itself and not held at an edge.
   double CountedAutoSpeed() const { return nAutoOn != 0 && bAtEdge == 0 ? dAutoSpeed : 0.0; }
+  // A placement cell's first dot and centre on this axis, past the margin.
+  std::int64_t CellDots(std::int64_t cell) const { return PlacementCellDots(cell, nMargin); }
+  std::int64_t CellCentreDots(std::int64_t cell) const { return PlacementCellCentreDots(cell, nMargin); }
 
   double dPos = 0.0;
   std::int32_t bAtEdge = 0;

@@ -419,8 +419,8 @@ bool cShotObj::TouchesTerrain() const {
       return axisPoints(top, Box.height, std::int64_t{s.ScrollY.nStride} * 32, [&](int py) { return hits(px, py); });
     });
   }
-  const int r = SaturateToInt(std::int64_t{left} + Box.width - 1);
-  const int b = SaturateToInt(std::int64_t{top} + Box.height - 1);
+  const int r = SpanLast(left, Box.width);
+  const int b = SpanLast(top, Box.height);
   return hits(left, top) || hits(left, b) || hits(r, top) || hits(r, b);
 }
 

@@ -127,7 +127,7 @@ void ComposeShotCells() {
   if (DDInitialised == 0) return;
   for (int pair = 0; pair < 2; ++pair) {
     DDSURFACEDATA* target = &SurfaceRecords[play_rows::kShotCells + pair];
-    DDSURFACEDATA* sheet = &SurfaceRecords[20 + pair];
+    DDSURFACEDATA* sheet = &SurfaceRecords[play_rows::kShotSheet + pair];
     DDFillRect(target, 0, 0, target->nWidth, target->nHeight, 0);
     for (int r = 0; r < 30; ++r) {
       for (int c = 0; c < 4; ++c) {

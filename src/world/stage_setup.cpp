@@ -130,7 +130,7 @@ void cScenePlay::SpawnCharas(int blockX, int blockY, const cEdChara& placement, 
   cEdChara d = placement;
   for (int i = 0; i <= d.nCopies; ++i) {
     cChara c;
-    c.Init(nCharaNumber, d, heldItem, (blockX + 10) * 32 + 16, (blockY + 10) * 32 + 16, i);
+    c.Init(nCharaNumber, d, heldItem, ScrollX.CellCentreDots(blockX), ScrollY.CellCentreDots(blockY), i);
     c.SetCell(blockX, blockY);
     const int ox = d.CopyOffsetX(i, d.nFacing);
     const int oy = d.CopyOffsetY(i, d.nFacing);
@@ -155,7 +155,7 @@ void cScenePlay::PlaceHero(cEdChara& p) {
   const bool nextStart = save.m_bNextStart != 0;
   if (nextStart) p.nFacing = static_cast<std::uint8_t>(save.m_nNextDir);
   cPlayer& hero = Hero();
-  hero.Init(nCharaNumber++, p, (p.x + 10) * 32 + 16, (p.y + 10) * 32 + 16);
+  hero.Init(nCharaNumber++, p, ScrollX.CellCentreDots(p.x), ScrollY.CellCentreDots(p.y));
   if (nextStart) {
     const std::uint16_t column = static_cast<std::uint16_t>(save.m_nNextX);
     const std::uint16_t row = static_cast<std::uint16_t>(save.m_nNextY);

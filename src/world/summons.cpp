@@ -97,7 +97,7 @@ void cScenePlay::SpawnCharaByCommand(const cEdChara& def, int px, int py, int fa
     cChara c;
     // The start position counts the margin once more, as the placements' do; the box goes to
     // the formation point, which is the top-left corner of the new character's picture.
-    c.Init(nCharaNumber, d, nullptr, px + ScrollX.nMargin * 32 + 16, py + ScrollY.nMargin * 32 + 16, i);
+    c.Init(nCharaNumber, d, nullptr, ScrollX.CellCentreDots(0) + px, ScrollY.CellCentreDots(0) + py, i);
     c.x = px + c.Rect.offX + d.CopyOffsetX(i, d.nFacing);
     c.y = py + c.Rect.offY + d.CopyOffsetY(i, d.nFacing);
     c.right = c.x + c.nWidth - 1;

@@ -246,7 +246,7 @@ TEST_P(Fonts, PictureFlagDrawsLowercaseAsPicturesAndOffShowsTheLetters) {
 TEST_P(Fonts, CentredFrameAndTextSizedBox) {
   DDSURFACEDATA* frame = Record(640, 480, 30);
   ASSERT_TRUE(Make(cached_, 1, frame));
-  cached_.DrawFrame(&SDBackBuffer, 10000, 100, 200, 50);
+  cached_.DrawFrame(&SDBackBuffer, Font::kCentreOnFrame, 100, 200, 50);
   EXPECT_EQ(PixelOf(&SDBackBuffer, 220, 120), gfxtest::ShownEntry(30));
   EXPECT_EQ(PixelOf(&SDBackBuffer, 219, 120), gfxtest::ShownEntry(40)) << "the frame lies outside the box";
   EXPECT_EQ(PixelOf(&SDBackBuffer, 217, 120), gfxtest::ShownEntry(kBackground));
@@ -259,6 +259,14 @@ TEST_P(Fonts, CentredFrameAndTextSizedBox) {
   EXPECT_EQ(PixelOf(&SDBackBuffer, 100 + 8 + 4 * kCell, 310), gfxtest::ShownEntry(40));
   EXPECT_EQ(PixelOf(&SDBackBuffer, 110, 300 + 2 * kCell), gfxtest::ShownEntry(40));
   EXPECT_EQ(CodeAt(&SDBackBuffer, 100 + 8 + 2, 300 + kCell), 'A');
+
+  // A box centred both ways takes its text with it: 8 + 2 characters wide, one line high.
+  cached_.DrawBox(&SDBackBuffer, Font::kCentreOnFrame, Font::kCentreOnFrame, 0, 0, "AB", 8);
+  const int left = 320 - (8 + 2 * kCell) / 2, top = 240 - kCell / 2;
+  EXPECT_EQ(PixelOf(&SDBackBuffer, left, top), gfxtest::ShownEntry(30));
+  EXPECT_EQ(PixelOf(&SDBackBuffer, left - 1, top), gfxtest::ShownEntry(40));
+  EXPECT_EQ(CodeAt(&SDBackBuffer, left + 8 + 2, top), 'A');
+  EXPECT_EQ(CodeAt(&SDBackBuffer, left + 8 + kCell + 2, top), 'B');
 }
 
 TEST_P(Fonts, CacheOnAndOffDrawTheSamePixels) {

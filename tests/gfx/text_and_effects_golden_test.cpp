@@ -109,7 +109,7 @@ TEST_P(TextAndEffectsFrame, TextOfTheThreeFontsMatchesItsLookedAtFrame) {
   fonts_[1].m_bPicture = 1;
   fonts_[1].Draw(&SDBackBuffer, 8, 52, "pictures: abc xyz", 0);
   fonts_[1].DrawBox(&SDBackBuffer, 40, 90, 0, 0, "Box text\nsecond line", 8);
-  fonts_[1].DrawFrame(&SDBackBuffer, 10000, 160, 300, 40);
+  fonts_[1].DrawFrame(&SDBackBuffer, Font::kCentreOnFrame, 160, 300, 40);
   fonts_[2].Draw(&SDBackBuffer, 8, 220, "直接の文字 Aa", 0);
   fonts_[2].Draw(&SDBackBuffer, 8, 260, "二行目\nNext line", 0);
   DDDrawNumber(&SDBackBuffer, 400, 330, 16, 16, &digits_, 0, 0, 1, 98765, 7, 0);
