@@ -68,13 +68,19 @@ void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
       target->HomingShots.RemoveValue(shot.nNumber);
     }
   }
-  cList<cShotObj*>& group = s.ShotGroups[shot.Rec.nGroup];
-  if (s.nGroupWalks > 0) {
-    s.bWalkRemoved = true;
-    std::replace(group.begin(), group.end(), &shot, static_cast<cShotObj*>(nullptr));
-  } else {
-    group.remove(&shot);
+  if (shot.pGroupList == nullptr) {
+    // Its group lies past the lists, so it joined none; the group is reported again as it leaves.
+    s.ShotGroups.AtOrReport(shot.Rec.nGroup);
+    return;
   }
+  if (s.nGroupWalks > 0) {
+    // A walk may stand on its node: the slot is emptied now and unlinked when the walk ends.
+    s.bWalkRemoved = true;
+    *shot.GroupNode = nullptr;
+  } else {
+    shot.pGroupList->erase(shot.GroupNode);
+  }
+  shot.pGroupList = nullptr;
 }
 
 }  // namespace
@@ -93,12 +99,7 @@ void cScenePlay::RemoveShot(const cShotObj* shot) {
     held.bRemoved = 1;
     return;
   }
-  for (auto it = ShotList.begin(); it != ShotList.end(); ++it) {
-    if (&*it == shot) {
-      RemoveShot(it);
-      return;
-    }
-  }
+  RemoveShot(shot->ListNode);
 }
 
 void cScenePlay::StepShots(int subStep) {
@@ -306,16 +307,15 @@ void cScenePlay::CheckShotPairs() {
     return;
   }
   const int groups = static_cast<int>(ShotGroups.size());
-  std::vector<cShotObj*> partners;
   for (int j = 0; j < groups; ++j) {
     for (int k = j + 1; k < groups; ++k) {
       if (ShotGroups[j].empty() || ShotGroups[k].empty()) continue;
       for (auto mi = ShotGroups[j].begin(); mi != ShotGroups[j].end(); ++mi) {
         if (*mi == nullptr) continue;
         cShotObj& m = **mi;
-        partners.assign(ShotGroups[k].begin(), ShotGroups[k].end());
         bool eraseM = false;
-        for (cShotObj* lp : partners) {
+        // Read live: under the walk an erased partner only empties its slot, and nothing joins.
+        for (cShotObj* lp : ShotGroups[k]) {
           if (lp == nullptr || lp->bRemoved != 0) continue;
           cShotObj& l = *lp;
           if (!m.CollisionBox().Overlaps(l.CollisionBox())) continue;

@@ -489,6 +489,8 @@ int cShotObj::SwordStep() {
 // does not name until the scene closes.
 cShotObj& AddShotObj(cScenePlay& scene, const cShotObj& shot) {
   cShotObj& added = scene.ShotList.emplace_back(shot);
-  if (cList<cShotObj*>* group = scene.ShotGroups.AtOrReport(added.Rec.nGroup)) group->push_back(&added);
+  added.ListNode = std::prev(scene.ShotList.end());
+  added.pGroupList = scene.ShotGroups.AtOrReport(added.Rec.nGroup);
+  if (added.pGroupList != nullptr) added.GroupNode = added.pGroupList->insert(added.pGroupList->end(), &added);
   return added;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 
 #include "core/checked_sequence.h"
 #include "data/ed_shot.h"
@@ -81,6 +82,12 @@ class cShotObj : public cGameObj {
   cEdShot Rec;
   std::int32_t nTarget = -1;
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
+  // Its own nodes in the scene's shot list and in its group's list (none for a group past the
+  // lists), set as it is added, so that leaving them costs the same however many shots there
+  // are. A copy carries them unchanged: only the added shot's are ever used.
+  std::list<cShotObj>::iterator ListNode;
+  std::list<cShotObj*>* pGroupList = nullptr;
+  std::list<cShotObj*>::iterator GroupNode;
 
  private:
   // As ClampY(2), without its outcome code.

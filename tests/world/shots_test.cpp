@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/database.h"
 #include "data/ed_block.h"
@@ -524,6 +525,56 @@ TEST_F(ShotsTest, ADoomedShotStillErasesTheWeakerPartnersAfterIt) {
     s.CheckGroupHits();
     EXPECT_TRUE(s.ShotList.empty());
   }
+}
+
+// A shot leaves the shot list and its group's list from its own place, the rest keeping their
+// order, whenever it was added; under a hit pass it only empties its slot in the group, and
+// both lists lose it as the pass ends.
+TEST_F(ShotsTest, ARemovedShotLeavesItsOwnPlaceInBothListsAndUnderAPassOnlyEmptiesItsSlot) {
+  world.Build();
+  cChara& w = Walker();
+  cScenePlay& s = world.Scene();
+  s.ShotList.clear();
+  for (auto& g : s.ShotGroups) g.clear();
+  std::vector<cShotObj*> shots;
+  const auto fire = [&](int group) {
+    rec.nGroup = static_cast<std::uint8_t>(group);
+    shots.push_back(&Fire(w, 100 + 20 * static_cast<int>(shots.size()), 300, 0, 0));
+  };
+  // Shot numbers in list order; an emptied slot reads -1.
+  const auto listed = [&] {
+    std::vector<int> numbers;
+    for (const cShotObj& shot : s.ShotList) numbers.push_back(shot.nNumber);
+    return numbers;
+  };
+  const auto group = [&](int g) {
+    std::vector<int> numbers;
+    for (const cShotObj* shot : s.ShotGroups[g]) numbers.push_back(shot == nullptr ? -1 : shot->nNumber);
+    return numbers;
+  };
+  for (const int g : {2, 2, 3, 2, 2}) fire(g);
+  const auto n = [&](int i) { return shots[static_cast<std::size_t>(i)]->nNumber; };
+  const int n0 = n(0), n2 = n(2), n3 = n(3), n4 = n(4);
+
+  s.RemoveShot(shots[1]);
+  EXPECT_EQ(listed(), (std::vector<int>{n0, n2, n3, n4}));
+  EXPECT_EQ(group(2), (std::vector<int>{n0, n3, n4}));
+  EXPECT_EQ(group(3), (std::vector<int>{n2}));
+
+  s.BeginGroupWalk();
+  s.RemoveShot(shots[3]);
+  s.RemoveShot(shots[3]);
+  EXPECT_EQ(group(2), (std::vector<int>{n0, -1, n4}));
+  EXPECT_EQ(listed(), (std::vector<int>{n0, n2, n3, n4}));
+  s.EndGroupWalk();
+  EXPECT_EQ(group(2), (std::vector<int>{n0, n4}));
+  EXPECT_EQ(listed(), (std::vector<int>{n0, n2, n4}));
+
+  fire(2);
+  const int n5 = n(5);
+  s.RemoveShot(shots[4]);
+  EXPECT_EQ(listed(), (std::vector<int>{n0, n2, n5}));
+  EXPECT_EQ(group(2), (std::vector<int>{n0, n5}));
 }
 
 TEST_F(ShotsTest, APiercingShotHitsEachCharacterOnceAndAPlainOneIsErased) {
