@@ -137,8 +137,8 @@ void FrameWithAThunderAtTheKitsExtremes(benchmark::State& state) {
 
 }  // namespace
 
-// A frame's cost grows with the square of the shots a frame removes: 20 further volleys take
-// minutes a frame, so only the first few are run here.
+// Making the shots is most of a firing frame's cost: at the kit's 20 further volleys it takes
+// seconds, so only the first few are run here.
 BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
     ->ArgsProduct({{0, 1, 2}, {0, 2}})
     ->ArgNames({"mode", "volleys"})
