@@ -101,6 +101,9 @@ bool SystemIniFile(StartupContext& /*context*/) {
 }
 
 bool BackendChoice(StartupContext& context) {
+  // A negative setting names no backend; the set-up would start DirectDraw for it while the
+  // checks that tell the two apart took it for neither, so it is DirectDraw throughout.
+  if (SystemIni.Direct3D < 0) SystemIni.Direct3D = 0;
   if (SystemIni.Direct3D < 2) return true;
   BootSettings.Load(ProjectPaths[kPathBootSettings], RecordOrigin::kUser);
   if (BootSettings.doNotAsk == 0) {

@@ -504,6 +504,18 @@ TEST_F(StartupRunTest, AProjectsOwnTransparentColourKeysTheBitmapsOfASixteenBitS
   platform::GameFolder().Forget();
 }
 
+// A negative backend names neither and asks nothing: it starts DirectDraw, and every later
+// choice between the two backends reads it so.
+TEST_F(StartupRunTest, ANegativeBackendStartsDirectDrawThroughout) {
+  std::ofstream(SampleGameFolder() / "System.ini", std::ios::binary) << "Direct3D=-1\nWindowMode=0\nExit\n";
+  ASSERT_TRUE(InitGame("", 1));
+  EXPECT_EQ(SystemIni.Direct3D, 0);
+  EXPECT_EQ(DDBackend, 0);
+  EXPECT_EQ(lpDTCon, nullptr);
+  UnInitGame();
+  ExpectNothingLeftUp();
+}
+
 // WindowMode=2 with Direct3D: a window the player can size, reopened at the size it was closed
 // at (within the screen); the other modes keep the fixed 640 x 480 window.
 TEST_F(StartupRunTest, ASizableWindowReopensAtItsSavedSize) {
