@@ -9,6 +9,7 @@
 #include "data/data_read_context.h"
 #include "data/ed_flow.h"
 #include "data/palette_reference.h"
+#include "data/record_ranges.h"
 
 namespace {
 
@@ -97,12 +98,11 @@ const auto kCommandBounds = std::make_tuple(
 // Bounds of the integer parameters that are places, sizes or times, by character command kind
 // (an item command runs as its twin). A place in dots keeps the million dots the stage's boxes
 // keep, a cell the same distance in cells; a time in tenths stays inside 32 bits once it is
-// counted in frames of up to 100 sub-steps. Parameters that are variables or operands of the
-// game's own wrapping arithmetic (the status operation, the arrange command, comparisons) and
-// choices are not bounded.
-constexpr std::int32_t kFarDots = 1 << 20;
+// counted in frames of up to 100 sub-steps, which leaves a parameter twice the records' tenths.
+// Parameters that are variables or operands of the game's own wrapping arithmetic (the status
+// operation, the arrange command, comparisons) and choices are not bounded.
 constexpr std::int32_t kFarCells = kFarDots / 32;
-constexpr std::int32_t kFarTenths = 1 << 21;
+constexpr std::int32_t kFarParamTenths = kFarTenths * 2;
 constexpr std::int32_t kFarFrames = 1 << 24;
 constexpr std::int32_t kFarPercent = 1 << 16;
 
@@ -116,12 +116,12 @@ constexpr ParamBound kParamBounds[] = {
     {kCmdStageClear, 4, -kFarCells, kFarCells, "a map row, then cut to the map"},
     {kCmdStageClear, 6, -kFarCells, kFarCells, kWhyCells},
     {kCmdStageClear, 7, -kFarCells, kFarCells, kWhyCells},
-    {kCmdGameWait, 0, -kFarTenths, kFarTenths, kWhyTenthsParam},
+    {kCmdGameWait, 0, -kFarParamTenths, kFarParamTenths, kWhyTenthsParam},
     {kCmdMessage, 1, -kFarCells, kFarCells, kWhyCells},
     {kCmdMessage, 2, -kFarCells, kFarCells, kWhyCells},
     {kCmdMessage, 3, -kFarDots, kFarDots, kWhyDots},
     {kCmdMessage, 4, -kFarDots, kFarDots, kWhyDots},
-    {kCmdMessage, 7, -kFarTenths, kFarTenths, kWhyTenthsParam},
+    {kCmdMessage, 7, -kFarParamTenths, kFarParamTenths, kWhyTenthsParam},
     {kCmdMessage, 16, -kFarFrames, kFarFrames, "frames of up to 100 sub-steps each, inside 32 bits"},
     {kCmdRunEffect, 2, -kFarCells, kFarCells, kWhyCells},
     {kCmdRunEffect, 3, -kFarCells, kFarCells, kWhyCells},
@@ -133,8 +133,8 @@ constexpr ParamBound kParamBounds[] = {
     {kCmdShowPicture, 4, -kFarDots, kFarDots, kWhyDots},
     {kCmdShowPicture, 5, -kFarDots, kFarDots, kWhyDots},
     {kCmdShowPicture, 7, -kFarPercent, kFarPercent, kWhyPercent},
-    {kCmdShowPicture, 9, -kFarTenths, kFarTenths, kWhyTenthsParam},
-    {kCmdScreenColour, 5, -kFarTenths, kFarTenths, kWhyTenthsParam},
+    {kCmdShowPicture, 9, -kFarParamTenths, kFarParamTenths, kWhyTenthsParam},
+    {kCmdScreenColour, 5, -kFarParamTenths, kFarParamTenths, kWhyTenthsParam},
 };
 
 // The running sum of a sword type's part durations, capped after every addition.

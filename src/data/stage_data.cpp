@@ -7,6 +7,7 @@
 #include "data/field_bounds.h"
 #include "data/hit_level.h"
 #include "data/palette_lists.h"
+#include "data/record_ranges.h"
 
 cStageData StageCur;
 cStageData StageStart;
@@ -46,9 +47,9 @@ void LimitTo(std::int32_t& value, std::int32_t bound) {
 }
 
 // A box's size is added to positions, halved, scaled by up to 255 and summed with other boxes
-// all through the play scene. No kit writes one near this bound, and a box this large already
-// covers the widest map four times over; held to it, every such sum stays inside 32 bits.
-constexpr std::int32_t kFarBox = 1 << 20;
+// all through the play scene. No kit writes one near the records' far dots, and a box that large
+// already covers the widest map four times over; held to it, every such sum stays inside 32 bits.
+constexpr std::int32_t kFarBox = kFarDots;
 constexpr const char* kWhyBox =
     "dots: a million either way covers the widest map four times, and every sum stays in 32 bits";
 
