@@ -38,7 +38,7 @@ const auto kAnimeFrameBounds = std::make_tuple(
     FieldBound<cEdAnimeFrame, std::int32_t>{"nDuration", &cEdAnimeFrame::nDuration, -kFarTenths, kFarTenths,
                                             "times 6 ticks into a step's duration"},
     FieldBound<cEdAnimeFrame, std::int32_t>{"bHold", &cEdAnimeFrame::bHold, kAnyLow, kAnyHigh,
-                                            "only told apart from 0"});
+                                            kWhySwitch});
 
 }  // namespace
 

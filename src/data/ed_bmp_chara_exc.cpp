@@ -39,7 +39,7 @@ const auto kBmpCharaExcBounds = std::make_tuple(
     FieldBound<cEdBmpCharaExc, std::int32_t>{"nEditor", &cEdBmpCharaExc::nEditor, kAnyLow, kAnyHigh,
                                              "the authoring tool's; never read in play"},
     FieldBound<cEdBmpCharaExc, std::int32_t>{"bLargeCell", &cEdBmpCharaExc::bLargeCell, kAnyLow, kAnyHigh,
-                                             "only told apart from 0"},
+                                             kWhySwitch},
     // Held whatever the flag says, as the flag alone decides whether it is used.
     FieldBound<cEdBmpCharaExc, std::int32_t>{"nCellSize", &cEdBmpCharaExc::nCellSize, kMinCellSize, kMaxCellSize,
                                              "a sheet row of 16 blocks holds 16 / size cells: 0 divides by zero, past "

@@ -71,7 +71,7 @@ const auto kEffectBounds = std::make_tuple(
     FieldBound<cEdEffect, std::int32_t>{"nCellWidth", &cEdEffect::nCellWidth, -kFarDots, kFarDots, kCell},
     FieldBound<cEdEffect, std::int32_t>{"nCellHeight", &cEdEffect::nCellHeight, -kFarDots, kFarDots, kCell},
     FieldBound<cEdEffect, std::int32_t>{"bScalable", &cEdEffect::bScalable, kAnyLow, kAnyHigh,
-                                        "only told apart from 0"});
+                                        kWhySwitch});
 
 }  // namespace
 

@@ -40,9 +40,9 @@ const auto kSwordPartBounds = std::make_tuple(
     FieldBound<cEdSwordPart, std::int32_t>{"nOffsetX", &cEdSwordPart::nOffsetX, -kFarDots, kFarDots, kOffset},
     FieldBound<cEdSwordPart, std::int32_t>{"nOffsetY", &cEdSwordPart::nOffsetY, -kFarDots, kFarDots, kOffset},
     FieldBound<cEdSwordPart, std::int32_t>{"bMirrorX", &cEdSwordPart::bMirrorX, kAnyLow, kAnyHigh,
-                                           "only told apart from 0"},
+                                           kWhySwitch},
     FieldBound<cEdSwordPart, std::int32_t>{"bMirrorY", &cEdSwordPart::bMirrorY, kAnyLow, kAnyHigh,
-                                           "only told apart from 0"},
+                                           kWhySwitch},
     // Values past the four places attach in front, as the editor's first choice does.
     FieldBound<cEdSwordPart, std::int32_t>{"nAttach", &cEdSwordPart::nAttach, kAnyLow, kAnyHigh,
                                            "only chooses a case; any other is the front"},

@@ -30,16 +30,16 @@ void cSysHudItem::RegisterFields(std::int32_t version) {
 namespace {
 
 const auto kHudItemBounds = std::make_tuple(
-    FieldBound<cSysHudItem, std::int32_t>{"bShow", &cSysHudItem::bShow, kAnyLow, kAnyHigh, "only told apart from 0"},
-    FieldBound<cSysHudItem, std::int32_t>{"bIcon", &cSysHudItem::bIcon, kAnyLow, kAnyHigh, "only told apart from 0"},
+    FieldBound<cSysHudItem, std::int32_t>{"bShow", &cSysHudItem::bShow, kAnyLow, kAnyHigh, kWhySwitch},
+    FieldBound<cSysHudItem, std::int32_t>{"bIcon", &cSysHudItem::bIcon, kAnyLow, kAnyHigh, kWhySwitch},
     FieldBound<cSysHudItem, std::int32_t>{"nValueCells", &cSysHudItem::nValueCells, -kFarCell, kFarCell,
                                           "times 16 dots, the five entries' widths summed into the bar's spacing"},
     FieldBound<cSysHudItem, std::int32_t>{"bShowNumber", &cSysHudItem::bShowNumber, kAnyLow, kAnyHigh,
-                                          "only told apart from 0"},
+                                          kWhySwitch},
     FieldBound<cSysHudItem, std::int32_t>{"nLowLimit", &cSysHudItem::nLowLimit, kAnyLow, kAnyHigh,
                                           "only compared, or with a share worked out in doubles"},
     FieldBound<cSysHudItem, std::int32_t>{"bLowPercent", &cSysHudItem::bLowPercent, kAnyLow, kAnyHigh,
-                                          "only told apart from 0"});
+                                          kWhySwitch});
 
 }  // namespace
 

@@ -47,7 +47,7 @@ namespace {
 const auto kMapTileBounds = std::make_tuple(
     FieldBound<cMapTile, std::int32_t>{"nTileParam", &cMapTile::nTileParam, kAnyLow, kAnyHigh,
                                        "the authoring tool's; never read in play"},
-    FieldBound<cMapTile, std::int32_t>{"bBlocked", &cMapTile::bBlocked, kAnyLow, kAnyHigh, "only told apart from 0"},
+    FieldBound<cMapTile, std::int32_t>{"bBlocked", &cMapTile::bBlocked, kAnyLow, kAnyHigh, kWhySwitch},
     FieldBound<cMapTile, std::int32_t>{"nGraphic", &cMapTile::nGraphic, -kFarCell, kFarCell,
                                        "a cell of the tile sheet, times 32 dots"});
 
@@ -94,9 +94,9 @@ const auto kMapEventBounds = std::make_tuple(
                                         "a row of the point sheet, times 32 dots"},
     FieldBound<cMapEvent, std::int32_t>{"nStage", &cMapEvent::nStage, kAnyLow, kAnyHigh, kChecked},
     FieldBound<cMapEvent, std::int32_t>{"bFreeStand", &cMapEvent::bFreeStand, kAnyLow, kAnyHigh,
-                                        "only told apart from 0"},
+                                        kWhySwitch},
     FieldBound<cMapEvent, std::int32_t>{"bReplayable", &cMapEvent::bReplayable, kAnyLow, kAnyHigh,
-                                        "only told apart from 0"},
+                                        kWhySwitch},
     FieldBound<cMapEvent, std::int32_t>{"nAfterClear", &cMapEvent::nAfterClear, kAnyLow, kAnyHigh, kChoice},
     FieldBound<cMapEvent, std::int32_t>{"nNeedStage", &cMapEvent::nNeedStage, kAnyLow, kAnyHigh, kChecked},
     FieldBound<cMapEvent, std::int32_t>{"nVarNo", &cMapEvent::nVarNo, kAnyLow, kAnyHigh, kChecked},
@@ -192,7 +192,7 @@ const auto kWorldMapBounds = std::make_tuple(
     FieldBound<cWorldMap, std::int32_t>{"nBackColor", &cWorldMap::nBackColor, kAnyLow, kAnyHigh,
                                         "handed on as the fill's colour"},
     FieldBound<cWorldMap, std::int32_t>{"bBackBitmap", &cWorldMap::bBackBitmap, kAnyLow, kAnyHigh,
-                                        "only told apart from 0"});
+                                        kWhySwitch});
 
 }  // namespace
 

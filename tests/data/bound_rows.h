@@ -30,7 +30,8 @@ template <typename T>
 struct BoundWalk {
   // A record with every other field at a value its rows allow.
   std::function<T()> make;
-  // The record's file form as it stands, without the validation a write runs first.
+  // The record's file form as it stands, its out-of-row values unheld (a part's own bytes; on a
+  // whole-file walk the file's write, whose fix-ups leave the walked rows as they are).
   std::function<std::string(T&)> unheldBytes;
   // Reads the bytes into the record; true when it read them all.
   std::function<bool(T&, const std::string&)> read;
