@@ -22,14 +22,15 @@ struct FillArea {
 
 // The part of the rectangle that lies on a record of the given size; false when nothing does.
 // The far edges are reckoned in 64 bits: a place near the end of the range plus its extent
-// passes it, and a wrapped edge would put the rectangle on the wrong side of the record.
+// passes it, and a wrapped edge would put the rectangle on the wrong side of the record. They are
+// narrowed only once they lie past the near edges, so inside the record.
 bool ClipToRecord(int x, int y, int nWidth, int nHeight, int nRecordWidth, int nRecordHeight, FillArea& area) {
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
-  const int right = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + nWidth, nRecordWidth));
-  const int bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + nHeight, nRecordHeight));
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + nWidth, nRecordWidth);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + nHeight, nRecordHeight);
   if (left >= right || top >= bottom) return false;
-  area = {left, top, right - left, bottom - top};
+  area = {left, top, static_cast<int>(right) - left, static_cast<int>(bottom) - top};
   return true;
 }
 

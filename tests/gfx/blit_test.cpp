@@ -127,6 +127,9 @@ TEST_P(Blits, DrawsPastTheRangeStayOffTheScreen) {
       {"columns shifted the furthest down", [&] { DDInterlaceBlt(&SDBackBuffer, 100, 100, 64, 64, 8, INT32_MAX, sprite, 0, 0, 0, 1); }},
       {"frame far past both edges", [&] { DDBltFrame(&SDBackBuffer, kHigh, kHigh, 64, 64, sprite, 40, 3); }},
       {"frame far before both edges", [&] { DDBltFrame(&SDBackBuffer, kLow, kLow, 64, 64, sprite, 40, 3); }},
+      {"fill ending far before the left edge", [&] { DDFillRect(&SDBackBuffer, kLow, 5, INT32_MIN, 40, 3); }},
+      {"fill of negative width just past the range's start", [&] { DDFillRect(&SDBackBuffer, kLow, 5, -20, 40, 3); }},
+      {"fill ending far before the top edge", [&] { DDFillRect(&SDBackBuffer, 5, kLow, 40, INT32_MIN, 3); }},
   };
   for (const auto& c : cases) {
     DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
