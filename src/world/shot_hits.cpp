@@ -93,10 +93,12 @@ cList<cShotObj>::iterator cScenePlay::RemoveShot(cList<cShotObj>::iterator it) {
 void cScenePlay::RemoveShot(const cShotObj* shot) {
   if (shot == nullptr) return;
   if (nGroupWalks > 0) {
-    // A walk may still hold it: it leaves its lists now and its node when the walk ends.
+    // A walk may still hold it: it leaves its lists now and its node when the walk ends. The
+    // walk's end sweeps the shot list even for a shot that was in no group's list.
     cShotObj& held = const_cast<cShotObj&>(*shot);
     if (held.bRemoved == 0) LeaveTargetAndGroup(*this, held);
     held.bRemoved = 1;
+    bWalkRemoved = true;
     return;
   }
   RemoveShot(shot->ListNode);

@@ -177,6 +177,13 @@ TEST(CharaBadNumbersTest, AShotOfAGroupPastTheEightIsReportedAndJoinsNoGroup) {
   for (const cList<cShotObj*>& group : world.Scene().ShotGroups) {
     EXPECT_EQ(std::count(group.begin(), group.end(), &added), 0);
   }
+  // Removed under a hit pass, it still leaves the shot list as the pass ends.
+  cScenePlay& scene = world.Scene();
+  const std::size_t before = scene.ShotList.size();
+  scene.BeginGroupWalk();
+  scene.RemoveShot(&added);
+  scene.EndGroupWalk();
+  EXPECT_EQ(scene.ShotList.size(), before - 1);
 }
 
 // The jump step takes the command's five parameters through the checked list.
