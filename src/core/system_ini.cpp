@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/c_decimal.h"
 #include "core/host_path.h"
 #include "core/report_log.h"
 #include "platform/files/file_replace.h"
@@ -82,23 +83,6 @@ class IniScanner {
   std::size_t pos_ = 0;
 };
 
-bool IsCSpace(char c) { return c == ' ' || (c >= kTab && c <= kCR); }
-
-// The number at the start of the value as atoi reads it (white space, a sign, digits); a
-// number beyond the 32-bit range saturates rather than being undefined.
-std::int32_t IniNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT_MIN) : INT_MAX;
-  std::int64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), limit);
-  }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
 // The first row named by the key, or -1. Row access goes through the checked sequence.
 int FindRow(const std::string& key, const SystemIniKeys& rows) {
   const int count = static_cast<int>(std::min<std::size_t>(rows.size(), INT_MAX));
@@ -110,12 +94,12 @@ int FindRow(const std::string& key, const SystemIniKeys& rows) {
 
 void ApplySetting(cSystemIni& settings, int row, const std::string& value) {
   if (row >= 0 && row < kNumberRowCount) {
-    settings.*kNumberRows[row] = IniNumber(value);
+    settings.*kNumberRows[row] = CDecimal(value);
   } else if (row == kFreeStageRow) {
     // A single character names no stage file and is ignored.
     if (value.size() > 1 && value.size() <= kMaxFreeStage) settings.FreeStage = value;
   } else if (row == kEnglishRow) {
-    settings.English = IniNumber(value);
+    settings.English = CDecimal(value);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/c_decimal.h"
 #include "core/message_boxes.h"
 #include "core/report_log.h"
 #include "core/trunc_to_int.h"
@@ -73,23 +74,6 @@ int Fail(const std::string& text = {}) {
     Report(text);
   }
   return 0;
-}
-
-
-
-// A decimal number as the C library reads one (leading white space, a sign, the leading
-// digits; none gives 0), saturated to 32 bits.
-std::int32_t Decimal(const std::string& text, std::size_t from = 0) {
-  std::size_t i = from;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  std::int64_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    v = std::min<std::int64_t>(v * 10 + (text[i] - '0'), std::int64_t{1} << 32);
-  }
-  if (negative) v = -v;
-  return SaturateToInt(v);
 }
 
 template <std::size_t N>
@@ -205,7 +189,7 @@ class FlatEvaluator {
       cVector<std::int32_t>& vars = word[0] == 'C' ? world->CommonVars() : world->StageVars();
       // A number outside the list is an index error (reported, and the program closes in
       // order), not an error of the language.
-      const std::int32_t n = Decimal(word, 1);
+      const std::int32_t n = CDecimal(std::string_view(word).substr(1));
       t.kind = 1;
       std::int32_t& var = vars[n];
       t.target = {&var, 32};
@@ -245,7 +229,7 @@ class FlatEvaluator {
       }
       return Push(t);
     }
-    t.value = Decimal(word);
+    t.value = CDecimal(word);
     return Push(t);
   }
 
