@@ -159,6 +159,12 @@ TEST_P(Blits, AFrameOfAnyThicknessLiesAroundItsPicture) {
       {"frame 2^30 thick", 100, 100, 1 << 30},
       {"frame as thick as the range", 100, 100, INT32_MAX},
       {"thickest frame on a picture partly off the left and bottom", -50, 400, INT32_MAX},
+      {"thin frame partly off the left", -98, 100, 3},
+      {"thin frame partly off the right", 600, 200, 3},
+      {"thin frame partly off the top", 300, -90, 3},
+      {"thin frame partly off the bottom", 300, 470, 3},
+      {"no thickness draws the picture alone", 100, 100, 0},
+      {"a negative thickness draws the picture alone", 100, 100, -5},
   };
   for (const auto& c : cases) {
     DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 40);
