@@ -17,10 +17,9 @@ struct HitLevelUnits {
   double dSpeedLimitPerStep = 6.0;  // speed limit / b
 };
 
-// A level read from a file is already held to the editor's 1-19 by the stage's bounds. One set
-// in code is not (`cStageData::SetHitLevel` on a stage record a tool or a test builds, or a
-// level handed to the units directly), so the units keep their own guard: a level below 1 runs
-// one sub-step, and a count past the cap runs the cap, so that a frame always ends.
+// Every level has its sub-steps, but a frame runs each of them for every object, so a level far
+// past the editor's 19 (a file's or one set in code) runs this cap at most, and its speed limit
+// follows the sub-steps it runs; a level below 1 runs one sub-step. A frame always ends.
 constexpr std::int32_t kMaxSubSteps = 100;
 
 HitLevelUnits HitLevelUnitsOf(std::int32_t level, double gravity);

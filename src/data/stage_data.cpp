@@ -63,9 +63,8 @@ constexpr const char* kWhyDerived = "worked out again from the hit level wheneve
 constexpr const char* kWhyFrames = "frames times the sub-steps, reckoned in 64 bits and held";
 
 // The stage record's numeric fields. The map's size is refused past its limits when read; the
-// boxes keep the million dots that every sum of the play scene allows; the hit level and the
-// shot test level keep the editor's ranges; the rest are switches, choices, or values each use
-// reckons safely.
+// boxes keep the million dots that every sum of the play scene allows; the rest are switches,
+// choices, or values each use reckons safely.
 const auto kStageBounds = std::make_tuple(
     Int{"nWidth", &cStageData::nWidth, 0, kMaxStageSide, "cells: the read refuses a wider map; 0 a new stage's"},
     Int{"nEditorSetting1", &cStageData::nEditorSetting1, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyCarried},
@@ -94,11 +93,13 @@ const auto kStageBounds = std::make_tuple(
         "tenths a frame, turned into a double speed"},
     Double{"dGravity", &cStageData::dGravity, kLowest<double>, kHighest<double>,
            "a double acceleration; one that is not finite is a new stage's first"},
-    // The level's formula goes on past 19 (20 and up take L sub-steps and a limit of 6 L dots a
-    // frame), but a count of sub-steps that a file chooses has no end to its cost: a hand-made
-    // level of 20 or more plays as 19, the highest the editor writes, and one below 1 as 1.
-    Int{"nHitLevel", &cStageData::nHitLevel, 1, 19, "the editor offers levels 1-19"},
-    Int{"nShotTestLevel", &cStageData::nShotTestLevel, 0, 5, "the editor offers 0-5"},
+    // Every level from 1 up has its sub-steps and speed limit; the units cap the sub-steps where
+    // they are worked out, so a level far past the editor's costs no more than that cap. Below 1
+    // no level is meant: it runs as 1.
+    Int{"nHitLevel", &cStageData::nHitLevel, 1, kHighest<std::int32_t>,
+        "levels from 1 up each have their sub-steps, which the units cap; none is meant below 1"},
+    Int{"nShotTestLevel", &cStageData::nShotTestLevel, 0, kHighest<std::int32_t>,
+        "sub-steps that test shots: the schedule spreads any count from 0; below 0 its walk never ends"},
     Int{"nBgm", &cStageData::nBgm, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhyDatabaseIndex},
     Int{"bBgmLoop", &cStageData::bBgmLoop, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},
     Int{"bKeepBgm", &cStageData::bKeepBgm, kLowest<std::int32_t>, kHighest<std::int32_t>, kWhySwitch},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "data/hit_level.h"
 #include "data/stage_data.h"
 #include "data_test_support.h"
 #include "platform/diagnostics.h"
@@ -171,6 +172,48 @@ TEST_F(StageLoaderTest, StagesUpToSixteenMillionCellsLoadAndLargerOnesAreRefused
     EXPECT_EQ(scene.ScrollX.nMapBlocks, 5020);
     EXPECT_EQ(scene.ScrollY.nMapBlocks, 420);
     // A frame of play addresses the field without a bad index (which would close the program).
+    scene.StepPlayFrame();
+  }
+}
+
+// Every hit level from 1 up and every shot-test count from 0 has its sub-steps and its schedule;
+// a stage plays with them as its file gives them, levels far past the editor's at the cap of
+// sub-steps, a level below 1 as level 1.
+TEST_F(StageLoaderTest, AStagePlaysItsHitLevelAndShotTestCountAsTheFileGivesThem) {
+  struct Row {
+    std::int64_t level, count;
+    std::int32_t steps;
+    double speedLimit;
+    std::vector<int> tested;
+  };
+  const Row rows[] = {
+      {20, 7, 20, 120.0, {0, 2, 5, 8, 11, 14, 17}},
+      {20, 3, 20, 120.0, {0, 6, 13}},
+      {19, 6, 9, 60.0, {0, 1, 3, 4, 6, 7}},
+      {37, 0, 37, 222.0, {}},
+      {2147483647, 2147483647, kMaxSubSteps, 6.0 * kMaxSubSteps, {}},
+      {0, -3, 1, 6.0, {0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("level " + std::to_string(row.level) + ", count " + std::to_string(row.count));
+    Put("s.stg4_001", StageFile(StageRecipe()
+                                    .Fields({{"nHitLevel", row.level}, {"nShotTestLevel", row.count}})
+                                    .Placed({{"nGroup", 1}, {"nPlayer", 0}}, std::vector<std::uint8_t>(37, 0))));
+    ASSERT_EQ(LoadStageThreaded(kStagePath, 0, &StageStart), 1);
+    cScenePlay scene(StageCur);
+    scene.SetupField(1);
+    EXPECT_EQ(scene.Units.subSteps, row.steps);
+    EXPECT_EQ(scene.Units.dSpeedLimit, row.speedLimit);
+    std::vector<int> tested;
+    for (int i = 0; i < static_cast<int>(scene.Schedule.size()); ++i) {
+      if (scene.Schedule[i] != 0) tested.push_back(i);
+    }
+    // Count 0 tests every sub-step; so does a count of at least the sub-steps.
+    if (row.tested.empty()) {
+      EXPECT_EQ(tested.size(), static_cast<std::size_t>(row.steps));
+    } else {
+      EXPECT_EQ(tested, row.tested);
+    }
     scene.StepPlayFrame();
   }
 }

@@ -399,6 +399,43 @@ TEST_F(PlayRunTest, MeadowsFirstFramesLookAsLookedAtInDirect3DAndEightBitDirectD
   }
 }
 
+// Meadow saved again as another stage at hit level `level`.
+void SaveMeadowAtHitLevel(const fs::path& game, int level) {
+  bool saved = false;
+  ASSERT_TRUE(e2e::WithProgramStarted(game, [&] {
+    if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    StageCur.nHitLevel = level;
+    saved = StageCur.Save("data\\stg4\\Level.stg4_000") == 1;
+  }));
+  ASSERT_TRUE(saved);
+}
+
+// A hit level past the editor's 19 plays with its own sub-steps: level 20 runs 20 of them a
+// frame at a limit of 120, not level 19's 9 at 60, so the same play moves otherwise; two runs of
+// level 20 agree.
+TEST_F(PlayRunTest, AStageAtHitLevelTwentyPlaysItsOwnSubSteps) {
+  std::ostringstream script;
+  script << "wait 180\ndown Right\n";
+  for (int i = 0; i < 6; ++i) script << "down Z\nwait 20\nup Z\npress X\nwait 7\n";
+  script << "press Escape\nwait 100000\n";
+  const int levels[3] = {19, 20, 20};
+  Run runs[3];
+  for (int i = 0; i < 3; ++i) {
+    MakeGame(runs[i].game);
+    SaveMeadowAtHitLevel(runs[i].game.path(), levels[i]);
+    runs[i].game.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    Launch(runs[i], runs[i].program, script.str(), {"data\\stg4\\Level.stg4_000"}, "");
+  }
+  std::string logs[3];
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(runs[i].program.WaitForExit(kRunLimitMs), 0) << i;
+    logs[i] = ReadFileBytes(runs[i].game.path() / "frames.txt");
+    ASSERT_FALSE(ParseLog(logs[i]).empty()) << i;
+  }
+  EXPECT_TRUE(logs[1] == logs[2]) << "two runs of level 20 differ";
+  EXPECT_FALSE(logs[0] == logs[1]) << "level 20 plays as level 19";
+}
+
 // Meadow saved again as another stage with the hero's hit-box display set: box `shown` filled
 // in colour 1, and the body box made the hero's collision box (same size, same alignment).
 void SaveMeadowShowingABox(const fs::path& game, int shown) {
