@@ -5,6 +5,7 @@
 
 #include "data/data_read_context.h"
 #include "data/field_bounds.h"
+#include "data/shot_param_tables.h"
 
 namespace {
 
@@ -14,20 +15,29 @@ using Int = FieldBound<cEdShot, std::int32_t>;
 using ShortOf3 = ElementBound<cEdShot, std::int16_t, 3>;
 
 constexpr const char* kPerVolley =
-    "base plus at most 20 volleys of its step: every sum stays far inside 32 bits at any 16-bit value";
+    "base plus at most 255 volleys of its step: every sum stays inside 32 bits at any 16-bit value";
+constexpr const char* kFormation =
+    "a formation's gap, angle or distance: multiplied by 16 or turned into a double, inside 32 bits at any value";
+constexpr const char* kTrajectory =
+    "a course's distance, group, height, speed or angle: reckoned in doubles, and a group is looked up checked";
 
-// The shot record's numeric fields. The counts decide how many objects one command makes in one
-// frame, so they keep the ranges the kit offers; the formation and trajectory parameters keep
-// the widest range of the kit's parameter tables over every formation and trajectory. Everything
-// else is only added, scaled by small factors or compared, safely at any stored value.
+// The thunder formation, whose second parameter counts its trains.
+constexpr int kThunder = 3;
+
+// The shot record's numeric fields. Every value a file gives keeps its meaning: the counts and
+// the formation and course parameters are laid out and flown as they are, and one firing's
+// objects are held to the kit's extremes where they are made. Only the thunder's trains keep the
+// formation table's range: a summon lays out every train of a row at once, so trains past the
+// table would make millions of characters in one frame. Everything else is only added, scaled by
+// small factors or compared, safely at any stored value.
 const auto kShotBounds = std::make_tuple(
-    Byte{"nCount", &cEdShot::nCount, 0, 127,
-         "objects a row: the kit offers 1-127 (0 a new record's); with 21 volleys and 50 columns a command stays "
-         "within a frame"},
+    Byte{"nCount", &cEdShot::nCount, 0, 255,
+         "objects a row: a firing makes at most the kit's extremes, 127 x 50 x 21, and stops at the volley past them"},
     Byte{"nFormation", &cEdShot::nFormation, 0, 255, "a choice: a formation past 5 lays out nothing"},
-    ShortOf3{"nFormParam[0]", &cEdShot::nFormParam, 0, 0, 180, "gap 0-40 half blocks or spread angle 0-180"},
-    ShortOf3{"nFormParam[1]", &cEdShot::nFormParam, 1, 0, 50, "columns of the thunder formation, 1-50"},
-    ShortOf3{"nFormParam[2]", &cEdShot::nFormParam, 2, 0, 40, "gap between the columns, 0-40 half blocks"},
+    ShortOf3{"nFormParam[0]", &cEdShot::nFormParam, 0, kLowest<std::int16_t>, kHighest<std::int16_t>, kFormation},
+    ShortOf3{"nFormParam[1]", &cEdShot::nFormParam, 1, kLowest<std::int16_t>, FormationParamRow(kThunder, 1).maximum,
+             "thunder trains: a summon makes every train of a row in one frame, past the table's trains millions"},
+    ShortOf3{"nFormParam[2]", &cEdShot::nFormParam, 2, kLowest<std::int16_t>, kHighest<std::int16_t>, kFormation},
     Byte{"nFormTarget", &cEdShot::nFormTarget, 0, 255, kWhyChoice},
     Byte{"nDirection", &cEdShot::nDirection, 0, 255, "a choice: a direction past 12 shoots forwards"},
     Byte{"bAim", &cEdShot::bAim, 0, 255, kWhySwitch},
@@ -37,7 +47,8 @@ const auto kShotBounds = std::make_tuple(
     Short{"nSpread", &cEdShot::nSpread, kLowest<std::int16_t>, kHighest<std::int16_t>,
           "drawn from -spread to spread in 32 bits"},
     Byte{"bRotate", &cEdShot::bRotate, 0, 255, kWhySwitch},
-    Byte{"nVolleys", &cEdShot::nVolleys, 0, 20, "volleys after the first: the kit offers 0-20"},
+    Byte{"nVolleys", &cEdShot::nVolleys, 0, 255,
+         "volleys after the first: a firing stops at the volley that would pass the kit's extremes"},
     Short{"nVolleyX", &cEdShot::nVolleyX, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
     Short{"nVolleyXStep", &cEdShot::nVolleyXStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
     Short{"nVolleyY", &cEdShot::nVolleyY, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
@@ -55,9 +66,9 @@ const auto kShotBounds = std::make_tuple(
          "at least 1 as a signed byte, which validation sees to first: a shot 16 x 127 dots a side at most"},
     Byte{"nCarried2", &cEdShot::nCarried2, 0, 255, kWhyCarried},
     Byte{"nTrajectory", &cEdShot::nTrajectory, 0, 255, "a choice, or a sword type the command checks"},
-    ShortOf3{"nTrajParam[0]", &cEdShot::nTrajParam, 0, 0, 100, "course change or homing start 0-40, wave height 0-100"},
-    ShortOf3{"nTrajParam[1]", &cEdShot::nTrajParam, 1, 0, 999, "homing end 0-999, wave speed 0-100, a group 0-7"},
-    ShortOf3{"nTrajParam[2]", &cEdShot::nTrajParam, 2, 0, 359, "a group 0-7 or the wave's start angle 0-359"},
+    ShortOf3{"nTrajParam[0]", &cEdShot::nTrajParam, 0, kLowest<std::int16_t>, kHighest<std::int16_t>, kTrajectory},
+    ShortOf3{"nTrajParam[1]", &cEdShot::nTrajParam, 1, kLowest<std::int16_t>, kHighest<std::int16_t>, kTrajectory},
+    ShortOf3{"nTrajParam[2]", &cEdShot::nTrajParam, 2, kLowest<std::int16_t>, kHighest<std::int16_t>, kTrajectory},
     Byte{"bFollowScroll", &cEdShot::bFollowScroll, 0, 255, kWhySwitch},
     Short{"nSpeed", &cEdShot::nSpeed, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},
     Short{"nSpeedStep", &cEdShot::nSpeedStep, kLowest<std::int16_t>, kHighest<std::int16_t>, kPerVolley},

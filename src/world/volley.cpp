@@ -1,5 +1,6 @@
 #include "world/volley.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -475,6 +476,18 @@ void RunFormation(cCharaBase& shooter, const VolleyCommand& command, const cEdSh
   }
 }
 
+// The most objects one firing makes: the kit's extremes, 127 a row in 50 trains over 21 volleys.
+// A record's counts may reach past them (255 a row, 256 volleys), which in one frame would make
+// millions of shots; the firing stops at the first volley that would pass this.
+constexpr std::int64_t kMostShotsAFiring = std::int64_t{127} * 50 * 21;
+
+// The objects one volley of the record lays out.
+std::int64_t ShotsAVolley(const cEdShot& record) {
+  const std::int64_t row = record.nCount;
+  if (record.nFormation == 3) return row * std::max(0, static_cast<int>(record.nFormParam[1]));
+  return record.nFormation <= 5 ? row : 0;
+}
+
 int AimAngle(double x, double y, cCharaBase& shooter, const cEdShot& record, ShotSpawn& spawn) {
   cScenePlay& s = Scene();
   cCharaBase* target = shooter.nTarget >= 0 ? s.FindCharaByNumber(shooter.nTarget) : nullptr;
@@ -521,7 +534,9 @@ void FireShots(cCharaBase& shooter, const VolleyCommand& command, const cEdShot&
   double v = record.nSpeed * 0.1;
   int range = record.nRange;
   int life = record.nLife;
+  const std::int64_t perVolley = ShotsAVolley(record);
   for (int i = 0; i <= record.nVolleys; ++i) {
+    if ((i + 1) * perVolley > kMostShotsAFiring) break;
     spawn.volley = i;
     spawn.speed = v;
     spawn.angle = angle;

@@ -116,6 +116,29 @@ TEST_F(ShotTest, ValidationKeepsTheScalePositiveAndTheEffectInTheDatabase) {
   EXPECT_EQ(back.nEffect, 0);
 }
 
+// Every count a byte holds lays out shots, and each formation and course parameter has its
+// meaning past the editor's table: they read as written. Only the thunder's trains keep the
+// table's most.
+TEST_F(ShotTest, CountsAndParametersPastTheEditorsRowsReadAsWritten) {
+  cEdShot s;
+  s.nCount = 255;
+  s.nVolleys = 255;
+  const std::int16_t formation[] = {-32768, 32767, 41};
+  const std::int16_t course[] = {-5, 32767, 1000};
+  for (int i = 0; i < 3; ++i) {
+    s.nFormParam[i] = formation[i];
+    s.nTrajParam[i] = course[i];
+  }
+  cEdShot back;
+  ASSERT_TRUE(ReadAt(back, WriteOf(s), 750));
+  EXPECT_EQ(back.nCount, 255);
+  EXPECT_EQ(back.nVolleys, 255);
+  EXPECT_EQ(back.nFormParam[0], -32768);
+  EXPECT_EQ(back.nFormParam[1], 50);
+  EXPECT_EQ(back.nFormParam[2], 41);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(back.nTrajParam[i], course[i]) << i;
+}
+
 TEST_F(ShotTest, ACurrentRecordWritesBackTheSameBytes) {
   cEdShot s;
   ASSERT_TRUE(ReadAt(s, Bytes(750), 750));

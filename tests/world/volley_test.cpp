@@ -373,6 +373,37 @@ TEST_F(VolleyTest, VolleysStepSpeedAndAngle) {
   }
 }
 
+// A record's counts past the editor's are fired as they are, up to the kit's extremes in one
+// firing (127 a row in 50 trains over 21 volleys); a firing that would pass them stops at the
+// volley that would.
+TEST_F(VolleyTest, AFiringMakesEveryVolleyUpToTheKitsExtremes) {
+  Build();
+  struct Row {
+    int formation, count, trains, volleys;
+    std::size_t made;
+    int lastVolley;
+  };
+  const Row rows[] = {
+      {4, 200, 0, 30, 200 * 31, 30},
+      {3, 127, 50, 20, 127 * 50 * 21, 20},
+      {3, 255, 50, 255, 255 * 50 * 10, 9},
+      {4, 255, 0, 255, 255 * 256, 255},
+  };
+  rec.nFormTarget = 1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "formation " << row.formation << ", " << row.count << " a row, "
+                                    << row.trains << " trains, " << row.volleys << " volleys");
+    points.clear();
+    rec.nFormation = static_cast<std::uint8_t>(row.formation);
+    rec.nCount = static_cast<std::uint8_t>(row.count);
+    rec.nFormParam[1] = static_cast<std::int16_t>(row.trains);
+    rec.nVolleys = static_cast<std::uint8_t>(row.volleys);
+    FireShots(Walker(), command, rec);
+    ASSERT_EQ(points.size(), row.made);
+    EXPECT_EQ(points.back().volley, row.lastVolley);
+  }
+}
+
 TEST_F(VolleyTest, SummonsRefuseBadIndicesAndPlayerOperatedCharacters) {
   Build();
   const cVector<cEdChara> saved = CommonPalette.Charas;
