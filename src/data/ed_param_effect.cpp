@@ -6,13 +6,11 @@ namespace {
 
 using KindRows = cEdParamEffect::KindRows;
 
-// A parameter the kind does not read keeps any value: the editor may leave another kind's there.
+// A parameter the kind does not read.
 constexpr EffectParamRow kUnread = {kAnyLow, kAnyHigh, 0};
 
-// The run time in tenths of a second. The editor starts it at 1, but a new record (the list's
-// default, kind 1) carries 0 and the kit writes it so when the effect is left as added; the
-// step per frame divides by it only when it is above 0.
-constexpr EffectParamRow RunTime(std::int32_t initial) { return {0, 9999, initial}; }
+// The run time in tenths of a second; the step per frame divides by it only when it is above 0.
+constexpr EffectParamRow RunTime(std::int32_t initial) { return {1, 9999, initial}; }
 
 // The editor's rows of the character-effect kinds.
 constexpr KindRows kCharaRows[] = {
@@ -75,17 +73,13 @@ bool cEdParamEffect::ReadHeld(RecordReader& in, std::span<const ParamFixUp> fixU
       if (nKind == fix.kind) nParam[fix.param] = rows[fix.kind][fix.param].initial;
     }
   }
-  // A kind past the editor's list reads as none: a damaged entry then plays no effect and ends
-  // at once, where the kind itself would freeze its character's picture for good.
+  // A kind past the editor's list has no handler to draw or time it: it reads as none, which
+  // draws the plain picture and, started by a command, runs on and never ends, as a record of
+  // kind none does. The parameters keep every value: each kind's draw and step reckon any of
+  // them, and the editor's rows only say where a kind starts.
   if (nKind < 0 || nKind >= static_cast<std::int32_t>(rows.size())) nKind = 0;
-  const KindRows& kind = rows[nKind];
-  for (int i = 0; i < kParamCount; ++i) HoldValue(nParam[i], kind[i].low, kind[i].high);
   return true;
 }
-
-// Old files left the coarseness of the wave and circle kinds at 0. A later file that still holds
-// 0 there is not fixed up but held to the editor's least, 1, like every other parameter: a
-// character wave at 0 would draw nothing for the whole effect, a band the editor never offers.
 
 bool cEdCharaEffect::Read(RecordReader& in) {
   static constexpr ParamFixUp kFixUps[] = {{4, 4}, {5, 4}, {10, 3}};

@@ -42,7 +42,7 @@ class cEdParamEffect : public cData {
     int param;  // 0-based
   };
   // Reads the record, gives old files' parameters their rows' initial values, then holds the
-  // kind to the rows' kinds and each parameter to its kind's row.
+  // kind to the rows' kinds.
   bool ReadHeld(RecordReader& in, std::span<const ParamFixUp> fixUps, std::span<const KindRows> rows);
 
  private:

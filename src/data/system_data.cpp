@@ -173,7 +173,9 @@ const auto kSystemBounds = std::make_tuple(
     Int{"bLegacy261", &cSystemData::bLegacy261, kAnyLow, kAnyHigh, kLegacy},
     Int{"bDefeatSound", &cSystemData::bDefeatSound, kAnyLow, kAnyHigh, kWhySwitch},
     Int{"bOption287", &cSystemData::bOption287, kAnyLow, kAnyHigh, kWhySwitch},
-    Int{"nPulseStep", &cSystemData::nPulseStep, 0, 255, "moves a colour channel between 0 and 255"},
+    Int{"nPulseStep", &cSystemData::nPulseStep, 0, kHighest<std::int32_t>,
+        "moves a colour channel between 0 and 255: a step past 255 stills it as 255 does, where the step is "
+        "taken; below 0 a channel would leave the range for good"},
     Int{"bPaletteCycle", &cSystemData::bPaletteCycle, kAnyLow, kAnyHigh, kWhySwitch},
     Int{"bLegacy525", &cSystemData::bLegacy525, kAnyLow, kAnyHigh, kLegacy},
     Int{"bLegacy555", &cSystemData::bLegacy555, kAnyLow, kAnyHigh, kLegacy},

@@ -193,10 +193,9 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       }
       break;
     }
-    // Divisions, wave bands and spotlight coarseness below 1 are taken as 1. Unchecked, 0
-    // divisions would divide the screen by 0 and end the program, and a band below 1 would go
-    // on to blits that draw nothing for it, leaving the field blank for the whole effect; only
-    // a damaged database entry holds such a number.
+    // Divisions below 1 are taken as 1: unchecked, 0 would divide the screen by 0 and end the
+    // program. A wave band or spotlight coarseness below 1 goes on to blits that draw nothing
+    // for it, leaving the field blank for the whole effect, as a file that keeps 0 there asks.
     case kInterlaceX:
     case kInterlaceY: {
       const bool vertical = kind == kInterlaceY;
@@ -207,7 +206,7 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
     }
     case kWaveX:
     case kWaveY:
-      DDWaveBlt(Back(), 0, 0, 640, 480, p.c, progress, w.phase, std::max(p.d, 1), work, 0, 0, DDBLT_OPAQUE,
+      DDWaveBlt(Back(), 0, 0, 640, 480, p.c, progress, w.phase, p.d, work, 0, 0, DDBLT_OPAQUE,
                 kind == kWaveY ? 1 : 0);
       if (!freeze && ++w.phase >= 360) w.phase = 0;
       break;
@@ -218,8 +217,8 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       const cPlayer& hero = Hero();
       const int cx = hero.Rect.CentreX();
       const int cy = hero.Rect.CentreY();
-      DDBltCircle(Back(), cx, cy, std::max(cx, 640 - cx), std::max(cy, 480 - cy), TruncToInt(progress),
-                  std::max(p.c, 1), work, cx, cy, DDBLT_OPAQUE);
+      DDBltCircle(Back(), cx, cy, std::max(cx, 640 - cx), std::max(cy, 480 - cy), TruncToInt(progress), p.c,
+                  work, cx, cy, DDBLT_OPAQUE);
       break;
     }
     case kIris: {

@@ -236,14 +236,14 @@ TEST_F(DatabaseRecordTest, OldEffectsGetTheirCoarsenessDefault) {
     EXPECT_EQ(value, c.expected) << (c.screen ? "screen " : "character ") << c.version << " kind " << c.kind;
   }
 
-  // A later file that still holds 0 there is past the fix-up, and reads as the editor's least.
-  const std::string wave = Header(511) + ParamEffectRecord(4, {3, 3, 3, 3, 0});
+  // A later file that still holds 0 there is past the fix-up, and keeps 0.
+  const std::string wave = Header(511) + ParamEffectRecord(5, {3, 3, 3, 3, 0});
   cEdCharaEffect chara;
   ASSERT_TRUE(ReadFile(chara, wave));
-  EXPECT_EQ(chara.nParam[4], 1);
+  EXPECT_EQ(chara.nParam[4], 0);
   cEdScrEffect screen;
   ASSERT_TRUE(ReadFile(screen, Header(511) + ParamEffectRecord(10, {3, 3, 3, 0, 3})));
-  EXPECT_EQ(screen.nParam[3], 1);
+  EXPECT_EQ(screen.nParam[3], 0);
 }
 
 }  // namespace

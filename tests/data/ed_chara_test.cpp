@@ -218,8 +218,12 @@ TEST_F(CharaTest, ValidationClampsReferencesAndSettings) {
       {{{"nGiant", 0}}, {{"nGiant", 1}}},
       {{{"nGiant", 200}}, {{"nGiant", 1}}},
       {{{"nGiant", 10}}, {{"nGiant", 10}}},
-      {{{"nGiant", 11}}, {{"nGiant", 10}}},
-      {{{"nGiant", 127}}, {{"nGiant", 10}}},
+      // Past the editor's 10 a scale still enlarges k times.
+      {{{"nGiant", 11}}, {{"nGiant", 11}}},
+      {{{"nGiant", 127}}, {{"nGiant", 127}}},
+      // Past the kit's 200 a percentage still decelerates by its formula.
+      {{{"nStopEase", 1000}}, {{"nStopEase", 1000}}},
+      {{{"nStopEase", 65535}}, {{"nStopEase", 65535}}},
       {{{"nGraphicKind", 4}, {"nPicture", 3}}, {{"nGraphicKind", 4}, {"nPicture", 1}}},
       {{{"nGraphicKind", 4}, {"nPicture", 2}}, {{"nGraphicKind", 4}, {"nPicture", 2}}},
       {{{"nGraphicKind", 2}, {"nPicture", 3}}, {{"nGraphicKind", 2}, {"nPicture", 3}}},

@@ -33,10 +33,10 @@ class RecordBoundsTest : public projecttest::ProjectFileTest {
             [](T& record, const std::string& bytes) { return ReadFile(record, bytes); }, true};
   }
 
-  // Each kind's parameters read unchanged at both ends of the editor's rows and are held past
-  // them; a parameter the kind does not read keeps whatever it holds.
+  // Each kind's parameters read unchanged at any value, past the editor's rows too (each kind's
+  // draw and step give every value its meaning), and the file writes back as it was read.
   template <typename Effect>
-  static void ExpectParamRowsHold(std::span<const cEdParamEffect::KindRows> rows) {
+  static void ExpectParamsKept(std::span<const cEdParamEffect::KindRows> rows) {
     using Limits = std::numeric_limits<std::int32_t>;
     // The other parameters at their rows' initial values, as the editor starts a kind.
     const auto readBack = [rows](std::int32_t kind, int param, std::int32_t stored) {
@@ -47,28 +47,21 @@ class RecordBoundsTest : public projecttest::ProjectFileTest {
       const std::string bytes = WriteFile(effect);
       Effect back;
       EXPECT_TRUE(ReadFile(back, bytes));
-      if (back.nParam[param] == stored) {
-        EXPECT_EQ(WriteFile(back), bytes);
-      }
+      EXPECT_EQ(WriteFile(back), bytes);
       return back.nParam[param];
     };
     for (std::int32_t kind = 0; kind < static_cast<std::int32_t>(rows.size()); ++kind) {
       for (int param = 0; param < cEdParamEffect::kParamCount; ++param) {
         SCOPED_TRACE(testing::Message() << "kind " << kind << " parameter " << param + 1);
         const EffectParamRow& row = rows[kind][param];
-        EXPECT_EQ(readBack(kind, param, row.low), row.low);
-        EXPECT_EQ(readBack(kind, param, row.high), row.high);
-        EXPECT_EQ(readBack(kind, param, row.initial), row.initial);
-        if (row.low > Limits::min()) {
-          EXPECT_EQ(readBack(kind, param, row.low - 1), row.low);
+        const std::int64_t past[] = {std::int64_t{row.low} - 1, std::int64_t{row.high} + 1, Limits::min(), Limits::max(), 0};
+        for (const std::int64_t stored : past) {
+          if (stored < Limits::min() || stored > Limits::max()) continue;
+          EXPECT_EQ(readBack(kind, param, static_cast<std::int32_t>(stored)), stored);
         }
-        if (row.high < Limits::max()) {
-          EXPECT_EQ(readBack(kind, param, row.high + 1), row.high);
-        }
-        EXPECT_EQ(readBack(kind, param, Limits::max()), row.high);
       }
     }
-    // A kind past the list reads as none, as the play already took it, with none's rows.
+    // A kind past the list reads as none; its parameters stay as they were.
     const std::int32_t last = static_cast<std::int32_t>(rows.size()) - 1;
     for (const auto& [stored, kept] : {std::pair{-1, 0}, {Limits::min(), 0}, {last + 1, 0}, {Limits::max(), 0}}) {
       Effect effect;
@@ -77,7 +70,7 @@ class RecordBoundsTest : public projecttest::ProjectFileTest {
       Effect back;
       ASSERT_TRUE(ReadFile(back, WriteFile(effect)));
       EXPECT_EQ(back.nKind, kept) << stored;
-      EXPECT_EQ(back.nParam[1], rows[kept][1].high) << stored;
+      EXPECT_EQ(back.nParam[1], Limits::max()) << stored;
     }
   }
 };
@@ -110,10 +103,12 @@ TEST_F(RecordBoundsTest, TheSystemDataHoldsItsStatusEntriesAsItReadsThem) {
   cSystemData system;
   system.HudItems[1].nValueCells = std::numeric_limits<std::int32_t>::max();
   system.nChallengeStages = 1 << 30;
+  system.nPulseStep = 1000;  // past the channels' range, a step the pulse still takes
   cSystemData back;
   ASSERT_TRUE(ReadFile(back, WriteFile(system)));
   EXPECT_EQ(back.HudItems[1].nValueCells, 1 << 20);
   EXPECT_EQ(back.nChallengeStages, 1 << 16);
+  EXPECT_EQ(back.nPulseStep, 1000);
 }
 
 TEST_F(RecordBoundsTest, EveryWorldMapFieldReadsItsEndsUnchangedAndIsHeldPastThem) {
@@ -204,14 +199,14 @@ TEST_F(RecordBoundsTest, FramesAndPartsAreHeldInsideTheirRecords) {
   EXPECT_EQ(effectBack.Frames[0].nDuration, 1 << 20);
 }
 
-TEST_F(RecordBoundsTest, EffectParametersReadTheirEditorRowsUnchangedAndAreHeldPastThem) {
+TEST_F(RecordBoundsTest, EffectParametersReadUnchangedPastTheEditorsRows) {
   {
     SCOPED_TRACE("character effects");
-    ExpectParamRowsHold<cEdCharaEffect>(cEdCharaEffect::ParamRows());
+    ExpectParamsKept<cEdCharaEffect>(cEdCharaEffect::ParamRows());
   }
   {
     SCOPED_TRACE("screen effects");
-    ExpectParamRowsHold<cEdScrEffect>(cEdScrEffect::ParamRows());
+    ExpectParamsKept<cEdScrEffect>(cEdScrEffect::ParamRows());
   }
   // A new record, as the kit writes an effect left as it was added, reads unchanged.
   const auto readsUnchanged = [](auto fresh) {
@@ -221,24 +216,6 @@ TEST_F(RecordBoundsTest, EffectParametersReadTheirEditorRowsUnchangedAndAreHeldP
   };
   readsUnchanged(cEdCharaEffect());
   readsUnchanged(cEdScrEffect());
-}
-
-// Figures of the editor's rows set down apart from the table: the lens's offsets and the
-// circle's radius and coarseness, which size the draws of those two kinds.
-TEST_F(RecordBoundsTest, TheLensAndCircleParametersAreHeldToTheEditorsDots) {
-  struct Case {
-    std::int32_t kind;
-    int param;
-    std::int32_t stored, kept;
-  };
-  for (const Case& c : {Case{12, 3, 5000, 16}, Case{12, 4, -5000, -16}, Case{10, 1, 1 << 30, 32}, Case{10, 3, 0, 1}}) {
-    cEdCharaEffect effect;
-    effect.nKind = c.kind;
-    effect.nParam[c.param] = c.stored;
-    cEdCharaEffect back;
-    ASSERT_TRUE(ReadFile(back, WriteFile(effect)));
-    EXPECT_EQ(back.nParam[c.param], c.kept) << c.kind << " " << c.param;
-  }
 }
 
 }  // namespace

@@ -62,6 +62,21 @@ TEST_F(DrawTimingTest, AKindPastTheSixteenHandlersDrawsPlainAndNeverEnds) {
   }
 }
 
+// A record of no kind (as a kind past the list reads) started by the effect command draws the
+// plain picture and never ends, whichever way it is played; its character's death display still
+// ends as one without an effect does.
+TEST_F(DrawTimingTest, ARecordOfNoKindStartedByTheCommandRunsOnAndNeverEnds) {
+  effects_.Set(3, 0, {1, 0, 30});
+  effects_.Build();
+  cChara& c = Walker();
+  for (const int playType : {0, 1, 2}) {
+    c.StartCharaEffect(3, playType, 0);
+    for (int i = 0; i < 60; ++i) DrawCharaPicture(c, nullptr, false);  // ten times its run time
+    EXPECT_EQ(c.Effect.entry.nIndex, 3) << playType;
+  }
+  EXPECT_EQ(DeathDisplayStep(c, nullptr, false, 60), 1);
+}
+
 // A running effect's extra parameters come from its record through the checked list: an effect
 // number past the list is reported, and the game ends in order.
 TEST_F(DrawTimingTest, AnEffectNumberPastTheListIsReportedWhenItsParametersAreRead) {

@@ -146,6 +146,33 @@ TEST_P(ScreenEffectTest, EffectsWithoutStepsOrBlocksEndAtOnce) {
   }
 }
 
+// A wave or spotlight whose coarseness a later file keeps at 0 draws no band: the field stays
+// blank, the field colour, for the whole effect; a record of no kind draws nothing of its own and
+// runs on, its number kept, until another effect takes its place.
+TEST_P(ScreenEffectTest, ACoarsenessOfZeroBlanksTheFieldAndNoKindRunsOn) {
+  cScenePlay& s = world_->Scene();
+  for (const int kind : {6, 7, 10}) {
+    UseEffect(kind, kind == 10 ? std::vector<int>{10, 640, 0, 0} : std::vector<int>{10, 16, 16, 4, 0});
+    s.StartScreenEffect(1, 0, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+      DrawPattern();
+      s.RunScreenEffect(false);
+      const std::vector<std::uint32_t> pixels = gfxtest::ReadPixels(&SDBackBuffer);
+      DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 16);
+      EXPECT_EQ(pixels, gfxtest::ReadPixels(&SDBackBuffer)) << "kind " << kind << ", frame " << frame;
+    }
+    EXPECT_EQ(s.ScreenEffect.entry.nIndex, 1) << kind;
+  }
+  // Ten times its run time of a tenth, and still running.
+  UseEffect(0, {1, 0, 0});
+  s.StartScreenEffect(1, 0, 0);
+  for (int frame = 0; frame < 60; ++frame) {
+    DrawPattern();
+    s.RunScreenEffect(false);
+  }
+  EXPECT_EQ(s.ScreenEffect.entry.nIndex, 1);
+}
+
 // A slide's first frame shows the picture at its first point (here 100 dots to the right), not
 // where it stands before the slide, whichever way it runs.
 TEST_P(ScreenEffectTest, ASlideShowsItsFirstFrameAtItsFirstPoint) {
