@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the progress inside a replay file: the record a replay carries after
-// its stage and its input, here those of a real replay of version 750 of the sample game's
-// Meadow. Whatever the bytes, the read must end without a crash, a hang, a large allocation, a
+// its stage and its input, here those of a replay of version 750 the program recorded in the
+// sample game's Meadow. Whatever the bytes, the read must end without a crash, a hang, a large allocation, a
 // close request or a box; a replay that did read must write back to bytes that read to the same.
 //
 // Then the replay is played, in the program started on the sample game, as the title's replay
@@ -33,12 +33,12 @@ constexpr const char* kReplayPath = "user_data\\rpl4\\fuzz.rpl4_750";
 // The set-up with the fade's first frame; then its last, the banner's last two and the play.
 constexpr int kFrames = 1 + 3 + 40;
 
-// The version, the stage and the input of the Meadow replay among the replay target's seeds: what
-// comes before the progress. The build names the seed folder, so the target runs from any folder.
+// The version, the stage and the input of the replay the program recorded, among the played
+// replay target's seeds: what comes before the progress. The build names the seed folder, so the target runs from any folder.
 const std::string& ReplayBeforeProgress() {
   static const std::string bytes = [] {
     const std::filesystem::path seed =
-        std::filesystem::path(KESTREL_FUZZ_SEEDS) / "replay_read_fuzz" / "meadow_00.rpl4_750";
+        std::filesystem::path(KESTREL_FUZZ_SEEDS) / "replay_play_fuzz" / "meadow_recorded.rpl4_750";
     std::ifstream file(seed, std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::unique_ptr<RecordReader> in = RecordBytesReader(whole, "seed", RecordOrigin::kUser);
