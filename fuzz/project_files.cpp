@@ -98,14 +98,4 @@ bool UseProjectPatches(std::string_view patches) {
   return project.startedOk;
 }
 
-std::string_view PlayInTurn(std::string_view input, int frames, int scene) {
-  for (int f = 0; f < frames && SceneMgr.CurrentScene == scene; ++f) {
-    HoldFrame(input.substr(0, kFrameBytes));
-    input.remove_prefix(std::min(input.size(), kFrameBytes));
-    if (f % kTurnFrames < kTurnFrames / 2) Input().HoldBindings(static_cast<std::uint16_t>(1u << (f / kTurnFrames % kKeyBindingCount)));
-    if (!Frame()) break;
-  }
-  return input;
-}
-
 }  // namespace fuzzgame

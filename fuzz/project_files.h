@@ -31,11 +31,5 @@ std::string StageFile(std::size_t stage);
 // end, or was asked to close.
 bool UseProjectPatches(std::string_view patches);
 
-// Up to `frames` frames while scene `scene` runs, each with the next frame of `input` held (see
-// HoldFrame) and, on top, the key configuration's bindings held in turn, each for the first
-// half of kTurnFrames frames: whatever the input, the hero walks and jumps and every button
-// fires its shots, swords and volleys. Returns the input the frames left.
-inline constexpr int kTurnFrames = 8;
-std::string_view PlayInTurn(std::string_view input, int frames, int scene);
 
 }  // namespace fuzzgame

@@ -9,8 +9,10 @@
 #include "input/replay.h"
 #include "small_project.h"
 
-// The three parts of a replay file, read as the program reads a replay a player hands over.
+// The three parts of a replay file, read as the program reads a replay a player hands over, in
+// the small project or (a target that starts the program) the program's own.
 struct ReplayParts {
+  const DataReadContext* context = &SmallProjectContext();
   cReplay replay;
   cStageData stage;
   cStageData start;
@@ -19,7 +21,7 @@ struct ReplayParts {
   bool Read(const std::string& bytes) {
     std::unique_ptr<RecordReader> in = RecordBytesReader(bytes, "fuzz", RecordOrigin::kUser);
     if (!in) return false;
-    in->SetContext(&SmallProjectContext());
+    in->SetContext(context);
     return replay.ReadFrom(*in, stage, start, progress);
   }
   std::string Write() {

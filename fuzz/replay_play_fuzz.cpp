@@ -12,9 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/request_services.h"
 #include "core/scene_manager.h"
-#include "menus/scene_title.h"
 #include "started_game.h"
 
 namespace {
@@ -22,7 +20,6 @@ namespace {
 constexpr const char* kReplayPath = "user_data\\rpl4\\fuzz.rpl4_750";
 // The set-up with the fade's first frame; then its last, the banner's last two and the play.
 constexpr int kFrames = 1 + 3 + 40;
-constexpr int kReplayMode = 3;
 
 }  // namespace
 
@@ -30,13 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzgame::AcceptCheckedAccessCloses();
   fuzzgame::BackToTitle();
   fuzzgame::WriteUserFile(kReplayPath, std::string_view(reinterpret_cast<const char*>(data), size));
-  // The replay entry with this file chosen, read as the main window reads it; one that does
-  // not read keeps the title.
-  EnterMode(kReplayMode);
-  SceneMgr.TitleChoice = kTitleChoiceReplay;
-  cRequestServices& services = RequestServices();
-  if (!services.ReadReplayFile(kReplayPath)) return 0;
-  services.SetStageFilePath(kReplayPath);
+  if (!fuzzgame::ChooseReplayFile(kReplayPath)) return 0;
   fuzzgame::OnGameThread([] {
     if (!fuzzgame::EnterPlayScene()) return;
     fuzzgame::StepFrames({}, kFrames - 1, [] { return SceneMgr.CurrentScene == kScenePlay; });

@@ -42,8 +42,9 @@ inline int InitSmallProjectFuzzing() {
 // Writes check stage-palette references against the project's live stage: the one written.
 template <typename Write>
 std::string WithStagePalette(cStageData& stage, Write&& write) {
+  const PaletteLists before = ProjectDataContext().stagePalette;
   ProjectDataContext().stagePalette = stage.PaletteView();
   std::string bytes = write();
-  ProjectDataContext().stagePalette = PaletteLists{};
+  ProjectDataContext().stagePalette = before;
   return bytes;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/init_game.h"
+#include "app/request_services.h"
 #include "app/registration.h"
 #include "core/close_request.h"
 #include "core/host_path.h"
@@ -383,9 +384,10 @@ void HoldFrame(std::string_view frame) {
   input.SetPad(0, pad);
 }
 
+// What a banner's counter holds two frames before its end.
+constexpr int kBannerLastTwo = 78;
+
 bool EnterPlayScene() {
-  // What a banner's counter holds two frames before its end.
-  constexpr int kBannerLastTwo = 78;
   SceneMgr.NextScene = kScenePlay;
   LeaveMenuScene(kSceneTitle);
   if (!Frame() || PlaySceneGlobal == nullptr) return false;
@@ -393,11 +395,53 @@ bool EnterPlayScene() {
   return true;
 }
 
+std::string_view PlayInTurn(std::string_view input, int frames, int scene) {
+  for (int f = 0; f < frames && SceneMgr.CurrentScene == scene; ++f) {
+    HoldFrame(input.substr(0, kFrameBytes));
+    input.remove_prefix(std::min(input.size(), kFrameBytes));
+    if (f % kTurnFrames < kTurnFrames / 2) Input().HoldBindings(static_cast<std::uint16_t>(1u << (f / kTurnFrames % kKeyBindingCount)));
+    if (!Frame()) break;
+  }
+  return input;
+}
+
 bool ContinueFromFirstSlot() {
   EnterMode(0);
   if (SaveDataCur.LoadSlot(0) == 0) return false;
   SceneMgr.NextScene = kSceneWorldMap;
   LeaveMenuScene(kSceneTitle);
+  return true;
+}
+
+bool EnterChallengesFromFile() {
+  EnterMode(1);
+  if (SaveDataCur.LoadChallenge() == 0) return false;
+  SceneMgr.NextScene = kSceneStageSelect;
+  LeaveMenuScene(kSceneTitle);
+  return true;
+}
+
+bool DecideFirstChallenge(int frames) {
+  // Button 1 among the bindings HoldBindings takes.
+  constexpr std::uint16_t kDecide = 1u << 4;
+  for (int f = 0; f < frames && SceneMgr.CurrentScene == kSceneStageSelect; ++f) {
+    Input().Release();
+    if (f % 2 == 0) Input().HoldBindings(kDecide);
+    if (!Frame()) return false;
+  }
+  Input().Release();
+  if (SceneMgr.CurrentScene != kScenePlay || !Frame() || PlaySceneGlobal == nullptr) return false;
+  PlaySceneGlobal->nReady = PlaySceneGlobal->nReady2 = kBannerLastTwo;
+  return true;
+}
+
+bool ChooseReplayFile(std::string_view gamePath) {
+  constexpr int kReplayMode = 3;
+  EnterMode(kReplayMode);
+  SceneMgr.TitleChoice = kTitleChoiceReplay;
+  cRequestServices& services = RequestServices();
+  if (!services.ReadReplayFile(std::string(gamePath))) return false;
+  services.SetStageFilePath(std::string(gamePath));
   return true;
 }
 

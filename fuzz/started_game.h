@@ -127,6 +127,13 @@ std::string_view StepFrames(std::string_view input, int frames, Going going) {
   return input;
 }
 
+// Up to `frames` frames while scene `scene` runs, each with the next frame of `input` held (see
+// HoldFrame) and, on top, the key configuration's bindings held in turn, each for the first
+// half of kTurnFrames frames: whatever the input, the hero walks and jumps and every button
+// fires its shots, swords and volleys. Returns the input the frames left.
+inline constexpr int kTurnFrames = 8;
+std::string_view PlayInTurn(std::string_view input, int frames, int scene);
+
 // The title left for the play scene (its mode and stage already chosen) and the scene's set-up
 // frame run; then its banners stand two frames before their end, as they only draw their words.
 // False when the program ended or the scene was not made.
@@ -135,5 +142,18 @@ bool EnterPlayScene();
 // The title's continue entry choosing slot 1: the story mode, the slot read, and the world map
 // next. False, at the title still, when the slot does not read (the entry refuses it).
 bool ContinueFromFirstSlot();
+
+// The title's challenge entry: the challenge mode, the challenge file read, and the stage select
+// next. False, at the title still, when the file does not read (the entry would start afresh).
+bool EnterChallengesFromFile();
+
+// The stage select's first row decided (the decide button pressed again and again while the list
+// fades in) and the play scene set up from it as EnterPlayScene sets it up; false when no stage
+// started within `frames` frames (no row open, or the stage does not load).
+bool DecideFirstChallenge(int frames);
+
+// The title's replay entry with the file at `gamePath` chosen, read as the main window reads the
+// chosen file, and the play scene next; false, at the title still, when the file does not read.
+bool ChooseReplayFile(std::string_view gamePath);
 
 }  // namespace fuzzgame

@@ -21,3 +21,18 @@ inline void WatchUserFileReads() {
     std::abort();
   });
 }
+
+// In a target that starts the program, where boxes are its answer to the author's own files:
+// a read of the player's file showing one fails the target, as in the read-only targets.
+class UserFileReadBoxesFail {
+ public:
+  UserFileReadBoxesFail() {
+    platform::SetDiagnosticSink([](std::string_view text) {
+      std::fprintf(stderr, "a user file's read showed a box: %.*s\n", static_cast<int>(text.size()), text.data());
+      std::abort();
+    });
+  }
+  ~UserFileReadBoxesFail() { platform::SetDiagnosticSink(nullptr); }
+  UserFileReadBoxesFail(const UserFileReadBoxesFail&) = delete;
+  UserFileReadBoxesFail& operator=(const UserFileReadBoxesFail&) = delete;
+};

@@ -1,7 +1,10 @@
 #include "core/record_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/report_log.h"
 
@@ -20,7 +23,24 @@ void DecodeLittleEndian(void* destination, const char* source, std::size_t width
 
 }  // namespace
 
-RecordReader::RecordReader(std::string bytes, std::string name) : bytes_(std::move(bytes)), name_(std::move(name)) {}
+namespace {
+
+// The readers made on this thread and not yet ended, oldest first, each with its name (a reader
+// may end before a newer one does, and only its own thread reads the names).
+thread_local std::vector<std::pair<const RecordReader*, std::string>> t_readers;
+
+}  // namespace
+
+RecordReader::RecordReader(std::string bytes, std::string name) : bytes_(std::move(bytes)), name_(std::move(name)) {
+  t_readers.emplace_back(this, name_);
+}
+
+RecordReader::~RecordReader() {
+  const auto at = std::find_if(t_readers.rbegin(), t_readers.rend(), [this](const auto& r) { return r.first == this; });
+  if (at != t_readers.rend()) t_readers.erase(std::next(at).base());
+}
+
+std::string RecordReader::NameBeingRead() { return t_readers.empty() ? std::string() : t_readers.back().second; }
 
 bool RecordReader::Fail(std::string_view why) {
   if (!failed_) {

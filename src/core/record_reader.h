@@ -20,6 +20,13 @@ class RecordReader {
   static constexpr int kMaxNesting = 32;
 
   RecordReader(std::string bytes, std::string name);
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  // The name of the newest reader alive on this thread, the file a record's read is taking its
+  // values from ("" when none): what a note about a value read names the file by.
+  static std::string NameBeingRead();
 
   std::int32_t Version() const { return version_; }
   void SetVersion(std::int32_t version) { version_ = version; }

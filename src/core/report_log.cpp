@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 #include "core/close_request.h"
 #include "core/message_boxes.h"
@@ -18,6 +19,7 @@ std::mutex g_mutex;  // one lock for both logs: a line is opened, written and cl
 LogFile g_report;
 LogFile g_error;
 bool g_errorEnabled = false;
+std::set<std::string, std::less<>> g_keysLogged;  // LogOnce's, since the report log was emptied
 
 bool AppendLine(const std::string& hostPath, const char* mode, std::string_view text) {
   if (hostPath.empty()) return false;
@@ -51,6 +53,7 @@ bool MirrorLocked(const std::string& text) {
 bool LogInit(std::string_view hostPath) {
   std::lock_guard lock(g_mutex);
   g_report.hostPath = hostPath;
+  g_keysLogged.clear();
   if (g_report.hostPath.empty()) return false;
   std::FILE* file = std::fopen(g_report.hostPath.c_str(), "w");
   if (file == nullptr) {
@@ -62,6 +65,12 @@ bool LogInit(std::string_view hostPath) {
 
 bool LogText(std::string_view text) {
   std::lock_guard lock(g_mutex);
+  return AppendLine(g_report.hostPath, "a", text);
+}
+
+bool LogOnce(std::string_view key, std::string_view text) {
+  std::lock_guard lock(g_mutex);
+  if (!g_keysLogged.emplace(key).second) return false;
   return AppendLine(g_report.hostPath, "a", text);
 }
 

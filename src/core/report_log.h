@@ -13,6 +13,9 @@ bool LogInit(std::string_view hostPath);
 bool Log(const char* format, ...) KESTREL_PRINTF(1, 2);
 // Writes the text as it stands (no formatting); what Log's callers use for ready-made texts.
 bool LogText(std::string_view text);
+// As LogText, unless a line of the same key has been written since the log was emptied: a note
+// that each read of a file would repeat stands once.
+bool LogOnce(std::string_view key, std::string_view text);
 // As Log, also passed to the error log; the text is cut to 1023 bytes on a character boundary.
 bool LogMirror(const char* format, ...) KESTREL_PRINTF(1, 2);
 // As LogMirror, then the text is shown in an error box (after the log file is closed), also

@@ -5,7 +5,9 @@
 #include <functional>
 #include <limits>
 #include <tuple>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 // A record's bound table: for each numeric member a file carries, the range its value is held
@@ -15,6 +17,9 @@
 // A bound is the range the kit's editor allows where one is known; otherwise the widest range in
 // which every sum, product and walk the program makes of the value stays inside 32 bits and
 // inside a frame's time.
+//
+// A value held says so in the report log, once for each file, record and field, so that whoever
+// made the file by hand learns why it plays otherwise than it reads.
 
 // The whole range of a member's type, for a row whose every value plays safely.
 template <typename Value>
@@ -66,6 +71,16 @@ struct ElementBound {
   const char* why;
 };
 
+// Every element of a list member, however long the file made it, held to the same range.
+template <typename Record, typename List>
+struct ListBound {
+  const char* name;
+  List Record::*member;
+  typename List::value_type low;
+  typename List::value_type high;
+  const char* why;
+};
+
 // Holds one value to its range; true when it was outside. A double that is not a number is
 // outside every range and takes the low end.
 template <typename Value>
@@ -79,21 +94,47 @@ bool HoldValue(Value& value, Value low, Value high) {
   return true;
 }
 
+// The note of a value held, written by the read that held it: the file being read, the record
+// and field, the value read, the value taken instead and why. The first value held of a field
+// stands for the others in that file.
+void ReportHeldValue(const std::type_info& record, std::string_view field, double read, double held,
+                     const char* why);
+
+// Holds one value of a row and reports it when it was outside.
+template <typename Record, typename Value>
+bool HoldAndReport(Value& value, Value low, Value high, std::string_view field, const char* why) {
+  const Value read = value;
+  if (!HoldValue(value, low, high)) return false;
+  ReportHeldValue(typeid(Record), field, static_cast<double>(read), static_cast<double>(value), why);
+  return true;
+}
+
 template <typename Record, typename Value>
 bool HoldToBound(Record& record, const FieldBound<Record, Value>& row) {
-  return HoldValue(record.*row.member, row.low, row.high);
+  return HoldAndReport<Record>(record.*row.member, row.low, row.high, row.name, row.why);
 }
 
 template <typename Record, typename Value, std::size_t Count>
 bool HoldToBound(Record& record, const ArrayBound<Record, Value, Count>& row) {
   bool changed = false;
-  for (Value& value : record.*row.member) changed = HoldValue(value, row.low, row.high) || changed;
+  for (Value& value : record.*row.member) {
+    changed = HoldAndReport<Record>(value, row.low, row.high, row.name, row.why) || changed;
+  }
   return changed;
 }
 
 template <typename Record, typename Value, std::size_t Count>
 bool HoldToBound(Record& record, const ElementBound<Record, Value, Count>& row) {
-  return HoldValue((record.*row.member)[row.index], row.low, row.high);
+  return HoldAndReport<Record>((record.*row.member)[row.index], row.low, row.high, row.name, row.why);
+}
+
+template <typename Record, typename List>
+bool HoldToBound(Record& record, const ListBound<Record, List>& row) {
+  bool changed = false;
+  for (auto& value : record.*row.member) {
+    changed = HoldAndReport<Record>(value, row.low, row.high, row.name, row.why) || changed;
+  }
+  return changed;
 }
 
 // Holds every member the table names; true when any value was outside its row.
@@ -154,6 +195,14 @@ BoundView<Record> ViewOf(const ElementBound<Record, Value, Count>& row) {
   const std::size_t index = row.index;
   return ViewOfRow<Record>(row.name, 1, row.low, row.high, row.why,
                            [member, index](auto& r, std::size_t) -> auto& { return (r.*member)[index]; });
+}
+
+// A list's first element stands for the others: a walk stores into a record whose list has one.
+template <typename Record, typename List>
+BoundView<Record> ViewOf(const ListBound<Record, List>& row) {
+  const auto member = row.member;
+  return ViewOfRow<Record>(row.name, 1, row.low, row.high, row.why,
+                           [member](auto& r, std::size_t i) -> auto& { return (r.*member)[i]; });
 }
 
 template <typename Record, typename... Rows>

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/data_read_context.h"
+#include "data/record_ranges.h"
 
 cSaveChara::cSaveChara() {
   RegisterFields(CurrentVersion);
@@ -18,13 +19,34 @@ void cSaveChara::RegisterFields(std::int32_t /*version*/) {
   AddInt(&m_nBgmKept);
 }
 
+namespace {
+
+using Int = FieldBound<cSaveChara, std::int32_t>;
+
+// The definition the status keeps is read with the project's own bound table.
+const auto kSaveCharaBounds = std::make_tuple(
+    Int{"m_nHp", &cSaveChara::m_nHp, kAnyLow, kAnyHigh,
+        "HP given to the built hero, as a definition's maximum may be: every change to it saturates"},
+    Int{"m_nSp", &cSaveChara::m_nSp, kAnyLow, kAnyHigh,
+        "SP given to the built hero, as a definition's maximum may be: every change to it saturates"},
+    Int{"m_nTime", &cSaveChara::m_nTime, kAnyLow, kAnyHigh,
+        "the next stage's time limit, which a stage's own takes at any value"},
+    Int{"m_nLivesKept", &cSaveChara::m_nLivesKept, kAnyLow, kAnyHigh, "the lives, as the progress holds them"},
+    Int{"m_nBgmKept", &cSaveChara::m_nBgmKept, kAnyLow, kAnyHigh,
+        "a music number: one the project has no record of is none, as a stage's own is read"});
+
+}  // namespace
+
 bool cSaveChara::Read(RecordReader& in) {
   if (!cData::Read(in) || !m_Chara.Read(in)) return false;
+  HoldToBounds(*this, kSaveCharaBounds);
   // The kept music is asked for by number when a stage takes it over: one the project has no
   // record of (a save from another project, or edited) is none, as a stage's own is read.
   m_nBgmKept = DataContextOf(in).database.KnownMusic(m_nBgmKept);
   return true;
 }
+
+std::vector<BoundView<cSaveChara>> cSaveChara::BoundRows() { return ViewsOf<cSaveChara>(kSaveCharaBounds); }
 
 void cSaveChara::Write(RecordWriter& out) {
   cData::Write(out);

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "core/record_base.h"
 #include "data/ed_chara.h"
+#include "data/field_bounds.h"
 
 // One hero's status kept between stages: a copy of its definition holding the carried
 // properties, and the values that are not the definition's.
@@ -17,6 +20,8 @@ class cSaveChara : public cData {
   // The five numbers, then the definition as its own record.
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+  // The five numbers' bound table (the definition holds its own).
+  static std::vector<BoundView<cSaveChara>> BoundRows();
 
   cEdChara m_Chara;
   std::int32_t m_nHp = 0;

@@ -1,8 +1,7 @@
 #include "data/option_data.h"
 
-#include <algorithm>
-
 #include "core/user_files.h"
+#include "data/record_ranges.h"
 
 cOptionData OptionData;
 
@@ -25,14 +24,31 @@ void cOptionData::RegisterFields(std::int32_t /*version*/) {
   AddStrings(&m_strFixedName);
 }
 
+namespace {
+
+using Int = FieldBound<cOptionData, std::int32_t>;
+
+// The options screen steps each setting inside its range and wraps one outside it to an end.
+const auto kOptionBounds = std::make_tuple(
+    Int{"m_nPalette", &cOptionData::m_nPalette, kPaletteRange.min, kPaletteRange.max,
+        "a blend table hbt00 to hbt23, loaded by its number at start-up, where one missing ends the start"},
+    Int{"m_bBgm", &cOptionData::m_bBgm, kAnyLow + 1, kAnyHigh - 1,
+        "music plays only at 1; the options screen steps the value by one before it wraps it into 0-1"},
+    Int{"m_nSeVolume", &cOptionData::m_nSeVolume, kVolumeRange.min, kVolumeRange.max,
+        "an index into the eleven steps of the volume table, which no checked list guards"},
+    Int{"m_nRankMode", &cOptionData::m_nRankMode, kRankModeKeyTyped, kRankModeLeaveFixed,
+        "one of the four modes: the options screen looks its name up in the project's list of four, and a "
+        "mode past it would end the program each time the options show it"});
+
+}  // namespace
+
 bool cOptionData::Read(RecordReader& in) {
   if (!cData::Read(in)) return false;
-  m_nPalette = kPaletteRange.Clamp(m_nPalette);
-  m_bBgm = kMusicRange.Clamp(m_bBgm);
-  m_nSeVolume = kVolumeRange.Clamp(m_nSeVolume);
-  m_nRankMode = std::clamp<std::int32_t>(m_nRankMode, kRankModeKeyTyped, kRankModeLeaveFixed);
+  HoldToBounds(*this, kOptionBounds);
   return true;
 }
+
+std::vector<BoundView<cOptionData>> cOptionData::BoundRows() { return ViewsOf<cOptionData>(kOptionBounds); }
 
 bool LoadOptionData(cOptionData& options, std::string_view path) {
   return LoadUserRecord(options, path) != 0;

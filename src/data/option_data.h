@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 // The range of an option's value: the file's reader brings a stored value into it and the
 // options screen steps within it.
@@ -29,11 +32,10 @@ class cOptionData : public cData {
   cOptionData& operator=(const cOptionData&) = default;
 
   void RegisterFields(std::int32_t version) override;
-  // The record base's read, every setting then brought into its range (the file is left as it
-  // is): the palette, music and volume index fixed tables and files that no checked list
-  // guards, and a registration mode past the four would end the program each time the options
-  // show it, with the options scene the only place to set it right.
+  // The record base's read, then each setting held to what its uses bear (the file is left as
+  // it is).
   bool Read(RecordReader& in) override;
+  static std::vector<BoundView<cOptionData>> BoundRows();
 
   std::int32_t m_nPalette = 0;     // 0-23
   std::int32_t m_bBgm = 1;         // 1: music plays

@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "core/user_files.h"
 #include "data/project_paths.h"
+#include "data/record_ranges.h"
 
 cRankSet RankSet;
 
@@ -22,6 +23,18 @@ cRankTable TableOfKind(int kind) {
   table.m_bHigherBetter = kind >= 0 && kind < kRankKindCount ? kHigherBetter[static_cast<std::size_t>(kind)] : 0;
   return table;
 }
+
+}  // namespace
+
+namespace {
+
+const auto kRankEntryBounds = std::make_tuple(
+    FieldBound<cRankEntry, std::int32_t>{"m_bUsed", &cRankEntry::m_bUsed, kAnyLow, kAnyHigh, kWhySwitch},
+    FieldBound<cRankEntry, std::int32_t>{"m_nValue", &cRankEntry::m_nValue, kAnyLow, kAnyHigh,
+                                         "a ranked total: only compared, printed, and its digits counted"});
+
+const auto kRankTableBounds = std::make_tuple(FieldBound<cRankTable, std::int32_t>{
+    "m_bHigherBetter", &cRankTable::m_bHigherBetter, kAnyLow, kAnyHigh, kWhySwitch});
 
 }  // namespace
 
@@ -47,7 +60,21 @@ void cRankTable::RegisterFields(std::int32_t /*version*/) {
   AddInt(&m_bHigherBetter);
 }
 
-bool cRankTable::Read(RecordReader& in) { return cData::Read(in) && ReadRecordList(m_Entries, in); }
+bool cRankEntry::Read(RecordReader& in) {
+  if (!cData::Read(in)) return false;
+  HoldToBounds(*this, kRankEntryBounds);
+  return true;
+}
+
+std::vector<BoundView<cRankEntry>> cRankEntry::BoundRows() { return ViewsOf<cRankEntry>(kRankEntryBounds); }
+
+bool cRankTable::Read(RecordReader& in) {
+  if (!cData::Read(in) || !ReadRecordList(m_Entries, in)) return false;
+  HoldToBounds(*this, kRankTableBounds);
+  return true;
+}
+
+std::vector<BoundView<cRankTable>> cRankTable::BoundRows() { return ViewsOf<cRankTable>(kRankTableBounds); }
 
 void cRankTable::Write(RecordWriter& out) {
   cData::Write(out);

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 #include "data/sys_mode_entry.h"
 
 // A stage's rankings: five tables of twenty rows, one per running total of the progress
@@ -16,6 +19,8 @@ class cRankEntry : public cData {
   cRankEntry(const cRankEntry&) = default;
   cRankEntry& operator=(const cRankEntry&) = default;
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+  static std::vector<BoundView<cRankEntry>> BoundRows();
 
   std::int32_t m_bUsed = 0;  // an empty row is beaten by any value and draws nothing
   std::string m_strName;
@@ -30,6 +35,7 @@ class cRankTable : public cData {
   void RegisterFields(std::int32_t version) override;
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+  static std::vector<BoundView<cRankTable>> BoundRows();
 
   // The row a new value would take, below the rows holding the same value; -1 when it beats
   // none.

@@ -8,11 +8,13 @@
 #include "core/strings.h"
 #include "core/trunc_to_int.h"
 #include "core/user_files.h"
+#include "data/field_bounds.h"
+#include "data/project_paths.h"
+#include "data/record_ranges.h"
+#include "data/save_slots.h"
 #include "data/stage_data.h"
 #include "data/sys_mode_entry.h"
 #include "data/system_data.h"
-#include "data/project_paths.h"
-#include "data/save_slots.h"
 #include "data/world_map.h"
 
 cSaveData SaveDataCur;
@@ -66,6 +68,72 @@ constexpr MissingField kMissingFields[] = {
 constexpr std::int32_t kReservedFrom = 724;
 constexpr std::int32_t kCarryFlagsFrom = 501;
 
+using Int = FieldBound<cSaveData, std::int32_t>;
+using IntList = ListBound<cSaveData, cVector<std::int32_t>>;
+
+constexpr const char* kWhyMapCell = "a world-map cell: the normalising puts one outside the map on the start";
+constexpr const char* kWhyTotal = "a running total: a clear adds to it, held at the ends of the range";
+constexpr const char* kWhyLives =
+    "lives: taken only above 0, given only below the most shown, and a flow's operation on them saturates";
+constexpr const char* kWhyCounted = "raised by one and never read: the one value that has no next is the top";
+
+// A player's progress comes from another player, a hand edit or a damaged disk as readily as from
+// this program. Every number a Part gives a meaning keeps it; only the value no use can take
+// further is held.
+const auto kSaveBounds = std::make_tuple(
+    Int{"m_bHeroSaved", &cSaveData::m_bHeroSaved, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"m_nMapX", &cSaveData::m_nMapX, kAnyLow, kAnyHigh, kWhyMapCell},
+    Int{"m_nMapY", &cSaveData::m_nMapY, kAnyLow, kAnyHigh, kWhyMapCell},
+    Int{"m_nMapPointSlot", &cSaveData::m_nMapPointSlot, kAnyLow, kAnyHigh,
+        "the map point's slot: it means nothing once read, and a write makes it 0"},
+    Int{"m_nLap", &cSaveData::m_nLap, kAnyLow, kAnyHigh - 1, kWhyCounted},
+    Int{"m_nStage", &cSaveData::m_nStage, kAnyLow, kAnyHigh,
+        "a stage number: the map or the stage select sets it before its mode's stage starts, a replay only "
+        "draws it, and every list looked up by it is checked"},
+    Int{"m_nPart", &cSaveData::m_nPart, kAnyLow, kAnyHigh - 1,
+        "the part of a stage series being played: the next part's number is this one plus one"},
+    Int{"m_nEntryLives", &cSaveData::m_nEntryLives, kAnyLow, kAnyHigh,
+        "lives the play scene is entered with, then as the lives themselves"},
+    Int{"m_nLives", &cSaveData::m_nLives, kAnyLow, kAnyHigh, kWhyLives},
+    Int{"m_nScore", &cSaveData::m_nScore, kAnyLow, kAnyHigh,
+        "the stage's score: zeroed as a stage is set up, and a flow's operation on it saturates"},
+    Int{"m_nTotalScore", &cSaveData::m_nTotalScore, kAnyLow, kAnyHigh, kWhyTotal},
+    Int{"m_nClearSum", &cSaveData::m_nClearSum, kAnyLow, kAnyHigh,
+        "the sum of the best values: compared, printed, and summed again in 64 bits"},
+    Int{"m_nTotalTime", &cSaveData::m_nTotalTime, kAnyLow, kAnyHigh, kWhyTotal},
+    Int{"m_nTotalClearTime", &cSaveData::m_nTotalClearTime, kAnyLow, kAnyHigh, kWhyTotal},
+    Int{"m_nTotalHp", &cSaveData::m_nTotalHp, kAnyLow, kAnyHigh, kWhyTotal},
+    Int{"m_nTotalSp", &cSaveData::m_nTotalSp, kAnyLow, kAnyHigh, kWhyTotal},
+    Int{"m_bMultiPart", &cSaveData::m_bMultiPart, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"m_nBgm", &cSaveData::m_nBgm, kAnyLow, kAnyHigh,
+        "the music playing: only compared with a stage's own music number"},
+    Int{"m_bBgmLoop", &cSaveData::m_bBgmLoop, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"m_nMapDir", &cSaveData::m_nMapDir, kAnyLow, kAnyHigh,
+        "the map walker's facing: its drawing holds it to its four rows"},
+    Int{"m_bMapStepBack", &cSaveData::m_bMapStepBack, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"m_nMapPrevX", &cSaveData::m_nMapPrevX, kAnyLow, kAnyHigh, kWhyMapCell},
+    Int{"m_nMapPrevY", &cSaveData::m_nMapPrevY, kAnyLow, kAnyHigh, kWhyMapCell},
+    Int{"m_nChallengeOpen", &cSaveData::m_nChallengeOpen, kAnyLow, kAnyHigh,
+        "challenge stages open: the normalising lowers it to the project's count, and the stage select holds "
+        "its rows inside the list"},
+    Int{"m_nSaveSlot", &cSaveData::m_nSaveSlot, kAnyLow, kAnyHigh,
+        "a story slot: one outside 0-98 saves nothing, and a loaded slot is the one saved to"},
+    Int{"m_bAutoSave", &cSaveData::m_bAutoSave, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"m_bShowRanking", &cSaveData::m_bShowRanking, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"m_nRankKind", &cSaveData::m_nRankKind, kAnyLow, kAnyHigh,
+        "a ranking kind: the normalising makes one outside the five the first"},
+    Int{"m_bNextStart", &cSaveData::m_bNextStart, kAnyLow, kAnyHigh, kWhySwitch},
+    Int{"m_nNextX", &cSaveData::m_nNextX, kAnyLow, kAnyHigh,
+        "a start column: the set-up takes its low 16 bits, as a placement's own cell"},
+    Int{"m_nNextY", &cSaveData::m_nNextY, kAnyLow, kAnyHigh,
+        "a start row: the set-up takes its low 16 bits, as a placement's own cell"},
+    Int{"m_nNextDir", &cSaveData::m_nNextDir, kAnyLow, kAnyHigh,
+        "a start facing: the set-up takes its low byte, as a placement's own facing"},
+    IntList{"m_CarryFlags", &cSaveData::m_CarryFlags, kAnyLow, kAnyHigh, kWhySwitch},
+    IntList{"m_StageCleared", &cSaveData::m_StageCleared, kAnyLow, kAnyHigh, kWhySwitch},
+    IntList{"m_Vars", &cSaveData::m_Vars, kAnyLow, kAnyHigh,
+        "a common variable: the flows take any 32-bit value in it, as in a stage variable"});
+
 template <typename T>
 void PadTo(cVector<T>& list, std::size_t size, const T& value) {
   while (list.size() < size) list.push_back(value);
@@ -107,9 +175,12 @@ bool cSaveData::Read(RecordReader& in) {
   PadTo(m_Heroes, 1, cSaveChara{});
   PadTo(m_StageCleared, kStageFlagCount, 0);
   PadTo(m_Vars, kVarCount, 0);
+  HoldToBounds(*this, kSaveBounds);
   Normalize();
   return true;
 }
+
+std::vector<BoundView<cSaveData>> cSaveData::BoundRows() { return ViewsOf<cSaveData>(kSaveBounds); }
 
 void cSaveData::Write(RecordWriter& out) {
   Normalize();

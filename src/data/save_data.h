@@ -5,6 +5,7 @@
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 #include "data/hero_status.h"
 #include "data/save_records.h"
 
@@ -27,6 +28,8 @@ class cSaveData : public cData {
   // padded, and the record is normalised.
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+  // The bound table the read holds the record's own numbers to.
+  static std::vector<BoundView<cSaveData>> BoundRows();
   // The map cell and the previous cell inside the world map, and one challenge entry per
   // challenge stage with no more open than there are.
   void Normalize();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "data/record_ranges.h"
+
 cStageClearRec::cStageClearRec() {
   RegisterFields(CurrentVersion);
   Clear();
@@ -33,6 +35,38 @@ void cData2Int::RegisterFields(std::int32_t /*version*/) {
   AddInt(&m_nFirst);
   AddInt(&m_nSecond);
 }
+
+namespace {
+
+const auto kClearRecBounds = std::make_tuple(FieldBound<cStageClearRec, std::int32_t>{
+    "m_nValue", &cStageClearRec::m_nValue, kAnyLow, kAnyHigh,
+    "a stage's best total score: compared, and summed with the others in 64 bits"});
+
+const auto kChallengeEntryBounds = std::make_tuple(
+    FieldBound<cData2Int, std::int32_t>{"m_nFirst", &cData2Int::m_nFirst, kAnyLow, kAnyHigh, kWhySwitch},
+    FieldBound<cData2Int, std::int32_t>{"m_nSecond", &cData2Int::m_nSecond, kAnyLow, kAnyHigh,
+                                        "a challenge stage's best total score: compared, printed, and its "
+                                        "difference to a new best taken in 64 bits"});
+
+}  // namespace
+
+bool cStageClearRec::Read(RecordReader& in) {
+  if (!cData::Read(in)) return false;
+  HoldToBounds(*this, kClearRecBounds);
+  return true;
+}
+
+std::vector<BoundView<cStageClearRec>> cStageClearRec::BoundRows() {
+  return ViewsOf<cStageClearRec>(kClearRecBounds);
+}
+
+bool cData2Int::Read(RecordReader& in) {
+  if (!cData::Read(in)) return false;
+  HoldToBounds(*this, kChallengeEntryBounds);
+  return true;
+}
+
+std::vector<BoundView<cData2Int>> cData2Int::BoundRows() { return ViewsOf<cData2Int>(kChallengeEntryBounds); }
 
 namespace {
 

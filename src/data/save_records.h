@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 #include "platform/clock.h"
 
 // The best recorded total score of one stage key.
@@ -12,6 +15,8 @@ class cStageClearRec : public cData {
   cStageClearRec();
   cStageClearRec(std::string name, std::int32_t value);
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+  static std::vector<BoundView<cStageClearRec>> BoundRows();
 
   std::string m_strName;
   std::int32_t m_nValue = 0;
@@ -24,6 +29,8 @@ class cData2Int : public cData {
   cData2Int();
   cData2Int(std::int32_t first, std::int32_t second);
   void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+  static std::vector<BoundView<cData2Int>> BoundRows();
 
   std::int32_t m_nFirst = 0;
   std::int32_t m_nSecond = 0;

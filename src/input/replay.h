@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/checked_sequence.h"
 #include "core/record_base.h"
+#include "data/field_bounds.h"
 
 class cInput;
 class cSaveData;
@@ -26,6 +28,7 @@ class cReplay : public cData {
   // or a run is not 1 to 2^31 - 1 frames long (a run of 0 would never end).
   bool Read(RecordReader& in) override;
   void Write(RecordWriter& out) override;
+  static std::vector<BoundView<cReplay>> BoundRows();
 
   // A replay file: the stage as the attempt began (the settings of `startStage`, the
   // palettes and placements of `stage`), this replay and the progress at the start of the

@@ -4,6 +4,7 @@
 
 #include "core/record_file.h"
 #include "core/report_log.h"
+#include "data/record_ranges.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "input/replay.h"
@@ -13,6 +14,19 @@ namespace {
 // Files from this version on carry the progress at the attempt's start.
 constexpr std::int32_t kProgressFrom = 173;
 constexpr std::uint32_t kLongestRun = 0x7FFFFFFFu;
+
+using Words = ListBound<cReplay, cVector<std::uint16_t>>;
+using Runs = ListBound<cReplay, cVector<std::uint32_t>>;
+constexpr const char* kWhyWord = "an input word: every bit pattern is a set of keys down";
+constexpr const char* kWhyRun = "a run's frames: a file with a run outside 1 to 2^31 - 1 is refused (0 would never end)";
+
+const auto kReplayBounds = std::make_tuple(
+    FieldBound<cReplay, std::int32_t>{"m_nSeed", &cReplay::m_nSeed, kAnyLow, kAnyHigh,
+                                      "the random generator's seed: any 32-bit value starts a sequence"},
+    Words{"m_Dirs", &cReplay::m_Dirs, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyWord},
+    Words{"m_Buttons", &cReplay::m_Buttons, kLowest<std::uint16_t>, kHighest<std::uint16_t>, kWhyWord},
+    Runs{"m_DirRuns", &cReplay::m_DirRuns, 1, kLongestRun, kWhyRun},
+    Runs{"m_ButtonRuns", &cReplay::m_ButtonRuns, 1, kLongestRun, kWhyRun});
 
 bool RunsMatch(const cVector<std::uint16_t>& values, const cVector<std::uint32_t>& runs) {
   if (values.size() != runs.size()) return false;
@@ -30,8 +44,11 @@ bool cReplay::Read(RecordReader& in) {
     return false;
   }
   if (!RunsMatch(m_Dirs, m_DirRuns) || !RunsMatch(m_Buttons, m_ButtonRuns)) return in.Fail("replay runs out of order");
+  HoldToBounds(*this, kReplayBounds);
   return true;
 }
+
+std::vector<BoundView<cReplay>> cReplay::BoundRows() { return ViewsOf<cReplay>(kReplayBounds); }
 
 void cReplay::Write(RecordWriter& out) {
   cData::Write(out);

@@ -43,9 +43,11 @@ TEST(OptionDataTest, FilesReadWithTheirSettingsBroughtIntoRange) {
   const Case cases[] = {
       {"as written", OptionFile(12, 0, 3, 2, "ABC"), 12, 0, 3, 2, "ABC"},
       {"an empty name", OptionFile(0, 1, 7, 1, ""), 0, 1, 7, 1, ""},
-      {"too high", OptionFile(99, 5, 11, 4, "x"), 23, 1, 10, 3, "x"},
-      {"too low", OptionFile(-1, -1, -5, -2, "x"), 0, 0, 0, 0, "x"},
-      {"far out", OptionFile(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, "x"), 23, 0, 10, 0, "x"},
+      // Music plays only at 1, so any other value is kept: it is off.
+      {"too high", OptionFile(99, 5, 11, 4, "x"), 23, 5, 10, 3, "x"},
+      {"too low", OptionFile(-1, -1, -5, -2, "x"), 0, -1, 0, 0, "x"},
+      // The options screen steps the music switch by one before it wraps it into 0-1.
+      {"far out", OptionFile(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, "x"), 23, INT32_MIN + 1, 10, 0, "x"},
   };
   for (const Case& c : cases) {
     cOptionData options;

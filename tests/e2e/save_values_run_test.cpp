@@ -1,5 +1,6 @@
 // A story slot whose numbers no game of this project wrote, continued in the real program: slot
-// files travel between players, and the world map tests their variables as it opens.
+// files travel between players, and the world map tests their variables as it opens; a number
+// held as the slot is read says so once in the report log.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -87,6 +88,29 @@ TEST_F(SaveValuesRunTest, TheMostNegativeVariableIsTestedAgainstMinusOneAsTheMap
   ASSERT_FALSE(multiple.empty());
   ASSERT_FALSE(notMultiple.empty());
   EXPECT_NE(multiple, notMultiple) << "the marked event was in effect both times or neither";
+}
+
+// The slot is read twice (the list of slots, then the slot chosen), and its lap count, which a
+// new lap raises by one, is held one below the top: the report log says so once, naming the file,
+// the record's field, the value and what it became.
+TEST_F(SaveValuesRunTest, ALapCountHeldAsTheSlotIsReadIsReportedOnce) {
+  CurrentVersion = kRecordVersion;
+  FolderRun run;
+  MakeGame(run.game);
+  cSaveData slot;
+  slot.m_nLives = 3;
+  slot.m_nLap = INT32_MAX;
+  run.game.Write("user_data/story/Story01.dat", RecordFileBytes(slot));
+  run.game.Write("System.ini", "ShowFps=0\nExit\n");
+  run.game.Write("keys.txt", ContinueAndShoot(run.game.path() / "map.png"));
+  ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {}, FolderRunEnvironment(run), run.game.path()));
+  ASSERT_EQ(run.program.WaitForExit(kRunLimitMs), 0) << ReportLog(run.game);
+  const std::string log = ReportLog(run.game);
+  const std::string line = "user_data\\story\\Story01.dat: cSaveData.m_nLap 2147483647 is held to 2147483646: ";
+  const std::size_t at = log.find(line);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("err"), std::string::npos) << log;
 }
 
 }  // namespace
