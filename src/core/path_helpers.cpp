@@ -9,6 +9,11 @@
 
 namespace {
 
+// A "/" splits a path as a backslash does. The kit's own paths use backslashes only, and no
+// Windows file name holds a "/", so a path the kit wrote reads the same either way; a path typed
+// with forward slashes (a stage named on a Linux command line) then has its folders and its
+// name told apart as it would have with backslashes. The byte 0x2F is never the second byte of a
+// double-byte character, so only the backslash needs the width test.
 bool IsSeparatorAt(std::string_view path, std::size_t pos, std::size_t width) {
   return width == 1 && (path[pos] == '\\' || path[pos] == '/');
 }

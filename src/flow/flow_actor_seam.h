@@ -166,22 +166,23 @@ class cFlowActor {
   virtual FlowScreenRect ScreenRect() = 0;
   // Where it was placed on the stage.
   virtual void PlacedPosition(double& px, double& py) const = 0;
-  // The character's two flags as the play scene worked them out at the start of the sub-step
-  // (the hero has both from its set-up on). They mean two things, and each gate reads the one
-  // its command names:
+  // The character's flags as the play scene worked them out at the start of the sub-step (the
+  // hero has them all from its set-up on). They mean different things, and each gate reads the
+  // one its command names:
   //
   //   gate                                              flag
   //   shot's and sword's sound, active-only byte set    Active
   //   summons' sound, on-screen-only byte set           OnScreen
   //   sound command, on-screen-only byte set            OnScreen
-  //   vanish of characters, range "on screen"           Active and OnScreen
-  //   vanish of characters, range "everywhere"          Active
+  //   vanish of characters, range "on screen"           present and OnScreen
+  //   vanish of characters, range "everywhere"          present
   //   condition "inside the screen"                     InsideScreen: Active, or a
   //                                                     player-operated one's box in view
   //
   // Active: inside the view on the axes its activity range tests (all of them when it is kept
-  // active); OnScreen: its box meets the view. A character its appearance conditions hide has
-  // neither.
+  // active); OnScreen: its box meets the view; present (the world's own flag, read where the
+  // world does the work): its appearance conditions hold. A character they hide has none of
+  // the three.
   virtual bool Active() const = 0;
   virtual bool OnScreen() const = 0;
 

@@ -30,12 +30,17 @@ bool IsLoop(const cEdCommand& c) {
 // A value authored with a per-clone increment.
 std::int64_t PerClone(std::int64_t base, std::int64_t perClone, int clone) { return perClone * clone + base; }
 
+// An amount spread over a command's time, per sub-step. A negative time divides as it stands
+// (a speed of the other sign); a time of 0 runs the command once, so the whole
+// amount goes in that one sub-step rather than dividing by zero.
+double PerSubStep(double amount, int budget) { return amount / (budget == 0 ? 1 : budget); }
+
 // "時間と距離", "速度と距離": the budget or the speed follows from the distance.
 void SolveMoveTime(cFlowCmd& c, const cEdMove& move, int clone) {
   // In 64 bits: a clone far down the line goes farther than 32 bits of dots reach.
   const std::int64_t dist = PerClone(move.nDistance, move.nDistanceStep, clone) * (move.nDistUnit != 1 ? 16 : 1);
   if (move.nTimingMode == 1) {
-    c.dSpeed = static_cast<double>(dist) / std::max(c.nBudget, 1);
+    c.dSpeed = PerSubStep(static_cast<double>(dist), c.nBudget);
   } else if (move.nTimingMode == 2) {
     c.nBudget = c.dSpeed == 0 ? 0 : TruncToInt(dist / c.dSpeed);
     if (c.nBudget < 0 && SystemData.bLegacy695 == 0) c.nBudget = c.nBudget == INT32_MIN ? INT32_MAX : -c.nBudget;
@@ -62,7 +67,7 @@ void PrepCircleMove(cFlowCmd& c, const cEdMove& move, cFlowActor& chara, int b) 
   const double sweep = move.nDistance > move.nAngle ? static_cast<double>(c.nAngleTo) - c.nAngleFrom
                                                      : static_cast<double>(c.nAngleFrom) - c.nAngleTo;
   if (move.nTimingMode == 0) {
-    c.dSpeed = sweep / std::max(c.nBudget, 1) / b;
+    c.dSpeed = PerSubStep(sweep, c.nBudget) / b;
   } else if (move.nTimingMode == 1) {
     // The magnitude is taken before the cut to 32 bits: a sweep too long for its speed holds
     // at the longest time, where the absolute value of the cut one would stay negative.

@@ -39,7 +39,13 @@ void ApplyStatusOp(T& field, std::int32_t operand, int op, std::int32_t low, std
     case 5:
       if (a != 0) field = static_cast<T>(v % a);
       break;
-    case 6: field = static_cast<T>(std::clamp<std::int64_t>(PercentOf(static_cast<int>(v), static_cast<int>(a)), kMin, kMax)); break;
+    case 6:
+      // A percentage past the field's width is held to the width, as PercentOf holds one past
+      // 32 bits, rather than stored as its low bits: a large percentage then lands on the
+      // status's high bound (as an overflowing product does above) instead of a wrapped value
+      // that may fall anywhere in the range.
+      field = static_cast<T>(std::clamp<std::int64_t>(PercentOf(static_cast<int>(v), static_cast<int>(a)), kMin, kMax));
+      break;
     default: break;
   }
   if (field < low) field = static_cast<T>(std::clamp<std::int64_t>(low, kMin, kMax));

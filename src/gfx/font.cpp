@@ -495,6 +495,10 @@ void Font::DirectGlyph(DDSURFACEDATA* lpDst, platform::DeviceContext* lpDC, int 
   DrawLineDirect(lpDst, lpDC, px, py, szBytes, nCount);
 }
 
+// A glyph met after the sheet was filled is drawn into its cell as a direct glyph is, centred
+// in the cell when the font centres, whatever the final target: the preset glyphs were placed
+// that way when the sheet was filled, and a later one written at the cell's top-left on a
+// render target would stand off its line beside them.
 void Font::DrawNewCell(DDSURFACEDATA* /*lpFinal*/, int nIndex, const char* szBytes) {
   FastFont& sheet = *m_lpFastFont_FullAdd;
   const int cx = (nIndex % sheet.m_nColumns) * sheet.m_nCellW;

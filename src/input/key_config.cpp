@@ -32,11 +32,13 @@ int LoadKeyConfig(const char* path, KeyConfig* config) {
     Log("%s: none to read; the built-in keys are played", path);
     return 0;
   }
-  // The record is the file's first bytes; whatever follows them is not looked at. Reading what
-  // a shorter file holds over the record and leaving the rest as it was, all zero at start-up,
-  // would leave the buttons past the cut answering to no key, so such a file is refused whole
-  // and the built-in keys are played. The two report lines say so: a player whose keys came
-  // back as the built-in ones finds why.
+  // The record is the file's first bytes; whatever follows them is not looked at. A shorter file
+  // cannot hold the in-use flag, the record's last field, so read over the record as far as it
+  // goes it would leave that flag at its start-up zero and the built-in keys would be played all
+  // the same. It is refused whole instead, the built-in configuration taking its place, so that
+  // the record never holds half a file's bindings. Both this and a missing file are written to
+  // the report log, though play goes on as without them: a player whose keys came back as the
+  // built-in ones finds why.
   unsigned char bytes[sizeof(KeyConfig)];
   const std::size_t read = std::fread(bytes, 1, sizeof bytes, file.get());
   if (read != sizeof(KeyConfig)) {

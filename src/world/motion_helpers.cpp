@@ -17,9 +17,11 @@ double PercentToAccel(std::int16_t percent, double subStepsSquared) { return per
 double PerSecondToPerStep(double value, double subSteps) { return value / subSteps / 60; }
 
 double JumpSpeedFromDots(double dots, double g) {
-  // A negative height (a height byte above 127) jumps as high as 0 rather than downwards.
-  if (dots < 0) dots = 0;
-  // A negative gravity has no real root: the square root counts as 0 rather than NaN.
+  // A negative height (a height byte above 127) is taken as it is, and so is a negative
+  // gravity. Where either leaves the root's operand below 0 there is no real root: the root
+  // counts as 0 rather than NaN, so such a jump starts at -g / 2, the speed the formula itself
+  // reaches where its operand comes to 0; a negative height short of that keeps the formula's
+  // own speed.
   const double radicand = g * (g + 8 * dots);
   return (-g - (radicand > 0 ? std::sqrt(radicand) : 0.0)) * 0.5;
 }

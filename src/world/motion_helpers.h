@@ -11,7 +11,7 @@ double PercentToAccel(std::int16_t percent, double subStepsSquared);
 double PerSecondToPerStep(double value, double subSteps);
 
 // Initial vertical speed of a jump d pixels high under gravity g per sub-step (negative =
-// up); a negative height counts as 0.
+// up); where the root has no real value (a negative height or gravity) it counts as 0.
 double JumpSpeedFromDots(double dots, double g);
 // Sub-steps to frames to tenths of a second to the top of a jump starting at speed v; v / g
 // counts as 0 when g is 0.

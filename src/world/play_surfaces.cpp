@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kDarknessColour = 16;
-constexpr int kMaxLightRadius = 800;
 
 void SetBackgroundRows(const cStageData& stage) {
   for (int i = 0; i < kBackgroundRowCount; ++i) {
@@ -127,8 +126,7 @@ void cScenePlay::BuildDarkness(DDSURFACEDATA* darkness, DDSURFACEDATA* light) {
   DDReleaseSurface(darkness);
   DDReleaseSurface(light);
   const cPlayer& hero = Hero();
-  // A light wider than the darkness around the view lights all of it.
-  const int r = std::clamp(hero.nSightDots, 0, kMaxLightRadius);
+  const int r = hero.LightRadius();
   const int width = 1280 + 2 * r;
   const int height = 960 + 2 * r;
   if (!DDCreateSurface(darkness, width, height, 1, 0, 0, 0, 0)) {

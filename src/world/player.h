@@ -52,6 +52,9 @@ class cPlayer : public cCharaBase {
   void DrawHitBoxes(DDSURFACEDATA* target);
   // The darkness picture's window over the screen, for a definition with darkness.
   void DrawDarkness(DDSURFACEDATA* target, DDSURFACEDATA* darkness);
+  // The radius of the light in the darkness, in dots: the one the darkness picture is built
+  // round and the one that places it.
+  int LightRadius() const;
   void ApplyQueuedFlowChanges() override;
   cVector<cVector<std::int32_t>>* ItemArranges() override { return &ItemArrange; }
 

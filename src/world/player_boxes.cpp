@@ -15,6 +15,8 @@ namespace {
 
 cScenePlay& Scene() { return *PlaySceneGlobal; }
 
+constexpr int kMaxLightRadius = 800;
+
 void Centre(HitBox& box, int w, int h, int picOffX, int picOffY, bool bottomAligned) {
   const int ox = 16 - picOffX - w / 2;
   const int oy = bottomAligned ? 32 - picOffY - h : 16 - picOffY - h / 2;
@@ -125,12 +127,20 @@ int cPlayer::UpdateScreenRect() {
   return Rect.top;
 }
 
+// The sight held to 0..800 dots. No light is smaller than none. A disc of 800 dots round any
+// point of the 640 x 480 screen reaches all its corners, so a centred light or a square one ahead
+// of the hero shows no more past that; a forward disc would only curve less near the hero's
+// back edge. The bound keeps the darkness picture, two screens and the light's width on each
+// side, at 2,880 x 2,560 dots: at the largest sight, 2,032 dots, it would take 5,344 x 5,024,
+// a texture of 8,192 on a side where textures are sized in powers of two.
+int cPlayer::LightRadius() const { return std::clamp(nSightDots, 0, kMaxLightRadius); }
+
 void cPlayer::DrawDarkness(DDSURFACEDATA* target, DDSURFACEDATA* darkness) {
   if (Def.nDarkness == 0 || darkness == nullptr) return;
   const int W = darkness->nWidth;
   const int H = darkness->nHeight;
   int h = W / 2 - Rect.CentreX();
-  if (Def.nDarkness == 2 || Def.nDarkness == 4) h += FacingSign() * (Rect.width / 2 - nSightDots);
+  if (Def.nDarkness == 2 || Def.nDarkness == 4) h += FacingSign() * (Rect.width / 2 - LightRadius());
   h = std::clamp(h, 0, std::max(0, W - 640));
   const int v = std::clamp(H / 2 - Rect.CentreY(), 0, std::max(0, H - 480));
   DDBlt(target, 0, 0, 640, 480, darkness, h, v, DDBLT_KEYED);

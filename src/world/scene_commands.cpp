@@ -24,13 +24,13 @@ void cScenePlay::SetAutoScrollSwitch(int axis, int value) {
 
 // A group past the eight lists is reported by the checked list and ends the game in order;
 // meanwhile the command works on group 0.
-// Only active characters are reached, on screen or, with the range "everywhere", wherever they
-// stand (the flags' table at cFlowActor::Active): one outside its activity range, or hidden by
-// its appearance conditions, is out of reach, and the hero, always active and in view, loses
-// its HP wherever it stands.
+// Every present character is reached, on screen or, with the range "everywhere", wherever it
+// stands, whatever its activity range (the flags' table at cFlowActor::Active): one its
+// appearance conditions hide is not present and stays out of reach, and the hero, always present
+// and counted on screen, loses its HP wherever it stands.
 void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) {
   for (cCharaBase* c : CharaGroups[group]) {
-    if (c == nullptr || c->bDead != 0 || !c->Active()) continue;
+    if (c == nullptr || c->bDead != 0 || c->bPresent == 0) continue;
     if (!all && !c->OnScreen()) continue;
     c->Disappear();
     if (c != executing) nKillFlag = 1;

@@ -292,12 +292,12 @@ TEST(FlowCommandsWorldTest, BackgroundsToggleByTheirNumberFromOne) {
   EXPECT_EQ(w.world.Scene().Stage.Backgrounds[0].bVisible, before);
 }
 
-// The vanish reaches active characters only: on screen, or anywhere with the range
-// "everywhere". A character beyond the view is out of reach unless its activity range keeps it
-// active there; one its appearance conditions hide again after it was shown and active is out
-// of reach, in view as it is; the hero, always active and in view, loses all its HP while it
+// The vanish reaches every present character: on screen, or anywhere with the range
+// "everywhere", whether or not its activity range keeps it active there; one its appearance
+// conditions hide again after it was shown and active is not present and stays out of reach, in
+// view as it is; the hero, always present and counted on screen, loses all its HP while it
 // stands above the view.
-TEST(FlowCommandsWorldTest, VanishReachesActiveCharactersOnScreenOrEverywhere) {
+TEST(FlowCommandsWorldTest, VanishReachesPresentCharactersOnScreenOrEverywhere) {
   enum class Who { kNear, kFar, kHidden, kHero };
   struct Case {
     const char* name;
@@ -308,9 +308,10 @@ TEST(FlowCommandsWorldTest, VanishReachesActiveCharactersOnScreenOrEverywhere) {
   };
   const Case cases[] = {
       {"a character in view, on screen only", Who::kNear, 0, 0, true},
-      {"a character beyond the view, not active, everywhere", Who::kFar, 0, 1, false},
+      {"a character beyond the view, not active, everywhere", Who::kFar, 0, 1, true},
+      {"a character beyond the view, not active, on screen only", Who::kFar, 0, 0, false},
       {"a character beyond the view kept active by its range, everywhere", Who::kFar, 3, 1, true},
-      {"a character beyond the view active on its y only, everywhere", Who::kFar, 2, 1, true},
+      {"a character beyond the view kept active by its range, on screen only", Who::kFar, 3, 0, false},
       {"a character beyond the view active on its y only, on screen only", Who::kFar, 2, 0, false},
       {"a hidden character in view, on screen only", Who::kHidden, 0, 0, false},
       {"a hidden character in view, everywhere", Who::kHidden, 0, 1, false},

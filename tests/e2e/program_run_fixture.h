@@ -138,6 +138,19 @@ class ProgramRunTest : public testing::Test {
             {"KESTREL_FRAME_LOG", (folder.path() / "frames.txt").string()}};
   }
 
+  // `stage` played at once from the command line, as a test play starts it, in Direct3D in a
+  // window, seeded and unpaced, by the input script `keys`, which ends the program; the program
+  // must end in order.
+  void PlayStage(const std::string& stage, const std::string& keys) {
+    game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    game_.Write("keys.txt", keys);
+    platform::ChildProcess program;
+    Start(program, game_,
+          {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}},
+          {stage});
+    ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
+  }
+
   // The sample game played by the scripts, as ScriptedRun sets it up.
   void StartScripted(platform::ChildProcess& program, const std::string& keys, const std::string& dialogs,
                      std::vector<std::string> arguments = {}) {

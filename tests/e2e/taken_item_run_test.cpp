@@ -104,13 +104,7 @@ TEST_F(TakenItemRunTest, TakenAndHeldItemsPicturesTheSparkleAndTheDarknessLieWhe
     at = kFirstPlayFrame + frame;
   }
   keys << "wait 2\npress Escape\nwait 100000\n";
-  game_.Write("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-  game_.Write("keys.txt", keys.str());
-  platform::ChildProcess program;
-  Start(program, game_,
-        {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}},
-        {kStage});
-  ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
+  ASSERT_NO_FATAL_FAILURE(PlayStage(kStage, keys.str()));
 
   const platform::BmpImage mini = Sheet(game_.path(), "Item_Mini.bmp");
   const Cell cell{(picture / 15) * 32, (picture % 15) * 16, 16, 16};

@@ -1,10 +1,12 @@
 // Rules of the stage a player meets, seen in the real program: what a shot hits out of view,
-// where a shot that stops stands.
+// where a shot that stops stands, whom a vanish takes.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/command_tables.h"
 #include "data/stage_data.h"
@@ -154,6 +156,81 @@ TEST_F(WorldRulesRunTest, AnAcceleratingShotThatStopsAtTheEndOfItsRangeStands) {
   });
   ASSERT_GE(stoppedAt, 0) << "the shot never reached the end of its range";
   EXPECT_EQ(lastX, stoppedX) << "it slid on by " << lastX - stoppedX;
+}
+
+// Meadow as it is, its hero vanishing the beetles' group after half a second, over the range
+// given, with two more beetles in view: one as any other, one hidden by its appearance conditions
+// (the hero within two half blocks of it, never so). Over the whole range every beetle present
+// goes, those beyond the view too; on screen only those the view shows; the hidden one stays.
+TEST_F(WorldRulesRunTest, AVanishTakesEveryPresentCharacterOnScreenOrOverTheWholeRange) {
+  for (const int range : {0, 1}) {
+    SCOPED_TRACE(range);
+    const std::string stage = "data\\stg4\\Vanish" + std::to_string(range) + ".stg4_000";
+    int group = -1;
+    ASSERT_TRUE(Saved([&] {
+      if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
+      const int hero = StageCur.FindHero();
+      if (hero < 0) return false;
+      cEdChara hidden;
+      for (const cEdChara& c : StageCur.Charas) {
+        if (c.strName == "Mossback beetle") hidden = c;
+      }
+      if (hidden.strName.empty()) return false;
+      group = hidden.nGroup;
+      cEdChara shown = hidden;
+      shown.x = static_cast<std::int16_t>(StageCur.Charas[hero].x + 9);
+      StageCur.Charas.push_back(shown);
+      hidden.x = static_cast<std::int16_t>(StageCur.Charas[hero].x + 6);
+      hidden.conditions.push_back(sample::flows::HeroWithin(2));
+      // The placement keeps its own conditions instead of taking its palette entry's again.
+      hidden.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+      StageCur.Charas.push_back(hidden);
+      cEdCommand vanish;
+      vanish.nSet = kCharaCommandSet;
+      vanish.nKind = kCmdVanish;
+      vanish.params = {0, group, range};
+      cEdFlow flow;
+      flow.nTrigger = kTriggerAlways;
+      flow.commands.push_back(sample::flows::Wait(5));
+      flow.commands.push_back(vanish);
+      flow.commands.push_back(sample::flows::Wait(9999));
+      cEdChara& heroChara = StageCur.Charas[hero];
+      heroChara.flows.push_back(flow);
+      heroChara.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+      return StageCur.Save(stage.c_str()) == 1;
+    }));
+    // Each of the group's characters still there, with whether the view shows it.
+    std::set<int> hidden;
+    std::map<int, bool> before;  // the frame before the first went
+    std::map<int, bool> last;
+    int ready = -1;
+    Run(stage, [&](int frame, cScenePlay* play) {
+      if (play == nullptr || play->m_nState != kPlayRunning) return ready < 0 || frame < ready + 2 * kSecond;
+      if (ready < 0) ready = frame;
+      std::map<int, bool> now;
+      for (const cChara& c : play->CharaList) {
+        if (c.nGroup != group || c.bDead != 0 || c.bKillRequest != 0) continue;
+        now[c.nNumber] = c.bOnScreen != 0;
+        if (c.bPresent == 0) hidden.insert(c.nNumber);
+      }
+      if (before.empty() && now.size() < last.size()) before = last;
+      last = now;
+      return frame < ready + 2 * kSecond;
+    });
+    ASSERT_GE(ready, 0) << "the stage never started";
+    ASSERT_FALSE(before.empty()) << "nothing vanished";
+    ASSERT_EQ(hidden.size(), 1u) << "the characters hidden by their conditions";
+    const int hiddenNumber = *hidden.begin();
+    ASSERT_TRUE(before.count(hiddenNumber) != 0) << "the hidden beetle is not on the stage";
+    int offScreen = 0;
+    for (const auto& [number, shown] : before) {
+      const bool kept = last.count(number) != 0;
+      const bool taken = number != hiddenNumber && (range == 1 || shown);
+      EXPECT_EQ(kept, !taken) << "character " << number << (shown ? ", in view" : ", beyond the view");
+      if (!shown && number != hiddenNumber) ++offScreen;
+    }
+    EXPECT_GE(offScreen, 3) << "the stage's characters beyond the view";
+  }
 }
 
 }  // namespace

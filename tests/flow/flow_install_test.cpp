@@ -155,6 +155,29 @@ TEST_F(InstallTest, MovementModesSolveTheBudgetOrTheSpeedFromTheDistance) {
   actor.clone = 0;
 }
 
+// A time given divides the distance or the sweep as it stands, negative too; only a time of 0,
+// which runs the command once, puts the whole of it into that one sub-step.
+TEST_F(InstallTest, ATimeGivenDividesTheDistanceOrTheSweepWhateverItsSign) {
+  struct Case {
+    const char* name;
+    int kind;
+    int tenths;
+    double speed;  // at b = 1
+  };
+  const Case cases[] = {
+      {"a straight move over a negative time", kCmdMoveStraight, -1, 16.0 / -6},  // -2.67
+      {"a straight move over no time", kCmdMoveStraight, 0, 16.0},
+      {"a circle over a negative time", kCmdMoveCircle, -4, 90.0 / -24},
+      {"a circle over no time", kCmdMoveCircle, 0, 90.0},
+  };
+  for (const Case& c : cases) {
+    const bool circle = c.kind == kCmdMoveCircle;
+    cEdCommand command = Move(c.kind, circle ? 0 : 1, 0, circle ? 90 : 1);
+    command.nTime = static_cast<std::int16_t>(c.tenths);
+    EXPECT_DOUBLE_EQ(Installed(command, 1).dSpeed, c.speed) << c.name;
+  }
+}
+
 TEST_F(InstallTest, CirclesClampTheirRadiusAndMirrorForACharacterPlacedFacingRight) {
   cEdCommand circle = Move(kCmdMoveCircle, 0, 0, 100);
   circle.pMove->nRadius = 25;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "support/world_fixture.h"
 #include "world/motion_helpers.h"
@@ -29,13 +30,29 @@ TEST_F(MotionFormulasTest, JumpSpeedAndApexAtGravityPoint4AndOneSubStep) {
   EXPECT_EQ(hero.JumpApexTime(2), 3);
   hero.nOperator = 0;
   EXPECT_DOUBLE_EQ(hero.JumpSpeed(2), -5.158323649259488);
-  // A negative height counts as 0: the speed of the smallest jump, -g times the factor.
-  EXPECT_DOUBLE_EQ(hero.JumpSpeedFromDots(-5), -0.4 * 0.98);
+  // A height with no real root: -g / 2, times the factor.
+  EXPECT_DOUBLE_EQ(hero.JumpSpeedFromDots(-5), -0.2 * 0.98);
   EXPECT_EQ(HblToDot(static_cast<std::int8_t>(0xFF)), -16);
 }
 
-TEST_F(MotionFormulasTest, NegativeGravityGivesAFiniteJump) {
-  EXPECT_DOUBLE_EQ(JumpSpeedFromDots(64, -0.4), 0.2);
+// A negative height or gravity keeps the formula's speed wherever its root is real, and a
+// finite -g / 2 where it is not (never NaN).
+TEST_F(MotionFormulasTest, NegativeHeightsAndGravityGiveTheFormulasSpeedOrAFiniteOne) {
+  struct Case {
+    double dots, g, speed;
+  };
+  const Case cases[] = {
+      {-0.04, 0.4, (-0.4 - std::sqrt(0.4 * (0.4 - 0.32))) * 0.5},  // a real root below height 0
+      {-0.05, 0.4, -0.2},                                         // the root comes to 0
+      {-16, 0.4, -0.2},                                           // the height byte 0xFF
+      {-2048, 0.4, -0.2},                                         // the lowest height byte
+      {64, -0.4, 0.2},
+  };
+  for (const Case& c : cases) {
+    const double v = JumpSpeedFromDots(c.dots, c.g);
+    EXPECT_FALSE(std::isnan(v)) << c.dots << " at " << c.g;
+    EXPECT_NEAR(v, c.speed, 1e-12) << c.dots << " at " << c.g;
+  }
 }
 
 TEST_F(MotionFormulasTest, ApexTimeWithoutGravityDoesNotDivideByZero) {

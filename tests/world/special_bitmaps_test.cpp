@@ -210,6 +210,66 @@ TEST_P(SpecialBitmapsTest, TheDarknessHasAHoleOfTheHerosLightAtItsCentre) {
   DDReleaseSurface(&SurfaceRecords[66]);
 }
 
+// The light in the darkness as the screen shows it, the hero near the screen's bottom left
+// corner, facing either way: kind 1 centred on the hero, kinds 2 (a disc) and 4 (a square) ahead
+// of it from its back edge, at a sight whose light the darkness holds whole (40 half blocks) and
+// at sights past the light's bound (60, 127), which light the hero all the same.
+TEST_P(SpecialBitmapsTest, TheLightStandsWhereTheHeroIsWhateverTheSight) {
+  DDSURFACEDATA screen;
+  ASSERT_TRUE(DDCreateSurface(&screen, 640, 480, 1, 0, 0, 0, 0));
+  for (const int kind : {1, 2, 4}) {
+    for (const int sight : {40, 60, 127}) {
+      worldtest::WorldFixture world({"    ", " H  ", "####"});
+      world.Build();
+      cPlayer& hero = world.Hero();
+      hero.Def.nDarkness = static_cast<std::uint8_t>(kind);
+      hero.nSightDots = sight * 16;
+      DDSURFACEDATA* darkness = &SurfaceRecords[65];
+      world.Scene().BuildDarkness(darkness, &SurfaceRecords[66]);
+      hero.UpdateScreenRect();
+      hero.Rect.left = 16;
+      hero.Rect.top = 400;
+      hero.Rect.SetRightFromLeft();
+      hero.Rect.SetBottomFromTop();
+      const int left = hero.Rect.left;
+      const int back = left + hero.Rect.width;  // the first column past the hero facing left
+      const int cx = hero.Rect.CentreX();
+      const int cy = hero.Rect.CentreY();
+      for (const int facing : {1, 0}) {
+        SCOPED_TRACE("kind " + std::to_string(kind) + ", sight " + std::to_string(sight) +
+                     (facing == 1 ? ", facing right" : ", facing left"));
+        hero.nFacing = facing;
+        DDFillRect(&screen, 0, 0, 640, 480, 200);
+        const DWORD field = gfxtest::PixelOf(&screen, 0, 0);
+        hero.DrawDarkness(&screen, darkness);
+        const auto lit = [&](int x, int y) { return gfxtest::PixelOf(&screen, x, y) == field; };
+        EXPECT_TRUE(lit(cx, cy)) << "the hero in the dark";
+        if (kind == 1) {
+          // 640 dots of light fall short of the far corner, 736 dots away; 800 reach it.
+          EXPECT_EQ(lit(639, 0), sight != 40);
+          continue;
+        }
+        if (facing == 1) {
+          EXPECT_FALSE(lit(left - 2, cy)) << "light behind the hero";
+          EXPECT_TRUE(lit(left + 2, cy)) << "the hero's back edge in the dark";
+          EXPECT_TRUE(lit(639, cy));
+        } else {
+          EXPECT_FALSE(lit(back + 1, cy)) << "light behind the hero";
+          EXPECT_TRUE(lit(back - 3, cy)) << "the hero's back edge in the dark";
+          EXPECT_TRUE(lit(0, cy));
+        }
+        // The square lights the whole height ahead; the disc leaves the corner behind the hero's
+        // back, the far side of a circle through its back edge, in the dark.
+        const int aheadTop = facing == 1 ? left + 4 : back - 5;
+        EXPECT_EQ(lit(aheadTop, 0), kind == 4);
+      }
+    }
+  }
+  DDReleaseSurface(&screen);
+  DDReleaseSurface(&SurfaceRecords[65]);
+  DDReleaseSurface(&SurfaceRecords[66]);
+}
+
 // Builds the world with its hero carrying darkness of the kind, its light `sight` half blocks.
 void BuildInDarkness(worldtest::WorldFixture& world, int kind, int sight) {
   world.charas['H'].nDarkness = static_cast<std::uint8_t>(kind);
