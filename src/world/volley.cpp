@@ -592,9 +592,7 @@ void SpawnOne(const ShotSpawn& point, cCharaBase& shooter, const VolleyCommand& 
   cScenePlay& s = Scene();
   switch (command.kind) {
     case kMakeShot: {
-      cShotObj shot;
-      shot.Init(s.nShotNumber, shooter, kMakeShot, record, point);
-      cShotObj& added = AddShotObj(s, shot);
+      cShotObj& added = MakeShotObj(s, s.nShotNumber, shooter, kMakeShot, record, point);
       ++s.nShotNumber;
       if (record.nTrajectory == 3 || record.nTrajectory == 6) {
         if (cCharaBase* t = added.nTarget >= 0 ? s.FindCharaByNumber(added.nTarget) : nullptr) {
