@@ -137,10 +137,10 @@ void FrameWithAThunderAtTheKitsExtremes(benchmark::State& state) {
 
 }  // namespace
 
-// Making the shots is most of a firing frame's cost: at the kit's 20 further volleys it takes
-// seconds, so only the first few are run here.
+// The firing frame at the kit's 20 further volleys, and the others at the first few.
 BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
     ->ArgsProduct({{0, 1, 2}, {0, 2}})
+    ->Args({1, 20})
     ->ArgNames({"mode", "volleys"})
     ->Unit(benchmark::kMillisecond);
 // Three firings only: each adds its shots for good.

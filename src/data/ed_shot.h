@@ -8,29 +8,10 @@
 
 struct DataReadContext;
 
-// Parameters of the commands that create objects: shots, swords (the trajectory holds the
-// sword type) and block, character and item summons.
-class cEdShot : public cData {
- public:
-  cEdShot();
-  cEdShot(const cEdShot&) = default;
-  cEdShot& operator=(const cEdShot&) = default;
-
-  void RegisterFields(std::int32_t version) override;
-  bool Read(RecordReader& in) override;
-  void Write(RecordWriter& out) override;
-
-  void Migrate(std::int32_t version);
-  // Scale at least 1; an effect the database does not have becomes none; every field held to
-  // its row of the bound table.
-  void Validate(const DataReadContext& context);
-  // The bound table, row by row.
-  static std::vector<BoundView<cEdShot>> BoundRows();
-
-  // Offset of volley i for a shooter of facing value f.
-  double VolleyOffsetX(int volley, int facing) const;
-  double VolleyOffsetY(int volley, int facing) const;
-
+// The values of a shot record without its field tables: what a shot keeps of the record it
+// was fired with. A plain copy of these costs a few bytes, where a whole record's copy rebuilds
+// its tables, and one command at the kit's extremes makes over a hundred thousand shots.
+struct ShotValues {
   std::uint8_t nCount = 0;
   std::uint8_t nFormation = 0;
   std::int16_t nFormParam[3] = {};
@@ -91,4 +72,28 @@ class cEdShot : public cData {
   std::uint8_t nSummonGroup = 0;
   std::uint8_t bNoScore = 0;
   std::uint8_t bSummonFaceAway = 0;
+};
+
+// Parameters of the commands that create objects: shots, swords (the trajectory holds the
+// sword type) and block, character and item summons.
+class cEdShot : public cData, public ShotValues {
+ public:
+  cEdShot();
+  cEdShot(const cEdShot&) = default;
+  cEdShot& operator=(const cEdShot&) = default;
+
+  void RegisterFields(std::int32_t version) override;
+  bool Read(RecordReader& in) override;
+  void Write(RecordWriter& out) override;
+
+  void Migrate(std::int32_t version);
+  // Scale at least 1; an effect the database does not have becomes none; every field held to
+  // its row of the bound table.
+  void Validate(const DataReadContext& context);
+  // The bound table, row by row.
+  static std::vector<BoundView<cEdShot>> BoundRows();
+
+  // Offset of volley i for a shooter of facing value f.
+  double VolleyOffsetX(int volley, int facing) const;
+  double VolleyOffsetY(int volley, int facing) const;
 };

@@ -130,9 +130,7 @@ void cCharaBase::MakeSword(const cEdShot& record, std::int32_t width, std::int32
   ShotSpawn spawn;
   spawn.w = width;
   spawn.h = height;
-  cShotObj sword;
-  sword.Init(s.nShotNumber, *this, kMakeSword, record, spawn);
-  cShotObj& added = AddShotObj(s, sword);
+  cShotObj& added = MakeShotObj(s, s.nShotNumber, *this, kMakeSword, record, spawn);
   ++s.nShotNumber;
   added.nTarget = -1;
 }

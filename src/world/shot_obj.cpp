@@ -35,8 +35,9 @@ const AnimeStepTable& ShotAnimes() {
 }
 
 cShotObj::cShotObj() {
-  Rec.bTakeGroup = 1;
-  Rec.nScale = 1;
+  // A new record's values; the record itself is made once.
+  static const cEdShot fresh;
+  Rec = fresh;
 }
 
 void cShotObj::ScaleBoxes(int scale) { Box.ScaleFromBase(scale); }
@@ -487,10 +488,23 @@ int cShotObj::SwordStep() {
 // A shot whose group lies past the eight lists (a damaged record) is reported and joins none,
 // as a character does: in group 0's list it would be hit and erased as a member of a group it
 // does not name until the scene closes.
-cShotObj& AddShotObj(cScenePlay& scene, const cShotObj& shot) {
-  cShotObj& added = scene.ShotList.emplace_back(shot);
+namespace {
+cShotObj& LinkLastShot(cScenePlay& scene) {
+  cShotObj& added = scene.ShotList.back();
   added.ListNode = std::prev(scene.ShotList.end());
   added.pGroupList = scene.ShotGroups.AtOrReport(added.Rec.nGroup);
   if (added.pGroupList != nullptr) added.GroupNode = added.pGroupList->insert(added.pGroupList->end(), &added);
   return added;
+}
+}  // namespace
+
+cShotObj& AddShotObj(cScenePlay& scene, const cShotObj& shot) {
+  scene.ShotList.emplace_back(shot);
+  return LinkLastShot(scene);
+}
+
+cShotObj& MakeShotObj(cScenePlay& scene, int number, const cCharaBase& shooter, int kind, const cEdShot& record,
+                      const ShotSpawn& spawn) {
+  scene.ShotList.emplace_back().Init(number, shooter, kind, record, spawn);
+  return LinkLastShot(scene);
 }

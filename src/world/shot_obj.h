@@ -79,7 +79,9 @@ class cShotObj : public cGameObj {
   double dWaveAmplitude = 0;  // the first parameter in pixels, once the wave has started
   HitBox Box;
   cVector<std::int32_t> HitList;
-  cEdShot Rec;
+  // Its own copy of the values of the record it was fired with: a later change to that record,
+  // or the record going, does not reach a shot in play.
+  ShotValues Rec;
   std::int32_t nTarget = -1;
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
   // Its own nodes in the scene's shot list and in its group's list (none for a group past the
@@ -105,3 +107,7 @@ const AnimeStepTable& ShotAnimes();
 
 // Appends a copy to the scene's shot list and links it into its group's list; the copy.
 cShotObj& AddShotObj(cScenePlay& scene, const cShotObj& shot);
+// Makes a shot (Init) at the end of the scene's shot list and links it as AddShotObj does, without
+// a copy: one command can make over a hundred thousand shots in a frame.
+cShotObj& MakeShotObj(cScenePlay& scene, int number, const cCharaBase& shooter, int kind, const cEdShot& record,
+                      const ShotSpawn& spawn);

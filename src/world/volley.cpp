@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/rand_range.h"
+#include "core/small_types.h"
 #include "core/trunc_to_int.h"
 #include "data/command_tables.h"
 #include "data/common_palette.h"
@@ -37,8 +38,8 @@ Frame FrameOf(const cGameObj& o) {
   f.T = o.Rect.top;
   f.pw = o.Rect.width;
   f.ph = o.Rect.height;
-  f.R = f.L + f.pw - 1;
-  f.B = f.T + f.ph - 1;
+  f.R = o.Rect.FarX();
+  f.B = o.Rect.FarY();
   f.cx = o.Rect.CentreX();
   f.cy = o.Rect.CentreY();
   f.sx = TruncToInt(s.ScrollX.dPos);
@@ -82,24 +83,24 @@ void AxisLayout(int code, int n, int g, int w, int h, const Frame& f, Point& fir
   const int hph = f.ph >> 1;
   const double m = n - 1;
   const auto diagX8 = [&] {
-    return TruncToInt(TruncToInt(hpw + f.sx + f.L + (1 - hpw - hw) * kC - hw) - kC * m * (hg + hw));
+    return TruncToInt(TruncToInt(f.cx + f.sx + (1 - hpw - hw) * kC - hw) - kC * m * (hg + hw));
   };
   const auto diagX10 = [&] {
-    return TruncToInt(TruncToInt(hpw + f.sx + f.L + kC * (f.R + hw - hpw - f.L + 1) - hw) - kC * m * (hg + hw));
+    return TruncToInt(TruncToInt(f.cx + f.sx + kC * (f.R + hw - f.cx + 1) - hw) - kC * m * (hg + hw));
   };
-  const auto upperY = [&] { return TruncToInt(f.sy + f.T + hph - kC * (hph + hh) - hh); };
-  const auto lowerY = [&] { return TruncToInt(f.sy + f.T + hph + kC * (f.B + hh - f.T - hph + 1) - hh); };
+  const auto upperY = [&] { return TruncToInt(f.sy + f.cy - kC * (hph + hh) - hh); };
+  const auto lowerY = [&] { return TruncToInt(f.sy + f.cy + kC * (f.B + hh - f.cy + 1) - hh); };
   switch (code) {
     case 3:
     case 2:
     default:
       first.x = code == 3 ? f.sx + f.R + 1 : f.L + f.sx + 1 - w;
-      first.y = f.sy + hph + f.T - (n - 1) * hg - n * hh;
+      first.y = f.sy + f.cy - (n - 1) * hg - n * hh;
       step = {0, g + h};
       break;
     case 6:
     case 7:
-      first.x = f.sx + hpw + f.L - (n - 1) * hg - n * hw;
+      first.x = f.sx + f.cx - (n - 1) * hg - n * hw;
       first.y = code == 6 ? f.sy + f.T - h : f.sy + f.B + 1;
       step = {g + w, 0};
       break;
@@ -130,8 +131,8 @@ void AxisLayout(int code, int n, int g, int w, int h, const Frame& f, Point& fir
 Point TurnAboutCentre(double theta, int w, int h, const Frame& f) {
   const int hw = w >> 1;
   const int hh = h >> 1;
-  const double r = (f.B + hh - f.T - (f.ph >> 1) + 1) * kC;
-  const double t = kC * (hw + f.R - f.L - (f.pw >> 1) + 1);
+  const double r = (f.B + hh - f.cy + 1) * kC;
+  const double t = kC * (hw + f.R - f.cx + 1);
   const double phi = (theta + 225) * kDegToRad;
   Point p;
   p.x = TruncToInt(f.cx + f.sx + r * WorldSin(phi) + t * WorldCos(phi) - hw);
@@ -140,7 +141,7 @@ Point TurnAboutCentre(double theta, int w, int h, const Frame& f) {
 }
 
 int AimFromPoint(const Point& p, cCharaBase& shooter, const cEdShot& rec, ShotSpawn& spawn) {
-  return AimAngle(p.x + (spawn.w >> 1), p.y + (spawn.h >> 1), shooter, rec, spawn);
+  return AimAngle(SpanCentre(p.x, spawn.w), SpanCentre(p.y, spawn.h), shooter, rec, spawn);
 }
 
 int AimFromShooter(cCharaBase& shooter, const cEdShot& rec, ShotSpawn& spawn, const Frame& f) {
@@ -607,9 +608,7 @@ void SpawnOne(const ShotSpawn& point, cCharaBase& shooter, const VolleyCommand& 
   cScenePlay& s = Scene();
   switch (command.kind) {
     case kMakeShot: {
-      cShotObj shot;
-      shot.Init(s.nShotNumber, shooter, kMakeShot, record, point);
-      cShotObj& added = AddShotObj(s, shot);
+      cShotObj& added = MakeShotObj(s, s.nShotNumber, shooter, kMakeShot, record, point);
       ++s.nShotNumber;
       if (record.nTrajectory == 3 || record.nTrajectory == 6) {
         if (cCharaBase* t = added.nTarget >= 0 ? s.FindCharaByNumber(added.nTarget) : nullptr) {

@@ -234,9 +234,7 @@ void TopUpDemoShots(cScenePlay& scene, std::uint32_t& seed, int shots, bool harm
     p.y = 40 + static_cast<int>((seed >> 4) % static_cast<std::uint32_t>(mapH - 80));
     p.vx = (static_cast<int>(seed % 11) - 5) * 0.1;
     p.vy = (static_cast<int>((seed >> 16) % 11) - 5) * 0.1;
-    cShotObj shot;
-    shot.Init(n, shooter, kMakeShot, rec, p);
-    AddShotObj(scene, shot);
+    MakeShotObj(scene, n, shooter, kMakeShot, rec, p);
     ++scene.nShotNumber;
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "data/common_palette.h"
@@ -480,6 +481,43 @@ TEST_F(VolleyTest, FiredShotsFlyAndAHomingShotJoinsItsTargetsList) {
   EXPECT_EQ(world.Scene().ShotGroups[group].size(), 3u);
   world.Step(1);
   EXPECT_EQ(world.Scene().ShotGroups[group].size(), world.Scene().ShotList.size());
+}
+
+// A shot keeps the values of the record it was fired with: the record changed afterwards, as an
+// arrange command changes a command's record, or gone, as a stage's records go when it starts
+// again, reaches no shot in play.
+TEST_F(VolleyTest, AFiredShotKeepsItsRecordsValuesWhenTheRecordChangesOrGoes) {
+  Build();
+  command.record = nullptr;
+  auto fired = std::make_unique<cEdShot>(rec);
+  fired->nDirection = 2;  // left, towards the hero across the open row
+  fired->nScale = 0;
+  fired->bTakeGroup = 0;
+  fired->nGroup = 3;
+  fired->nPower = 7;
+  fired->nPicture = 5;
+  fired->bPierceChara = 1;  // it starts against its shooter
+  FireShots(Walker(), command, *fired);
+  ASSERT_EQ(world.Scene().ShotList.size(), 1u);
+  const cShotObj& shot = world.Scene().ShotList.front();
+  fired->nScale = 4;
+  fired->nGroup = 6;
+  fired->nPower = 99;
+  fired->nPicture = 9;
+  fired->bThroughBlocks = 1;
+  fired->bPierceChara = 0;
+  fired.reset();
+  const double startX = shot.x;
+  ASSERT_EQ(world.Step(2), 0);
+  ASSERT_EQ(world.Scene().ShotList.size(), 1u);
+  EXPECT_EQ(shot.Rec.nScale, 1);
+  EXPECT_EQ(shot.Rec.nGroup, 3);
+  EXPECT_EQ(shot.Rec.nPower, 7);
+  EXPECT_EQ(shot.Rec.nPicture, 5);
+  EXPECT_EQ(shot.Rec.bThroughBlocks, 0);
+  EXPECT_EQ(shot.Rec.bPierceChara, 1);
+  EXPECT_DOUBLE_EQ(shot.x, startX - 10);
+  EXPECT_EQ(world.Scene().ShotGroups[3].size(), 1u);
 }
 
 }  // namespace
