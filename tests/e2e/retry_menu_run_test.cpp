@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/strings.h"
@@ -178,6 +179,37 @@ TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStandsWhereItCam
   EXPECT_EQ(SlotField(saved, kStepBack), 0);
 }
 
+// The copy's New Game starts on Meadow itself; with `beside`, a second stage that opens by
+// itself (a clear flag of its own, never cleared here) stands on the grass right of it. Meadow's
+// cell, or (-1, -1) when the map could not be written.
+std::pair<int, int> StartOnMeadow(const fs::path& game, bool beside) {
+  std::pair<int, int> meadow{-1, -1};
+  EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
+    for (const cMapPoint& point : WorldMap.Points) {
+      if (point.strPointName != "Meadow") continue;
+      WorldMap.nStartX = point.nX;
+      WorldMap.nStartY = point.nY;
+      if (beside) {
+        cMapPoint other = point;
+        other.nX = point.nX + 1;
+        other.strPointName = "Beside";
+        other.Events[0].nStage = 9;
+        other.Events[0].bFreeStand = 0;
+        WorldMap.Points.push_back(other);  // `point` is not read after this
+      }
+      if (WorldMap.Save(ProjectPaths[kPathWorldMap]) == 1) meadow = {WorldMap.nStartX, WorldMap.nStartY};
+      return;
+    }
+  }));
+  return meadow;
+}
+
+// New Game: Meadow starts at once and runs out of time; the retry menu's second row gives up.
+void NewGameOnMeadowGivenUp(std::ostringstream& s) {
+  s << "wait 60\npress Z\nwait 1100\n";
+  s << "press Down\nwait 4\npress Z\nwait 120\n";
+}
+
 // A copy whose New Game starts on Meadow itself: the map starts the stage by itself, and the
 // hero's previous cell is that start. Given up in the retry menu, the hero is back on Meadow,
 // whose question does not open by itself, neither then nor after a visit to the map's menu,
@@ -186,23 +218,11 @@ TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStandsWhereItCam
 // No: the stage or nothing, and the menu out of reach.
 TEST_F(RetryRunTest, GivenUpOnAStageANewGameStartedOnItsQuestionWaitsUntilTheHeroStepsOff) {
   ASSERT_GT(PrepareGame(game_.path()), 0);
-  int meadowX = -1, meadowY = -1;
-  ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
-    for (const cMapPoint& point : WorldMap.Points) {
-      if (point.strPointName != "Meadow") continue;
-      WorldMap.nStartX = point.nX;
-      WorldMap.nStartY = point.nY;
-      if (WorldMap.Save(ProjectPaths[kPathWorldMap]) == 1) {
-        meadowX = point.nX;
-        meadowY = point.nY;
-      }
-    }
-  }));
+  const auto [meadowX, meadowY] = StartOnMeadow(game_.path(), false);
   ASSERT_GE(meadowX, 0);
   const auto shot = [&](const char* name) { return (game_.path() / (std::string(name) + ".png")).string(); };
   std::ostringstream s;
-  s << "wait 60\npress Z\nwait 1100\n";        // New Game: Meadow at once, out of time
-  s << "press Down\nwait 4\npress Z\nwait 120\n";  // give up
+  NewGameOnMeadowGivenUp(s);
   s << "shot " << shot("map") << "\nwait 2\n";
   // The map's menu: save into slot 1, Yes, out of the list, back to the map.
   s << "press X\nwait 60\n";
@@ -216,6 +236,39 @@ TEST_F(RetryRunTest, GivenUpOnAStageANewGameStartedOnItsQuestionWaitsUntilTheHer
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question after the give-up";
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question back from the menu";
   EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question on coming back";
+  const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
+  ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
+  constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
+  EXPECT_EQ(SlotField(saved, kMapX), meadowX);
+  EXPECT_EQ(SlotField(saved, kMapY), meadowY);
+  EXPECT_EQ(SlotField(saved, kStepBack), 0);
+}
+
+// The same start, with a second stage that opens by itself on the grass right of Meadow. Given
+// up, the hero is back on Meadow, held; a step right opens the other stage's question by itself,
+// and No puts the hero back on Meadow, which the game, not the player's step, put it on: Meadow
+// is held again, so no question opens, and button 2 opens the map's menu, where the game is
+// saved with the hero on Meadow. Were Meadow's question to open after that No, it would open
+// again after every No, and button 2 would only ever answer it.
+TEST_F(RetryRunTest, NoOnAStageBesideTheHeldOneLeavesTheHeroThereWithTheMenuInReach) {
+  ASSERT_GT(PrepareGame(game_.path()), 0);
+  const auto [meadowX, meadowY] = StartOnMeadow(game_.path(), true);
+  ASSERT_GE(meadowX, 0);
+  const auto shot = [&](const char* name) { return (game_.path() / (std::string(name) + ".png")).string(); };
+  std::ostringstream s;
+  NewGameOnMeadowGivenUp(s);
+  s << "press Right\nwait 10\n";                 // onto the other stage: its question
+  s << "shot " << shot("asked") << "\nwait 2\n";
+  s << "press Z\nwait 10\n";                     // No
+  s << "shot " << shot("back") << "\nwait 2\n";
+  // The map's menu: save into slot 1, Yes, out of the list, back to the map.
+  s << "press X\nwait 60\n";
+  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
+  s << "wait 10\npress X\nwait 90\npress Escape\nwait 100000\n";
+  ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
+  const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
+  EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question beside Meadow";
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question after No";
   const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
   ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
   constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
