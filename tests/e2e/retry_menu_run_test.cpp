@@ -63,6 +63,16 @@ std::string Script(const fs::path& folder) {
   return s.str();
 }
 
+// A little-endian integer of a story slot file: the record version, the field count, then the
+// fields in their file order.
+std::int32_t SlotField(const std::string& bytes, int field) {
+  const std::size_t at = 8 + 4 * static_cast<std::size_t>(field);
+  if (bytes.size() < at + 4) return -1;
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(value);
+}
+
 // The cursor of the menus and of the map's question.
 constexpr Cell kCursor{64, 0, 16, 16};
 
@@ -76,6 +86,15 @@ class RetryRunTest : public ProgramRunTest {
     Start(program, game_,
           {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}});
     ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
+  }
+  // Slot 1 was saved from the map's menu with the hero on (x, y), no step back pending.
+  void ExpectSavedOn(int x, int y) {
+    const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
+    ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
+    constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
+    EXPECT_EQ(SlotField(saved, kMapX), x);
+    EXPECT_EQ(SlotField(saved, kMapY), y);
+    EXPECT_EQ(SlotField(saved, kStepBack), 0);
   }
 };
 
@@ -141,16 +160,6 @@ MeadowSlot WriteSlotOnMeadow(const fs::path& game) {
   return cells;
 }
 
-// A little-endian integer of a story slot file: the record version, the field count, then the
-// fields in their file order.
-std::int32_t SlotField(const std::string& bytes, int field) {
-  const std::size_t at = 8 + 4 * static_cast<std::size_t>(field);
-  if (bytes.size() < at + 4) return -1;
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-  return static_cast<std::int32_t>(value);
-}
-
 // Continue onto Meadow: the map starts the stage by itself, without its question. Given up in
 // the retry menu, the hero stands on the road it came from, not on Meadow, so no question
 // opens, and the map's menu saves it there. Were it put back on Meadow, the question would open
@@ -210,6 +219,13 @@ void NewGameOnMeadowGivenUp(std::ostringstream& s) {
   s << "press Down\nwait 4\npress Z\nwait 120\n";
 }
 
+// The map's menu: save into slot 1, Yes, out of the list, back to the map.
+void SaveInSlotOneAndBack(std::ostringstream& s) {
+  s << "press X\nwait 60\n";
+  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
+  s << "wait 10\npress X\nwait 90\n";
+}
+
 // A copy whose New Game starts on Meadow itself: the map starts the stage by itself, and the
 // hero's previous cell is that start. Given up in the retry menu, the hero is back on Meadow,
 // whose question does not open by itself, neither then nor after a visit to the map's menu,
@@ -224,10 +240,7 @@ TEST_F(RetryRunTest, GivenUpOnAStageANewGameStartedOnItsQuestionWaitsUntilTheHer
   std::ostringstream s;
   NewGameOnMeadowGivenUp(s);
   s << "shot " << shot("map") << "\nwait 2\n";
-  // The map's menu: save into slot 1, Yes, out of the list, back to the map.
-  s << "press X\nwait 60\n";
-  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
-  s << "wait 10\npress X\nwait 90\n";
+  SaveInSlotOneAndBack(s);
   s << "shot " << shot("back") << "\nwait 2\n";
   s << "press Down\nwait 4\npress Up\nwait 20\n";
   s << "shot " << shot("asked") << "\nwait 2\npress Escape\nwait 100000\n";
@@ -236,12 +249,7 @@ TEST_F(RetryRunTest, GivenUpOnAStageANewGameStartedOnItsQuestionWaitsUntilTheHer
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question after the give-up";
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question back from the menu";
   EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question on coming back";
-  const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
-  ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
-  constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
-  EXPECT_EQ(SlotField(saved, kMapX), meadowX);
-  EXPECT_EQ(SlotField(saved, kMapY), meadowY);
-  EXPECT_EQ(SlotField(saved, kStepBack), 0);
+  ExpectSavedOn(meadowX, meadowY);
 }
 
 // The same start, with a second stage that opens by itself on the grass right of Meadow. Given
@@ -261,20 +269,13 @@ TEST_F(RetryRunTest, NoOnAStageBesideTheHeldOneLeavesTheHeroThereWithTheMenuInRe
   s << "shot " << shot("asked") << "\nwait 2\n";
   s << "press Z\nwait 10\n";                     // No
   s << "shot " << shot("back") << "\nwait 2\n";
-  // The map's menu: save into slot 1, Yes, out of the list, back to the map.
-  s << "press X\nwait 60\n";
-  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
-  s << "wait 10\npress X\nwait 90\npress Escape\nwait 100000\n";
+  SaveInSlotOneAndBack(s);
+  s << "press Escape\nwait 100000\n";
   ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
   const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
   EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question beside Meadow";
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question after No";
-  const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
-  ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
-  constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
-  EXPECT_EQ(SlotField(saved, kMapX), meadowX);
-  EXPECT_EQ(SlotField(saved, kMapY), meadowY);
-  EXPECT_EQ(SlotField(saved, kStepBack), 0);
+  ExpectSavedOn(meadowX, meadowY);
 }
 
 }  // namespace
