@@ -55,17 +55,21 @@ int g_drawnViewX = -1;
 int g_drawnViewY = -1;
 long g_viewDraws = 0;
 
-// The cell a give-up left the hero on: its stage does not open by itself until the hero has
-// stepped off it. On a stage that is also the cell the hero came from (a new game that starts
-// on one), the question would otherwise open at once and again after every No, and the map's
-// menu could not be reached. Kept over a round trip through the map's menu, where the hero does
-// not move; any other way onto the map lets it go.
+// The cell the game itself last put the hero on, not the player's own step: the cell a give-up
+// steps the hero back to, and the cell a No on a question that opened by itself sends it back
+// to. Its stage does not open by itself until the hero has stepped off it. Where the game puts
+// the hero on a stage that would open by itself (a new game that starts on one, given up; a No
+// on a stage stepped onto from such a held one), its question would otherwise open at once and
+// again after every No, and the map's menu could not be reached. Kept over a round trip through
+// the map's menu, where the hero does not move; any other way onto the map lets it go.
 struct HeldCell {
   bool on = false;
   int x = 0;
   int y = 0;
 };
 HeldCell g_held;
+
+void HoldCell(const MenuCursorPos& hero) { g_held = {true, hero.column, hero.row}; }
 
 bool StoryRankings() { return SystemData.ModeRanking[kStoryMode].bRanking != 0; }
 
@@ -124,6 +128,11 @@ LivesBox LivesBoxOf(std::int32_t lives) {
 }
 
 long MapViewDraws() { return g_viewDraws; }
+
+std::optional<MapCell> HeldMapCell() {
+  if (!g_held.on) return std::nullopt;
+  return MapCell{g_held.x, g_held.y};
+}
 
 cSceneWorldMap::cSceneWorldMap() {
   AddState(&cSceneWorldMap::FadeIn);
@@ -309,16 +318,11 @@ void cSceneWorldMap::FadeIn() {
       Hero().column = save.m_nMapPrevX;
       Hero().row = save.m_nMapPrevY;
       SelectHere();
-      // The saved level is where No on a question that opened by itself puts the hero. Init
-      // left it on the stage given up; after the step-back it must be the cell the hero was put
-      // back on, or a No would carry the hero onto that stage again, whose question opens at
-      // once.
-      m_Saved = Hero();
       m_nViewX = ViewStart(Hero().column, kHeroCellX);
       m_nViewY = ViewStart(Hero().row, kHeroCellY);
       DrawMapView();
     }
-    g_held = {true, Hero().column, Hero().row};
+    HoldCell(Hero());
     m_nState = kStateMove;
     return;
   }
@@ -437,10 +441,14 @@ void cSceneWorldMap::Confirm() {
       // The question opened by itself: No sends the hero back where it came from. The kit
       // writes the saved level into the question's own pushed level and never pops it, so each
       // refusal left one cursor level more on the stack; popping first, as a question opened
-      // by key does, keeps the stack balanced and leaves the hero on the same cell.
+      // by key does, keeps the stack balanced and leaves the hero on the same cell. That cell is
+      // the game's doing, not the player's step, so it is held: were it a stage that opens by
+      // itself (the hero stepped here from a held one), its question would open at once, and
+      // each No would bring it back.
       MenuCursor.Pop(1);
       Hero() = m_Saved;
       SelectHere();
+      HoldCell(Hero());
     }
     m_nState = kStateMove;
     return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "data/world_map.h"
 #include "gfx/surface_data.h"
 #include "input/menu_cursor.h"
 #include "menus/menu_scene.h"
@@ -31,6 +33,10 @@ LivesBox LivesBoxOf(std::int32_t lives);
 // How many times the map view has been drawn into its surface (it is drawn only when the view
 // moves or the surface was lost).
 long MapViewDraws();
+
+// The cell whose stage waits for the decide button until the hero steps off it, because the
+// game, not the player's own step, put the hero there; none when no cell is held.
+std::optional<MapCell> HeldMapCell();
 
 // The story's world map: the hero steps from cell to cell, stages open by themselves or on the
 // decide button after a question, the stage's name, best value and ranking panel show beside
@@ -73,7 +79,7 @@ class cSceneWorldMap : public cMenuScene {
   void DrawLives();
   bool IsStage() const;
   // Whether the stage under the hero opens its question by itself: not decide-only, not cleared,
-  // and not the cell a give-up left the hero on. The hero's level is passed in, as a question
+  // and not the cell the game itself last put the hero on (a give-up's step back, a No's return). The hero's level is passed in, as a question
   // open over it has its own level on top of the cursor.
   bool OpensByItself(const MenuCursorPos& hero) const;
 

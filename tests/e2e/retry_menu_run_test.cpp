@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/strings.h"
@@ -62,6 +63,16 @@ std::string Script(const fs::path& folder) {
   return s.str();
 }
 
+// A little-endian integer of a story slot file: the record version, the field count, then the
+// fields in their file order.
+std::int32_t SlotField(const std::string& bytes, int field) {
+  const std::size_t at = 8 + 4 * static_cast<std::size_t>(field);
+  if (bytes.size() < at + 4) return -1;
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(value);
+}
+
 // The cursor of the menus and of the map's question.
 constexpr Cell kCursor{64, 0, 16, 16};
 
@@ -75,6 +86,15 @@ class RetryRunTest : public ProgramRunTest {
     Start(program, game_,
           {{"KESTREL_UNPACED", "1"}, {"KESTREL_SEED", "5"}, {"KESTREL_INPUT_SCRIPT", (game_.path() / "keys.txt").string()}});
     ASSERT_EQ(program.WaitForExit(kRunLimitMs), 0) << ReportLog(game_);
+  }
+  // Slot 1 was saved from the map's menu with the hero on (x, y), no step back pending.
+  void ExpectSavedOn(int x, int y) {
+    const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
+    ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
+    constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
+    EXPECT_EQ(SlotField(saved, kMapX), x);
+    EXPECT_EQ(SlotField(saved, kMapY), y);
+    EXPECT_EQ(SlotField(saved, kStepBack), 0);
   }
 };
 
@@ -140,16 +160,6 @@ MeadowSlot WriteSlotOnMeadow(const fs::path& game) {
   return cells;
 }
 
-// A little-endian integer of a story slot file: the record version, the field count, then the
-// fields in their file order.
-std::int32_t SlotField(const std::string& bytes, int field) {
-  const std::size_t at = 8 + 4 * static_cast<std::size_t>(field);
-  if (bytes.size() < at + 4) return -1;
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-  return static_cast<std::int32_t>(value);
-}
-
 // Continue onto Meadow: the map starts the stage by itself, without its question. Given up in
 // the retry menu, the hero stands on the road it came from, not on Meadow, so no question
 // opens, and the map's menu saves it there. Were it put back on Meadow, the question would open
@@ -178,6 +188,44 @@ TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStandsWhereItCam
   EXPECT_EQ(SlotField(saved, kStepBack), 0);
 }
 
+// The copy's New Game starts on Meadow itself; with `beside`, a second stage that opens by
+// itself (a clear flag of its own, never cleared here) stands on the grass right of it. Meadow's
+// cell, or (-1, -1) when the map could not be written.
+std::pair<int, int> StartOnMeadow(const fs::path& game, bool beside) {
+  std::pair<int, int> meadow{-1, -1};
+  EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
+    for (const cMapPoint& point : WorldMap.Points) {
+      if (point.strPointName != "Meadow") continue;
+      WorldMap.nStartX = point.nX;
+      WorldMap.nStartY = point.nY;
+      if (beside) {
+        cMapPoint other = point;
+        other.nX = point.nX + 1;
+        other.strPointName = "Beside";
+        other.Events[0].nStage = 9;
+        other.Events[0].bFreeStand = 0;
+        WorldMap.Points.push_back(other);  // `point` is not read after this
+      }
+      if (WorldMap.Save(ProjectPaths[kPathWorldMap]) == 1) meadow = {WorldMap.nStartX, WorldMap.nStartY};
+      return;
+    }
+  }));
+  return meadow;
+}
+
+// New Game: Meadow starts at once and runs out of time; the retry menu's second row gives up.
+void NewGameOnMeadowGivenUp(std::ostringstream& s) {
+  s << "wait 60\npress Z\nwait 1100\n";
+  s << "press Down\nwait 4\npress Z\nwait 120\n";
+}
+
+// The map's menu: save into slot 1, Yes, out of the list, back to the map.
+void SaveInSlotOneAndBack(std::ostringstream& s) {
+  s << "press X\nwait 60\n";
+  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
+  s << "wait 10\npress X\nwait 90\n";
+}
+
 // A copy whose New Game starts on Meadow itself: the map starts the stage by itself, and the
 // hero's previous cell is that start. Given up in the retry menu, the hero is back on Meadow,
 // whose question does not open by itself, neither then nor after a visit to the map's menu,
@@ -186,28 +234,13 @@ TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStandsWhereItCam
 // No: the stage or nothing, and the menu out of reach.
 TEST_F(RetryRunTest, GivenUpOnAStageANewGameStartedOnItsQuestionWaitsUntilTheHeroStepsOff) {
   ASSERT_GT(PrepareGame(game_.path()), 0);
-  int meadowX = -1, meadowY = -1;
-  ASSERT_TRUE(e2e::WithProgramStarted(game_.path(), [&] {
-    for (const cMapPoint& point : WorldMap.Points) {
-      if (point.strPointName != "Meadow") continue;
-      WorldMap.nStartX = point.nX;
-      WorldMap.nStartY = point.nY;
-      if (WorldMap.Save(ProjectPaths[kPathWorldMap]) == 1) {
-        meadowX = point.nX;
-        meadowY = point.nY;
-      }
-    }
-  }));
+  const auto [meadowX, meadowY] = StartOnMeadow(game_.path(), false);
   ASSERT_GE(meadowX, 0);
   const auto shot = [&](const char* name) { return (game_.path() / (std::string(name) + ".png")).string(); };
   std::ostringstream s;
-  s << "wait 60\npress Z\nwait 1100\n";        // New Game: Meadow at once, out of time
-  s << "press Down\nwait 4\npress Z\nwait 120\n";  // give up
+  NewGameOnMeadowGivenUp(s);
   s << "shot " << shot("map") << "\nwait 2\n";
-  // The map's menu: save into slot 1, Yes, out of the list, back to the map.
-  s << "press X\nwait 60\n";
-  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
-  s << "wait 10\npress X\nwait 90\n";
+  SaveInSlotOneAndBack(s);
   s << "shot " << shot("back") << "\nwait 2\n";
   s << "press Down\nwait 4\npress Up\nwait 20\n";
   s << "shot " << shot("asked") << "\nwait 2\npress Escape\nwait 100000\n";
@@ -216,12 +249,33 @@ TEST_F(RetryRunTest, GivenUpOnAStageANewGameStartedOnItsQuestionWaitsUntilTheHer
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question after the give-up";
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question back from the menu";
   EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question on coming back";
-  const std::string saved = ReadFileBytes(game_.path() / "user_data" / "story" / "Story01.dat");
-  ASSERT_FALSE(saved.empty()) << "the map's menu was never reached\n" << ReportLog(game_);
-  constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
-  EXPECT_EQ(SlotField(saved, kMapX), meadowX);
-  EXPECT_EQ(SlotField(saved, kMapY), meadowY);
-  EXPECT_EQ(SlotField(saved, kStepBack), 0);
+  ExpectSavedOn(meadowX, meadowY);
+}
+
+// The same start, with a second stage that opens by itself on the grass right of Meadow. Given
+// up, the hero is back on Meadow, held; a step right opens the other stage's question by itself,
+// and No puts the hero back on Meadow, which the game, not the player's step, put it on: Meadow
+// is held again, so no question opens, and button 2 opens the map's menu, where the game is
+// saved with the hero on Meadow. Were Meadow's question to open after that No, it would open
+// again after every No, and button 2 would only ever answer it.
+TEST_F(RetryRunTest, NoOnAStageBesideTheHeldOneLeavesTheHeroThereWithTheMenuInReach) {
+  ASSERT_GT(PrepareGame(game_.path()), 0);
+  const auto [meadowX, meadowY] = StartOnMeadow(game_.path(), true);
+  ASSERT_GE(meadowX, 0);
+  const auto shot = [&](const char* name) { return (game_.path() / (std::string(name) + ".png")).string(); };
+  std::ostringstream s;
+  NewGameOnMeadowGivenUp(s);
+  s << "press Right\nwait 10\n";                 // onto the other stage: its question
+  s << "shot " << shot("asked") << "\nwait 2\n";
+  s << "press Z\nwait 10\n";                     // No
+  s << "shot " << shot("back") << "\nwait 2\n";
+  SaveInSlotOneAndBack(s);
+  s << "press Escape\nwait 100000\n";
+  ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
+  const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
+  EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question beside Meadow";
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question after No";
+  ExpectSavedOn(meadowX, meadowY);
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <limits>
+#include <map>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +24,8 @@
 #include "data/world_map.h"
 #include "input/input.h"
 #include "input/menu_cursor.h"
+#include "menus/menu_registration.h"
+#include "menus/scene_title.h"
 #include "platform/files/path_resolver.h"
 #include "platform/message_queue.h"
 #include "menu_frames.h"
@@ -265,8 +272,10 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(scene.m_nState, kStateMove);
     EXPECT_EQ(SaveDataCur.m_bMapStepBack, 0);
     EXPECT_EQ(MenuCursor.m_pCur->column, 2);
-    // A No sends the hero to the cell it was put back on, not to the stage it gave up.
-    EXPECT_EQ(scene.Saved().column, 2);
+    // The saved level stays the cursor level the scene started with, on the stage given up,
+    // until the first step: the cell the hero was put back on is held, so no question opens
+    // by itself to send the hero there.
+    EXPECT_EQ(scene.Saved().column, 3);
     EXPECT_EQ(scene.Saved().row, 3);
     // Walking on: the question opens by itself, opening on "no"; No sends the hero back.
     Frame(scene, kRight, 0);
@@ -405,5 +414,331 @@ TEST_F(SceneWorldMapTest, TheDecideButtonOnAClearedStageThatCannotBePlayedAgainD
     MenuCursor.Reset();
   }
 }
+
+// The play scene as the map meets it: button 1 clears the stage, button 2 gives it up in the
+// retry menu; either way it leaves for the map as the play scene does.
+class StandInPlay : public cScene {
+ public:
+  StandInPlay() { AddState(&StandInPlay::Play); }
+
+ private:
+  void Play() {
+    const std::uint16_t buttons = PlayerInputs[0].m_wButton;
+    if ((buttons & 1) != 0) {
+      SaveDataCur.m_StageCleared[SaveDataCur.m_nStage] = 1;
+    } else if ((buttons & 2) != 0) {
+      SaveDataCur.m_bMapStepBack = 1;
+    } else {
+      return;
+    }
+    SceneMgr.CurrentScene = kSceneWorldMap;
+    SceneMgr.PreviousScene = kScenePlay;
+    m_nState = -1;
+  }
+};
+
+// A press a player can make, and what it is called in a failure's path.
+struct Press {
+  std::uint16_t dir;
+  std::uint16_t buttons;
+  const char* name;
+};
+constexpr Press kPresses[] = {{kLeft, 0, "left"}, {kRight, 0, "right"}, {kUp, 0, "up"},
+                              {kDown, 0, "down"}, {0, 1, "button 1"},   {0, 2, "button 2"}};
+constexpr int kButton1 = 4, kButton2 = 5;
+
+// The presses that mean something in each scene: every one on the map; back to the map from
+// its menu; a clear (button 1) or a give-up (button 2) in a stage.
+std::vector<int> PressesIn(int scene) {
+  if (scene == kSceneWorldMap) return {0, 1, 2, 3, kButton1, kButton2};
+  if (scene == kSceneWorldMenu) return {kButton2};
+  return {kButton1, kButton2};
+}
+
+// The stages of a small map drawn as text, one character a cell: 'A' a stage that opens by
+// itself, 'D' one that waits for the decide button, 'C' a cleared stage that may be played again,
+// 'K' a cleared one that may not, '.' open ground, '#' a wall. The cleared ones share flag 0,
+// which the progress keeps set from a new game on; every other stage has a flag of its own.
+// Returns the flags of the stages not cleared.
+std::vector<int> UseMap(const std::vector<std::string>& rows) {
+  WorldMap.nWidth = static_cast<int>(rows[0].size());
+  WorldMap.nHeight = static_cast<int>(rows.size());
+  WorldMap.nPitch_Shift = 4;
+  WorldMap.nPitch = 16;
+  WorldMap.Tiles.assign(2, cMapTile{});
+  WorldMap.Tiles[1].bBlocked = 1;
+  WorldMap.Cells.assign(static_cast<std::size_t>(16 * WorldMap.nHeight), 0);
+  WorldMap.Points.clear();
+  std::vector<int> flags;
+  for (int y = 0; y < WorldMap.nHeight; ++y) {
+    for (int x = 0; x < WorldMap.nWidth; ++x) {
+      const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      if (c == '#') WorldMap.Cells[static_cast<std::size_t>((y << 4) + x)] = 1;
+      if (c == '.' || c == '#') continue;
+      const bool cleared = c == 'C' || c == 'K';
+      cMapEvent event = Event(0, cleared ? 0 : static_cast<int>(flags.size()) + 1);
+      if (!cleared) flags.push_back(event.nStage);
+      event.bFreeStand = c == 'D' ? 1 : 0;
+      event.bReplayable = c == 'K' ? 0 : 1;
+      cMapPoint point;
+      point.nX = x;
+      point.nY = y;
+      point.Events.assign(1, event);
+      WorldMap.Points.push_back(point);
+    }
+  }
+  return flags;
+}
+
+// What a player's presses can still change: the scene and its state, the cursor's levels, the
+// progress the map reads and writes, the held cell and where a No sends the hero.
+std::vector<std::int32_t> StateKey(const std::vector<int>& flags) {
+  const int id = SceneMgr.CurrentScene;
+  const cScene* scene = SceneMgr.Scene(id);
+  const cSaveData& save = SaveDataCur;
+  std::vector<std::int32_t> key = {id,
+                                   SceneMgr.PreviousScene,
+                                   scene != nullptr ? scene->m_nState : -2,
+                                   scene != nullptr ? scene->m_nSubState : 0,
+                                   static_cast<std::int32_t>(MenuCursor.m_Stack.size()),
+                                   MenuCursor.m_pCur->row,
+                                   MenuCursor.m_Stack[0].column,
+                                   MenuCursor.m_Stack[0].row,
+                                   save.m_nMapX,
+                                   save.m_nMapY,
+                                   save.m_nMapPrevX,
+                                   save.m_nMapPrevY,
+                                   save.m_bMapStepBack,
+                                   save.m_nStage};
+  for (int flag : flags) key.push_back(save.m_StageCleared[flag]);
+  const std::optional<MapCell> held = HeldMapCell();
+  key.push_back(held ? held->x : -1);
+  key.push_back(held ? held->y : -1);
+  if (id == kSceneWorldMap && scene != nullptr) {
+    const MenuCursorPos& saved = static_cast<const cSceneWorldMap*>(scene)->Saved();
+    key.push_back(saved.column);
+    key.push_back(saved.row);
+  }
+  return key;
+}
+
+// The program's frame step without its pacing and its present: the scene asked for made, every
+// other deleted, and one frame of it run.
+void ProgramFrame() {
+  SceneMgr.ChangeScene(SceneMgr.CurrentScene);
+  if (cScene* scene = SceneMgr.Scene(SceneMgr.CurrentScene)) scene->Run();
+}
+
+// A new game from the title whose start is (x, y), on the map's first frame.
+void NewGameOn(int x, int y) {
+  SceneMgr.DeleteScenes();
+  MenuCursor.Reset();
+  testsupport::StartedInputs::Start();
+  WorldMap.nStartX = x;
+  WorldMap.nStartY = y;
+  NewGameReset();
+  SceneMgr.PlayMode = 0;
+  SceneMgr.TitleChoice = 0;
+  SceneMgr.PreviousScene = kSceneTitle;
+  SceneMgr.CurrentScene = kSceneWorldMap;
+  SceneMgr.NextScene = kSceneWorldMap;
+}
+
+// One press: a frame with it down, then frames with nothing down until nothing changes (two
+// frames alike). False when the game never came to rest.
+bool PressAndSettle(const Press& press, const std::vector<int>& flags) {
+  PlayerInputs[0].m_wDir = press.dir;
+  PlayerInputs[0].m_wButton = press.buttons;
+  ProgramFrame();
+  PlayerInputs[0].m_wDir = 0;
+  PlayerInputs[0].m_wButton = 0;
+  std::vector<std::int32_t> last = StateKey(flags);
+  int alike = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    ProgramFrame();
+    std::vector<std::int32_t> now = StateKey(flags);
+    alike = now == last ? alike + 1 : 0;
+    if (alike == 2) return true;
+    last = std::move(now);
+  }
+  return false;
+}
+
+// Every state a player reaches on a small map from a new game on each of its open cells, by
+// every sequence of presses (until no sequence reaches a new state), and the presses that lead
+// from each to each.
+struct Explored {
+  struct Node {
+    int parent = -1;  // -1: a new game's first rest
+    int press = -1;
+    int startX = 0, startY = 0;
+    int depth = 0;
+    int scene = 0;
+    std::vector<std::pair<int, int>> next;  // (press, node)
+  };
+  std::vector<Node> nodes;
+  int depth = 0;
+  bool settled = true;
+
+  // The presses from the new game to node i, as a player would read them.
+  std::string PathTo(int i) const {
+    std::vector<int> presses;
+    for (int at = i; nodes[static_cast<std::size_t>(at)].parent >= 0; at = nodes[static_cast<std::size_t>(at)].parent) {
+      presses.insert(presses.begin(), nodes[static_cast<std::size_t>(at)].press);
+    }
+    std::string text = "new game on (" + std::to_string(StartOf(i).first) + ", " + std::to_string(StartOf(i).second) + ")";
+    for (int p : presses) text += std::string(", ") + kPresses[p].name;
+    return text;
+  }
+  std::pair<int, int> StartOf(int i) const {
+    while (nodes[static_cast<std::size_t>(i)].parent >= 0) i = nodes[static_cast<std::size_t>(i)].parent;
+    return {nodes[static_cast<std::size_t>(i)].startX, nodes[static_cast<std::size_t>(i)].startY};
+  }
+};
+
+Explored ExploreMap(const std::vector<std::string>& rows) {
+  const std::vector<int> flags = UseMap(rows);
+  Explored out;
+  std::map<std::vector<std::int32_t>, int> seen;
+  std::deque<int> queue;
+  const auto reach = [&](Explored::Node node) {
+    const std::vector<std::int32_t> key = StateKey(flags);
+    const auto found = seen.find(key);
+    if (found != seen.end()) return found->second;
+    node.scene = SceneMgr.CurrentScene;
+    out.nodes.push_back(node);
+    const int index = static_cast<int>(out.nodes.size()) - 1;
+    seen.emplace(key, index);
+    queue.push_back(index);
+    out.depth = std::max(out.depth, node.depth);
+    return index;
+  };
+  // The game brought back to node i by its own presses from the new game.
+  const auto replay = [&](int i) {
+    std::vector<int> presses;
+    for (int at = i; out.nodes[static_cast<std::size_t>(at)].parent >= 0; at = out.nodes[static_cast<std::size_t>(at)].parent) {
+      presses.insert(presses.begin(), out.nodes[static_cast<std::size_t>(at)].press);
+    }
+    const auto [x, y] = out.StartOf(i);
+    NewGameOn(x, y);
+    out.settled = PressAndSettle(Press{0, 0, "nothing"}, flags) && out.settled;
+    for (int p : presses) out.settled = PressAndSettle(kPresses[p], flags) && out.settled;
+  };
+  for (int y = 0; y < WorldMap.nHeight; ++y) {
+    for (int x = 0; x < WorldMap.nWidth; ++x) {
+      if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') continue;
+      NewGameOn(x, y);
+      out.settled = PressAndSettle(Press{0, 0, "nothing"}, flags) && out.settled;
+      Explored::Node root;
+      root.startX = x;
+      root.startY = y;
+      reach(root);
+    }
+  }
+  while (!queue.empty()) {
+    const int i = queue.front();
+    queue.pop_front();
+    for (int p : PressesIn(out.nodes[static_cast<std::size_t>(i)].scene)) {
+      replay(i);
+      out.settled = PressAndSettle(kPresses[p], flags) && out.settled;
+      Explored::Node child;
+      child.parent = i;
+      child.press = p;
+      child.depth = out.nodes[static_cast<std::size_t>(i)].depth + 1;
+      const int j = reach(child);
+      out.nodes[static_cast<std::size_t>(i)].next.emplace_back(p, j);
+    }
+  }
+  return out;
+}
+
+// For each state, the fewest presses to the map's menu that start no stage (a give-up, in a
+// stage, is the way out of it); -1 where none does.
+std::vector<int> PressesToTheMenu(const Explored& explored) {
+  const std::size_t count = explored.nodes.size();
+  std::vector<std::vector<int>> into(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    for (const auto& [press, j] : explored.nodes[i].next) {
+      const bool startsAStage = explored.nodes[i].scene == kSceneWorldMap &&
+                                explored.nodes[static_cast<std::size_t>(j)].scene == kScenePlay;
+      if (!startsAStage) into[static_cast<std::size_t>(j)].push_back(static_cast<int>(i));
+    }
+  }
+  std::vector<int> distance(count, -1);
+  std::deque<int> queue;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (explored.nodes[i].scene != kSceneWorldMenu) continue;
+    distance[i] = 0;
+    queue.push_back(static_cast<int>(i));
+  }
+  while (!queue.empty()) {
+    const int j = queue.front();
+    queue.pop_front();
+    for (int i : into[static_cast<std::size_t>(j)]) {
+      if (distance[static_cast<std::size_t>(i)] >= 0) continue;
+      distance[static_cast<std::size_t>(i)] = distance[static_cast<std::size_t>(j)] + 1;
+      queue.push_back(i);
+    }
+  }
+  return distance;
+}
+
+// A small map to walk every way through, drawn as UseMap reads it, rows split by '/'.
+struct LockMap {
+  const char* name;
+  const char* rows;
+};
+
+class MapNeverLocksTest : public SceneWorldMapTest, public testing::WithParamInterface<LockMap> {};
+
+// The map never locks the player into a question. On small maps of stages that open by
+// themselves, wait for the decide button or are cleared, side by side, every
+// sequence of moves, answers, clears, give-ups and round trips through the map's menu is played
+// through the real map and menu scenes from a new game on each cell, until no sequence reaches a
+// state not seen before: from every state reached, the map's menu opens within three presses
+// that start no stage (No, a step, a give-up in a stage, button 2).
+TEST_P(MapNeverLocksTest, FromEveryStateTheMapsMenuIsAFewPressesAwayWithoutPlayingAStage) {
+  // The newest numbering, found at the search's first try: every question reads the stage.
+  folder_.Write("data/stg4/s1.stg4_999", stagetest::StageFile(stagetest::StageRecipe()));
+  SystemData.MapMenu.clear();
+  for (const char* label : {"セーブ", "オートセーブ", "もどる", "タイトルへ"}) {
+    SystemData.MapMenu.push_back(cSysNamedEntry(1, label));
+  }
+  const std::pair<std::int32_t, std::int32_t> mode = {SceneMgr.PlayMode, SceneMgr.TitleChoice};
+  RegisterMenuScenes();
+  SetSceneFactory(kScenePlay, [] { return CreatedScene{new StandInPlay, nullptr}; });
+  constexpr int kFewPresses = 3;
+  std::vector<std::string> rows(1);
+  for (const char* c = GetParam().rows; *c != '\0'; ++c) {
+    if (*c == '/') {
+      rows.emplace_back();
+    } else {
+      rows.back() += *c;
+    }
+  }
+  const Explored explored = ExploreMap(rows);
+  EXPECT_TRUE(explored.settled) << "a press after which the game never came to rest";
+  const std::vector<int> distance = PressesToTheMenu(explored);
+  int most = 0;
+  for (std::size_t i = 0; i < distance.size(); ++i) {
+    most = std::max(most, distance[i]);
+    if (distance[i] < 0 || distance[i] > kFewPresses) {
+      ADD_FAILURE() << "the map's menu is "
+                    << (distance[i] < 0 ? "out of reach" : std::to_string(distance[i]) + " presses away")
+                    << " after: " << explored.PathTo(static_cast<int>(i));
+      break;
+    }
+  }
+  std::printf("map %s: %zu states, the last first reached after %d presses; the menu at most %d presses away\n",
+              GetParam().rows, explored.nodes.size(), explored.depth, most);
+  SceneMgr.DeleteScenes();
+  for (int id = 0; id < kSceneCount; ++id) SetSceneFactory(id, nullptr);
+  std::tie(SceneMgr.PlayMode, SceneMgr.TitleChoice) = mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallMaps, MapNeverLocksTest,
+                         testing::Values(LockMap{"TwoOpeningByThemselves", "AA"},
+                                         LockMap{"OneBetweenADecideOnlyAndACleared", "DAC"}),
+                         [](const testing::TestParamInfo<LockMap>& info) { return std::string(info.param.name); });
 
 }  // namespace
