@@ -187,7 +187,7 @@ TEST_F(MidiStreamTest, PauseHoldsThePlaceAndStopRewinds) {
   Render(20);
   // The second note comes 22050 frames of playing after the first; the synthesiser rendered
   // the pause's fade besides.
-  EXPECT_EQ(FramesOf(0x90), (std::vector<std::int64_t>{0, 22050 + platform::MidiStreamDevice::kFadeFrames}));
+  EXPECT_EQ(FramesOf(0x90), (std::vector<std::int64_t>{0, 22050 + platform::StreamFade::kFrames}));
 
   player_->Stop(false);
   EXPECT_EQ(player_->State(), cMidiStream::kStopped);
@@ -278,9 +278,9 @@ TEST_F(MidiStreamTest, TheSongsEndRingsOutUntilAStop) {
   player_->Stop(false);
   EXPECT_EQ(log_.soundsOff, 1);
   // The stop renders its fade at once, and the synthesiser nothing after it.
-  EXPECT_EQ(log_.frames, 30 * 1024 + platform::MidiStreamDevice::kFadeFrames);
+  EXPECT_EQ(log_.frames, 30 * 1024 + platform::StreamFade::kFrames);
   Render(10);
-  EXPECT_EQ(log_.frames, 30 * 1024 + platform::MidiStreamDevice::kFadeFrames);
+  EXPECT_EQ(log_.frames, 30 * 1024 + platform::StreamFade::kFrames);
 }
 
 TEST_F(MidiStreamTest, TheRealThreadServesTheEnd) {

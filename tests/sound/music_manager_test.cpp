@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "core/report_log.h"
-#include "platform/sound/midi_stream_device.h"
+#include "platform/sound/sound_mixer.h"
 #include "platform/sound/midi_synth.h"
+#include "platform/sound/vorbis_encoder.h"
 #include "sound/midi_fixture.h"
 #include "sound/music_output.h"
 #include "support/bad_index_log.h"
@@ -216,19 +217,27 @@ const std::string kQuietSong = Smf(0, 96, {Ev(96 * 40, kEndOfTrack)});
 struct WayToStop {
   const char* name;
   std::function<void(cBgm&)> stop;
+  bool midiOnly = false;  // a pause: the Ogg player has none, and plays on
 };
 
-// Every way the manager stops a song, through the real synthesiser with its soundfont: after
-// each, a song that held its chord on the pedal is silent at once, also under the next song
-// (nothing of the last one's voices or of its reverb comes back in it).
+// Every way the manager stops a song, through the real synthesiser with its soundfont and the
+// real Ogg decoder: after each, a song that held its chord on the pedal is silent at once, also
+// under the next song (nothing of the last one's voices or of its reverb comes back in it).
 class MusicStopTest : public MusicManagerTest, public testing::WithParamInterface<WayToStop> {
  protected:
   void SetUp() override {
     MusicManagerTest::SetUp();
     SetMusicSynth(nullptr);
+    ResetVoxFactory();
     MakeMusicSynth();
     folder_.Write("bgm/Pedal.mid", kPedalSong);
     folder_.Write("bgm/Quiet.mid", kQuietSong);
+    // Two seconds of silence.
+    platform::VorbisSource silence;
+    silence.samples.assign(2 * 22050, 0);
+    std::string bytes;
+    ASSERT_TRUE(platform::EncodeOggVorbis(silence, bytes));
+    folder_.Write("bgm/Song.ogg", bytes);
   }
   void TearDown() override {
     MusicManagerTest::TearDown();
@@ -255,7 +264,7 @@ TEST_P(MusicStopTest, LeavesNoChordHeldByThePedal) {
   Rms(platform::SoundMixer::kRate);
   ASSERT_GT(Rms(platform::SoundMixer::kRate / 2), 0.005) << "the pedal holds the chord";
   GetParam().stop(bgm_);
-  EXPECT_GT(Rms(platform::MidiStreamDevice::kFadeFrames), 0.001) << "the chord fades";
+  EXPECT_GT(Rms(platform::StreamFade::kFrames), 0.001) << "the chord fades";
   EXPECT_LT(Rms(2 * platform::SoundMixer::kRate), 1e-5);
 }
 
@@ -268,16 +277,17 @@ float LargestStep(const std::vector<float>& stereo, std::size_t from = 0) {
   return largest;
 }
 
-// Every MIDI song of the sample game, left at a sample further from silence than the song's own
-// largest step, where a cut would step further than the song does: the mix steps from one
-// sample to the next by no more than the song itself does as it plays.
+// Every song of the sample game, MIDI and Ogg, left at a sample further from silence than the
+// song's own largest step, where a cut would step further than the song does: the mix steps
+// from one sample to the next by no more than the song itself does as it plays.
 TEST_P(MusicStopTest, EndsEverySampleSongNoSteeperThanItPlays) {
   constexpr int kSecond = platform::SoundMixer::kRate;
   constexpr int kPlayed = 6 * kSecond;
-  const char* const kSongs[] = {"bgm\\Title.mid", "bgm\\Meadow.mid", "bgm\\Dusk.mid", "bgm\\Night.mid",
-                                "bgm\\Camp.MID"};
+  const char* const kSongs[] = {"bgm\\Title.mid", "bgm\\Meadow.mid", "bgm\\Dusk.mid",     "bgm\\Night.mid",
+                                "bgm\\Camp.MID",  "bgm\\WorldMap.ogg"};
   std::map<std::string, std::string> sample = sampletest::FolderContents(sampletest::SampleGame::Folder());
   for (const char* song : kSongs) {
+    if (GetParam().midiOnly && std::string(song).ends_with(".ogg")) continue;
     if (!bgm_.Initialised()) {
       ASSERT_EQ(bgm_.Init(1, ogg_, midi_, kMusicTracks), 1);
     }
@@ -289,9 +299,9 @@ TEST_P(MusicStopTest, EndsEverySampleSongNoSteeperThanItPlays) {
     ASSERT_EQ(bgm_.Play(0, 0, true), 1) << song;
     const std::vector<float> played = Render(kPlayed);
     const float own = LargestStep(played);
-    // Its loudest place after the first second, the worst for a cut. Played again, the song is
-    // not the same sample for sample (the chorus goes on where it was), so it is left at the
-    // first sample near there that lies further from silence than its largest step.
+    // Its loudest place after the first second, the worst for a cut. Played again, a MIDI song
+    // is not the same sample for sample (the chorus goes on where it was), so it is left near
+    // there, at the crest of the first wave that lies further from silence than its largest step.
     std::size_t loudest = kSecond;
     for (std::size_t frame = kSecond; frame < kPlayed; ++frame) {
       if (std::fabs(played[frame * 2]) > std::fabs(played[loudest * 2])) loudest = frame;
@@ -300,6 +310,11 @@ TEST_P(MusicStopTest, EndsEverySampleSongNoSteeperThanItPlays) {
     std::vector<float> heard = Render(static_cast<int>(loudest) - kSecond / 20);
     while (std::fabs(heard[heard.size() - 2]) <= own && heard.size() < (loudest + kSecond / 20) * 2) {
       const std::vector<float> next = Render(1);
+      heard.insert(heard.end(), next.begin(), next.end());
+    }
+    for (bool rising = true; rising;) {
+      const std::vector<float> next = Render(1);
+      rising = std::fabs(next[0]) > std::fabs(heard[heard.size() - 2]);
       heard.insert(heard.end(), next.begin(), next.end());
     }
     const std::size_t leftAt = heard.size() / 2 - 1;
@@ -337,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 EXPECT_EQ(bgm.Play(0, 1, true), 1);
                               }},
                     WayToStop{"MusicSwitchedOff", [](cBgm& bgm) { bgm.Release(); }},
-                    WayToStop{"Paused", [](cBgm& bgm) { bgm.MidiList().StopAll(true); }}),
+                    WayToStop{"Paused", [](cBgm& bgm) { bgm.MidiList().StopAll(true); }, true}),
     [](const testing::TestParamInfo<WayToStop>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/report_log.h"
 #include "platform/sound/midi_synth.h"
+#include "platform/sound/vorbis_encoder.h"
 #include "sound/midi_fixture.h"
 #include "sound/music_manager.h"
 #include "sound/music_output.h"
@@ -84,29 +87,25 @@ class QuietSynth : public platform::MidiSynth {
   void MixInto(float*, int) override {}
 };
 
-class FakeVox : public cVoxObject {
- public:
-  bool Load(const char*) override { return true; }
-  void Play() override {}
-  void Stop() override {}
-  void Close() override {}
-  void SetLoop(std::int32_t) override {}
-  void Delete() override {}
-};
-std::unique_ptr<cVoxObject> MakeVox() { return std::make_unique<FakeVox>(); }
-
 // Requests every frame for a while: short songs that loop and end, players replaced, Ogg
-// and MIDI taking turns, stops, all while the device mixes on its own thread.
+// and MIDI taking turns, stops, each song fading out where it stops, all while the device mixes
+// on its own thread.
 TEST(SoundThreads, MusicRequestsEveryFrameWhileSongsLoopAndPlayersChange) {
   testsupport::TempFolder folder;
   folder.Write("bgm/a.mid", Smf(0, 96, {Ev(0, Bytes({0x90, 60, 100})) + Ev(2, kEndOfTrack)}));
   folder.Write("bgm/b.mid", Smf(0, 96, {Ev(0, Bytes({0xF0, 1, 0xF7})) + Ev(1, kEndOfTrack)}));
+  // A tenth of a second of a tone.
+  platform::VorbisSource tone;
+  for (int i = 0; i < 2205; ++i) tone.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(i * 0.2)));
+  std::string toneFile;
+  ASSERT_TRUE(platform::EncodeOggVorbis(tone, toneFile));
+  folder.Write("bgm/c.ogg", toneFile);
   testsupport::ScopedCurrentFolder current(folder.path());
   platform::SoundMixer mixer;
   SetMusicMixer(&mixer);
   QuietSynth synth;
   SetMusicSynth(&synth);
-  SetVoxFactory(&MakeVox);
+  ResetVoxFactory();
   std::atomic<bool> running{true};
   std::thread device([&] {
     std::vector<float> out(512);
@@ -135,7 +134,6 @@ TEST(SoundThreads, MusicRequestsEveryFrameWhileSongsLoopAndPlayersChange) {
   EXPECT_FALSE(MusicMgr.Initialised());
   running = false;
   device.join();
-  ResetVoxFactory();
   SetMusicSynth(nullptr);
   SetMusicMixer(nullptr);
 }

@@ -120,36 +120,14 @@ bool MidiStreamDevice::Pause(std::string& error) {
 
 bool MidiStreamDevice::Audible() const { return state_ == State::Playing || (state_ == State::Stopped && ringingOut_); }
 
-// Renders what the synthesiser would play next and fades it to nothing, each sample a
-// (kFadeFrames + 1)th quieter than the one before; whatever is left of an earlier fade goes on
-// under it. Made here, on the caller's thread, so that the voices can be ended at once after
-// it, and heard from the next frame the stream mixes, where its output left off.
+// Made here, on the caller's thread, so that the voices can be ended at once after it.
 void MidiStreamDevice::FadeOut() {
-  if (!Audible()) return;
-  std::vector<float> fade(static_cast<std::size_t>(kFadeFrames) * 2, 0.0f);
-  if (fadeAt_ < fade_.size()) std::copy(fade_.begin() + static_cast<std::ptrdiff_t>(fadeAt_), fade_.end(), fade.begin());
-  std::vector<float> next(fade.size(), 0.0f);
-  synth_.MixInto(next.data(), kFadeFrames);
-  for (int frame = 0; frame < kFadeFrames; ++frame) {
-    const float gain = static_cast<float>(kFadeFrames - frame) / static_cast<float>(kFadeFrames + 1);
-    for (int side = 0; side < 2; ++side) {
-      const std::size_t i = static_cast<std::size_t>(frame) * 2 + static_cast<std::size_t>(side);
-      fade[i] += next[i] * gain;
-    }
-  }
-  fade_.swap(fade);
-  fadeAt_ = 0;
-}
-
-void MidiStreamDevice::MixFade(float* stereo, int frames) {
-  const std::size_t run = std::min(fade_.size() - fadeAt_, static_cast<std::size_t>(frames) * 2);
-  for (std::size_t i = 0; i < run; ++i) stereo[i] += fade_[fadeAt_ + i];
-  fadeAt_ += run;
+  if (Audible()) fade_.Begin([this](float* stereo, int frames) { synth_.MixInto(stereo, frames); });
 }
 
 bool MidiStreamDevice::Ending() {
   std::lock_guard lock(mutex_);
-  return fadeAt_ < fade_.size();
+  return fade_.Ending();
 }
 
 void MidiStreamDevice::FlushQueue() {
@@ -277,7 +255,7 @@ void MidiStreamDevice::ApplyCurrent() {
 
 void MidiStreamDevice::MixInto(float* stereo, int frames) {
   std::lock_guard lock(mutex_);
-  MixFade(stereo, frames);
+  fade_.MixInto(stereo, frames);
   // The mixer calls a closed stream until its fade is heard, and may call it once more after;
   // the synthesiser is the next stream's by then.
   if (closed_ || !Audible()) return;

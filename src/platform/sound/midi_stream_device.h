@@ -45,7 +45,7 @@ inline constexpr std::uint32_t kMidiEventCallback = 0x40000000;
 // divisions. Reaching an event flagged for a callback calls `notify` on the device's thread;
 // a header whose last event has been reached is done before that call.
 // A stream is heard while it plays; stopped or paused it adds nothing to the mix, but for the
-// last notes of a song that reached its end, which ring out, and for a fade of kFadeFrames
+// last notes of a song that reached its end, which ring out, and for the mixer's stream fade
 // where it fell silent otherwise (a stop, a pause, a reset or a close while it was heard): what
 // the synthesiser would have played next, faded to nothing, in place of a cut that clicks.
 // The synthesiser is the caller's and outlives the device: streams come and go with each song,
@@ -54,11 +54,6 @@ inline constexpr std::uint32_t kMidiEventCallback = 0x40000000;
 class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<MidiStreamDevice> {
  public:
   using Notify = std::function<void(MidiHeader* header)>;
-
-  // About 5.8 ms. Each sample of a fade is a 257th quieter than the one before, which adds to
-  // a step at most the sound's level over 257: under 0.004 of full scale even at full level,
-  // where the sample game's songs step by 0.01 to 0.08 of it as they play.
-  static constexpr int kFadeFrames = 256;
 
   // Plays `synth` into `mixer` once opened.
   static std::shared_ptr<MidiStreamDevice> Open(SoundMixer& mixer, MidiSynth& synth, Notify notify);
@@ -103,7 +98,6 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   void StopLocked(Tail tail);
   bool Audible() const;
   void FadeOut();
-  void MixFade(float* stereo, int frames);
 
   std::mutex mutex_;
   SoundMixer& mixer_;
@@ -112,8 +106,7 @@ class MidiStreamDevice : public MixSource, public std::enable_shared_from_this<M
   bool closed_ = false;
   State state_ = State::Stopped;
   bool ringingOut_ = false;  // stopped with its releases still heard
-  std::vector<float> fade_;   // stereo frames of the last fade
-  std::size_t fadeAt_ = 0;    // samples of it already heard
+  StreamFade fade_;
   std::deque<MidiHeader*> queue_;
   std::uint32_t offset_ = 0;  // of the next record in the front header
   bool haveEvent_ = false;

@@ -77,15 +77,17 @@ bool OggPlayer::Load(std::string bytes) {
   }
   decoder->channels = info->channels;
   decoder->rate = static_cast<int>(info->rate);
+  std::unique_ptr<Decoder> old;
   std::lock_guard lock(mutex_);
   if (deleted_) return false;
+  FallSilent();
+  old = std::move(decoder_);
   decoder_ = std::move(decoder);
   step_ = (static_cast<std::uint64_t>(decoder_->rate) << 32) / SoundMixer::kRate;
   pcm_.clear();
   pcmFrames_ = 0;
   pos_ = 0;
   ended_ = false;
-  playing_ = false;
   return true;
 }
 
@@ -96,14 +98,14 @@ void OggPlayer::Play() {
 
 void OggPlayer::Stop() {
   std::lock_guard lock(mutex_);
-  playing_ = false;
+  FallSilent();
 }
 
 void OggPlayer::Close() {
   std::unique_ptr<Decoder> old;
   {
     std::lock_guard lock(mutex_);
-    playing_ = false;
+    FallSilent();
     old = std::move(decoder_);
     pcm_.clear();
     pcmFrames_ = 0;
@@ -168,33 +170,58 @@ bool OggPlayer::Refill() {
   return false;
 }
 
-void OggPlayer::MixInto(float* stereo, int frames) {
-  std::lock_guard lock(mutex_);
-  if (!playing_ || !decoder_) return;
+// Adds up to `frames` frames from `pos` on, decoding as it goes; the frames played when the
+// stream ended before them.
+int OggPlayer::Produce(float* stereo, int frames, std::uint64_t& pos) {
   for (int f = 0; f < frames; ++f) {
     // Frames index and index + 1 must be decoded to interpolate between them.
-    std::size_t index = static_cast<std::size_t>(pos_ >> 32);
+    const std::size_t index = static_cast<std::size_t>(pos >> 32);
     while (index + 1 >= pcmFrames_ && Refill()) {
     }
-    if (index >= pcmFrames_) {
-      playing_ = false;
-      pos_ = 0;
-      break;
-    }
-    const float fraction = static_cast<float>(pos_ & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+    if (index >= pcmFrames_) return f;
+    const float fraction = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
     const std::size_t next = index + 1 < pcmFrames_ ? index + 1 : index;
     for (int c = 0; c < 2; ++c) {
       const float a = pcm_[index * 2 + c];
       stereo[f * 2 + c] += a + (pcm_[next * 2 + c] - a) * fraction;
     }
-    pos_ += step_;
-    // Drop what lies behind once a good stretch has been played.
-    index = static_cast<std::size_t>(pos_ >> 32);
-    if (index >= 8192) {
-      pcm_.erase(pcm_.begin(), pcm_.begin() + static_cast<std::ptrdiff_t>(index) * 2);
-      pcmFrames_ -= index;
-      pos_ -= static_cast<std::uint64_t>(index) << 32;
-    }
+    pos += step_;
+  }
+  return frames;
+}
+
+// Falling silent while heard, the file fades out over what it would have played next; its
+// place stays where it was, so a play after a stop goes on from where it was heard to stop.
+void OggPlayer::FallSilent() {
+  if (playing_ && decoder_) {
+    fade_.Begin([this](float* stereo, int frames) {
+      std::uint64_t ahead = pos_;
+      Produce(stereo, frames, ahead);
+    });
+  }
+  playing_ = false;
+}
+
+bool OggPlayer::Ending() {
+  std::lock_guard lock(mutex_);
+  return fade_.Ending();
+}
+
+void OggPlayer::MixInto(float* stereo, int frames) {
+  std::lock_guard lock(mutex_);
+  fade_.MixInto(stereo, frames);
+  if (!playing_ || !decoder_) return;
+  if (Produce(stereo, frames, pos_) < frames) {
+    playing_ = false;
+    pos_ = 0;
+    return;
+  }
+  // Drop what lies behind once a good stretch has been played.
+  const std::size_t index = static_cast<std::size_t>(pos_ >> 32);
+  if (index >= 8192) {
+    pcm_.erase(pcm_.begin(), pcm_.begin() + static_cast<std::ptrdiff_t>(index) * 2);
+    pcmFrames_ -= index;
+    pos_ -= static_cast<std::uint64_t>(index) << 32;
   }
 }
 

@@ -12,6 +12,8 @@ namespace platform {
 
 // Plays one Ogg Vorbis file held in memory into the mixer, resampled to the device's rate
 // with the mixer's own rule. A loop seeks back to the first sample, so the join is gapless.
+// Stopped, closed, loaded over or deleted while it plays, it leaves through the mixer's stream
+// fade, heard to its end after the player leaves the mix.
 class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlayer> {
  public:
   static constexpr int kEndless = 0x7FFFFFFF;
@@ -36,11 +38,14 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
   std::int64_t TotalFrames();
 
   void MixInto(float* stereo, int frames) override;
+  bool Ending() override;
 
  private:
   explicit OggPlayer(SoundMixer& mixer);
   struct Decoder;
   bool Refill();
+  int Produce(float* stereo, int frames, std::uint64_t& pos);
+  void FallSilent();
 
   std::mutex mutex_;
   SoundMixer& mixer_;
@@ -54,6 +59,7 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
   std::uint64_t pos_ = 0;
   std::uint64_t step_ = 0;
   bool ended_ = false;
+  StreamFade fade_;
 };
 
 }  // namespace platform

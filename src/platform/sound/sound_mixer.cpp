@@ -122,6 +122,28 @@ void PanGains(int pan, float& left, float& right) {
   right = pan < 0 ? GainOfVolume(pan) : 1.0f;
 }
 
+void StreamFade::Begin(const std::function<void(float* stereo, int frames)>& render) {
+  std::vector<float> fade(static_cast<std::size_t>(kFrames) * 2, 0.0f);
+  if (Ending()) std::copy(samples_.begin() + static_cast<std::ptrdiff_t>(at_), samples_.end(), fade.begin());
+  std::vector<float> next(fade.size(), 0.0f);
+  render(next.data(), kFrames);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const float gain = static_cast<float>(kFrames - frame) / static_cast<float>(kFrames + 1);
+    for (int side = 0; side < 2; ++side) {
+      const std::size_t i = static_cast<std::size_t>(frame) * 2 + static_cast<std::size_t>(side);
+      fade[i] += next[i] * gain;
+    }
+  }
+  samples_.swap(fade);
+  at_ = 0;
+}
+
+void StreamFade::MixInto(float* stereo, int frames) {
+  const std::size_t run = std::min(samples_.size() - at_, static_cast<std::size_t>(frames) * 2);
+  for (std::size_t i = 0; i < run; ++i) stereo[i] += samples_[at_ + i];
+  at_ += run;
+}
+
 SoundMixer::SoundMixer() = default;
 SoundMixer::~SoundMixer() = default;
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,31 @@ class MixSource {
   // Whether a source that has left the mix still has the last of its sound to add (a fade it
   // began as it left); the mixer goes on calling it until it has not.
   virtual bool Ending() { return false; }
+};
+
+// How every stream leaves the mix without a click, whatever it plays (a MIDI song, an Ogg file):
+// at the moment it falls silent (a stop, a pause, a song change, its close) it renders what it
+// would have played next, and that is heard in its place, faded to nothing over kFrames, from
+// the frame where its output left off. A stream that falls silent again before a fade is
+// heard out keeps the rest of the earlier one under the new one. Not locked itself: the stream
+// keeps it under the lock that guards its playing, so a render sees either the stream playing
+// or the fade that took its place, never a frame of neither.
+class StreamFade {
+ public:
+  // About 5.8 ms. Each sample of a fade is a 257th quieter than the one before, which adds to
+  // a step at most the sound's level over 257: under 0.004 of full scale even at full level,
+  // where the sample game's songs step by 0.01 to 0.14 of it as they play.
+  static constexpr int kFrames = 256;
+
+  // `render(stereo, frames)` adds the stream's next `frames` stereo frames to `stereo`.
+  void Begin(const std::function<void(float* stereo, int frames)>& render);
+  // Adds the next `frames` frames of what is left of the fade.
+  void MixInto(float* stereo, int frames);
+  bool Ending() const { return at_ < samples_.size(); }
+
+ private:
+  std::vector<float> samples_;  // stereo frames of the fade
+  std::size_t at_ = 0;          // samples of it already heard
 };
 
 struct SoundVoice;

@@ -198,7 +198,7 @@ class RealSynthTest : public testing::Test {
   }
 
   static constexpr int kSecond = platform::SoundMixer::kRate;
-  static constexpr int kFade = MidiStreamDevice::kFadeFrames;
+  static constexpr int kFade = platform::StreamFade::kFrames;
   static constexpr std::uint32_t kChurchOrgan = 19;
   std::unique_ptr<platform::MidiSynth> synth_;
   platform::SoundMixer mixer_;

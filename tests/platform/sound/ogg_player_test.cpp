@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@ using platform::OggPlayer;
 using platform::SoundMixer;
 
 // Half a second of a tone at 22050 Hz.
-std::string Tone() {
+std::string Tone(double level = 12000) {
   platform::VorbisSource source;
-  for (int i = 0; i < 11025; ++i) source.samples.push_back(static_cast<std::int16_t>(12000 * std::sin(i * 0.2)));
+  for (int i = 0; i < 11025; ++i) source.samples.push_back(static_cast<std::int16_t>(level * std::sin(i * 0.2)));
   std::string bytes;
   EXPECT_TRUE(platform::EncodeOggVorbis(source, bytes));
   return bytes;
@@ -74,12 +76,122 @@ TEST(OggPlayer, StopCloseAndBadFiles) {
   mixer.RenderFloat(out.data(), 1024);
   player->Stop();
   mixer.RenderFloat(out.data(), 1024);
-  for (float v : out) ASSERT_EQ(v, 0.0f);
+  // Silent once the stop's fade is heard.
+  for (std::size_t i = platform::StreamFade::kFrames * 2; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f);
   player->Close();
   player->Play();  // nothing loaded: stays silent
   EXPECT_FALSE(player->Playing());
   player->Delete();
   EXPECT_FALSE(player->Load(tone));
+}
+
+std::vector<float> Render(SoundMixer& mixer, int frames) {
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+  mixer.RenderFloat(out.data(), frames);
+  return out;
+}
+
+// The largest difference between neighbouring samples of the left side, from frame `from` on.
+float LargestStep(const std::vector<float>& stereo, std::size_t from = 0) {
+  float largest = 0.0f;
+  for (std::size_t i = std::max<std::size_t>(from, 1) * 2; i < stereo.size(); i += 2) {
+    largest = std::max(largest, std::fabs(stereo[i] - stereo[i - 2]));
+  }
+  return largest;
+}
+
+struct WayToLeave {
+  const char* name;
+  std::function<void(OggPlayer&)> leave;
+  bool next = false;  // another file plays from the same frame on
+};
+
+// Another tone, which a song change starts.
+std::string NextTone() {
+  platform::VorbisSource source;
+  for (int i = 0; i < 11025; ++i) source.samples.push_back(static_cast<std::int16_t>(20000 * std::sin(i * 0.05)));
+  std::string bytes;
+  EXPECT_TRUE(platform::EncodeOggVorbis(source, bytes));
+  return bytes;
+}
+
+// A loud tone left, while it plays, at a sample far from silence: up to there the mix is what
+// the tone plays, from there what is left of it fades out over the stream fade's frames and is
+// then silent, stepping from one sample to the next no more than the tone itself does, also
+// when the player leaves the mix at once. A song change starts the next file at that same
+// frame, whole, over the fade. A play after a stop goes on from the sample where it was heard
+// to stop.
+TEST(OggPlayer, FallsSilentThroughTheStreamFadeEveryWayItLeaves) {
+  constexpr int kFade = platform::StreamFade::kFrames;
+  const std::string tone = Tone(30000);
+  const std::string nextTone = NextTone();
+  const WayToLeave ways[] = {
+      {"Stop", [](OggPlayer& player) { player.Stop(); }},
+      {"Close", [](OggPlayer& player) { player.Close(); }},
+      {"LoadOfAnother", [](OggPlayer& player) { ASSERT_TRUE(player.Load(Tone(0))); }},
+      {"Delete", [](OggPlayer& player) { player.Delete(); }},
+      {"SongChange",
+       [&nextTone](OggPlayer& player) {
+         player.Stop();
+         player.Close();
+         ASSERT_TRUE(player.Load(nextTone));
+         player.SetLoop(OggPlayer::kEndless);
+         player.Play();
+       },
+       true},
+  };
+  // Each file played on its own.
+  const auto Alone = [](const std::string& file, int frames) {
+    SoundMixer mixer;
+    auto player = OggPlayer::Create(mixer);
+    EXPECT_TRUE(player->Load(file));
+    player->SetLoop(OggPlayer::kEndless);
+    player->Play();
+    std::vector<float> heard = Render(mixer, frames);
+    player->Delete();
+    return heard;
+  };
+  const std::vector<float> whole = Alone(tone, 20000);
+  const float own = LargestStep(whole);
+  const std::vector<float> nextHeard = Alone(nextTone, 2 * kFade);
+  for (const WayToLeave& way : ways) {
+    SoundMixer mixer;
+    auto player = OggPlayer::Create(mixer);
+    ASSERT_TRUE(player->Load(tone));
+    player->SetLoop(OggPlayer::kEndless);
+    player->Play();
+    std::vector<float> heard = Render(mixer, 5000);
+    while (std::fabs(heard[heard.size() - 2]) <= 4 * own) {
+      const std::vector<float> more = Render(mixer, 1);
+      heard.insert(heard.end(), more.begin(), more.end());
+    }
+    const std::size_t leftAt = heard.size() / 2;
+    ASSERT_LT(leftAt * 2, whole.size());
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), whole.begin())) << way.name;
+    way.leave(*player);
+    // What is left of the tone: the mix less the next file's sound.
+    std::vector<float> after = Render(mixer, 2 * kFade);
+    if (way.next) {
+      for (std::size_t i = 0; i < after.size(); ++i) after[i] -= nextHeard[i];
+    }
+    heard.insert(heard.end(), after.begin(), after.end());
+    const float leaving = LargestStep(heard, leftAt - 1);
+    EXPECT_LE(leaving, own) << way.name;
+    testing::Test::RecordProperty(way.name, std::to_string(leaving) + " of " + std::to_string(own));
+    const auto Rms = [&](std::size_t from, std::size_t to) {
+      double energy = 0.0;
+      for (std::size_t f = from; f < to; ++f) energy += static_cast<double>(after[f * 2]) * after[f * 2];
+      return std::sqrt(energy / static_cast<double>(to - from));
+    };
+    EXPECT_GT(Rms(0, kFade / 2), 0.05) << way.name << ": the tone fades";
+    EXPECT_EQ(Rms(kFade, 2 * kFade), 0.0) << way.name;
+    if (std::string(way.name) == "Stop") {
+      player->Play();
+      const std::vector<float> resumed = Render(mixer, 1000);
+      EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), whole.begin() + static_cast<std::ptrdiff_t>(leftAt) * 2));
+    }
+    player->Delete();
+  }
 }
 
 }  // namespace
