@@ -107,6 +107,9 @@ TEST_F(ArrangeTest, OperationsSourcesAndLimits) {
       {"50 % of -3", -3, {11, 27, 6, 3, 50}, -2},
       {"33 % of 10", 10, {11, 27, 6, 3, 33}, 3},
       {"150 % of 7", 7, {11, 27, 6, 3, 150}, 11},
+      // A product past 32 bits is taken whole: wrapped, it would land at the other limit.
+      {"50000 % of 50000", 50000, {11, 27, 6, 3, 50000}, 999999},
+      {"-50000 % of 50000", 50000, {11, 27, 6, 3, -50000}, -999999},
       {"/ by a variable holding 0", 40, {11, 27, 4, 1, 3}, 40},
       {"% by -1", 40, {11, 27, 5, 3, -1}, 0},
       {"a common variable", 40, {11, 27, 1, 0, 2}, 47},

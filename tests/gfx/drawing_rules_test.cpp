@@ -3,7 +3,9 @@
 // 16-bit conversion onto a full-screen back buffer and partial mirror cells.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gfx/core_blit.h"
 #include "gfx/dd_fill.h"
@@ -191,6 +193,36 @@ TEST_P(Direct3DRules, SoftwareCopiesOntoA16BitBackBufferTakeItsLayout) {
     records_.clear();
     DDUnInit();
   }
+}
+
+// A texture that is not a render target is filled through its lock: at 16 bits each channel
+// of the colour is scaled to its field (1-5-5-5 here) and packed, at 32 bits the colour is
+// written as it is; only the part of the rectangle on the record is written.
+TEST_P(Direct3DRules, AFillOfATextureThatIsNotARenderTargetWritesItsPixelsInTheTexturesLayout) {
+  Open();
+  DDSURFACEDATA* r = Record(8, 8, 0, DTMEMORYTYPE_SYSTEM);
+  ASSERT_EQ(r->lpDT->bRenderTarget, 0);
+  const bool sixteen = GetParam().bpp == 16;
+  struct Fill {
+    int x, y, w, h;
+    DWORD colour;
+    DWORD pixel16;  // a 1, r 31, g 64 x 31 / 255 = 7, b 32 x 31 / 255 = 3; alpha 127 gives 0
+  };
+  const Fill fills[] = {
+      {0, 0, 8, 8, 0, 0},
+      {2, 1, 3, 2, 0xFFFF4020, 0x8000 | 31 << 10 | 7 << 5 | 3},
+      {-2, 6, 5, 5, 0x7FFF4020, 31 << 10 | 7 << 5 | 3},
+  };
+  std::vector<std::uint32_t> expected(64, 0);
+  for (const Fill& f : fills) {
+    DDFillRectRGB(r, f.x, f.y, f.w, f.h, f.colour);
+    for (int y = std::max(f.y, 0); y < std::min(f.y + f.h, 8); ++y) {
+      for (int x = std::max(f.x, 0); x < std::min(f.x + f.w, 8); ++x) {
+        expected[static_cast<std::size_t>(y * 8 + x)] = sixteen ? f.pixel16 : f.colour;
+      }
+    }
+  }
+  EXPECT_EQ(gfxtest::ReadPixels(r), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Direct3DRules, testing::ValuesIn(kDirect3DModes), gfxtest::PrintMode);

@@ -70,6 +70,35 @@ TEST_F(SearchTest, NearestPrefersOnScreenAndTheEarlierOfEquals) {
   EXPECT_EQ(FindNearestChara(cx, cy, list, 2, CharaFilter{}), nullptr);
 }
 
+// A character that is not present is passed over by the rules that ask for presence, however
+// near it stands, but the on-screen rule asks only for the screen.
+TEST_F(SearchTest, NearestPassesOverACharacterNotPresent) {
+  cChara& nearest = *world.Chara(1);
+  const double cx = nearest.Rect.CentreX();
+  const double cy = nearest.Rect.CentreY();
+  nearest.bPresent = 0;
+  struct Row {
+    int rule;
+    int onScreenOfSecond;  // the next nearest, character 2; character 3 stays on screen
+    int expected;          // 0: none
+  };
+  const Row rows[] = {
+      {0, 1, 2}, {0, 0, 3}, {1, 1, 2}, {1, 0, 2}, {2, 1, 1}, {2, 0, 1},
+  };
+  for (const Row& row : rows) {
+    world.Chara(2)->bOnScreen = row.onScreenOfSecond;
+    const cCharaBase* found = FindNearestChara(cx, cy, list, row.rule, CharaFilter{});
+    ASSERT_NE(found, nullptr) << "rule " << row.rule;
+    EXPECT_EQ(found->nNumber, row.expected) << "rule " << row.rule << " on screen " << row.onScreenOfSecond;
+  }
+  // With the only on-screen character absent and every other off screen, rule 0 falls back to the
+  // present ones off screen, never to the absent one.
+  for (cChara& c : world.Scene().CharaList) c.bOnScreen = 0;
+  nearest.bOnScreen = 1;
+  EXPECT_EQ(FindNearestChara(cx, cy, list, 0, CharaFilter{})->nNumber, 2);
+  EXPECT_EQ(FindNearestChara(cx, cy, list, 2, CharaFilter{})->nNumber, 1);
+}
+
 TEST(GraphicRefTest, CharacterSheetCells) {
   const int backend = DDBackend;
   const int stretch = SystemIni.DD_VideoStretch;

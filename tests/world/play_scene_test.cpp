@@ -19,6 +19,7 @@
 #include "data/option_data.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
+#include "data/world_map.h"
 #include "input/input.h"
 #include "input/input_source.h"
 #include "input/menu_cursor.h"
@@ -996,6 +997,45 @@ TEST(RankingEntryTest, LeavingTheClearDisplayEntersThePlacesOnlyInAnAutomaticMod
   SaveDataCur.Reset();
   ActiveFlag.store(0);
   SetInputSource(nullptr);
+}
+
+// A story clear from a world-map event whose after-clear code is 1 starts a new lap: the lap
+// counter goes up, every cleared flag (the one just earned and entry 0 too) is lowered and the
+// hero stands on the map's start cell again. Code 0 only keeps the clear.
+TEST(StoryClearTest, AnEventWithANewLapAfterItsClearStartsTheStoryAgain) {
+  WorldFixture world(kFlat);
+  world.Build();
+  cScenePlay& s = world.Scene();
+  const int savedChoice = SceneMgr.TitleChoice;
+  const std::int32_t savedStartX = WorldMap.nStartX, savedStartY = WorldMap.nStartY;
+  SceneMgr.TitleChoice = 0;
+  WorldMap.nStartX = 2;
+  WorldMap.nStartY = 3;
+  for (const std::int32_t afterClear : {0, 1}) {
+    SCOPED_TRACE(afterClear);
+    cMapEvent event;
+    event.nAfterClear = afterClear;
+    SaveDataCur.Reset();
+    SaveDataCur.m_StageCleared.assign(4, 0);
+    SaveDataCur.m_StageCleared[0] = SaveDataCur.m_StageCleared[1] = 1;
+    SaveDataCur.m_nStage = 2;
+    SaveDataCur.m_nLap = 4;
+    SaveDataCur.m_nMapX = 9;
+    SaveDataCur.m_nMapY = 8;
+    SaveDataCur.m_pMapPoint = &event;
+    EXPECT_EQ(s.NextStage(), kSceneWorldMap);
+    const bool lap = afterClear == 1;
+    EXPECT_EQ(SaveDataCur.m_nLap, lap ? 5 : 4);
+    const cVector<std::int32_t> cleared = lap ? cVector<std::int32_t>(4, 0) : cVector<std::int32_t>({1, 1, 1, 0});
+    EXPECT_EQ(SaveDataCur.m_StageCleared, cleared);
+    EXPECT_EQ(SaveDataCur.m_nMapX, lap ? 2 : 9);
+    EXPECT_EQ(SaveDataCur.m_nMapY, lap ? 3 : 8);
+    SaveDataCur.m_pMapPoint = nullptr;
+  }
+  SaveDataCur.Reset();
+  SceneMgr.TitleChoice = savedChoice;
+  WorldMap.nStartX = savedStartX;
+  WorldMap.nStartY = savedStartY;
 }
 
 }  // namespace

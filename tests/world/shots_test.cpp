@@ -51,6 +51,22 @@ class ShotsTest : public testing::Test {
     return AddShotObj(world.Scene(), shot);
   }
   cChara& Walker() { return *world.Chara(1); }
+  // Every cell a block that is there only while a status condition holds (never, unless the
+  // flows say so); the condition's value names its cell, so the asks show the cells walked.
+  void EveryCellAConditionalBlock() {
+    cScenePlay& s = world.Scene();
+    for (int r = 0; r < s.ScrollY.nStride; ++r) {
+      for (int c = 0; c < s.ScrollX.nStride; ++c) {
+        cEdCondition condition;
+        condition.nKind = kCondStatus;
+        condition.nValue = s.CellIndex(c, r);
+        cEdBlock block;
+        block.nHitKind = 1;
+        block.conditions.push_back(condition);
+        s.BlockMap.Put(s.CellIndex(c, r), block);
+      }
+    }
+  }
   // The shot's hit box laid exactly over the character's box against shots.
   static void Cover(cShotObj& shot, const cCharaBase& c) {
     shot.Box.left = c.Attack.left;
@@ -392,19 +408,8 @@ TEST_F(ShotsTest, AWideShotAsksEachCellOnceForEveryPointOfItsBoxOnTheGrid) {
   cScenePlay& s = world.Scene();
   const int columns = s.ScrollX.nStride;
   const int rows = s.ScrollY.nStride;
-  // Every cell a block that is there only while a status condition holds (never, here), so no
-  // cell stops the walk; the condition's value names its cell.
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      cEdCondition condition;
-      condition.nKind = kCondStatus;
-      condition.nValue = s.CellIndex(c, r);
-      cEdBlock block;
-      block.nHitKind = 1;
-      block.conditions.push_back(condition);
-      s.BlockMap.Put(s.CellIndex(c, r), block);
-    }
-  }
+  // No cell stops the walk: the condition never holds here.
+  EveryCellAConditionalBlock();
   world.flows.statusConditionResult = false;
   constexpr std::int64_t kFar = std::int64_t{5} << 20;  // a box of 2^20 dots at scale 5
   // One axis: the box's start and size, and how often each column (or row) is asked for. With
@@ -467,6 +472,51 @@ TEST_F(ShotsTest, AWideShotAsksEachCellOnceForEveryPointOfItsBoxOnTheGrid) {
       }
       EXPECT_EQ(seen, expected) << (vertical ? "down: " : "across: ") << c.name;
     }
+  }
+}
+
+// The cells a shot's box covers are asked in one order, columns outer and rows inner (a narrow
+// box: left/top, left/bottom, right/top, right/bottom), and the first cell that touches ends the
+// walk: with random operands the cells drawn for, and so the replay, hang on both.
+TEST_F(ShotsTest, TheTerrainWalkAsksInOrderAndStopsAtTheFirstTouchingCell) {
+  world.Build();
+  rec.bThroughBlocks = 0;
+  cScenePlay& s = world.Scene();
+  world.flows.statusConditionResult = false;
+  struct Case {
+    const char* name;
+    double left, top;
+    std::int32_t width, height;
+    std::vector<std::pair<int, int>> asked;  // (column, row), in order
+    std::pair<int, int> solid;               // a block there without conditions; (-1, -1) none
+  };
+  const Case cases[] = {
+      {"wide, nothing touches", 60, 60, 40, 40,
+       {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}}, {-1, -1}},
+      {"wide, stops before the middle", 60, 60, 40, 40, {{1, 1}, {1, 2}, {1, 3}, {2, 1}}, {2, 2}},
+      {"wide and short, stops at the first column", 60, 60, 40, 20, {{1, 1}}, {1, 2}},
+      {"narrow, nothing touches", 40, 40, 32, 32, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}, {-1, -1}},
+      {"narrow, stops at the left bottom", 40, 40, 32, 32, {{1, 1}}, {1, 2}},
+      {"narrow, stops at the right top", 40, 40, 32, 32, {{1, 1}, {1, 2}}, {2, 1}},
+  };
+  cShotObj& shot = Fire(Walker(), 400, 400, 0, 0);
+  for (const Case& c : cases) {
+    EveryCellAConditionalBlock();
+    const bool solid = c.solid.first >= 0;
+    if (solid) {
+      cEdBlock block;
+      block.nHitKind = 1;
+      s.BlockMap.Put(s.CellIndex(c.solid.first, c.solid.second), block);
+    }
+    shot.Box.left = c.left;
+    shot.Box.top = c.top;
+    shot.Box.width = c.width;
+    shot.Box.height = c.height;
+    world.flows.statusAsked.clear();
+    EXPECT_EQ(shot.TouchesTerrain(), solid) << c.name;
+    std::vector<std::int32_t> expected;
+    for (const auto& [column, row] : c.asked) expected.push_back(s.CellIndex(column, row));
+    EXPECT_EQ(world.flows.statusAsked, expected) << c.name;
   }
 }
 

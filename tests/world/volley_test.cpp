@@ -520,4 +520,36 @@ TEST_F(VolleyTest, AFiredShotKeepsItsRecordsValuesWhenTheRecordChangesOrGoes) {
   EXPECT_EQ(world.Scene().ShotGroups[3].size(), 1u);
 }
 
+// A target the auto-scroll carries, aimed at by a shot the scroll does not carry: the aim leads
+// the target to where the two meet, and the shot's speed becomes the solver's. Worked by hand:
+// the hero 100 dots straight below drifts right at 1 a step; at 2 a step the shot matches the
+// drift and keeps sqrt(3) downwards, 60 degrees below the horizontal (angle 240: 180 flies right,
+// 270 down). Aimed straight at the hero, the angle would be 270.
+TEST_F(VolleyTest, AnAimAtATargetTheScrollCarriesLeadsItToWhereTheyMeet) {
+  Build();
+  cScenePlay& s = world.Scene();
+  const double b = s.Units.dSubSteps;
+  s.ScrollX.nAutoOn = 1;
+  s.ScrollX.bAtEdge = 0;
+  s.ScrollX.dAutoSpeed = 1;
+  cPlayer& hero = world.Hero();
+  hero.bFollowScroll = 1;
+  hero.UpdateScreenRect();
+  cChara& w = Walker();
+  w.nTarget = hero.nNumber;
+  rec.bFollowScroll = 0;
+  rec.nSpeed = static_cast<std::int16_t>(20 * b);
+  const double x = hero.Rect.CentreX() + s.ScrollX.dPos;
+  const double y = hero.Rect.CentreY() - 100 + s.ScrollY.dPos;
+  ShotSpawn spawn;
+  spawn.speed = 5;
+  EXPECT_NEAR(AimAngle(x, y, w, rec, spawn), 240, 1);
+  EXPECT_NEAR(spawn.speed, 2 * b, 1e-9);
+  // The shot carried by the scroll as well aims straight and keeps its speed.
+  rec.bFollowScroll = 1;
+  spawn.speed = 5;
+  EXPECT_EQ(AimAngle(x, y, w, rec, spawn), 270);
+  EXPECT_EQ(spawn.speed, 5);
+}
+
 }  // namespace
