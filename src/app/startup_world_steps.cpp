@@ -45,7 +45,7 @@ bool StageFromCommandLine(StartupContext& /*context*/) {
   if (PlayStageFile(SystemIni.FreeStage, numbered ? 1 : 0) == 0) return false;
   // A stage named at start-up is played on its own, even the first part of a series.
   SaveDataCur.m_bMultiPart = 0;
-  SceneMgr.PlayMode = 2;
+  SceneMgr.PlayMode = kPlayFree;
   SceneMgr.RankingEnabled = 1;
   SceneMgr.TitleChoice = 3;
   SceneMgr.CurrentScene = kScenePlay;

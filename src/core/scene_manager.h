@@ -34,6 +34,10 @@ bool HasSceneFactory(int id);
 // The title menu's replay entry: the play scene plays a recorded attempt back.
 inline constexpr std::int32_t kTitleChoiceReplay = 4;
 
+// The play modes, as the scene manager holds the current one and System.dat orders its rows by
+// mode.
+enum PlayModeKind : std::int32_t { kPlayStory = 0, kPlayChallenge = 1, kPlayFree = 2, kPlayReplay = 3 };
+
 // Keeps the one live scene and runs the frame step. Only the game thread touches it (and a
 // display thread while the game thread waits for it).
 class cSceneManager {
@@ -69,7 +73,7 @@ class cSceneManager {
   std::int32_t NextScene = 0;
   std::int32_t PreviousScene = 0;
   std::int32_t TitleChoice = 0;  // kTitleChoiceReplay: a replay is being played back
-  std::int32_t PlayMode = 0;  // 0 story, 1 challenge, 2 free, 3 replay
+  std::int32_t PlayMode = 0;  // a PlayModeKind
   std::int32_t StageSelRow = 0;
   std::int32_t StageSelTop = 0;
   std::int32_t RankingEnabled = 0;

@@ -29,6 +29,8 @@ constexpr std::int32_t SpanCentre(std::int32_t start, std::int32_t size) { retur
 // The last dot of a span of `size` dots from `start`, held to the range: a size scaled from a
 // file may reach the range's end, and a wrapped edge would put the span's end before its start.
 inline std::int32_t SpanLast(std::int32_t start, std::int32_t size) { return SaturateToInt(std::int64_t{start} + size - 1); }
+// The same for a span kept in doubles, as a collision box is: no range to leave.
+constexpr double SpanLast(double start, std::int32_t size) { return start + size - 1; }
 
 // Left, top, right and bottom in map pixels.
 struct RectD {

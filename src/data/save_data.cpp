@@ -205,8 +205,7 @@ void cSaveData::Normalize() {
   // own, so the step back leaves it where it stands.
   if (m_nMapPrevX < 0 || m_nMapPrevX >= WorldMap.nWidth) m_nMapPrevX = m_nMapX;
   if (m_nMapPrevY < 0 || m_nMapPrevY >= WorldMap.nHeight) m_nMapPrevY = m_nMapY;
-  // A project without challenge stages may say so with a negative count.
-  const int stages = std::max(SystemData.nChallengeStages, 0);
+  const int stages = SystemData.ChallengeStageCount();
   if (m_Challenge.size() > static_cast<std::size_t>(stages)) m_Challenge.resize(static_cast<std::size_t>(stages));
   PadTo(m_Challenge, static_cast<std::size_t>(stages), cData2Int{});
   if (m_nChallengeOpen > stages) m_nChallengeOpen = stages;
@@ -291,9 +290,9 @@ void cSaveData::RestoreSnapshot(int full) {
       vars = SystemData.bRestoreDirect != 0;
     } else {
       switch (SceneMgr.PlayMode) {
-        case 0: vars = SystemData.bRestoreStory != 0; break;
-        case 1: vars = SystemData.bRestoreChallenge != 0; break;
-        case 2: vars = SystemData.bRestoreFree != 0; break;
+        case kPlayStory: vars = SystemData.bRestoreStory != 0; break;
+        case kPlayChallenge: vars = SystemData.bRestoreChallenge != 0; break;
+        case kPlayFree: vars = SystemData.bRestoreFree != 0; break;
         default: break;
       }
     }

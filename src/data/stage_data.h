@@ -10,6 +10,7 @@
 #include "data/data_read_context.h"
 #include "data/ed_background.h"
 #include "data/ed_block.h"
+#include "data/placement_cell.h"
 #include "data/ed_chara.h"
 #include "data/ed_item.h"
 #include "data/ed_stage_string.h"
@@ -42,7 +43,6 @@ constexpr std::int32_t kStageTrailerChecked = 174;
 // (256 MB at this cap).
 constexpr std::int32_t kMaxStageSide = 8192;
 constexpr std::int64_t kMaxStageCells = std::int64_t{1} << 24;
-constexpr std::int32_t kStageMargin = 10;
 
 // One playable level: its settings, its own palette, the placed blocks, characters and items,
 // the backgrounds and its texts. Sizes and cell positions are in 32-pixel cells.

@@ -27,6 +27,7 @@ constexpr int kBackgroundRowCount = 8;
 namespace play_rows {
 constexpr int kShotSheet = 20;  // the shots' sheet; 21 the mirrored sheet, by facing
 constexpr int kMarkSheet = 43;   // marks: the overlay tiles drawn over blocks and characters
+constexpr int kMarkSheetCopy = 44;  // the marks in system memory
 constexpr int kStatusBar = 46;
 constexpr int kAccessory = 49;   // status icons, gauges and the menu cursor
 constexpr int kWord = 51;        // banners and digits
@@ -35,6 +36,8 @@ constexpr int kDarkness = 65;
 constexpr int kLight = 66;
 constexpr int kWork = 67;        // screen-sized work surfaces
 constexpr int kSecondWork = 68;
+constexpr int kLargeWork = 69;        // 1024 x 1024: the character effects' render target
+constexpr int kLargeSystemWork = 70;  // 1024 x 1024 in system memory
 }  // namespace play_rows
 
 // Filled before the program starts; the background rows' file names change at run time.

@@ -151,7 +151,7 @@ const auto kSystemBounds = std::make_tuple(
     Int{"bCarryLives", &cSystemData::bCarryLives, kAnyLow, kAnyHigh, kWhySwitch},
     Int{"bStoryRetryMenu", &cSystemData::bStoryRetryMenu, kAnyLow, kAnyHigh, kWhySwitch},
     Int{"bMapShowLives", &cSystemData::bMapShowLives, kAnyLow, kAnyHigh, kWhySwitch},
-    // A negative count, which says a project has no challenge stages, is taken as 0 where used.
+    // A negative count, which says a project has no challenge stages, is kept: see ChallengeStageCount.
     Int{"nChallengeStages", &cSystemData::nChallengeStages, kAnyLow, kFarStages,
         "the save keeps a record for each stage, made as a save is opened"},
     Int{"bChallengeAllOpen", &cSystemData::bChallengeAllOpen, kAnyLow, kAnyHigh, kWhySwitch},

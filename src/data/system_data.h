@@ -40,6 +40,9 @@ class cSystemData : public cData {
   // Whether the play mode's settings enable ranking kind `kind`, both read through the checked
   // lists: a mode or kind past them is reported.
   bool KeepsRankKind(int mode, int kind) const;
+  // The challenge stages a save keeps records for: a negative count, which a project may give to
+  // say it has none, is 0.
+  int ChallengeStageCount() const { return std::max(nChallengeStages, 0); }
   // Whether the bar of a status entry is in its low state.
   int IsStatusLow(int item, std::int32_t value, std::int32_t maximum) const;
 

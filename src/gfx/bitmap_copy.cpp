@@ -88,9 +88,7 @@ void CopyHiColor(DDSURFACEDATA* lpSD, const BmpImage& bitmap, int cellWidth, int
                          if (b == key.rgbtBlue && g == key.rgbtGreen && r == key.rgbtRed) {
                            pixel = DDTransmitKey;
                          } else {
-                           pixel = static_cast<DWORD>(r * f.nRedMax / 255) << f.nRedShift |
-                                   static_cast<DWORD>(g * f.nGreenMax / 255) << f.nGreenShift |
-                                   static_cast<DWORD>(b * f.nBlueMax / 255) << f.nBlueShift;
+                           pixel = f.Pack(r, g, b);
                            if (pixel == DDTransmitKey) {
                              const bool blueAtMaximum =
                                  static_cast<int>((pixel >> f.nBlueShift) & f.nBlueMax) == f.nBlueMax;

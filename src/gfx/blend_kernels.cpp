@@ -22,8 +22,13 @@ void MakeBlend16Tables(Blend16Tables& tables, const DDPixelLayout& layout) {
     const int mask = masks[c] > 0 && masks[c] < 64 ? masks[c] : 1;
     tables.shift[c] = static_cast<std::uint16_t>(shifts[c]);
     tables.mask[c] = static_cast<std::uint16_t>(mask);
-    for (int v = 0; v < 64; ++v) tables.widen[c][v] = static_cast<BYTE>(v <= mask ? v * 255 / mask : 255);
-    for (int v = 0; v < 256; ++v) tables.narrow[c][v] = static_cast<std::uint16_t>((v * mask / 255) << shifts[c]);
+    for (int v = 0; v < 64; ++v) {
+      const auto field = static_cast<std::uint32_t>(v);
+      tables.widen[c][v] = static_cast<BYTE>(v <= mask ? platform::FieldToComponent(field, mask) : 255);
+    }
+    for (int v = 0; v < 256; ++v) {
+      tables.narrow[c][v] = static_cast<std::uint16_t>(platform::ComponentToField(v, mask) << shifts[c]);
+    }
   }
 }
 

@@ -16,9 +16,9 @@ struct Channel16 {
   int colourTerm;  // the colour byte times (256 - weight), formed once per call
   std::uint32_t Mix(std::uint32_t s, int weight) const {
     if (maximum == 0) return 0;
-    const int c = static_cast<int>((s >> shift) & static_cast<std::uint32_t>(maximum)) * 255 / maximum;
+    const int c = platform::FieldToComponent((s >> shift) & static_cast<std::uint32_t>(maximum), maximum);
     const int mixed = (c * weight + colourTerm) >> 8;
-    return static_cast<std::uint32_t>(mixed * maximum / 255) << shift;
+    return platform::ComponentToField(mixed, maximum) << shift;
   }
 };
 

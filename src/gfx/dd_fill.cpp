@@ -95,7 +95,7 @@ void FillLockedTexture(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeigh
   if (!ClipToRecord(x, y, nWidth, nHeight, width, height, a)) return;
   const DDPixelLayout& f = DDPixelFormat;
   const auto field = [](D3DCOLOR c, int at, int maximum) {
-    return (static_cast<int>((c >> at) & 0xFF) * maximum / 255);
+    return platform::ComponentToField(static_cast<int>((c >> at) & 0xFF), maximum);
   };
   const WORD pixel16 = static_cast<WORD>(
       field(dwColor, 24, f.nAlphaMax) << f.nAlphaShift | field(dwColor, 16, f.nRedMax) << f.nRedShift |
@@ -169,9 +169,7 @@ int DDBuildIndexMap(std::vector<BYTE>* lpMap, DDSURFACEDATA* lpSD) {
     firstEntry[key] = static_cast<BYTE>(i);
   }
   const auto widen = [](DWORD p, int shift, int maximum) {
-    return maximum != 0
-               ? static_cast<DWORD>((p >> shift) & static_cast<DWORD>(maximum)) * 255 / static_cast<DWORD>(maximum)
-               : 0;
+    return static_cast<DWORD>(platform::FieldToComponent((p >> shift) & static_cast<DWORD>(maximum), maximum));
   };
   const bool keyed = d3d && lpSD->lpDT != nullptr && lpSD->lpDT->bColorKey;
   for (int y = 0; y < height; ++y) {

@@ -80,9 +80,9 @@ void TakeTransmitDD(const cSurfaceLock& lock, const char* szFileName) {
 // device packs a clear of it, so that it is the very pixel a key clear leaves on the back buffer.
 void SetBackBufferKeys16(BYTE cbRed, BYTE cbGreen, BYTE cbBlue) {
   const DDPixelLayout& t = DDPixelFormat;
-  const int red = t.nRedMax != 0 ? cbRed * 255 / t.nRedMax : 0;
-  const int green = t.nGreenMax != 0 ? cbGreen * 255 / t.nGreenMax : 0;
-  const int blue = t.nBlueMax != 0 ? cbBlue * 255 / t.nBlueMax : 0;
+  const int red = platform::FieldToComponent(cbRed, t.nRedMax);
+  const int green = platform::FieldToComponent(cbGreen, t.nGreenMax);
+  const int blue = platform::FieldToComponent(cbBlue, t.nBlueMax);
   lpDTCon->dwBackKey =
       0xFF000000u | static_cast<DWORD>(red) << 16 | static_cast<DWORD>(green) << 8 | static_cast<DWORD>(blue);
   lpDTCon->wBackKey16 = static_cast<WORD>(platform::PackArgbNearest(lpDTCon->dwBackKey, lpDTCon->BackBufferFormat));
@@ -168,14 +168,12 @@ void DDSetTransmit(BYTE cbRed, BYTE cbGreen, BYTE cbBlue) {
   }
   if (DDBpp != 16 && DDBpp != 32) return;
   const DDPixelLayout& f = DDPixelFormat;
-  DDTransmitKey = static_cast<DWORD>(cbRed * f.nRedMax / 255) << f.nRedShift |
-                  static_cast<DWORD>(cbGreen * f.nGreenMax / 255) << f.nGreenShift |
-                  static_cast<DWORD>(cbBlue * f.nBlueMax / 255) << f.nBlueShift;
+  DDTransmitKey = f.Pack(cbRed, cbGreen, cbBlue);
   if (DDBpp != 16) return;
   DDTransmitKey &= 0xFFFF;
   ErrLog("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！");
   const auto widen = [](DWORD key, int shift, int maximum) {
-    return maximum != 0 ? static_cast<int>(Field(key, shift, maximum)) * 255 / maximum : 0;
+    return platform::FieldToComponent(Field(key, shift, maximum), maximum);
   };
   DebugBoxF("Tr %d RGB32(%d,%d,%d) -> RGB16(%d,%d,%d)", static_cast<int>(DDTransmitKey), cbRed, cbGreen, cbBlue,
             widen(DDTransmitKey, f.nRedShift, f.nRedMax), widen(DDTransmitKey, f.nGreenShift, f.nGreenMax),
@@ -234,7 +232,7 @@ int DDSetPalette_UnPal(PALETTEENTRY* lpPalette, DDSURFACEDATA* lpSD) {
   }
   const DDPixelLayout& f = DDPixelFormat;
   const auto widen = [](DWORD p, int shift, int maximum) {
-    return static_cast<BYTE>(maximum != 0 ? static_cast<int>(Field(p, shift, maximum)) * 255 / maximum : 0);
+    return static_cast<BYTE>(platform::FieldToComponent(Field(p, shift, maximum), maximum));
   };
   for (int n = 0; n < 256; ++n) {
     const int x = n % 16, y = 8 + n / 16;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/video/pixel_format.h"
 #include "platform/video/render_types.h"
 
 // The drawing library's small value types. Widths are those of the records the library has
@@ -38,7 +39,7 @@ struct RGBTRIPLE {
 };
 
 // Shift and maximum of each channel of a pixel layout (DDPixelFormat, DDBackPixelFormat):
-// a component c of 0..255 enters as (c * maximum / 255) << shift, a field reads back as
+// a component c of 0..255 enters as ComponentToField(c, maximum) << shift, a field reads back as
 // (pixel >> shift) & maximum.
 struct DDPixelLayout {
   std::int32_t nRedShift = 0;
@@ -50,6 +51,13 @@ struct DDPixelLayout {
   std::int32_t nBlueMax = 0;
   std::int32_t nAlphaMax = 0;
   bool operator==(const DDPixelLayout&) const = default;
+
+  // Three components of 0..255 as a pixel of the layout, without alpha.
+  std::uint32_t Pack(int red, int green, int blue) const {
+    return platform::ComponentToField(red, nRedMax) << nRedShift |
+           platform::ComponentToField(green, nGreenMax) << nGreenShift |
+           platform::ComponentToField(blue, nBlueMax) << nBlueShift;
+  }
 };
 
 // Memory of a Direct3D record's texture.

@@ -173,9 +173,9 @@ bool Font::Create(const char* szFace, int nWidth, int nHeight, int nSpacing, int
   } else if (DDCtx != nullptr) {
     DWORD r = entry.peRed, g = entry.peGreen, b = entry.peBlue;
     if (DDBpp == 16) {
-      r = DDPixelFormat.nRedMax != 0 ? r * 255 / static_cast<DWORD>(DDPixelFormat.nRedMax) : 0;
-      g = DDPixelFormat.nGreenMax != 0 ? g * 255 / static_cast<DWORD>(DDPixelFormat.nGreenMax) : 0;
-      b = DDPixelFormat.nBlueMax != 0 ? b * 255 / static_cast<DWORD>(DDPixelFormat.nBlueMax) : 0;
+      r = static_cast<DWORD>(platform::FieldToComponent(r, DDPixelFormat.nRedMax));
+      g = static_cast<DWORD>(platform::FieldToComponent(g, DDPixelFormat.nGreenMax));
+      b = static_cast<DWORD>(platform::FieldToComponent(b, DDPixelFormat.nBlueMax));
     }
     m_dwColor = r | g << 8 | b << 16;
     m_hFont = platform::TextFont::Create(m_szFace, nHeight, nWidth);

@@ -5,6 +5,7 @@
 #include "gfx/mosaic_kernels.h"
 #include "gfx/mosaic_quotient.h"
 #include "gfx/pixel_layouts.h"
+#include "platform/video/field_scale.h"
 #include "platform/video/kernel_choice.h"
 
 namespace {
@@ -23,9 +24,12 @@ template <int RedShift>
     if constexpr (RedShift == 0) {
       colour = red << 16 | green << 8 | blue;
     } else {
-      // Narrow5 and Narrow6 (field_scale.h) in 32-bit lanes: the products stay below 2^16.
-      constexpr unsigned kGreenScale = RedShift == 11 ? 253 : 249, kGreenShift = RedShift == 11 ? 10 : 11;
-      colour = (red * 249 >> 11) << RedShift | (green * kGreenScale >> kGreenShift) << 5 | blue * 249 >> 11;
+      // Narrow5 and Narrow6 in 32-bit lanes: the products stay below 2^16.
+      using platform::kNarrow5Factor, platform::kNarrow5Shift;
+      constexpr unsigned kGreenFactor = RedShift == 11 ? platform::kNarrow6Factor : kNarrow5Factor;
+      constexpr unsigned kGreenShift = RedShift == 11 ? platform::kNarrow6Shift : kNarrow5Shift;
+      colour = (red * kNarrow5Factor >> kNarrow5Shift) << RedShift | (green * kGreenFactor >> kGreenShift) << 5 |
+               blue * kNarrow5Factor >> kNarrow5Shift;
     }
     const bool alone = (s.count == 0) | (keyed & (colour == key));
     colours[k] = alone ? kLeftAlone : colour;  // kLeftAlone is all ones
@@ -63,11 +67,12 @@ void FloatColoursBaseline(const ChannelSums* sums, int n, DWORD key, bool keyed,
     if constexpr (RedShift == 0) {
       colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
     } else {
-      const __m128i by249 = _mm_set1_epi32(249);
-      const __m128i fieldR = _mm_srli_epi32(_mm_mullo_epi16(r, by249), 11);
-      const __m128i fieldG = RedShift == 11 ? _mm_srli_epi32(_mm_mullo_epi16(g, _mm_set1_epi32(253)), 10)
-                                            : _mm_srli_epi32(_mm_mullo_epi16(g, by249), 11);
-      const __m128i fieldB = _mm_srli_epi32(_mm_mullo_epi16(b, by249), 11);
+      const __m128i byNarrow5 = _mm_set1_epi32(platform::kNarrow5Factor);
+      const __m128i fieldR = _mm_srli_epi32(_mm_mullo_epi16(r, byNarrow5), platform::kNarrow5Shift);
+      const __m128i byNarrow6 = _mm_set1_epi32(platform::kNarrow6Factor);
+      const __m128i fieldG = RedShift == 11 ? _mm_srli_epi32(_mm_mullo_epi16(g, byNarrow6), platform::kNarrow6Shift)
+                                            : _mm_srli_epi32(_mm_mullo_epi16(g, byNarrow5), platform::kNarrow5Shift);
+      const __m128i fieldB = _mm_srli_epi32(_mm_mullo_epi16(b, byNarrow5), platform::kNarrow5Shift);
       colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(fieldR, RedShift), _mm_slli_epi32(fieldG, 5)), fieldB);
     }
     const __m128i alone = _mm_or_si128(none, _mm_and_si128(keyedLanes, _mm_cmpeq_epi32(colour, keys)));
@@ -104,11 +109,13 @@ template <int RedShift>
     } else {
       // The loop's narrowing by 16-bit multiplies: each lane's high half is zero and its
       // product below 2^16.
-      const __m256i by249 = _mm256_set1_epi32(249);
-      const __m256i fieldR = _mm256_srli_epi32(_mm256_mullo_epi16(r, by249), 11);
-      const __m256i fieldG = RedShift == 11 ? _mm256_srli_epi32(_mm256_mullo_epi16(g, _mm256_set1_epi32(253)), 10)
-                                            : _mm256_srli_epi32(_mm256_mullo_epi16(g, by249), 11);
-      const __m256i fieldB = _mm256_srli_epi32(_mm256_mullo_epi16(b, by249), 11);
+      const __m256i byNarrow5 = _mm256_set1_epi32(platform::kNarrow5Factor);
+      const __m256i fieldR = _mm256_srli_epi32(_mm256_mullo_epi16(r, byNarrow5), platform::kNarrow5Shift);
+      const __m256i byNarrow6 = _mm256_set1_epi32(platform::kNarrow6Factor);
+      const __m256i fieldG = RedShift == 11
+                                 ? _mm256_srli_epi32(_mm256_mullo_epi16(g, byNarrow6), platform::kNarrow6Shift)
+                                 : _mm256_srli_epi32(_mm256_mullo_epi16(g, byNarrow5), platform::kNarrow5Shift);
+      const __m256i fieldB = _mm256_srli_epi32(_mm256_mullo_epi16(b, byNarrow5), platform::kNarrow5Shift);
       colour = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(fieldR, RedShift), _mm256_slli_epi32(fieldG, 5)),
                                fieldB);
     }
@@ -172,11 +179,10 @@ void BandColours16(const ChannelSums* sums, int blocks, int mostCounted, const D
     return;
   }
   const int shifts[3] = {layout.nRedShift, layout.nGreenShift, layout.nBlueShift};
-  const unsigned maxes[3] = {static_cast<unsigned>(std::max(layout.nRedMax, 1)),
-                             static_cast<unsigned>(std::max(layout.nGreenMax, 1)),
-                             static_cast<unsigned>(std::max(layout.nBlueMax, 1))};
+  const int maxes[3] = {std::max(layout.nRedMax, 1), std::max(layout.nGreenMax, 1), std::max(layout.nBlueMax, 1)};
   ReciprocalColours(sums, blocks, key, keyed, colours, [&](unsigned red, unsigned green, unsigned blue) {
-    return (red * maxes[0] / 255) << shifts[0] | (green * maxes[1] / 255) << shifts[1] |
-           (blue * maxes[2] / 255) << shifts[2];
+    return platform::ComponentToField(static_cast<int>(red), maxes[0]) << shifts[0] |
+           platform::ComponentToField(static_cast<int>(green), maxes[1]) << shifts[1] |
+           platform::ComponentToField(static_cast<int>(blue), maxes[2]) << shifts[2];
   });
 }

@@ -250,7 +250,8 @@ const std::uint64_t* WidenedPixels(const DDPixelLayout& layout) {
     for (int c = 0; c < 3; ++c) {
       const int max = maxes[c];
       const auto field = static_cast<int>((p >> shifts[c]) & (static_cast<unsigned>(max) & 63));
-      entry |= static_cast<std::uint64_t>(std::min(field, max) * 255 / max) << (16 * c);
+      const auto kept = static_cast<std::uint32_t>(std::min(field, max));
+      entry |= static_cast<std::uint64_t>(platform::FieldToComponent(kept, max)) << (16 * c);
     }
     cache.table[p] = entry;
   }

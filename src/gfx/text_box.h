@@ -6,3 +6,7 @@
 // menu font, at (x, y) on the back buffer, each line after a blank column for the menu cursor
 // when `cursor` is set. Nothing for a count of 0.
 void DrawTextBox(int x, int y, int first, int count, int cursor);
+
+// The menu cursor: the accessory sheet's cell `size` dots square from (sx, 0), keyed, at (x, y) on
+// the back buffer.
+void DrawCursorCell(int x, int y, int size, int sx);

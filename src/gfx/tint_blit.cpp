@@ -68,7 +68,9 @@ void TintSoftwareD3D(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACE
   const float a = static_cast<float>(weight) * 0.003921569f;
   const DDPixelLayout& f = DDPixelFormat;
   const int masks[3] = {DDBpp == 32 ? 255 : f.nRedMax, DDBpp == 32 ? 255 : f.nGreenMax, DDBpp == 32 ? 255 : f.nBlueMax};
-  const int tint[3] = {p.peRed * masks[0] / 255, p.peGreen * masks[1] / 255, p.peBlue * masks[2] / 255};
+  const int tint[3] = {static_cast<int>(platform::ComponentToField(p.peRed, masks[0])),
+                       static_cast<int>(platform::ComponentToField(p.peGreen, masks[1])),
+                       static_cast<int>(platform::ComponentToField(p.peBlue, masks[2]))};
   float rest[3];
   for (int c = 0; c < 3; ++c) rest[c] = static_cast<float>(tint[c]) * (1.0f - a);
   if (DDBpp == 32) {
@@ -152,10 +154,11 @@ bool TintSoftwareDD(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACED
     for (int c = 0; c < 3; ++c) {
       map.shift[c] = shifts[c];
       map.mask[c] = static_cast<unsigned>(masks[c]);
-      const int tint = pal[c] * 255 / masks[c];
+      const int tint = platform::FieldToComponent(static_cast<std::uint32_t>(pal[c]), masks[c]);
       for (int v = 0; v <= masks[c] && v < 64; ++v) {
-        map.word[c][v] =
-            static_cast<WORD>((HalveToward(v * 255 / masks[c], tint, steps) * masks[c] / 255) << shifts[c]);
+        const int widened = platform::FieldToComponent(static_cast<std::uint32_t>(v), masks[c]);
+        const int halved = HalveToward(widened, tint, steps);
+        map.word[c][v] = static_cast<WORD>(platform::ComponentToField(halved, masks[c]) << shifts[c]);
       }
     }
     map.keyMask = 0xFFFF;

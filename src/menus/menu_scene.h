@@ -54,6 +54,9 @@ DDSURFACEDATA* CreateMenuImage(DDSurfaceList& images, SurfaceDefList& defs, int 
 // A full-screen menu page into `image`: the 32-dot font's frame and the heading centred at y 32.
 void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading);
 
+// The interface text that labels a save's total of clears (the world menu's and the stage select's).
+inline constexpr int kTextTotal = 4;
+
 // A label with a number after it in the 16-dot font, as one line centred on x = centre.
 struct CentredLine {
   int left = 0;

@@ -19,6 +19,7 @@
 #include "gfx/game_fonts.h"
 #include "gfx/palette_animation.h"
 #include "gfx/surface_records.h"
+#include "gfx/text_box.h"
 #include "gfx/surface_table.h"
 #include "input/menu_cursor.h"
 #include "sound/game_sound_link.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kAccessory = 49;
+constexpr int kAccessory = play_rows::kAccessory;
 constexpr int kWindowSheet = 45;
 constexpr int kMaxRows = 6;
 constexpr int kTop = 96;
@@ -61,7 +62,7 @@ std::string ValueText(int kind) {
 }
 
 void BlitAccessory(int x, int y, int sx) {
-  if (Drawing()) DDBlt(&SDBackBuffer, x, y, 16, 16, &SurfaceRecords[kAccessory], sx, 0, DDBLT_KEYED);
+  if (Drawing()) DrawCursorCell(x, y, 16, sx);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "gfx/game_fonts.h"
 #include "gfx/palette_animation.h"
 #include "gfx/surface_records.h"
+#include "gfx/text_box.h"
 #include "gfx/surface_table.h"
 #include "input/menu_cursor.h"
 #include "sound/sound_effects.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kAccessory = 49;
+constexpr int kAccessory = play_rows::kAccessory;
 constexpr int kWindowSheet = 45;
 constexpr int kPage = 10;
 constexpr int kTop = 160;
@@ -38,7 +39,7 @@ constexpr int kChallengeMode = 1;
 constexpr int kChallengeTitleEntry = 2;
 
 enum : int { kStateFadeIn, kStateList, kStateExit };
-enum : int { kTextStageLabel = 0, kTextBestHeader = 3, kTextTotal = 4 };
+enum : int { kTextStageLabel = 0, kTextBestHeader = 3 };
 
 // Through the checked list: a text the project's list lacks is reported.
 const std::string& Text(int index) { return SystemData.Texts[index]; }
@@ -181,8 +182,7 @@ void cSceneStageSelect::List() {
   }
   DrawFrame();
   if (MenuDrawing()) {
-    DDBlt(&SDBackBuffer, MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 32, 32, &SurfaceRecords[kAccessory], 0, 0,
-          DDBLT_KEYED);
+    DrawCursorCell(MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 32, 0);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "data/save_data.h"
 #include "data/save_slots.h"
+#include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "data/system_sounds.h"
 #include "data/world_map.h"
@@ -19,6 +20,7 @@
 #include "gfx/game_fonts.h"
 #include "gfx/palette_animation.h"
 #include "gfx/surface_records.h"
+#include "gfx/text_box.h"
 #include "gfx/surface_table.h"
 #include "input/menu_cursor.h"
 #include "menus/replay_dialog.h"
@@ -30,7 +32,6 @@ namespace {
 
 constexpr int kTitlePicture = 47;
 constexpr int kModeSheet = 48;
-constexpr int kAccessory = 49;
 constexpr int kWindowSheet = 45;
 
 constexpr int kMaxRows = 7;
@@ -38,8 +39,6 @@ constexpr int kRowHeight = 32;
 
 enum : int { kStateFadeIn, kStateMenu, kStateContinue, kStateExit };
 enum : int { kEntryNewGame, kEntryContinue, kEntryChallenge, kEntryFree, kEntryReplay, kEntryOptions, kEntryEnd };
-
-constexpr int kStoryMode = 0;
 
 bool Drawing() { return MenuDrawing(); }
 
@@ -153,44 +152,43 @@ void cSceneTitle::Menu() {
   }
   DrawFrame(false);
   if (Drawing()) {
-    DDBlt(&SDBackBuffer, MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 32, 32, &SurfaceRecords[kAccessory], 0, 0,
-          DDBLT_KEYED);
+    DrawCursorCell(MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 32, 0);
   }
 }
 
 void cSceneTitle::Decide(int entry) {
   switch (entry) {
     case kEntryNewGame:
-      EnterMode(kStoryMode);
+      EnterMode(kPlayStory);
       NewGameReset();
       SceneMgr.NextScene = kSceneWorldMap;
       m_nState = kStateExit;
       break;
     case kEntryContinue:
-      EnterMode(kStoryMode);
+      EnterMode(kPlayStory);
       MenuCursor.Push(0);
       m_nState = kStateContinue;
       m_nSubState = 0;
       break;
     case kEntryChallenge:
-      EnterMode(1);
+      EnterMode(kPlayChallenge);
       // A challenge file that does not read starts the challenges afresh.
       if (SaveDataCur.LoadChallenge() == 0) {
         SaveDataCur.Reset();
-        SaveDataCur.m_Challenge.assign(static_cast<std::size_t>(std::max(SystemData.nChallengeStages, 0)), cData2Int{});
+        SaveDataCur.m_Challenge.assign(static_cast<std::size_t>(SystemData.ChallengeStageCount()), cData2Int{});
       }
       SceneMgr.NextScene = kSceneStageSelect;
       m_nState = kStateExit;
       break;
     case kEntryFree:
-      EnterMode(2);
+      EnterMode(kPlayFree);
       if (RequestFileDialog(kRequestOpenStage) != 0) {
         SceneMgr.NextScene = kScenePlay;
         m_nState = kStateExit;
       }
       break;
     case kEntryReplay:
-      EnterMode(3);
+      EnterMode(kPlayReplay);
       if (RequestReplayLoad()) {
         SceneMgr.NextScene = kScenePlay;
         m_nState = kStateExit;
@@ -237,8 +235,7 @@ void cSceneTitle::Continue() {
   DDBlt(&SDBackBuffer, 0, 0, 640, 480, &SurfaceRecords[kTitlePicture], 0, 0, DDBLT_OPAQUE);
   AnimatePalette();
   DrawSlotListAt(m_nSlotTop);
-  DDBlt(&SDBackBuffer, MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 16, 16, &SurfaceRecords[kAccessory], 64, 0,
-        DDBLT_KEYED);
+  DrawCursorCell(MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 16, 64);
 }
 
 void cSceneTitle::Exit() {
@@ -256,5 +253,5 @@ void NewGameReset() {
   save.m_nMapPrevX = WorldMap.nStartX;
   save.m_nMapPrevY = WorldMap.nStartY;
   save.m_nLap = 0;
-  save.SetStartLives(kStoryMode);
+  save.SetStartLives(kPlayStory);
 }

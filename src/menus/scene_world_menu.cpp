@@ -7,6 +7,7 @@
 #include "core/strings.h"
 #include "data/save_data.h"
 #include "data/save_slots.h"
+#include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "data/system_sounds.h"
 #include "gfx/core_blit.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kWindowSheet = 45;
 constexpr int kSymbols = 50;
-constexpr int kAccessory = 49;
+constexpr int kAccessory = play_rows::kAccessory;
 constexpr int kSurfaceRows[] = {kWindowSheet, kSymbols, kAccessory};
 constexpr int kMaxRows = 4;
 // Entries 0 to 3 (save, auto-save, back, to the title) have the states from kStateSave on.
@@ -38,7 +39,6 @@ constexpr int kRowHeight = 16;
 
 enum : int { kStateFadeIn, kStateMenu, kStateSave, kStateAutoSave, kStateBack, kStateToTitle, kStateExit };
 enum : int {
-  kTextTotal = 4,
   kTextSaveQuestion = 12,
   kTextAutoSaveQuestion = 14,
   kTextNoSlot = 16,
@@ -46,7 +46,7 @@ enum : int {
 };
 
 void Cursor(int x, int y, int sx) {
-  if (MenuDrawing()) DDBlt(&SDBackBuffer, x, y, 16, 16, &SurfaceRecords[kAccessory], sx, 0, DDBLT_KEYED);
+  if (MenuDrawing()) DrawCursorCell(x, y, 16, sx);
 }
 
 void ClearScreen() {

@@ -1,5 +1,6 @@
 // What the special block under the hero's feet does to the hero.
 #include "world/scene_play.h"
+#include "world/motion_helpers.h"
 #include "core/world_math.h"
 #include "world/world_sound.h"
 
@@ -28,8 +29,7 @@ int cScenePlay::ApplyBlockEffect(cPlayer& hero) {
         hero.bAscending = 1;
         hero.bJumpReady = 0;
         // Without gravity the spring's rise has no end to count to: the hold starts full at b.
-        const double g = Units.dGravityPerStep;
-        hero.nJumpHold = TruncToInt(Units.subSteps - (g != 0 ? hero.vy / g : 0.0));
+        hero.nJumpHold = ApexSubSteps(hero.vy, Units.dGravityPerStep, Units.subSteps);
         break;
       }
       case kEffectNoJump: hero.bJumpCut = 1; break;

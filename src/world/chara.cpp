@@ -78,8 +78,8 @@ void cChara::Init(int number, cEdChara& placement, const cItemObj* heldItem, dou
     const int ah = st.nCharaShotBox[1];
     Attack.SetBoth(16 - (aw >> 1) - Rect.offX, 16 - (ah >> 1) - Rect.offY, aw, ah);
   }
-  right = x + nWidth - 1;
-  bottom = y + nHeight - 1;
+  SetRightFromX();
+  SetBottomFromY();
   SetScale(placement.nGiant, 1);
   nIconCounter = 0;
   if (heldItem != nullptr) {

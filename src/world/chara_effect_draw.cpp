@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "data/database.h"
+#include "data/surface_defs.h"
 #include "gfx/alpha_blit.h"
 #include "gfx/blend_table.h"
 #include "gfx/blur_mosaic.h"
@@ -30,10 +31,10 @@ constexpr int kKeyed = DDBLT_KEYED;
 constexpr double kRoot2 = 1.4142135623730951;
 // The large work texture of the character draw effects: a render target under Direct3D, so
 // that a draw state reaches the scaled copy.
-constexpr int kWorkRow = 69;
+constexpr int kWorkRow = play_rows::kLargeWork;
 // The large work texture in system memory: the lens's square, and the intermediate of a giant
 // picture (whose copy already holds its draw state).
-constexpr int kSystemWorkRow = 70;
+constexpr int kSystemWorkRow = play_rows::kLargeSystemWork;
 
 // The extras are read from the forward record even while the effect runs backwards: the
 // backwards copy swaps parameters 2 and 3, which for the blinking kinds would put the blink
@@ -185,6 +186,9 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
   const int T = c.Rect.top;
   const int pw = s.w;
   const int ph = s.h;
+  // The picture's middle, which the turning, circle and lens kinds work about.
+  const auto midX = [&] { return L + pw / 2; };
+  const auto midY = [&] { return T + ph / 2; };
   draw = draw && target != nullptr && s.surface != nullptr;
   if (kind == 0) {
     if (draw) Plain(target, L, T, s);
@@ -229,13 +233,13 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         if (DDBackend == 0 && s.scaled) {
           RotateThroughSquare(target, c, s, TruncToInt(v));
         } else {
-          DDBltRotate(target, L + pw / 2, T + ph / 2, pw, ph, pw / 2, ph / 2, TruncToInt(v), s.surface, s.sx, s.sy,
+          DDBltRotate(target, midX(), midY(), pw, ph, pw / 2, ph / 2, TruncToInt(v), s.surface, s.sx, s.sy,
                       kKeyed);
         }
         break;
       case 8:
         // The rotation's point is where the pivot, the picture's centre, lands.
-        DDBltRotate(target, L + pw / 2, T + ph / 2, pw, ph, pw / 2, ph / 2, TruncToInt(v), s.surface, s.sx, s.sy,
+        DDBltRotate(target, midX(), midY(), pw, ph, pw / 2, ph / 2, TruncToInt(v), s.surface, s.sx, s.sy,
                     kKeyed);
         break;
       case 9: {
@@ -254,7 +258,7 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         // otherwise both follow the giant scale, also for a large cell already drawn at that size.
         const int g = DDBackend == 0 && !s.scaled ? 1 : s.k;
         // The band held to 32 bits: a record's band times the giant scale may pass them.
-        DDBltCircle(target, L + pw / 2, T + ph / 2, pw / 2, ph / 2, TruncToInt(g * v), SaturatedMul(g, p4), s.surface,
+        DDBltCircle(target, midX(), midY(), pw / 2, ph / 2, TruncToInt(g * v), SaturatedMul(g, p4), s.surface,
                     s.sx + pw / 2, s.sy + ph / 2, kKeyed);
         break;
       }
@@ -285,8 +289,8 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         DDFillRect(square, 0, 0, side, side, 0);
         DDBlt(square, static_cast<int>(g - pw / 2 - dx), static_cast<int>(g - ph / 2 - dy), pw, ph, s.surface, s.sx, s.sy,
               0);
-        const int lensX = static_cast<int>(L + pw / 2 + dx);
-        const int lensY = static_cast<int>(T + ph / 2 + dy);
+        const int lensX = static_cast<int>(midX() + dx);
+        const int lensY = static_cast<int>(midY() + dy);
         CharaPictureSource fromSquare = s;
         fromSquare.surface = square;
         fromSquare.scaled = true;  // the square is the intermediate's source now, not the sheet

@@ -25,6 +25,15 @@ int SheetSlot(int effect, int scaled) { return SaturateToInt(std::int64_t{effect
 
 bool StretchedDirectDraw() { return DDCtx != nullptr && SystemIni.DD_VideoStretch != 0; }
 
+// Where a map position lies on the screen: the position and the scroll each truncated first.
+struct ScreenPlace {
+  int x, y;
+};
+ScreenPlace ScreenPlaceOf(double x, double y) {
+  const ScreenView view = Scene().View();
+  return {TruncToInt(x) - view.left, TruncToInt(y) - view.top};
+}
+
 }  // namespace
 
 int cEffectObj::Draw(DDSURFACEDATA* target, bool step) {
@@ -37,8 +46,7 @@ int cEffectObj::Draw(DDSURFACEDATA* target, bool step) {
     f = Anime.GetValue();
   }
   const cScenePlay& s = Scene();
-  const int px = TruncToInt(x) - TruncToInt(s.ScrollX.dPos);
-  const int py = TruncToInt(y) - TruncToInt(s.ScrollY.dPos);
+  const auto [px, py] = ScreenPlaceOf(x, y);
   DDSURFACEDATA* plain = Listed(s.EffectSurfaces, SheetSlot(nIndex, 0));
   if (bScaled == 0) {
     if (plain != nullptr) DDBlt(target, px, py, nWidth, nHeight, plain, SaturatedMul(f, nWidth), 0, DDBLT_KEYED);
@@ -68,10 +76,10 @@ void cPictureObj::Init(int picture, double px, double py, int width, int height,
   nExtra1 = extra1;
   nExtra2 = extra2;
   if (screenFixed != 0) {
-    const cScenePlay& s = Scene();
     bFixed = 1;
-    nFixedX = TruncToInt(x) - TruncToInt(s.ScrollX.dPos);
-    nFixedY = TruncToInt(y) - TruncToInt(s.ScrollY.dPos);
+    const ScreenPlace at = ScreenPlaceOf(x, y);
+    nFixedX = at.x;
+    nFixedY = at.y;
   }
 }
 
@@ -81,9 +89,8 @@ int cPictureObj::Draw(DDSURFACEDATA* target, DDSURFACEDATA* picture, bool paused
     if (nTimeLeft < 0) return 1;
     --nTimeLeft;
   }
-  const cScenePlay& s = Scene();
-  const int px = bFixed != 0 ? nFixedX : TruncToInt(x) - TruncToInt(s.ScrollX.dPos);
-  const int py = bFixed != 0 ? nFixedY : TruncToInt(y) - TruncToInt(s.ScrollY.dPos);
+  const ScreenPlace at = bFixed != 0 ? ScreenPlace{nFixedX, nFixedY} : ScreenPlaceOf(x, y);
+  const int px = at.x, py = at.y;
   nDrawnX = px;
   nDrawnY = py;
   if (picture == nullptr) return 0;

@@ -165,7 +165,7 @@ void cGameObj::RecomputeCellsY() { CellsOf(y, bottom, nCellT, nCellB); }
 
 int cGameObj::ClampX(int mode) {
   const int code = ClampAxis(x, nWidth, Scene().ScrollX, mode, ClampCodes{1, 1, 2, 2, 3});
-  right = x + nWidth - 1;
+  SetRightFromX();
   UpdateBoxX();
   CellsOf(x, right, nCellL, nCellR);
   if (Slots.Any()) NotifyObjectMoved(*this);
@@ -174,7 +174,7 @@ int cGameObj::ClampX(int mode) {
 
 int cGameObj::ClampY(int mode) {
   const int code = ClampAxis(y, nHeight, Scene().ScrollY, mode, ClampCodes{1, 4, 2, 5, 6});
-  bottom = y + nHeight - 1;
+  SetBottomFromY();
   UpdateBoxY();
   CellsOf(y, bottom, nCellT, nCellB);
   if (Slots.Any()) NotifyObjectMoved(*this);

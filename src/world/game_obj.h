@@ -109,6 +109,9 @@ class cGameObj {
     return inX && inY;
   }
   bool IsInStage(bool wholeMap) const;
+  // The box's far edges from its place and size.
+  void SetRightFromX() { right = SpanLast(x, nWidth); }
+  void SetBottomFromY() { bottom = SpanLast(y, nHeight); }
   bool IsOutOfRange(const cStageParam& p) const;
   int ClampX(int mode);
   int ClampY(int mode);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/small_types.h"
 #include "core/trunc_to_int.h"
 
 // A character's body or attack box: its extents in map pixels and where it sits in the
@@ -29,11 +30,11 @@ struct HitBox {
   // past the position stays on its side instead of wrapping round the range.
   void PlaceX(int pos) {
     left = static_cast<double>(pos) + offX;
-    right = left + width - 1;
+    right = SpanLast(left, width);
   }
   void PlaceY(int pos) {
     top = static_cast<double>(pos) + offY;
-    bottom = top + height - 1;
+    bottom = SpanLast(top, height);
   }
 };
 

@@ -26,12 +26,16 @@ double JumpSpeedFromDots(double dots, double g) {
   return (-g - (radicand > 0 ? std::sqrt(radicand) : 0.0)) * 0.5;
 }
 
+int ApexSubSteps(double v, double g, int subSteps) {
+  const double fall = g != 0.0 ? v / g : 0.0;
+  return TruncToInt(subSteps - fall);
+}
+
 int ApexTenths(double v, double g, int subSteps) {
   // A stage without gravity has no apex: the rise counts as no time, and the command lasts the
   // one tenth every jump gets, instead of dividing by zero. No sub-steps at all (a stage not set
   // up) gives that tenth too.
-  const double fall = g != 0.0 ? v / g : 0.0;
-  const int n = TruncToInt(subSteps - fall);
+  const int n = ApexSubSteps(v, g, subSteps);
   if (subSteps == 0) return 1;
   return n / subSteps / 6 + 1;
 }

@@ -13,8 +13,10 @@ double PerSecondToPerStep(double value, double subSteps);
 // Initial vertical speed of a jump d pixels high under gravity g per sub-step (negative =
 // up); where the root has no real value (a negative height or gravity) it counts as 0.
 double JumpSpeedFromDots(double dots, double g);
-// Sub-steps to frames to tenths of a second to the top of a jump starting at speed v; v / g
-// counts as 0 when g is 0.
+// The count a jump's hold starts at, and the apex's measure: b - v / g for a jump starting at
+// speed v, truncated, where v / g counts as 0 when g is 0 (a stage without gravity has no apex).
+int ApexSubSteps(double v, double g, int subSteps);
+// The same in frames, then tenths of a second.
 int ApexTenths(double v, double g, int subSteps);
 
 // Knock-back speeds of strength t along (dx, dy), shared by the sum of the absolute

@@ -9,9 +9,9 @@ OverlaySurfaces SelectOverlaySurfaces() {
   const bool directDraw = DDBackend == 0;
   if (directDraw && SystemIni.DD_VideoStretch != 0) {
     s.markRow = play_rows::kMarkSheet;
-    s.workRow = 67;
+    s.workRow = play_rows::kWork;
   }
-  s.thirdRow = directDraw ? 68 : 70;
+  s.thirdRow = directDraw ? play_rows::kSecondWork : play_rows::kLargeSystemWork;
   return s;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/surface_defs.h"
+
 // Surface-table rows the character drawing takes by backend: the overlay tiles chosen at play
 // start, and a shot's row.
 struct OverlaySurfaces {
-  int markRow = 44;
-  int workRow = 68;
-  int thirdRow = 70;
+  int markRow = play_rows::kMarkSheetCopy;
+  int workRow = play_rows::kSecondWork;
+  int thirdRow = play_rows::kLargeSystemWork;
 };
 
 OverlaySurfaces SelectOverlaySurfaces();

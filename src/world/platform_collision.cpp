@@ -209,7 +209,7 @@ namespace {
 bool TrialBlocked(cScenePlay& s, cCharaBase& c, double newY, int excludedPlatform) {
   cGameObj trial = static_cast<const cGameObj&>(c);
   trial.y = newY;
-  trial.bottom = newY + c.nHeight - 1;
+  trial.SetBottomFromY();
   trial.RecomputeCellsY();
   if (trial.TouchesBlock()) return true;
   return excludedPlatform >= 0 && s.OverlapsOtherSolidChara(trial, excludedPlatform);

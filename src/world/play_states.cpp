@@ -63,7 +63,7 @@ void DrawMenuBox(int first, int count, int left, int top) {
   if (!Drawing() || count <= 0) return;
   DrawTextBox(left, top, first, count, 1);
   const MenuCursorPos& cursor = *MenuCursor.m_pCur;
-  DDBlt(&SDBackBuffer, cursor.x, cursor.y, 16, 16, &SurfaceRecords[kAccessoryRow], 64, 0, DDBLT_KEYED);
+  DrawCursorCell(cursor.x, cursor.y, 16, 64);
 }
 
 // The sound of a cursor key: any vertical direction.
@@ -196,9 +196,9 @@ namespace {
 // Whether the pause menu offers a retry.
 bool PauseRetryAllowed() {
   switch (SceneMgr.PlayMode) {
-    case 2: return true;
-    case 0: return SystemData.bStoryPauseRetry != 0 && StageCleared(SaveDataCur);
-    case 1: return SystemData.bChallengePauseRetry != 0 && ChallengeStageCleared(SaveDataCur);
+    case kPlayFree: return true;
+    case kPlayStory: return SystemData.bStoryPauseRetry != 0 && StageCleared(SaveDataCur);
+    case kPlayChallenge: return SystemData.bChallengePauseRetry != 0 && ChallengeStageCleared(SaveDataCur);
     default: return false;
   }
 }
@@ -399,7 +399,7 @@ void cScenePlay::ResolveHeroDeath() {
   }
   if (Stage.bApplyHeroStatus != 0) SaveDataCur.ClearFlagged(0);
   SaveDataCur.RestoreSnapshot(0);
-  if (SceneMgr.PlayMode == 0 && SystemData.bStoryRetryMenu != 0) {
+  if (SceneMgr.PlayMode == kPlayStory && SystemData.bStoryRetryMenu != 0) {
     m_nSubState = 0;
     m_nState = kPlayRetry;
     return;

@@ -64,8 +64,8 @@ void cPlayer::SetFlightMode(int mode, int scaleToo) {
     // The boxes were just set at scale 1.
     ScaleBoxes(k);
   }
-  right = x + nWidth - 1;
-  bottom = y + nHeight - 1;
+  SetRightFromX();
+  SetBottomFromY();
   BuildHitBoxList();
 }
 

@@ -47,16 +47,18 @@ void cScenePlay::SetUnits(std::int32_t hitLevel, double gravity) {
 bool cScenePlay::BuildBlockMap() {
   const int w = std::max(Stage.nWidth, 0);
   const int h = std::max(Stage.nHeight, 0);
-  // The row stride is the smallest power of two above w + 19, so a cell address is a shift.
-  const int shift = std::bit_width(static_cast<unsigned>(w + 19));
+  // A row holds the margin on both sides; the stride is the smallest power of two not below
+  // that, so a cell address is a shift.
+  const int across = w + 2 * kStageMargin, down = h + 2 * kStageMargin;
+  const int shift = std::bit_width(static_cast<unsigned>(across - 1));
   ScrollX.nAxis = 0;
   ScrollX.nView = 640;
-  ScrollX.nMargin = 10;
+  ScrollX.nMargin = kStageMargin;
   // A stored pixel size that is not positive stands for the blocks' own; one beyond them is
   // taken as theirs, so that a damaged file cannot ask for a field of any size.
   const auto pixels = [](std::int32_t stored, int blocks) { return stored > 0 && stored < blocks * 32 ? stored : blocks * 32; };
   ScrollX.nMapPixels = pixels(Stage.nMapPixelWidth, w) + 640;
-  ScrollX.nMapBlocks = w + 20;
+  ScrollX.nMapBlocks = across;
   ScrollX.nShift = shift;
   ScrollX.nStride = 1 << shift;
   ScrollX.nAreaStart = static_cast<std::int32_t>(ScrollX.CellDots(0));
@@ -65,17 +67,17 @@ bool cScenePlay::BuildBlockMap() {
   ScrollX.SetRange(Stage.nLimitLeft, Stage.nLimitRight, Stage.bLimitLeft, Stage.bLimitRight);
   ScrollY.nAxis = 1;
   ScrollY.nView = 480;
-  ScrollY.nMargin = 10;
+  ScrollY.nMargin = kStageMargin;
   ScrollY.nMapPixels = pixels(Stage.nMapPixelHeight, h) + 640;
-  ScrollY.nMapBlocks = h + 20;
+  ScrollY.nMapBlocks = down;
   ScrollY.nShift = 0;
-  ScrollY.nStride = h + 20;
+  ScrollY.nStride = down;
   ScrollY.nAreaStart = static_cast<std::int32_t>(ScrollY.CellDots(0));
   ScrollY.nAreaEnd = static_cast<std::int32_t>(std::max<std::int64_t>(ScrollY.CellDots(h), 0));
   ScrollY.SetAutoScroll(Stage.nScrollModeY, Stage.nAutoScrollY, Units.dSubSteps);
   ScrollY.SetRange(Stage.nLimitTop, Stage.nLimitBottom, Stage.bLimitTop, Stage.bLimitBottom);
 
-  if (!BlockMap.Reset(static_cast<std::size_t>(ScrollX.nStride) * (h + 20))) {
+  if (!BlockMap.Reset(static_cast<std::size_t>(ScrollX.nStride) * down)) {
     ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
     PostCloseRequest();
     return false;

@@ -26,7 +26,7 @@ class cScrollAxis {
   std::int32_t nClampEnd = 0;
   std::int32_t nAreaStart = 320;
   std::int32_t nAreaEnd = 320;
-  std::int32_t nMargin = 10;
+  std::int32_t nMargin = kStageMargin;
   std::int32_t nMapPixels = 640;
   std::int32_t nMapBlocks = 20;
   std::int32_t nStride = 32;

@@ -370,8 +370,8 @@ int cShotObj::MoveY() {
 void cShotObj::ClampToMap() {
   const int mapWidth = Scene().ScrollX.nMapPixels;
   if (x < 0) x = 0;
-  if (x + nWidth - 1 >= mapWidth) x = mapWidth - nWidth;
-  right = x + nWidth - 1;
+  if (SpanLast(x, nWidth) >= mapWidth) x = mapWidth - nWidth;
+  SetRightFromX();
   cShotObj::UpdateBoxX();
   RecomputeCellsX();
 }
@@ -380,10 +380,10 @@ void cShotObj::ClampToMapY(int mapHeight) {
   // The general vertical clamp in its map mode, whose outcome code a shot never reads.
   if (y < 0) {
     y = 0;
-  } else if (y + nHeight - 1 >= mapHeight) {
+  } else if (SpanLast(y, nHeight) >= mapHeight) {
     y = mapHeight - nHeight;
   }
-  bottom = y + nHeight - 1;
+  SetBottomFromY();
   cShotObj::UpdateBoxY();
   RecomputeCellsY();
   if (Slots.Any()) NotifyObjectMoved(*this);

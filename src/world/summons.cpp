@@ -100,8 +100,8 @@ void cScenePlay::SpawnCharaByCommand(const cEdChara& def, int px, int py, int fa
     c.Init(nCharaNumber, d, nullptr, ScrollX.CellCentreDots(0) + px, ScrollY.CellCentreDots(0) + py, i);
     c.x = px + c.Rect.offX + d.CopyOffsetX(i, d.nFacing);
     c.y = py + c.Rect.offY + d.CopyOffsetY(i, d.nFacing);
-    c.right = c.x + c.nWidth - 1;
-    c.bottom = c.y + c.nHeight - 1;
+    c.SetRightFromX();
+    c.SetBottomFromY();
     if (!c.IsInStage(true)) continue;
     c.OnMovedX();
     c.OnMovedY();
@@ -126,8 +126,8 @@ void cScenePlay::SpawnItemByCommand(const cEdItem& def, int px, int py, const cE
   // The formation point is the picture's top-left corner; the template's own nudge follows.
   item.x = px + item.Rect.offX + def.nOffsetX;
   item.y = py + item.Rect.offY + def.nOffsetY;
-  item.right = item.x + item.nWidth - 1;
-  item.bottom = item.y + item.nHeight - 1;
+  item.SetRightFromX();
+  item.SetBottomFromY();
   if (!item.IsInStage(true)) return;
   item.ClampX(2);
   item.ClampY(2);

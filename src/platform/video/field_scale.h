@@ -17,12 +17,15 @@ constexpr std::uint16_t Widen6(std::uint16_t f) {
   return static_cast<std::uint16_t>(static_cast<std::uint16_t>(f * 259u + 3u) >> 6);
 }
 
-// c * 31 / 255 and c * 63 / 255: a component truncated to a field.
+// c * 31 / 255 and c * 63 / 255: a component truncated to a field. The factors and shifts also
+// serve loops that keep components in wider lanes (the product of a component stays below 2^16).
+constexpr unsigned kNarrow5Factor = 249, kNarrow5Shift = 11;
+constexpr unsigned kNarrow6Factor = 253, kNarrow6Shift = 10;
 constexpr std::uint16_t Narrow5(std::uint16_t c) {
-  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(c * 249u) >> 11);
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(c * kNarrow5Factor) >> kNarrow5Shift);
 }
 constexpr std::uint16_t Narrow6(std::uint16_t c) {
-  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(c * 253u) >> 10);
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(c * kNarrow6Factor) >> kNarrow6Shift);
 }
 
 // The same by the high half of one 16-bit multiply, as AVX2's mulhi takes it, for a field held at
