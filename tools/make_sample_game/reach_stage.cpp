@@ -47,7 +47,7 @@ cEdCommand Command(std::uint8_t kind, std::vector<std::int32_t> params) {
 
 cEdCommand ScreenEffect(int effect, int playType) { return Command(kCmdRunScrEffect, {effect, playType, 0}); }
 cEdCommand CharaEffectLoop(int effect) { return Command(kCmdRunCharaEffect, {effect, kThereAndBack, 1}); }
-cEdCommand Effect(int effect) { return Command(kCmdRunEffect, {effect, kOnItself, 0, 0, 0, 0, 100, 0}); }
+cEdCommand Effect(int effect, int percent) { return Command(kCmdRunEffect, {effect, kOnItself, 0, 0, 0, 0, percent, 0}); }
 cEdCommand Anime(int anime) { return Command(kCmdRunAnime, {anime}); }
 cEdCommand AnimeSet(int set) { return Command(kCmdChangeAnimeSet, {set}); }
 cEdCommand Graphic(int kind, int picture) { return Command(kCmdChangeGraphic, {kind, picture, 0}); }
@@ -109,9 +109,13 @@ std::vector<int> AddActors(const cDatabase& db, cCommonPalette& palette) {
   cEdChara shows = Actor("Reach: pictures, effects, swords, sounds, music", 1, charapic::kWizard, animeset::kWalker, {});
   cEdFlow& showFlow = shows.flows[0];
   for (int p = 1; p < Count(db.Pictures.size()); ++p) showFlow.commands.push_back(ShowPicture(p, 5));
+  // At its own size an effect draws from its plain sheet; at another size its record's cells
+  // are stretched.
   for (int e = 1; e < Count(db.Effects.size()); ++e) {
-    showFlow.commands.push_back(Effect(e));
-    showFlow.commands.push_back(Wait(1));
+    for (const int percent : {100, 200}) {
+      showFlow.commands.push_back(Effect(e, percent));
+      showFlow.commands.push_back(Wait(1));
+    }
   }
   for (int s = 0; s < Count(db.SwordTypes.size()); ++s) showFlow.commands.push_back(Swing(s, 0, effect::kNone));
   for (int s = 1; s < Count(db.Sounds.size()); ++s) showFlow.commands.push_back(PlaySound(s));
