@@ -28,7 +28,7 @@ constexpr int kWidth = 20;
 constexpr int kRows = 15;  // one screen: everything stays in view, so every character draws
 constexpr int kFloor = 12;
 constexpr int kBitmapKind = 4;  // a character drawn from a character bitmap entry
-// How an effect run plays: there and back, again and again.
+// How an effect run plays: forwards, backwards, or there and back.
 constexpr int kForwards = 0;
 constexpr int kBackwards = 1;
 constexpr int kThereAndBack = 2;
@@ -46,12 +46,17 @@ cEdCommand Command(std::uint8_t kind, std::vector<std::int32_t> params) {
 }
 
 cEdCommand ScreenEffect(int effect, int playType) { return Command(kCmdRunScrEffect, {effect, playType, 0}); }
-cEdCommand CharaEffectLoop(int effect) { return Command(kCmdRunCharaEffect, {effect, kThereAndBack, 1}); }
+cEdCommand CharaEffect(int effect) { return Command(kCmdRunCharaEffect, {effect, kThereAndBack, 0}); }
 cEdCommand Effect(int effect, int percent) { return Command(kCmdRunEffect, {effect, kOnItself, 0, 0, 0, 0, percent, 0}); }
 cEdCommand Anime(int anime) { return Command(kCmdRunAnime, {anime}); }
 cEdCommand AnimeSet(int set) { return Command(kCmdChangeAnimeSet, {set}); }
 cEdCommand Graphic(int kind, int picture) { return Command(kCmdChangeGraphic, {kind, picture, 0}); }
 cEdCommand Music(int bgm) { return Command(kCmdPlayBgm, {bgm, 1}); }
+
+// Each flow runs its commands once and then rests past the play a fuzz input gets: an effect
+// drawn frame after frame costs much more than a plain frame in the checking build, and a seed
+// must play well within the fuzzer's time for one input on a busy machine.
+constexpr int kRestTenths = 600;
 
 // A character of the hero's side that the hero's shots and swords pass by, that never hurts
 // the hero and cannot be hurt: it stays to run its flow for the whole play.
@@ -92,7 +97,7 @@ std::vector<int> AddActors(const cDatabase& db, cCommonPalette& palette) {
   // One character a character effect, drawn from the character bitmap entries in turn.
   for (int e = 1; e < Count(db.CharaEffects.size()); ++e) {
     const int bitmap = bitmaps > 1 ? 1 + (e - 1) % (bitmaps - 1) : 0;
-    actors.push_back(Actor("Reach: character effect", kBitmapKind, bitmap, (e - 1) % sets, {CharaEffectLoop(e), Wait(100)}));
+    actors.push_back(Actor("Reach: character effect", kBitmapKind, bitmap, (e - 1) % sets, {CharaEffect(e)}));
   }
 
   cEdChara screen = Actor("Reach: screen effects", 1, charapic::kWisp, animeset::kStill, {});
@@ -143,7 +148,8 @@ std::vector<int> AddActors(const cDatabase& db, cCommonPalette& palette) {
   actors.push_back(poses);
 
   std::vector<int> entries;
-  for (const cEdChara& actor : actors) {
+  for (cEdChara& actor : actors) {
+    actor.flows[0].commands.push_back(Wait(kRestTenths));
     entries.push_back(Count(palette.Charas.size()));
     palette.Charas.push_back(actor);
   }
