@@ -10,6 +10,7 @@
 #include "core/scene_manager.h"
 #include "data/project_paths.h"
 #include "input/key_config.h"
+#include "make_sample_game/reach_stage.h"
 #include "make_sample_game/sample_names.h"
 #include "platform/files/path_resolver.h"
 #include "started_game.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::array<const char*, kStageFileCount> kStages = {sample::kStageMeadow, sample::kStageDusk,
                                                                sample::kStageCastle, sample::kStageCastleKeep,
-                                                               sample::kStageChallenge2};
+                                                               sample::kStageChallenge2, sample::kStageReach};
 constexpr std::size_t kDatabaseFiles = 10;
 
 struct ProjectFile {

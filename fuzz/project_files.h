@@ -13,8 +13,8 @@ namespace fuzzgame {
 
 // The files by number: 0 to 9 the database, then System.dat, the world map, the common palette,
 // and from kFirstStageFile on the stages (Meadow, Dusk, the castle's two parts, the second
-// challenge).
-inline constexpr std::size_t kProjectFileCount = 18;
+// challenge, and the copy's own stage that names every database record).
+inline constexpr std::size_t kProjectFileCount = 19;
 inline constexpr std::size_t kFirstStageFile = 13;
 inline constexpr std::size_t kStageFileCount = kProjectFileCount - kFirstStageFile;
 

@@ -39,6 +39,7 @@
 #include "input/key_config.h"
 #include "input/menu_cursor.h"
 #include "input/replay.h"
+#include "make_sample_game/reach_stage.h"
 #include "make_sample_game/sample_game.h"
 #include "menus/menu_scene.h"
 #include "menus/scene_title.h"
@@ -122,6 +123,8 @@ void AmendProject() {
   SystemData.CarryFlags.assign(kCarryFlagCount, 1);
   if (WorldMap.Save(ProjectPaths[kPathWorldMap]) != 1) Fail("the world map cannot be written");
   if (SystemData.Save(ProjectPaths[kPathSystemData]) != 1) Fail("the system data cannot be written");
+  std::string error;
+  if (!sample::AddReachStage(error)) Fail(error.c_str());
 }
 
 // What the main thread does beside the game thread in the program, without its waits: the

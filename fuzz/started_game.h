@@ -14,13 +14,17 @@
 // (the project, the drawing library and its back buffer, fonts, sounds, key configuration).
 // The targets then run the scene manager's own frame step, scene by scene.
 //
-// The copy differs from the sample game in two ways that let a player's file reach more:
+// The copy differs from the sample game in three ways that let a player's file reach more:
 // - a row of points on the world map's top edge whose events test game variables 1 to 27,
 //   one point a comparison code (0 to 8) and operand (0, -1, 3): the sample map itself tests
 //   no variable;
 // - every hero status group is carried from stage to stage, so that all a save holds of the
 //   hero (its definition's groups, flows included, the time, the lives, the music) reaches
-//   the stage that takes the status over (Dusk, once Meadow is cleared).
+//   the stage that takes the status over (Dusk, once Meadow is cleared);
+// - a stage of its own, Reach.stg4 (see make_sample_game/reach_stage.h), with the character
+//   bitmap entries and common-palette characters it needs: its characters name every record of
+//   every database list in their first seconds of play, where the sample's stages leave some
+//   unnamed and a patch of bytes cannot add a reference.
 namespace fuzzgame {
 
 // The program's input while the targets step frames: keys and pads set from the fuzzer's bytes.
