@@ -127,8 +127,12 @@ std::vector<float> Alone(const std::string& file, int frames) {
   return heard;
 }
 
-// The mix from the start to a sample, past frame 5000, far louder than `own` step.
-std::vector<float> PlayToALoudSample(SoundMixer& mixer, float own) {
+// `file` loaded into `player` and played looping: the mix from the start to a sample, past
+// frame 5000, far louder than `own` step.
+std::vector<float> PlayToALoudSample(SoundMixer& mixer, OggPlayer& player, const std::string& file, float own) {
+  EXPECT_TRUE(player.Load(file));
+  player.SetLoop(OggPlayer::kEndless);
+  player.Play();
   std::vector<float> heard = Render(mixer, 5000);
   while (std::fabs(heard[heard.size() - 2]) <= 4 * own) {
     const std::vector<float> more = Render(mixer, 1);
@@ -168,10 +172,7 @@ TEST(OggPlayer, FallsSilentThroughTheStreamFadeEveryWayItLeaves) {
   for (const WayToLeave& way : ways) {
     SoundMixer mixer;
     auto player = OggPlayer::Create(mixer);
-    ASSERT_TRUE(player->Load(tone));
-    player->SetLoop(OggPlayer::kEndless);
-    player->Play();
-    std::vector<float> heard = PlayToALoudSample(mixer, own);
+    std::vector<float> heard = PlayToALoudSample(mixer, *player, tone, own);
     const std::size_t leftAt = heard.size() / 2;
     ASSERT_LT(leftAt * 2, whole.size());
     EXPECT_TRUE(std::equal(heard.begin(), heard.end(), whole.begin())) << way.name;
@@ -214,10 +215,7 @@ TEST(OggPlayer, APlayDuringTheStopsFadeGoesOnWithoutHearingTheSongTwice) {
   for (const int fadeHeard : {0, 1, kFade / 2, kFade - 1}) {
     SoundMixer mixer;
     auto player = OggPlayer::Create(mixer);
-    ASSERT_TRUE(player->Load(tone));
-    player->SetLoop(OggPlayer::kEndless);
-    player->Play();
-    std::vector<float> heard = PlayToALoudSample(mixer, own);
+    std::vector<float> heard = PlayToALoudSample(mixer, *player, tone, own);
     const std::size_t leftAt = heard.size() / 2;
     player->Stop();
     if (fadeHeard > 0) {
