@@ -81,19 +81,29 @@ bool OggPlayer::Load(std::string bytes) {
   std::lock_guard lock(mutex_);
   if (deleted_) return false;
   FallSilent();
+  fade_.Settle();
   old = std::move(decoder_);
   decoder_ = std::move(decoder);
   step_ = (static_cast<std::uint64_t>(decoder_->rate) << 32) / SoundMixer::kRate;
   pcm_.clear();
   pcmFrames_ = 0;
   pos_ = 0;
-  ended_ = false;
+  course_.ended = false;
   return true;
 }
 
 void OggPlayer::Play() {
   std::lock_guard lock(mutex_);
-  if (decoder_ && !deleted_) playing_ = true;
+  if (!decoder_ || deleted_ || playing_) return;
+  // A stop's fade still sounding holds what the file plays next: it goes on from the frame the
+  // fade has reached instead, so nothing is heard twice, and climbs back from the fade's level
+  // at the fade's rate, so nothing clicks.
+  const int heard = fade_.Withdraw();
+  if (heard > 0) {
+    pos_ += static_cast<std::uint64_t>(heard) * step_;
+    rampIn_ = heard;
+  }
+  playing_ = true;
 }
 
 void OggPlayer::Stop() {
@@ -106,6 +116,7 @@ void OggPlayer::Close() {
   {
     std::lock_guard lock(mutex_);
     FallSilent();
+    fade_.Settle();
     old = std::move(decoder_);
     pcm_.clear();
     pcmFrames_ = 0;
@@ -114,7 +125,7 @@ void OggPlayer::Close() {
 
 void OggPlayer::SetLoop(int count) {
   std::lock_guard lock(mutex_);
-  loops_ = std::max(0, count);
+  course_.loops = std::max(0, count);
 }
 
 void OggPlayer::Delete() {
@@ -144,8 +155,8 @@ std::int64_t OggPlayer::TotalFrames() {
 
 // Appends decoded frames; at the end of the stream a loop seeks back to sample 0. False when
 // nothing more will come.
-bool OggPlayer::Refill() {
-  if (ended_) return false;
+bool OggPlayer::Refill(Course& course) {
+  if (course.ended) return false;
   for (int attempt = 0; attempt < 4; ++attempt) {
     float** channels = nullptr;
     int section = 0;
@@ -163,20 +174,21 @@ bool OggPlayer::Refill() {
     }
     if (got < 0 && got != OV_HOLE) break;  // a damaged stream ends here
     if (got == OV_HOLE) continue;
-    if (loops_ == 0 || ov_pcm_seek(&decoder_->vorbis, 0) != 0) break;
-    if (loops_ != kEndless) --loops_;
+    course.reachedEnd = true;
+    if (course.loops == 0 || ov_pcm_seek(&decoder_->vorbis, 0) != 0) break;
+    if (course.loops != kEndless) --course.loops;
   }
-  ended_ = true;
+  course.ended = true;
   return false;
 }
 
 // Adds up to `frames` frames from `pos` on, decoding as it goes; the frames played when the
 // stream ended before them.
-int OggPlayer::Produce(float* stereo, int frames, std::uint64_t& pos) {
+int OggPlayer::Produce(float* stereo, int frames, std::uint64_t& pos, Course& course) {
   for (int f = 0; f < frames; ++f) {
     // Frames index and index + 1 must be decoded to interpolate between them.
     const std::size_t index = static_cast<std::size_t>(pos >> 32);
-    while (index + 1 >= pcmFrames_ && Refill()) {
+    while (index + 1 >= pcmFrames_ && Refill(course)) {
     }
     if (index >= pcmFrames_) return f;
     const float fraction = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
@@ -190,16 +202,45 @@ int OggPlayer::Produce(float* stereo, int frames, std::uint64_t& pos) {
   return frames;
 }
 
+// As Produce, the first `ramp` frames climbing to full level a 257th a frame.
+int OggPlayer::ProduceRamped(float* stereo, int frames, std::uint64_t& pos, Course& course, int& ramp) {
+  int done = 0;
+  for (; ramp > 0 && done < frames; ++done) {
+    float frame[2] = {0.0f, 0.0f};
+    if (Produce(frame, 1, pos, course) < 1) return done;
+    --ramp;
+    const float gain = static_cast<float>(StreamFade::kFrames + 1 - ramp) / static_cast<float>(StreamFade::kFrames + 1);
+    stereo[done * 2] += frame[0] * gain;
+    stereo[done * 2 + 1] += frame[1] * gain;
+  }
+  return done + Produce(stereo + done * 2, frames - done, pos, course);
+}
+
 // Falling silent while heard, the file fades out over what it would have played next; its
-// place stays where it was, so a play after a stop goes on from where it was heard to stop.
+// place stays where it was, so a play once the fade is over goes on from where it was heard to
+// stop (a play during the fade, from where the fade has reached).
+// The read-ahead leaves the player as it was: a loop count set before the next play still
+// decides what follows the file's end.
 void OggPlayer::FallSilent() {
   if (playing_ && decoder_) {
-    fade_.Begin([this](float* stereo, int frames) {
+    const std::size_t kept = pcmFrames_;
+    const ogg_int64_t decodedTo = ov_pcm_tell(&decoder_->vorbis);
+    Course course = course_;
+    course.reachedEnd = false;
+    int ramp = rampIn_;
+    fade_.Begin([&](float* stereo, int frames) {
       std::uint64_t ahead = pos_;
-      Produce(stereo, frames, ahead);
+      ProduceRamped(stereo, frames, ahead, course, ramp);
     });
+    if (course.reachedEnd) {
+      // What was decoded past the end followed the loop count of now: decode it again later.
+      pcm_.resize(kept * 2);
+      pcmFrames_ = kept;
+      if (ov_pcm_seek(&decoder_->vorbis, decodedTo) != 0) course_.ended = true;
+    }
   }
   playing_ = false;
+  rampIn_ = 0;
 }
 
 bool OggPlayer::Ending() {
@@ -211,9 +252,10 @@ void OggPlayer::MixInto(float* stereo, int frames) {
   std::lock_guard lock(mutex_);
   fade_.MixInto(stereo, frames);
   if (!playing_ || !decoder_) return;
-  if (Produce(stereo, frames, pos_) < frames) {
+  if (ProduceRamped(stereo, frames, pos_, course_, rampIn_) < frames) {
     playing_ = false;
     pos_ = 0;
+    rampIn_ = 0;
     return;
   }
   // Drop what lies behind once a good stretch has been played.

@@ -43,8 +43,15 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
  private:
   explicit OggPlayer(SoundMixer& mixer);
   struct Decoder;
-  bool Refill();
-  int Produce(float* stereo, int frames, std::uint64_t& pos);
+  // Where the file stands on its loops; the stop's read-ahead works on a copy of it.
+  struct Course {
+    int loops = 0;
+    bool ended = false;
+    bool reachedEnd = false;  // the file's end was decoded, where the loop count decides
+  };
+  bool Refill(Course& course);
+  int Produce(float* stereo, int frames, std::uint64_t& pos, Course& course);
+  int ProduceRamped(float* stereo, int frames, std::uint64_t& pos, Course& course, int& ramp);
   void FallSilent();
 
   std::mutex mutex_;
@@ -52,13 +59,14 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
   std::unique_ptr<Decoder> decoder_;
   bool playing_ = false;
   bool deleted_ = false;
-  int loops_ = 0;
   // Decoded frames waiting (stereo), and the resampling position in them.
   std::vector<float> pcm_;
   std::size_t pcmFrames_ = 0;
   std::uint64_t pos_ = 0;
   std::uint64_t step_ = 0;
-  bool ended_ = false;
+  Course course_;
+  // Frames left of the climb back to full level after a play went on through a stop's fade.
+  int rampIn_ = 0;
   StreamFade fade_;
 };
 

@@ -131,11 +131,23 @@ void StreamFade::Begin(const std::function<void(float* stereo, int frames)>& ren
     const float gain = static_cast<float>(kFrames - frame) / static_cast<float>(kFrames + 1);
     for (int side = 0; side < 2; ++side) {
       const std::size_t i = static_cast<std::size_t>(frame) * 2 + static_cast<std::size_t>(side);
-      fade[i] += next[i] * gain;
+      next[i] *= gain;
+      fade[i] += next[i];
     }
   }
   samples_.swap(fade);
+  latest_.swap(next);
   at_ = 0;
+}
+
+int StreamFade::Withdraw() {
+  if (latest_.empty() || !Ending()) {
+    latest_.clear();
+    return -1;
+  }
+  for (std::size_t i = at_; i < samples_.size(); ++i) samples_[i] -= latest_[i];
+  latest_.clear();
+  return static_cast<int>(at_ / 2);
 }
 
 void StreamFade::MixInto(float* stereo, int frames) {

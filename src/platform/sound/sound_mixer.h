@@ -47,9 +47,15 @@ class StreamFade {
   // Adds the next `frames` frames of what is left of the fade.
   void MixInto(float* stereo, int frames);
   bool Ending() const { return at_ < samples_.size(); }
+  // Takes back the unheard rest of the last Begin's render, for a stream that goes on playing
+  // itself: the frames of it already heard, or -1 when there is none left to take back.
+  int Withdraw();
+  // The last render stays to be heard whatever the stream does next (it plays something else).
+  void Settle() { latest_.clear(); }
 
  private:
   std::vector<float> samples_;  // stereo frames of the fade
+  std::vector<float> latest_;   // the last Begin's own part of samples_, until settled
   std::size_t at_ = 0;          // samples of it already heard
 };
 

@@ -15,10 +15,10 @@ namespace {
 using platform::OggPlayer;
 using platform::SoundMixer;
 
-// Half a second of a tone at 22050 Hz.
-std::string Tone(double level = 12000) {
+// A tone at 22050 Hz, half a second long unless told.
+std::string Tone(double level = 12000, int frames = 11025) {
   platform::VorbisSource source;
-  for (int i = 0; i < 11025; ++i) source.samples.push_back(static_cast<std::int16_t>(level * std::sin(i * 0.2)));
+  for (int i = 0; i < frames; ++i) source.samples.push_back(static_cast<std::int16_t>(level * std::sin(i * 0.2)));
   std::string bytes;
   EXPECT_TRUE(platform::EncodeOggVorbis(source, bytes));
   return bytes;
@@ -115,12 +115,38 @@ std::string NextTone() {
   return bytes;
 }
 
+// The first `frames` frames of `file` played on its own, looping.
+std::vector<float> Alone(const std::string& file, int frames) {
+  SoundMixer mixer;
+  auto player = OggPlayer::Create(mixer);
+  EXPECT_TRUE(player->Load(file));
+  player->SetLoop(OggPlayer::kEndless);
+  player->Play();
+  std::vector<float> heard = Render(mixer, frames);
+  player->Delete();
+  return heard;
+}
+
+// `file` loaded into `player` and played looping: the mix from the start to a sample, past
+// frame 5000, far louder than `own` step.
+std::vector<float> PlayToALoudSample(SoundMixer& mixer, OggPlayer& player, const std::string& file, float own) {
+  EXPECT_TRUE(player.Load(file));
+  player.SetLoop(OggPlayer::kEndless);
+  player.Play();
+  std::vector<float> heard = Render(mixer, 5000);
+  while (std::fabs(heard[heard.size() - 2]) <= 4 * own) {
+    const std::vector<float> more = Render(mixer, 1);
+    heard.insert(heard.end(), more.begin(), more.end());
+  }
+  return heard;
+}
+
 // A loud tone left, while it plays, at a sample far from silence: up to there the mix is what
 // the tone plays, from there what is left of it fades out over the stream fade's frames and is
 // then silent, stepping from one sample to the next no more than the tone itself does, also
 // when the player leaves the mix at once. A song change starts the next file at that same
-// frame, whole, over the fade. A play after a stop goes on from the sample where it was heard
-// to stop.
+// frame, whole, over the fade. A play after a stop's fade goes on from the sample where it was
+// heard to stop.
 TEST(OggPlayer, FallsSilentThroughTheStreamFadeEveryWayItLeaves) {
   constexpr int kFade = platform::StreamFade::kFrames;
   const std::string tone = Tone(30000);
@@ -140,31 +166,13 @@ TEST(OggPlayer, FallsSilentThroughTheStreamFadeEveryWayItLeaves) {
        },
        true},
   };
-  // Each file played on its own.
-  const auto Alone = [](const std::string& file, int frames) {
-    SoundMixer mixer;
-    auto player = OggPlayer::Create(mixer);
-    EXPECT_TRUE(player->Load(file));
-    player->SetLoop(OggPlayer::kEndless);
-    player->Play();
-    std::vector<float> heard = Render(mixer, frames);
-    player->Delete();
-    return heard;
-  };
   const std::vector<float> whole = Alone(tone, 20000);
   const float own = LargestStep(whole);
   const std::vector<float> nextHeard = Alone(nextTone, 2 * kFade);
   for (const WayToLeave& way : ways) {
     SoundMixer mixer;
     auto player = OggPlayer::Create(mixer);
-    ASSERT_TRUE(player->Load(tone));
-    player->SetLoop(OggPlayer::kEndless);
-    player->Play();
-    std::vector<float> heard = Render(mixer, 5000);
-    while (std::fabs(heard[heard.size() - 2]) <= 4 * own) {
-      const std::vector<float> more = Render(mixer, 1);
-      heard.insert(heard.end(), more.begin(), more.end());
-    }
+    std::vector<float> heard = PlayToALoudSample(mixer, *player, tone, own);
     const std::size_t leftAt = heard.size() / 2;
     ASSERT_LT(leftAt * 2, whole.size());
     EXPECT_TRUE(std::equal(heard.begin(), heard.end(), whole.begin())) << way.name;
@@ -189,6 +197,72 @@ TEST(OggPlayer, FallsSilentThroughTheStreamFadeEveryWayItLeaves) {
       player->Play();
       const std::vector<float> resumed = Render(mixer, 1000);
       EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), whole.begin() + static_cast<std::ptrdiff_t>(leftAt) * 2));
+    }
+    player->Delete();
+  }
+}
+
+// A play while a stop's fade still sounds goes on from the frame the fade has reached, never
+// with the fade's rest on top of the song: the mix stays within the tone's own level and steps,
+// climbs back to full level and from there is the tone played without a stop.
+TEST(OggPlayer, APlayDuringTheStopsFadeGoesOnWithoutHearingTheSongTwice) {
+  constexpr int kFade = platform::StreamFade::kFrames;
+  const std::string tone = Tone(30000);
+  const std::vector<float> whole = Alone(tone, 20000);
+  const float own = LargestStep(whole);
+  float peak = 0.0f;
+  for (const float sample : whole) peak = std::max(peak, std::fabs(sample));
+  for (const int fadeHeard : {0, 1, kFade / 2, kFade - 1}) {
+    SoundMixer mixer;
+    auto player = OggPlayer::Create(mixer);
+    std::vector<float> heard = PlayToALoudSample(mixer, *player, tone, own);
+    const std::size_t leftAt = heard.size() / 2;
+    player->Stop();
+    if (fadeHeard > 0) {
+      const std::vector<float> fading = Render(mixer, fadeHeard);
+      heard.insert(heard.end(), fading.begin(), fading.end());
+    }
+    player->Play();
+    const std::vector<float> resumed = Render(mixer, 2 * kFade);
+    heard.insert(heard.end(), resumed.begin(), resumed.end());
+    EXPECT_LE(LargestStep(heard, leftAt - 1), own) << fadeHeard;
+    float loudest = 0.0f;
+    for (const float sample : resumed) loudest = std::max(loudest, std::fabs(sample));
+    EXPECT_LE(loudest, peak) << fadeHeard;
+    const auto from = static_cast<std::ptrdiff_t>(fadeHeard) * 2;
+    EXPECT_TRUE(std::equal(resumed.begin() + from, resumed.end(),
+                           whole.begin() + static_cast<std::ptrdiff_t>(leftAt) * 2 + 2 * from))
+        << fadeHeard;
+    player->Delete();
+  }
+}
+
+// A loop count set after a stop decides what follows the file's end when play goes on, though
+// the stop's fade read past that end with the count of before.
+TEST(OggPlayer, ALoopCountSetAfterAStopHoldsWhenPlayGoesOn) {
+  const std::string shortTone = Tone(12000, 800);  // 1600 frames at the device rate
+  struct Case {
+    int before;
+    int after;
+    long framesLeft;  // -1: endless
+  };
+  for (const Case c : {Case{0, OggPlayer::kEndless, -1}, Case{0, 1, 100 + 1600}, Case{OggPlayer::kEndless, 0, 100}}) {
+    SoundMixer mixer;
+    auto player = OggPlayer::Create(mixer);
+    ASSERT_TRUE(player->Load(shortTone));
+    player->SetLoop(c.before);
+    player->Play();
+    Render(mixer, 1500);
+    player->Stop();
+    Render(mixer, 300);
+    player->SetLoop(c.after);
+    player->Play();
+    const long frames = PlayedFrames(mixer, *player, 20);
+    if (c.framesLeft < 0) {
+      EXPECT_EQ(frames, -1) << c.before << " then " << c.after;
+    } else {
+      // Give or take the few frames where the tone crosses zero.
+      EXPECT_NEAR(frames, c.framesLeft, 20) << c.before << " then " << c.after;
     }
     player->Delete();
   }

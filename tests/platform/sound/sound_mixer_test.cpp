@@ -270,4 +270,41 @@ TEST(SoundMixerMix, DrainLetsGoOfWhatLeftTheMix) {
   EXPECT_EQ(never->calls, 0);
 }
 
+// Withdrawing takes back only the unheard rest of the last render: what an earlier stream left
+// to fade, or a settled render, is still heard to its end.
+TEST(StreamFadeWithdraw, TakesBackOnlyTheLastRendersUnheardRest) {
+  using platform::StreamFade;
+  constexpr int kFade = StreamFade::kFrames;
+  const auto Level = [](float level) {
+    return [level](float* stereo, int frames) {
+      for (int i = 0; i < frames * 2; ++i) stereo[i] += level;
+    };
+  };
+  const auto Gain = [](int frame) { return static_cast<float>(kFade - frame) / static_cast<float>(kFade + 1); };
+  struct Case {
+    const char* name;
+    bool settle;
+    int heard;  // what Withdraw answers
+    float latest;  // level left of the last render after it
+  };
+  for (const Case c : {Case{"Withdrawn", false, 10, 0.0f}, Case{"Settled", true, -1, 0.25f}}) {
+    StreamFade fade;
+    fade.Begin(Level(0.5f));
+    std::vector<float> out(20, 0.0f);
+    fade.MixInto(out.data(), 10);
+    fade.Begin(Level(0.25f));
+    fade.MixInto(out.data(), 10);
+    if (c.settle) fade.Settle();
+    EXPECT_EQ(fade.Withdraw(), c.heard) << c.name;
+    std::vector<float> rest(static_cast<std::size_t>(kFade) * 2, 0.0f);
+    fade.MixInto(rest.data(), kFade);
+    EXPECT_FALSE(fade.Ending()) << c.name;
+    // The second Begin started the fade's frames anew, the first render's rest 10 frames on.
+    for (int f = 10; f < kFade; ++f) {
+      const float expected = (f + 10 < kFade ? 0.5f * Gain(f + 10) : 0.0f) + c.latest * Gain(f);
+      ASSERT_NEAR(rest[static_cast<std::size_t>(f - 10) * 2], expected, 1e-6f) << c.name << " frame " << f;
+    }
+  }
+}
+
 }  // namespace
