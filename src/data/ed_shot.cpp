@@ -21,9 +21,6 @@ constexpr const char* kFormation =
 constexpr const char* kTrajectory =
     "a course's distance, group, height, speed or angle: reckoned in doubles, and a group is looked up checked";
 
-// The thunder formation, whose second parameter counts its trains.
-constexpr int kThunder = 3;
-
 // The shot record's numeric fields. Every value a file gives keeps its meaning: the counts and
 // the formation and course parameters are laid out and flown as they are, and one firing's
 // objects are held to the kit's extremes where they are made. Only the thunder's trains keep the
@@ -35,7 +32,7 @@ const auto kShotBounds = std::make_tuple(
          "objects a row: a firing makes at most the kit's extremes, 127 x 50 x 21, and stops at the volley past them"},
     Byte{"nFormation", &cEdShot::nFormation, 0, 255, "a choice: a formation past 5 lays out nothing"},
     ShortOf3{"nFormParam[0]", &cEdShot::nFormParam, 0, kLowest<std::int16_t>, kHighest<std::int16_t>, kFormation},
-    ShortOf3{"nFormParam[1]", &cEdShot::nFormParam, 1, kLowest<std::int16_t>, FormationParamRow(kThunder, 1).maximum,
+    ShortOf3{"nFormParam[1]", &cEdShot::nFormParam, 1, kLowest<std::int16_t>, FormationParamRow(kThunderFormation, 1).maximum,
              "thunder trains: a summon makes every train of a row in one frame, past the table's trains millions"},
     ShortOf3{"nFormParam[2]", &cEdShot::nFormParam, 2, kLowest<std::int16_t>, kHighest<std::int16_t>, kFormation},
     Byte{"nFormTarget", &cEdShot::nFormTarget, 0, 255, kWhyChoice},

@@ -10,8 +10,8 @@
 #include "core/record_base.h"
 #include "data/field_bounds.h"
 
-// The range of an option's value: the file's reader brings a stored value into it and the
-// options screen steps within it.
+// The range of an option's value: the options screen steps within it, and the file's reader
+// holds a stored value to it where a use could take no other (the music switch is kept as stored).
 struct OptionRange {
   std::int32_t min = 0;
   std::int32_t max = 0;

@@ -75,23 +75,23 @@ constexpr const char* kWhyMapCell = "a world-map cell: the normalising puts one 
 constexpr const char* kWhyTotal = "a running total: a clear adds to it, held at the ends of the range";
 constexpr const char* kWhyLives =
     "lives: taken only above 0, given only below the most shown, and a flow's operation on them saturates";
-constexpr const char* kWhyCounted = "raised by one and never read: the one value that has no next is the top";
+constexpr const char* kWhyCounted = "raised by one where it is used, which stops at the top of the range";
 
 // A player's progress comes from another player, a hand edit or a damaged disk as readily as from
-// this program. Every number a Part gives a meaning keeps it; only the value no use can take
-// further is held.
+// this program. Every number that has a meaning in play keeps it; a use that counts one on stops
+// at the top of the range, so a file this program writes always reads back as written.
 const auto kSaveBounds = std::make_tuple(
     Int{"m_bHeroSaved", &cSaveData::m_bHeroSaved, kAnyLow, kAnyHigh, kWhySwitch},
     Int{"m_nMapX", &cSaveData::m_nMapX, kAnyLow, kAnyHigh, kWhyMapCell},
     Int{"m_nMapY", &cSaveData::m_nMapY, kAnyLow, kAnyHigh, kWhyMapCell},
     Int{"m_nMapPointSlot", &cSaveData::m_nMapPointSlot, kAnyLow, kAnyHigh,
         "the map point's slot: it means nothing once read, and a write makes it 0"},
-    Int{"m_nLap", &cSaveData::m_nLap, kAnyLow, kAnyHigh - 1, kWhyCounted},
+    Int{"m_nLap", &cSaveData::m_nLap, kAnyLow, kAnyHigh, kWhyCounted},
     Int{"m_nStage", &cSaveData::m_nStage, kAnyLow, kAnyHigh,
         "a stage number: the map or the stage select sets it before its mode's stage starts, a replay only "
         "draws it, and every list looked up by it is checked"},
-    Int{"m_nPart", &cSaveData::m_nPart, kAnyLow, kAnyHigh - 1,
-        "the part of a stage series being played: the next part's number is this one plus one"},
+    Int{"m_nPart", &cSaveData::m_nPart, kAnyLow, kAnyHigh,
+        "the part of a stage series being played: the next part's number is this one plus one, stopping at the top"},
     Int{"m_nEntryLives", &cSaveData::m_nEntryLives, kAnyLow, kAnyHigh,
         "lives the play scene is entered with, then as the lives themselves"},
     Int{"m_nLives", &cSaveData::m_nLives, kAnyLow, kAnyHigh, kWhyLives},
@@ -307,7 +307,7 @@ void cSaveData::ClearCounters() {
 }
 
 void cSaveData::NewLap(int startX, int startY) {
-  ++m_nLap;
+  m_nLap = SaturateToInt(std::int64_t{m_nLap} + 1);
   for (std::int32_t& flag : m_StageCleared) flag = 0;
   m_nMapX = startX;
   m_nMapY = startY;

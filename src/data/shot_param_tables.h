@@ -13,6 +13,12 @@ struct ShotParamRow {
 };
 
 constexpr int kShotParamsPerRow = 3;
+// The thunder formation, whose second parameter counts its trains.
+constexpr int kThunderFormation = 3;
+// The most a record's counts reach in the kit's own editor and arrange command: shots a row and
+// further volleys a firing. A file may carry more; these are the extremes the kit itself makes.
+constexpr int kKitMostShotsARow = 127;
+constexpr int kKitMostVolleys = 20;
 constexpr int kFormationKinds = 6;
 constexpr int kTrajectoryKinds = 10;
 

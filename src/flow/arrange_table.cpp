@@ -7,6 +7,7 @@
 #include "data/ed_command.h"
 #include "data/ed_move.h"
 #include "data/ed_shot.h"
+#include "data/shot_param_tables.h"
 #include "flow/arrange.h"
 #include "flow/arrange_rows.h"
 #include "flow/field_access.h"
@@ -76,8 +77,8 @@ constexpr ArrangeRow kShot[] = {
     {"グラフィック", 1, 120, Shot<&cEdShot::nPicture>},
     kLayer,
     kFormation[0], kFormation[1], kFormation[2],
-    {"発射数", 1, 127, Shot<&cEdShot::nCount>},
-    {"発射数に対する分身数", 0, 20, Shot<&cEdShot::nVolleys>},
+    {"発射数", 1, kKitMostShotsARow, Shot<&cEdShot::nCount>},
+    {"発射数に対する分身数", 0, kKitMostVolleys, Shot<&cEdShot::nVolleys>},
     {"角度のズレ", -7200, 7200, Shot<&cEdShot::nAngle>},
     {"分身値による角度のズレ", -7200, 7200, Shot<&cEdShot::nAngleStep>},
     {"分散角度", 0, 180, Shot<&cEdShot::nSpread>},
@@ -106,7 +107,7 @@ constexpr ArrangeRow kSword[] = {kGroup, kLayer, kPower, kImpact};
 
 // The summons keep their lifetime where a shot keeps its range.
 constexpr ArrangeRow kLifetime = {"存在時間(1/10s)", 1, 9999, Shot<&cEdShot::nRange>};
-constexpr ArrangeRow kSummonCount = {"数", 1, 127, Shot<&cEdShot::nCount>};
+constexpr ArrangeRow kSummonCount = {"数", 1, kKitMostShotsARow, Shot<&cEdShot::nCount>};
 constexpr ArrangeRow kSummonX = {"召喚位置のズレX(dot)", -640, 640, Shot<&cEdShot::nVolleyX>};
 constexpr ArrangeRow kSummonY = {"召喚位置のズレY(dot)", -640, 640, Shot<&cEdShot::nVolleyY>};
 

@@ -30,7 +30,7 @@ int CmdStageClear(cFlowActor& chara, cEdCommand& def) {
     if (world != nullptr) world->SetNextStage(number, file);
   };
   switch (p(0)) {
-    case kNextPart: next(save.m_nPart + 1, {}); break;
+    case kNextPart: next(SaturateToInt(std::int64_t{save.m_nPart} + 1), {}); break;
     case kPartByNumber: next(p(1), {}); break;
     case kWorldClear: next(0, {}); break;
     case kByFile: {

@@ -1,6 +1,7 @@
 #include "input/key_config.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,20 +33,23 @@ int LoadKeyConfig(const char* path, KeyConfig* config) {
     Log("%s: none to read; the built-in keys are played", path);
     return 0;
   }
-  // The record is the file's first bytes; whatever follows them is not looked at. A shorter file
-  // cannot hold the in-use flag, the record's last field, so read over the record as far as it
-  // goes it would leave that flag at its start-up zero and the built-in keys would be played all
-  // the same. It is refused whole instead, the built-in configuration taking its place, so that
-  // the record never holds half a file's bindings. Both this and a missing file are written to
-  // the report log, though play goes on as without them: a player whose keys came back as the
+  // The record is the file's first bytes; whatever follows them is not looked at. A file cut short
+  // still fills the record as far as it goes when it reaches the in-use flag's first byte, the
+  // record's last field: every binding is then whole and the flag says whether they play. One
+  // that stops before that byte would leave half a record's bindings under the old flag; it is
+  // refused whole, the built-in configuration taking its place. A short or missing file is
+  // written to the report log, though play goes on: a player whose keys came back as the
   // built-in ones finds why.
   unsigned char bytes[sizeof(KeyConfig)];
   const std::size_t read = std::fread(bytes, 1, sizeof bytes, file.get());
-  if (read != sizeof(KeyConfig)) {
+  if (read <= offsetof(KeyConfig, inUse)) {
     Log("%s: %zu bytes where a key configuration has %zu; the built-in keys are played", path, read,
         sizeof(KeyConfig));
     return 0;
   }
-  std::memcpy(config, bytes, sizeof(KeyConfig));
+  if (read < sizeof(KeyConfig)) {
+    Log("%s: %zu bytes where a key configuration has %zu; read as far as it goes", path, read, sizeof(KeyConfig));
+  }
+  std::memcpy(config, bytes, read);
   return 1;
 }

@@ -35,8 +35,8 @@ void DefaultKeyConfig(KeyConfig* config);
 // The one configuration of the process: written at start-up, only read afterwards.
 extern KeyConfig PlayerKeyConfig;
 
-// 1 with the file's record in `config`. 0 with `config` untouched when the file is missing or
-// is not exactly one record long (a part of a record would mix its bindings with the old
-// ones); either is said in the report log. The file is the player's own: it is never written
+// 1 with the file's record in `config`, as far as the file goes when it is cut short past the
+// bindings. 0 with `config` untouched when the file is missing or stops before the in-use flag
+// (a part of the bindings would mix with the old ones); either is said in the report log. The file is the player's own: it is never written
 // nor moved.
 int LoadKeyConfig(const char* path, KeyConfig* config);

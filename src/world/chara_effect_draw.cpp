@@ -90,6 +90,10 @@ CharaPictureSource FacingCopy(const CharaPictureSource& s) {
 }
 
 void Plain(DDSURFACEDATA* target, int x, int y, const CharaPictureSource& s) {
+  if (s.stretchW > 0 && s.stretchH > 0) {
+    DDBltStretch(target, x, y, s.stretchW, s.stretchH, s.surface, s.sx, s.sy, s.w, s.h, kKeyed);
+    return;
+  }
   DDBlt(target, x, y, s.w, s.h, s.surface, s.sx, s.sy, kKeyed);
 }
 
@@ -145,10 +149,13 @@ CharaPictureSource MakePictureSource(cCharaBase& c, int frame) {
   s.h = c.Rect.height;
   DDSURFACEDATA* work = SurfaceRow(kWorkRow);
   if (work == nullptr || work->nWidth < s.w || work->nHeight < s.h) {
-    // No work copy: the scaled picture is drawn straight from its cell.
+    // No work copy holds it: the plain picture is stretched straight from its cell; the other
+    // kinds draw the cell at its own size.
     s.surface = sheet;
     s.sx = ref.nSrcX;
     s.sy = ref.nSrcY;
+    s.stretchW = s.w;
+    s.stretchH = s.h;
     s.w = s.h = 32 * m;
     s.scaled = false;
     return s;
@@ -216,7 +223,7 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         // The picture height is divided by the fourth parameter: unchecked, a record with 0
         // there would end the program, and a negative one would give negative bands. A parameter
         // below 1 draws the picture as one band.
-        const int band = p4 > 0 ? std::max(1, (ph + p4 - 1) / p4) : ph;
+        const int band = p4 > 0 ? std::max(1, static_cast<int>((std::int64_t{ph} + p4 - 1) / p4)) : ph;
         DDInterlaceBlt(target, L, T, pw, ph, band, TruncToInt(k * v), s.surface, s.sx, s.sy, kKeyed, kind == 3);
         break;
       }

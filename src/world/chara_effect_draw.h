@@ -15,6 +15,9 @@ struct CharaPictureSource {
   DDSURFACEDATA* second = nullptr;  // the other facing's sheet, for the card turn
   int cellX = 0, cellY = 0, cellSize = 32;
   bool scaled = false;
+  // Set when a scaled picture is larger than any work copy holds: the plain picture is then
+  // stretched straight from its cell (w x h) to this size.
+  int stretchW = 0, stretchH = 0;
   int k = 1;
   int m = 1;  // the cell multiplier
   DDSURFACEDATA* sheet = nullptr;  // the cell's own sheet, also when drawn from a work copy

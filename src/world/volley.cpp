@@ -10,6 +10,7 @@
 #include "data/command_tables.h"
 #include "data/common_palette.h"
 #include "data/ed_shot.h"
+#include "data/shot_param_tables.h"
 #include "data/system_data.h"
 #include "world/approach_solver.h"
 #include "world/chara_base.h"
@@ -468,7 +469,7 @@ void RunFormation(cCharaBase& shooter, const VolleyCommand& command, const cEdSh
     case 0: StraightA(shooter, command, record, spawn); break;
     case 1: StraightB(shooter, command, record, spawn); break;
     case 2: Spread(shooter, command, record, spawn); break;
-    case 3: Thunder(shooter, command, record, spawn); break;
+    case kThunderFormation: Thunder(shooter, command, record, spawn); break;
     case 4: Burst(shooter, command, record, spawn); break;
     case 5: Surround(shooter, command, record, spawn); break;
     // A table of six formation handlers called unchecked would run past its end
@@ -477,16 +478,18 @@ void RunFormation(cCharaBase& shooter, const VolleyCommand& command, const cEdSh
   }
 }
 
-// The most objects one firing makes: the kit's extremes, 127 a row in 50 trains over 21 volleys.
-// A record's counts may reach past them (255 a row, 256 volleys), which in one frame would make
-// millions of shots; the firing stops at the first volley that would pass this.
-constexpr std::int64_t kMostShotsAFiring = std::int64_t{127} * 50 * 21;
+// The most objects one firing makes: the kit's extremes, its most shots a row in its most trains
+// over its most volleys. A record's counts may reach past them (255 a row, 256 volleys), which in
+// one frame would make millions of shots; the firing stops at the first volley that would pass this.
+std::int64_t MostShotsAFiring() {
+  return std::int64_t{kKitMostShotsARow} * FormationParamRow(kThunderFormation, 1).maximum * (kKitMostVolleys + 1);
+}
 
 // The objects one volley of the record lays out.
 std::int64_t ShotsAVolley(const cEdShot& record) {
   const std::int64_t row = record.nCount;
-  if (record.nFormation == 3) return row * std::max(0, static_cast<int>(record.nFormParam[1]));
-  return record.nFormation <= 5 ? row : 0;
+  if (record.nFormation == kThunderFormation) return row * std::max(0, static_cast<int>(record.nFormParam[1]));
+  return record.nFormation >= 0 && record.nFormation < kFormationKinds ? row : 0;
 }
 
 int AimAngle(double x, double y, cCharaBase& shooter, const cEdShot& record, ShotSpawn& spawn) {
@@ -536,8 +539,9 @@ void FireShots(cCharaBase& shooter, const VolleyCommand& command, const cEdShot&
   int range = record.nRange;
   int life = record.nLife;
   const std::int64_t perVolley = ShotsAVolley(record);
+  const std::int64_t most = MostShotsAFiring();
   for (int i = 0; i <= record.nVolleys; ++i) {
-    if ((i + 1) * perVolley > kMostShotsAFiring) break;
+    if ((i + 1) * perVolley > most) break;
     spawn.volley = i;
     spawn.speed = v;
     spawn.angle = angle;

@@ -66,22 +66,28 @@ TEST_F(PlayerBoundTablesTest, RankingsOptionsAndReplaysHoldEveryField) {
                                         {"m_DirRuns", "m_ButtonRuns"});
 }
 
-// A stage-clear command adds one to the part being played: a progress saying the last part the
-// range holds would leave it no next one.
-TEST_F(PlayerBoundTablesTest, APartAtTheTopOfTheRangeReadsAsOneBelowIt) {
+// A new lap and a stage clear's next part each count one on from what the progress holds: at the
+// top of the range they stop there, so a progress this program wrote, however far it counted,
+// reads back as written.
+TEST_F(PlayerBoundTablesTest, ALapOrPartAtTheTopReadsAsWrittenAndCountsNoFurther) {
   cSaveData save;
   save.m_nPart = INT32_MAX;
-  save.m_nLap = INT32_MAX;
+  save.m_nLap = INT32_MAX - 1;
+  save.NewLap(0, 0);
+  EXPECT_EQ(save.m_nLap, INT32_MAX);
+  save.NewLap(0, 0);
+  EXPECT_EQ(save.m_nLap, INT32_MAX);
   const std::string bytes = WriteOf(save);
   cSaveData read;
   ASSERT_TRUE(ReadAt(read, bytes, kRecordVersion));
-  EXPECT_EQ(read.m_nPart, INT32_MAX - 1);
-  EXPECT_EQ(read.m_nLap, INT32_MAX - 1);
+  EXPECT_EQ(read.m_nPart, INT32_MAX);
+  EXPECT_EQ(read.m_nLap, INT32_MAX);
+  EXPECT_EQ(WriteOf(read), bytes);
 }
 
 // The note of a held value: the file, the record and field, the value and what it became, and
-// why; the same field of the same file held again (the file read again, another element of a
-// list) adds nothing, another field or another file adds its own line.
+// why; the same field of the same file held again (the file read again) adds nothing, another
+// field or another file adds its own line.
 TEST_F(PlayerBoundTablesTest, AValueHeldSaysSoOnceForEachFileAndField) {
   testsupport::TempFolder folder;
   const std::filesystem::path log = folder.path() / "Report_Game.txt";
@@ -90,25 +96,26 @@ TEST_F(PlayerBoundTablesTest, AValueHeldSaysSoOnceForEachFileAndField) {
     RecordReader in(bytes, name);
     in.SetVersion(kRecordVersion);
     in.SetContext(&ProjectDataContext());
-    cSaveData save;
-    EXPECT_TRUE(save.Read(in));
+    cOptionData options;
+    EXPECT_TRUE(options.Read(in));
   };
-  cSaveData save;
-  save.m_nPart = INT32_MAX;
-  const std::string part = WriteOf(save);
-  save.m_nLap = INT32_MAX;
-  const std::string partAndLap = WriteOf(save);
-  readFrom("user_data\\story\\Story01.dat", part);
-  readFrom("user_data\\story\\Story01.dat", partAndLap);
-  readFrom("user_data\\story\\Story02.dat", part);
+  cOptionData options;
+  options.m_nSeVolume = 99;
+  const std::string volume = WriteOf(options);
+  options.m_nPalette = 99;
+  const std::string volumeAndPalette = WriteOf(options);
+  readFrom("user_data\\Option.dat", volume);
+  readFrom("user_data\\Option.dat", volumeAndPalette);
+  readFrom("user_data\\Other.dat", volume);
   const std::string text = testsupport::ReadFileBytes(log);
   LogInit("");
-  const std::string why = "the part of a stage series being played: the next part's number is this one plus one";
-  const std::string partLine = ": cSaveData.m_nPart 2147483647 is held to 2147483646: " + why + "\n";
-  EXPECT_EQ(text, "user_data\\story\\Story01.dat" + partLine +
-                      "user_data\\story\\Story01.dat: cSaveData.m_nLap 2147483647 is held to 2147483646: "
-                      "raised by one and never read: the one value that has no next is the top\n"
-                      "user_data\\story\\Story02.dat" + partLine);
+  const std::string volumeLine =
+      ": cOptionData.m_nSeVolume 99 is held to 10: an index into the eleven steps of the volume table, which no "
+      "checked list guards\n";
+  EXPECT_EQ(text, "user_data\\Option.dat" + volumeLine +
+                      "user_data\\Option.dat: cOptionData.m_nPalette 99 is held to 23: a blend table hbt00 to hbt23, "
+                      "loaded by its number at start-up, where one missing ends the start\n"
+                      "user_data\\Other.dat" + volumeLine);
 }
 
 }  // namespace

@@ -74,7 +74,13 @@ TEST_F(ProgramRunTest, AKeyConfigurationFileChoosesTheKeyTheHeroJumpsWith) {
   game_.Write("user_data/KeyConfig.dat", JumpOnJ() + "\r\n");
   EXPECT_GT(RiseOnKey(game_.path(), 'J'), 16.0) << "a longer file's jump key";
 
-  // A shorter file is left as it is and the built-in keys play.
+  // A file cut short after the in-use flag's first byte holds every binding: they play.
+  for (std::size_t length : {105u, 107u}) {
+    game_.Write("user_data/KeyConfig.dat", JumpOnJ().substr(0, length));
+    EXPECT_GT(RiseOnKey(game_.path(), 'J'), 16.0) << length << " bytes";
+  }
+
+  // One cut before that byte is left as it is and the built-in keys play.
   const std::string broken = JumpOnJ().substr(0, 100);
   game_.Write("user_data/KeyConfig.dat", broken);
   EXPECT_GT(RiseOnKey(game_.path(), 'Z'), 16.0);

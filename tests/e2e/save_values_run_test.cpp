@@ -9,6 +9,7 @@
 
 #include "core/record_file.h"
 #include "core/record_version.h"
+#include "data/option_data.h"
 #include "data/save_data.h"
 #include "data/world_map.h"
 #include "program_run_fixture.h"
@@ -90,10 +91,10 @@ TEST_F(SaveValuesRunTest, TheMostNegativeVariableIsTestedAgainstMinusOneAsTheMap
   EXPECT_NE(multiple, notMultiple) << "the marked event was in effect both times or neither";
 }
 
-// The slot is read twice (the list of slots, then the slot chosen), and its lap count, which a
-// new lap raises by one, is held one below the top: the report log says so once, naming the file,
-// the record's field, the value and what it became.
-TEST_F(SaveValuesRunTest, ALapCountHeldAsTheSlotIsReadIsReportedOnce) {
+// A volume past the eleven steps in the options file is held to the loudest as the file is read:
+// the report log says so once, naming the file, the record's field, the value and what it became.
+// The slot's lap at the top of the range, which a new lap would count on from, is kept as written.
+TEST_F(SaveValuesRunTest, AVolumeHeldAsTheOptionsAreReadIsReportedOnce) {
   CurrentVersion = kRecordVersion;
   FolderRun run;
   MakeGame(run.game);
@@ -101,12 +102,16 @@ TEST_F(SaveValuesRunTest, ALapCountHeldAsTheSlotIsReadIsReportedOnce) {
   slot.m_nLives = 3;
   slot.m_nLap = INT32_MAX;
   run.game.Write("user_data/story/Story01.dat", RecordFileBytes(slot));
+  cOptionData options;
+  options.m_nSeVolume = 99;
+  run.game.Write("user_data/Option.dat", RecordFileBytes(options));
   run.game.Write("System.ini", "ShowFps=0\nExit\n");
   run.game.Write("keys.txt", ContinueAndShoot(run.game.path() / "map.png"));
   ASSERT_TRUE(run.program.Start(KESTREL_EXECUTABLE, {}, FolderRunEnvironment(run), run.game.path()));
   ASSERT_EQ(run.program.WaitForExit(kRunLimitMs), 0) << ReportLog(run.game);
   const std::string log = ReportLog(run.game);
-  const std::string line = "user_data\\story\\Story01.dat: cSaveData.m_nLap 2147483647 is held to 2147483646: ";
+  EXPECT_EQ(log.find("m_nLap"), std::string::npos) << log;
+  const std::string line = "user_data\\Option.dat: cOptionData.m_nSeVolume 99 is held to 10: ";
   const std::size_t at = log.find(line);
   ASSERT_NE(at, std::string::npos) << log;
   EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;

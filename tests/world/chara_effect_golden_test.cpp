@@ -211,6 +211,48 @@ TEST_P(CharaEffectFrame, ATintModulatesThePictureOnDirect3DAndIsResetAfterTheDra
   SystemData.bOption287 = option;
 }
 
+// An interlace whose band count is the largest a record holds draws the picture as one band,
+// as any count of at least the picture's height does; the count's sum stays out of 32 bits.
+TEST_P(CharaEffectFrame, AnInterlaceOfTheLargestBandCountDrawsOneBand) {
+  cPlayer& hero = PinnedHero(100, 100);
+  for (int kind : {2, 3}) {
+    std::vector<DWORD> drawn[2];
+    int i = 0;
+    for (int count : {32, INT32_MAX}) {
+      worldtest::ScopedCharaEffects::Set(1, kind, {0, 0, 0, count, 0});
+      StartEffect(hero, kind, 8);
+      DrawCharaPicture(hero, &SDBackBuffer, true);
+      drawn[i++] = Area(90, 142);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]) << "kind " << kind;
+  }
+}
+
+// A giant larger than any work copy holds (40 times 32 dots) is still drawn at its size,
+// stretched straight from its cell: point for point the picture a small giant shows, where a
+// bare cell at the corner would leave the rest of its box empty.
+TEST_P(CharaEffectFrame, AGiantLargerThanTheWorkCopyIsStretchedFromItsCell) {
+  cPlayer& hero = PinnedHero(0, 0);
+  const auto cellPoint = [&](int giant, int cx, int cy) {
+    hero.Def.nGiant = giant;
+    hero.Rect.width = hero.Rect.height = 32 * giant;
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+    DrawCharaPicture(hero, &SDBackBuffer, true);
+    return gfxtest::PixelOf(&SDBackBuffer, cx * giant + giant / 2, cy * giant + giant / 2);
+  };
+  DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+  const DWORD background = gfxtest::PixelOf(&SDBackBuffer, 0, 0);
+  int painted = 0;
+  for (int cy = 0; cy < 12; ++cy) {
+    for (int cx = 0; cx < 16; ++cx) {
+      const DWORD small = cellPoint(2, cx, cy);
+      painted += small != background;
+      EXPECT_EQ(cellPoint(40, cx, cy), small) << "cell point " << cx << ", " << cy;
+    }
+  }
+  EXPECT_GT(painted, 0) << "the cell's picture lies in the points compared";
+}
+
 // A giant picture turned by rotation A (on DirectDraw through a square holding the cell at its
 // own size, then stretched) covers what rotation B covers turning the scaled copy, give or take
 // the pixel that the square's odd side and the samplings round apart.
