@@ -50,7 +50,7 @@ class cNodePool {
   // great firing takes few blocks.
   void Grow() {
     const std::size_t nodes = m_Blocks.empty() ? 64 : m_nBlockNodes * 2 > 4096 ? 4096 : m_nBlockNodes * 2;
-    m_Blocks.push_back(std::make_unique<std::byte[]>(nodes * m_nSize));
+    m_Blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(nodes * m_nSize));
     m_nBlockNodes = nodes;
     m_pNext = m_Blocks.back().get();
     m_nLeft = nodes;
