@@ -18,7 +18,8 @@ void cAnimePlayer::Build(const AnimeFrame* const* lists) {
 }
 
 int cAnimePlayer::Set(int n, int force) {
-  if (!force && !m_Animes.empty() && m_Animes[m_nAnime][m_nStep].hold != 0) return 0;
+  const AnimeStepTable& animes = Table();
+  if (!force && !animes.empty() && animes[m_nAnime][m_nStep].hold != 0) return 0;
   m_nAnime = n;
   m_nStep = 0;
   m_nTick = 0;
@@ -31,14 +32,15 @@ int cAnimePlayer::Change(int n, int force) {
 }
 
 int cAnimePlayer::Step() {
-  if (m_Animes.empty()) return 0;
+  const AnimeStepTable& animes = Table();
+  if (animes.empty()) return 0;
   ++m_nTick;
-  if (m_nTick >= m_Animes[m_nAnime][m_nStep].duration) {
+  if (m_nTick >= animes[m_nAnime][m_nStep].duration) {
     m_nTick = 0;
-    const int last = static_cast<int>(m_Animes[m_nAnime].size()) - 1;
+    const int last = static_cast<int>(animes[m_nAnime].size()) - 1;
     // Past the last step there is nothing: the player stays on it.
     if (m_nStep < last) ++m_nStep;
-    const AnimeStep& now = m_Animes[m_nAnime][m_nStep];
+    const AnimeStep& now = animes[m_nAnime][m_nStep];
     switch (now.value) {
       case kAnimeJump: Set(now.duration, 1); break;
       case kAnimeLoop: m_nStep = 0; break;
@@ -46,17 +48,19 @@ int cAnimePlayer::Step() {
       default: break;
     }
   }
-  return m_Animes[m_nAnime][m_nStep].value;
+  return animes[m_nAnime][m_nStep].value;
 }
 
 int cAnimePlayer::GetValue() {
   // As Step: a player without a table shows frame 0 (a frozen frame draws such items too).
-  if (m_Animes.empty()) return 0;
-  return m_Animes[m_nAnime][m_nStep].value;
+  const AnimeStepTable& animes = Table();
+  if (animes.empty()) return 0;
+  return animes[m_nAnime][m_nStep].value;
 }
 
 void cAnimePlayer::Clear() {
   m_Animes.clear();
+  m_pShared = nullptr;
   m_nAnime = 0;
   m_nStep = 0;
   m_nTick = 0;

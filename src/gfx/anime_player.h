@@ -24,8 +24,18 @@ class cAnimePlayer {
   int Step();
   int GetValue();
   void Clear();
+  // Runs table, which is not copied: it must stay unchanged for as long as the player (or a
+  // copy of it) runs it, as the tables of the fixed object kinds do for the whole program.
+  // Build and Clear go back to the player's own table.
+  void Share(const AnimeStepTable& table) {
+    m_Animes.clear();
+    m_pShared = &table;
+  }
+  // The table the player runs: the shared one, or its own.
+  const AnimeStepTable& Table() const { return m_pShared != nullptr ? *m_pShared : m_Animes; }
 
   AnimeStepTable m_Animes;
+  const AnimeStepTable* m_pShared = nullptr;
   std::int32_t m_nAnime = 0;
   std::int32_t m_nStep = 0;
   std::int32_t m_nTick = 0;

@@ -24,7 +24,7 @@ void cGameObj::Setup(int number, int operatorKind, int playerNo, int group, int 
   nGraphic = graphic;
   nLifetime = kLifetimeUnlimited;
   if (animes != nullptr) {
-    Anime.m_Animes = *animes;
+    Anime.Share(*animes);
     Anime.Set(firstAnime, 1);
   }
   Rect.offX = Rect.baseOffX = offX;

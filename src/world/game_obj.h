@@ -83,6 +83,7 @@ class cGameObj {
   virtual void SetCenterY(int /*y*/) {}
   virtual void SnapToTargetY(int /*y*/, MoveCommandState& /*command*/) {}
 
+  // animes is run in place, not copied: a fixed kind's table, unchanged while the object lives.
   void Setup(int number, int operatorKind, int playerNo, int group, int graphic, const AnimeStepTable* animes,
              int firstAnime, int offX, int offY, int w, int h, int picW, int picH, int facing, int flight,
              int groupIndex);

@@ -166,7 +166,7 @@ class cScenePlay : public cScene {
   void StepShots(int subStep);
   // The one removal path of a shot: its group list, its target's homing list and its node;
   // the next node.
-  cList<cShotObj>::iterator RemoveShot(cList<cShotObj>::iterator it);
+  cShotList::iterator RemoveShot(cShotList::iterator it);
   void RemoveShot(const cShotObj* shot);
   int KillByDamage(cCharaBase& c);
   int CheckHeroHp();
@@ -313,7 +313,9 @@ class cScenePlay : public cScene {
   cList<cChara> CharaList;
   cList<cItemObj> ItemList;
   cList<cEffectObj> EffectList;
-  cList<cShotObj> ShotList;
+  // The shots' nodes, kept for the next shots as shots go; given back as the scene ends.
+  cNodePool ShotNodes;
+  cShotList ShotList{cPoolAllocator<cShotObj>(&ShotNodes)};
   DDSurfaceList MessageSurfaces;
   SurfaceDefList MessageSurfaceDefs;
   cList<cMessageObj> MessageList;

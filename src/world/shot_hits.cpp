@@ -85,7 +85,7 @@ void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
 
 }  // namespace
 
-cList<cShotObj>::iterator cScenePlay::RemoveShot(cList<cShotObj>::iterator it) {
+cShotList::iterator cScenePlay::RemoveShot(cShotList::iterator it) {
   LeaveTargetAndGroup(*this, *it);
   return ShotList.erase(it);
 }

@@ -4,6 +4,7 @@
 #include <list>
 
 #include "core/checked_sequence.h"
+#include "core/node_pool.h"
 #include "data/ed_shot.h"
 #include "world/game_obj.h"
 #include "world/hit_box.h"
@@ -11,6 +12,11 @@
 class cCharaBase;
 struct DDSURFACEDATA;
 class cScenePlay;
+class cShotObj;
+
+// The scene's shots in the order they were made. A firing can make over a hundred thousand in
+// one frame, so their nodes come from the scene's pool instead of one allocation each.
+using cShotList = std::list<cShotObj, cPoolAllocator<cShotObj>>;
 
 // The command kinds that create objects through the volley code.
 enum : int { kMakeShot = 11, kMakeSword = 12, kMakeBlock = 13, kMakeChara = 14, kMakeItem = 15 };
@@ -87,7 +93,7 @@ class cShotObj : public cGameObj {
   // Its own nodes in the scene's shot list and in its group's list (none for a group past the
   // lists), set as it is added, so that leaving them costs the same however many shots there
   // are. A copy carries them unchanged: only the added shot's are ever used.
-  std::list<cShotObj>::iterator ListNode;
+  cShotList::iterator ListNode;
   std::list<cShotObj*>* pGroupList = nullptr;
   std::list<cShotObj*>::iterator GroupNode;
 

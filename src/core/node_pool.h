@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+// Storage for the nodes of a list whose elements come and go by the hundred thousand in a
+// frame: nodes are cut from large blocks and a node given back is kept for the next one, so a
+// busy frame costs no call to the system's allocator per element. The blocks are given back
+// when the pool goes, so it must outlive every list that draws on it. One pool serves one node
+// size: the first node asked for sets it.
+class cNodePool {
+ public:
+  cNodePool() = default;
+  cNodePool(const cNodePool&) = delete;
+  cNodePool& operator=(const cNodePool&) = delete;
+
+  void* Take(std::size_t size) {
+    if (m_pFree != nullptr) {
+      FreeNode* node = m_pFree;
+      m_pFree = node->next;
+      return node;
+    }
+    if (m_nSize == 0) m_nSize = RoundUp(size < sizeof(FreeNode) ? sizeof(FreeNode) : size);
+    if (m_nLeft == 0) Grow();
+    std::byte* node = m_pNext;
+    m_pNext += m_nSize;
+    --m_nLeft;
+    return node;
+  }
+  void Give(void* node) {
+    auto* freed = static_cast<FreeNode*>(node);
+    freed->next = m_pFree;
+    m_pFree = freed;
+  }
+  // Whether a node of this size is one this pool hands out.
+  bool Serves(std::size_t size) const {
+    return m_nSize == 0 || RoundUp(size < sizeof(FreeNode) ? sizeof(FreeNode) : size) == m_nSize;
+  }
+
+ private:
+  struct FreeNode {
+    FreeNode* next;
+  };
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
+
+  // Each block doubles the last, from 64 nodes up to 4096, so a few shots take little and a
+  // great firing takes few blocks.
+  void Grow() {
+    const std::size_t nodes = m_Blocks.empty() ? 64 : m_nBlockNodes * 2 > 4096 ? 4096 : m_nBlockNodes * 2;
+    m_Blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(nodes * m_nSize));
+    m_nBlockNodes = nodes;
+    m_pNext = m_Blocks.back().get();
+    m_nLeft = nodes;
+  }
+
+  std::vector<std::unique_ptr<std::byte[]>> m_Blocks;
+  FreeNode* m_pFree = nullptr;
+  std::byte* m_pNext = nullptr;
+  std::size_t m_nLeft = 0;
+  std::size_t m_nSize = 0;
+  std::size_t m_nBlockNodes = 0;
+};
+
+// The allocator a list takes to draw its nodes from a pool. Without a pool (a list made
+// without one) it uses the ordinary allocator. Two allocators are equal when they share the
+// pool, so nodes move between lists of one pool only.
+template <typename T>
+class cPoolAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::false_type;
+  using propagate_on_container_swap = std::false_type;
+
+  cPoolAllocator() = default;
+  explicit cPoolAllocator(cNodePool* pool) : m_pPool(pool) {}
+  template <typename U>
+  cPoolAllocator(const cPoolAllocator<U>& other) : m_pPool(other.Pool()) {}
+
+  T* allocate(std::size_t n) {
+    if (n == 1 && m_pPool != nullptr && alignof(T) <= alignof(std::max_align_t) && m_pPool->Serves(sizeof(T))) {
+      return static_cast<T*>(m_pPool->Take(sizeof(T)));
+    }
+    return std::allocator<T>{}.allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n == 1 && m_pPool != nullptr && alignof(T) <= alignof(std::max_align_t) && m_pPool->Serves(sizeof(T))) {
+      m_pPool->Give(p);
+      return;
+    }
+    std::allocator<T>{}.deallocate(p, n);
+  }
+
+  cNodePool* Pool() const { return m_pPool; }
+  template <typename U>
+  bool operator==(const cPoolAllocator<U>& other) const {
+    return m_pPool == other.Pool();
+  }
+
+ private:
+  cNodePool* m_pPool = nullptr;
+};
