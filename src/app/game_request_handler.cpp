@@ -9,6 +9,7 @@
 #include "core/system_ini.h"
 #include "core/thread.h"
 #include "core/user_files.h"
+#include "data/project_paths.h"
 
 namespace {
 

@@ -48,9 +48,9 @@ bool Folders(StartupContext& /*context*/) {
       "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
       "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword",
       "bmp\\convert", "bmp\\plt", "bmp\\hbt", "wave", "bgm"};
-  for (const char* folder : kUserDataFolders) platform::MakeFolder(HostPathForWrite(folder));
+  for (const std::string_view folder : kUserDataFolders) platform::MakeFolder(HostPathForWrite(folder));
   for (const char* folder : kFolders) platform::MakeFolder(HostPathForWrite(folder));
-  RemoveLeftoverSaveTemporaries();
+  RemoveLeftoverSaveTemporaries(kUserDataFolders);
   return true;
 }
 

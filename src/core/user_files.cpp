@@ -62,10 +62,11 @@ void ReportSaveFailure(std::string_view path) {
   ErrorBoxF("%s の保存に失敗！", text.c_str());
 }
 
-void RemoveLeftoverSaveTemporaries() {
-  for (const char* folder : kUserDataFolders) {
+void RemoveLeftoverSaveTemporaries(std::span<const std::string_view> folders) {
+  for (const std::string_view view : folders) {
+    const std::string folder(view);
     const std::string host = HostPathForRead(folder);
     if (host.empty()) continue;
-    for (const std::string& name : platform::RemoveStaleTemporaries(host)) Log("removed %s\\%s, left by a save cut short", folder, name.c_str());
+    for (const std::string& name : platform::RemoveStaleTemporaries(host)) Log("removed %s\\%s, left by a save cut short", folder.c_str(), name.c_str());
   }
 }

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/host_path.h"
 #include "core/record_base.h"
-
-// The folders of the player's data below the game folder; the replays are kept in the last.
-inline constexpr const char* kReplayFolder = "user_data\\rpl4";
-inline constexpr std::array<const char*, 5> kUserDataFolders = {"user_data", "user_data\\story", "user_data\\challenge",
-                                                                "user_data\\free", kReplayFolder};
 
 // The player's own files (progress, replays, rankings, options) come from disks that fill up,
 // crash mid-write and get copied between machines. A read goes into a copy of the live record,
@@ -63,5 +58,5 @@ int SaveUserRecord(T& record, std::string_view path) {
 // kept (and put in the error log, when that is switched on).
 void ReportSaveFailure(std::string_view path);
 
-// Temporary files that a save cut short by a crash left beside the user files: removed.
-void RemoveLeftoverSaveTemporaries();
+// Temporary files that a save cut short by a crash left in the folders of the player's data: removed.
+void RemoveLeftoverSaveTemporaries(std::span<const std::string_view> folders);

@@ -59,7 +59,7 @@ std::vector<BoundView<cEdBmpCharaExc>> cEdBmpCharaExc::BoundRows() {
 }
 
 void cEdBmpCharaExc::CellOrigin(std::int32_t cell, std::int32_t& x, std::int32_t& y) const {
-  const std::int32_t size = bLargeCell ? std::clamp(nCellSize, kMinCellSize, kMaxCellSize) : 1;
+  const std::int32_t size = bLargeCell ? nCellSize : 1;
   const std::int32_t perRow = kSheetBlocks / size;
   x = (cell % perRow) * size * kBlockDots;
   // In 64 bits: a pose far down the sheet has a row past what 32 bits of dots hold, and a

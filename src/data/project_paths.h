@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 // Every file and folder of the project and of the player's data, relative to the game folder
 // (CP932, Windows form). Rows come in pairs where the authoring tool ships a pristine copy
@@ -87,6 +88,20 @@ enum ProjectPathRow : int {
 
 // The ranking folders, one a play-mode type, from kPathRankingFolder on.
 inline constexpr int kRankingFolderCount = 3;
+
+// The replays' folder, which the table has no row for.
+inline constexpr const char* kReplayFolder = "user_data\\rpl4";
+
+// A folder row as the folder makers and the file chooser take it: without its closing separator.
+constexpr std::string_view FolderOfRow(int row) {
+  const std::string_view path = ProjectPaths[row];
+  return path.substr(0, path.size() - 1);
+}
+
+// Every folder of the player's data, made at start and swept of what a save cut short left.
+inline constexpr std::array<std::string_view, 5> kUserDataFolders = {
+    FolderOfRow(kPathUserFolder), FolderOfRow(kPathRankingFolder), FolderOfRow(kPathRankingFolder + 1),
+    FolderOfRow(kPathRankingFolder + 2), kReplayFolder};
 
 // File extensions: 0 the common palette, 1 stage files, 2 palette files, 3 ranking files.
 inline constexpr std::array<const char*, 4> ProjectExts = {"cplt4", "stg4", "plt4", "rkg"};

@@ -61,7 +61,8 @@ void CyclePaletteBand() {
 
 void PulseChannels() {
   static constexpr int kPhaseChannels[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
-  const int step = std::clamp(SystemData.nPulseStep, 0, 255);
+  // The read holds the step at 0 or more; past 255 it stills a channel as 255 does.
+  const int step = std::min(SystemData.nPulseStep, 255);
   // Every colour shows its channel as it was before this call's step, the four-colour entry
   // with its phase as it was too.
   const int* phase = kPhaseChannels[g_state.nPhase];

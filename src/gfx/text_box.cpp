@@ -1,5 +1,6 @@
 #include "gfx/text_box.h"
 
+#include "core/strings.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
 #include "gfx/game_fonts.h"
@@ -15,4 +16,19 @@ void DrawTextBox(int x, int y, int first, int count, int cursor) {
 
 void DrawCursorCell(int x, int y, int size, int sx) {
   DDBlt(&SDBackBuffer, x, y, size, size, &SurfaceRecords[play_rows::kAccessory], sx, 0, DDBLT_KEYED);
+}
+
+namespace {
+
+CentredLine CentredCharacters(int characters, int centre) {
+  const int width = 16 * characters;
+  return {centre - width / 2, width};
+}
+
+}  // namespace
+
+CentredLine CentredLabel(const std::string& label, int centre) { return CentredCharacters(StrCharCount(label), centre); }
+
+CentredLine CentredLabelNumber(const std::string& label, int number, int centre) {
+  return CentredCharacters(StrCharCount(label) + DigitCount(number), centre);
 }

@@ -90,11 +90,6 @@ void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading) {
   GameFonts[2].DrawF(image, 320 - 16 * StrCharCount(heading), 32, "%s", heading.c_str());
 }
 
-CentredLine CentredLabelNumber(const std::string& label, int number, int centre) {
-  const int width = 16 * (StrCharCount(label) + DigitCount(number));
-  return {centre - width / 2, width};
-}
-
 bool MenuImageStale(const DDSurfaceList& images, const DrawnOnce& drawn, bool fadingIn) {
   if (!MenuDrawing() || images.empty()) return false;
   return drawn.Stale(images.back()) || (fadingIn && DDBpp == 8);

@@ -10,6 +10,8 @@
 #include "data/sys_named_entry.h"
 #include "gfx/drawn_once.h"
 #include "gfx/surface_data.h"
+#include "gfx/text_box.h"
+#include "sound/cursor_sound.h"
 
 // What every menu scene does each frame before its state runs: the player's directions repeat
 // while held, and the buttons of `ButtonMask` count only on the frame they go down.
@@ -34,9 +36,7 @@ std::vector<int> EnabledRows(const cVector<cSysNamedEntry>& entries, int maxRows
 std::uint16_t MenuDirections();
 bool MenuButton(int button);
 
-// The cursor sound when a direction of the axes is held: 1 left and right, 2 up and down.
-inline constexpr int kCursorAxisVertical = 2;
-inline constexpr int kCursorAxesBoth = 3;
+// The cursor sound when a direction of the axes (kCursorAxisVertical, kCursorAxesBoth) is held.
 void MenuCursorSound(int axes);
 
 // Whether the drawing library is up (without it, as in tests, the menus draw nothing and their
@@ -56,13 +56,6 @@ void DrawMenuPage(DDSURFACEDATA* image, const std::string& heading);
 
 // The interface text that labels a save's total of clears (the world menu's and the stage select's).
 inline constexpr int kTextTotal = 4;
-
-// A label with a number after it in the 16-dot font, as one line centred on x = centre.
-struct CentredLine {
-  int left = 0;
-  int width = 0;
-};
-CentredLine CentredLabelNumber(const std::string& label, int number, int centre);
 
 // Whether the private image must be drawn again: its surface was lost, or the surfaces were
 // brought back since `drawn` began (text drawn in the frame of a loss took no glyphs from the lost

@@ -5,7 +5,7 @@
 #include "core/path_helpers.h"
 #include "core/record_version.h"
 #include "core/system_ini.h"
-#include "core/user_files.h"
+#include "data/project_paths.h"
 #include "gfx/pixel_draw.h"
 #include "input/dialogs/file_chooser.h"
 

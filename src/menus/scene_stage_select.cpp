@@ -67,7 +67,7 @@ cSceneStageSelect::~cSceneStageSelect() {
 }
 
 void cSceneStageSelect::CountRows() {
-  m_nRows = SystemData.bChallengeAllOpen != 0 ? SystemData.nChallengeStages : SaveDataCur.m_nChallengeOpen;
+  m_nRows = SystemData.bChallengeAllOpen != 0 ? SystemData.ChallengeStageCount() : SaveDataCur.m_nChallengeOpen;
   // A fresh challenge record keeps one stage open even in a project without challenge stages,
   // whose list has no records: the rows stop at the records, so such a project shows none.
   m_nRows = std::clamp(m_nRows, 0, static_cast<int>(SaveDataCur.m_Challenge.size()));

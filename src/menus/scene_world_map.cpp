@@ -34,7 +34,7 @@ namespace {
 constexpr int kBackRow = 54;
 constexpr int kChipRow = 52;
 constexpr int kEventRow = 53;
-constexpr int kAccessory = 49;
+constexpr int kAccessory = play_rows::kAccessory;
 constexpr int kViewRow = 67;
 constexpr int kHeroX = 288;
 constexpr int kHeroY = 224;
@@ -42,7 +42,6 @@ constexpr int kHeroCellX = 9;
 constexpr int kHeroCellY = 7;
 constexpr int kViewColumns = 20;
 constexpr int kViewRows = 15;
-constexpr int kStoryMode = 0;
 
 enum : int { kStateFadeIn, kStateMove, kStateConfirm, kStateExit };
 enum : int { kTextBest = 2, kTextQuestion = 10 };
@@ -71,7 +70,7 @@ HeldCell g_held;
 
 void HoldCell(const MenuCursorPos& hero) { g_held = {true, hero.column, hero.row}; }
 
-bool StoryRankings() { return SystemData.ModeRanking[kStoryMode].bRanking != 0; }
+bool StoryRankings() { return SystemData.ModeRanking[kPlayStory].bRanking != 0; }
 
 bool VariableConditionHolds(const cMapEvent& event) {
   return event.nVarNo == 0 || CompareByOp(SaveDataCur.m_Vars[event.nVarNo], event.nVarValue, event.nVarOp);
@@ -297,11 +296,11 @@ void cSceneWorldMap::SetStageUp() {
   save.m_nStage = m_pEvent->nStage;
   save.m_nPart = 1;
   if (SystemData.bCarryLives == 0) {
-    save.m_nEntryLives = SystemData.StartLives[kStoryMode];
+    save.m_nEntryLives = SystemData.StartLives[kPlayStory];
   } else {
     // The lives come from the slot; at the top of the range they stay there instead of wrapping.
     save.m_nEntryLives =
-        SystemData.InfiniteLives[kStoryMode] != 0 ? kUnlimitedLives : SaturateToInt(std::int64_t{save.m_nLives} + 1);
+        SystemData.InfiniteLives[kPlayStory] != 0 ? kUnlimitedLives : SaturateToInt(std::int64_t{save.m_nLives} + 1);
   }
   save.m_pMapPoint = m_pEvent;
 }
@@ -457,8 +456,7 @@ void cSceneWorldMap::Confirm() {
   DrawFrame(true);
   if (MenuDrawing()) {
     DrawTextBox(boxX, 260, kTextQuestion, 2, 1);
-    DDBlt(&SDBackBuffer, MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 16, 16, &SurfaceRecords[kAccessory], 64, 0,
-          DDBLT_KEYED);
+    DrawCursorCell(MenuCursor.m_pCur->x, MenuCursor.m_pCur->y, 16, 64);
   }
 }
 
@@ -493,8 +491,8 @@ void cSceneWorldMap::DrawStageInfo() {
   const int y = best ? 184 : 204;
   const std::string& name = m_pEvent->strStageTitle;
   if (!name.empty()) {
-    const int w = 16 * StrCharCount(name);
-    GameFonts[1].DrawBox(&SDBackBuffer, 304 - w / 2, y, w, 16, name.c_str(), 0);
+    const CentredLine line = CentredLabel(name, 304);
+    GameFonts[1].DrawBox(&SDBackBuffer, line.left, y, line.width, 16, name.c_str(), 0);
   }
   if (best) {
     const std::string text = SystemData.Texts[kTextBest] + std::to_string(m_nClearValue);

@@ -7,6 +7,7 @@
 #include "core/game_requests.h"
 #include "core/report_log.h"
 #include "platform/sound/audio_output.h"
+#include "sound/cursor_sound.h"
 #include "sound/wave_file.h"
 
 cVector<SoundSlot> SoundSlots;
@@ -166,6 +167,6 @@ std::int32_t DS_GetVolume(SoundSlot* slot, std::int32_t index) {
 
 void DS_PlayOnCursorKey(const std::int32_t* word, std::int32_t mask, std::int32_t id) {
   if (g_library.mixer == nullptr || g_library.slots == nullptr || word == nullptr) return;
-  if ((mask & 1) != 0 && (*word & 3) != 0) DS_Play(&(*g_library.slots)[id], 0);
-  if ((mask & 2) != 0 && (*word & 12) != 0) DS_Play(&(*g_library.slots)[id], 0);
+  if (CursorKeyOn(*word, mask & kCursorAxisHorizontal)) DS_Play(&(*g_library.slots)[id], 0);
+  if (CursorKeyOn(*word, mask & kCursorAxisVertical)) DS_Play(&(*g_library.slots)[id], 0);
 }

@@ -15,6 +15,7 @@
 #include "gfx/render_target.h"
 #include "gfx/sprite_batch.h"
 #include "gfx/surface_records.h"
+#include "gfx/text_box.h"
 #include "world/chara_draw.h"
 #include "world/scene_play.h"
 
@@ -166,7 +167,7 @@ int cScenePlay::BackgroundSlotsInUse() const {
 }
 
 void cScenePlay::DrawCaption(const std::string& text) {
-  GameFonts[1].Draw(BackBuffer(), 320 - StrCharCount(text) * 16 / 2, 456, text.c_str(), 1);
+  GameFonts[1].Draw(BackBuffer(), CentredLabel(text, 320).left, 456, text.c_str(), 1);
 }
 
 void cScenePlay::StepBackgrounds() {

@@ -24,6 +24,7 @@
 #include "input/menu_cursor.h"
 #include "input/replay.h"
 #include "platform/input/virtual_keys.h"
+#include "sound/cursor_sound.h"
 #include "world/frame_log.h"
 #include "world/play_progress.h"
 #include "world/ranking_draw.h"
@@ -66,9 +67,9 @@ void DrawMenuBox(int first, int count, int left, int top) {
   DrawCursorCell(cursor.x, cursor.y, 16, 64);
 }
 
-// The sound of a cursor key: any vertical direction.
+// The play scene's menus move up and down only; the sound goes through the world's sound link.
 void CursorSound(const cInput& input) {
-  if ((input.m_wDir & 12) != 0) WorldSound().PlaySE(kSoundCursor);
+  if (CursorKeyOn(input.m_wDir, kCursorAxisVertical)) WorldSound().PlaySE(kSoundCursor);
 }
 
 cInput& PlayerInput() { return PlayerInputs[0]; }

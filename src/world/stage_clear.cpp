@@ -215,7 +215,7 @@ int cScenePlay::NextStage() {
         record->m_nSecond = save.m_nTotalScore;
       }
       if (save.m_nChallengeOpen <= save.m_nStage) {
-        save.m_nChallengeOpen = std::min(save.m_nStage + 1, SystemData.nChallengeStages);
+        save.m_nChallengeOpen = std::min(save.m_nStage + 1, SystemData.ChallengeStageCount());
       }
       save.SaveChallenge();
       return kSceneStageSelect;
