@@ -647,17 +647,21 @@ TEST_F(StartupRunTest, TheInputStepsSetTheRepeatMasksAndConfigurationAndConnectT
   EXPECT_EQ(PlayerInputs[0].m_wDir, 0);
   ExpectNothingLeftUp();
 
-  // A shorter file, or none: the built-in map, one line each, and the file kept. A longer
+  // A file cut before the in-use flag, or none: the built-in map, one line each, and the file
+  // kept. One cut after the flag's first byte plays its own keys, said in one line; a longer
   // file is read for its first 108 bytes, unreported.
   struct Case {
     std::optional<std::string> bytes;
-    const char* line;  // nullptr: the file's own keys, and no line
+    const char* line;  // nullptr: no line
+    bool own;          // the file's own keys play
   };
   const std::string whole(reinterpret_cast<const char*>(&config), sizeof config);
-  const Case cases[] = {{whole.substr(0, 107), "user_data\\KeyConfig.dat: 107 bytes where a key configuration has 108"},
-                        {whole + "x", nullptr},
-                        {whole + std::string(400, '\xff'), nullptr},
-                        {std::nullopt, "user_data\\KeyConfig.dat: none to read"}};
+  const Case cases[] = {
+      {whole.substr(0, 104), "user_data\\KeyConfig.dat: 104 bytes where a key configuration has 108; the built-in", false},
+      {whole.substr(0, 107), "user_data\\KeyConfig.dat: 107 bytes where a key configuration has 108; read as far", true},
+      {whole + "x", nullptr, true},
+      {whole + std::string(400, '\xff'), nullptr, true},
+      {std::nullopt, "user_data\\KeyConfig.dat: none to read", false}};
   for (const Case& c : cases) {
     const std::string name = c.line != nullptr ? c.line : std::to_string(c.bytes->size()) + " bytes";
     fs::remove(file);
@@ -666,11 +670,10 @@ TEST_F(StartupRunTest, TheInputStepsSetTheRepeatMasksAndConfigurationAndConnectT
     ASSERT_TRUE(LogInit((log_.path() / "Report_Game.txt").string()));
     PlayerKeyConfig = KeyConfig{};
     ASSERT_TRUE(InitGame("", 1));
-    const bool own = c.line == nullptr;
-    EXPECT_EQ(PlayerKeyConfig.inUse, own ? 1 : 0) << name;
-    EXPECT_EQ(PlayerKeyConfig.bindings[0].code, own ? 'J' : 37) << name;
+    EXPECT_EQ(PlayerKeyConfig.inUse, c.own ? 1 : 0) << name;
+    EXPECT_EQ(PlayerKeyConfig.bindings[0].code, c.own ? 'J' : 37) << name;
     const std::string log = log_.Read("Report_Game.txt");
-    if (own) {
+    if (c.line == nullptr) {
       EXPECT_EQ(log.find("KeyConfig.dat"), std::string::npos) << log;
     } else {
       const std::size_t at = log.find(c.line);
