@@ -22,7 +22,7 @@ class cNodePool {
       m_pFree = node->next;
       return node;
     }
-    if (m_nSize == 0) m_nSize = RoundUp(size < sizeof(FreeNode) ? sizeof(FreeNode) : size);
+    if (m_nSize == 0) m_nSize = SlotSize(size);
     if (m_nLeft == 0) Grow();
     std::byte* node = m_pNext;
     m_pNext += m_nSize;
@@ -36,13 +36,15 @@ class cNodePool {
   }
   // Whether a node of this size is one this pool hands out.
   bool Serves(std::size_t size) const {
-    return m_nSize == 0 || RoundUp(size < sizeof(FreeNode) ? sizeof(FreeNode) : size) == m_nSize;
+    return m_nSize == 0 || SlotSize(size) == m_nSize;
   }
 
  private:
   struct FreeNode {
     FreeNode* next;
   };
+  // The room a node of this size takes: at least a free-list link, rounded up.
+  static std::size_t SlotSize(std::size_t size) { return RoundUp(size < sizeof(FreeNode) ? sizeof(FreeNode) : size); }
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
 
@@ -81,13 +83,13 @@ class cPoolAllocator {
   cPoolAllocator(const cPoolAllocator<U>& other) : m_pPool(other.Pool()) {}
 
   T* allocate(std::size_t n) {
-    if (n == 1 && m_pPool != nullptr && alignof(T) <= alignof(std::max_align_t) && m_pPool->Serves(sizeof(T))) {
+    if (Pooled(n)) {
       return static_cast<T*>(m_pPool->Take(sizeof(T)));
     }
     return std::allocator<T>{}.allocate(n);
   }
   void deallocate(T* p, std::size_t n) {
-    if (n == 1 && m_pPool != nullptr && alignof(T) <= alignof(std::max_align_t) && m_pPool->Serves(sizeof(T))) {
+    if (Pooled(n)) {
       m_pPool->Give(p);
       return;
     }
@@ -95,6 +97,14 @@ class cPoolAllocator {
   }
 
   cNodePool* Pool() const { return m_pPool; }
+
+ private:
+  // Single nodes of a size the pool hands out come from it; anything else from the heap.
+  bool Pooled(std::size_t n) const {
+    return n == 1 && m_pPool != nullptr && alignof(T) <= alignof(std::max_align_t) && m_pPool->Serves(sizeof(T));
+  }
+
+ public:
   template <typename U>
   bool operator==(const cPoolAllocator<U>& other) const {
     return m_pPool == other.Pool();

@@ -489,7 +489,7 @@ std::int64_t MostShotsAFiring() {
 std::int64_t ShotsAVolley(const cEdShot& record) {
   const std::int64_t row = record.nCount;
   if (record.nFormation == kThunderFormation) return row * std::max(0, static_cast<int>(record.nFormParam[1]));
-  return record.nFormation >= 0 && record.nFormation < kFormationKinds ? row : 0;
+  return record.nFormation < kFormationKinds ? row : 0;
 }
 
 int AimAngle(double x, double y, cCharaBase& shooter, const cEdShot& record, ShotSpawn& spawn) {

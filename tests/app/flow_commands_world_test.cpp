@@ -351,7 +351,9 @@ TEST(FlowCommandsWorldTest, VanishReachesPresentCharactersOnScreenOrEverywhere) 
       ASSERT_TRUE(who->IsOnScreen()) << c.name;
     }
     s.UpdateActiveFlags();
-    if (c.who == Who::kFar) ASSERT_EQ(who->bOnScreen, 0) << c.name;
+    if (c.who == Who::kFar) {
+      ASSERT_EQ(who->bOnScreen, 0) << c.name;
+    }
     if (c.who == Who::kHidden) {
       // Neither flag outlives the conditions, nor does the condition "inside the screen".
       EXPECT_FALSE(who->Active()) << c.name;
