@@ -2,6 +2,7 @@
 
 #include "core/path_helpers.h"
 #include "core/program_state.h"
+#include "core/scene_manager.h"
 #include "data/save_data.h"
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
@@ -11,7 +12,6 @@ std::string StageFilePath;
 namespace {
 
 constexpr std::size_t kMaxPath = 259;
-constexpr int kFreeMode = 2;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ int PlayStageFile(const std::string& path, int newest) {
   save.m_nStage = 1;
   save.m_nPart = 1;
   // A stage named at start-up is played with lives without end.
-  save.SetStartLives(kFreeMode, DirectPlayFlag.load() != 0);
+  save.SetStartLives(kPlayFree, DirectPlayFlag.load() != 0);
   std::string key = StageFilePath;
   PathMakeRelative(key);
   save.SetStageName(key.c_str());

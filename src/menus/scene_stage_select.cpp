@@ -35,7 +35,6 @@ constexpr int kTop = 160;
 constexpr int kRowHeight = 32;
 constexpr int kCursorX = 32;
 constexpr int kLabelX = 64;
-constexpr int kChallengeMode = 1;
 constexpr int kChallengeTitleEntry = 2;
 
 enum : int { kStateFadeIn, kStateList, kStateExit };
@@ -44,7 +43,7 @@ enum : int { kTextStageLabel = 0, kTextBestHeader = 3 };
 // Through the checked list: a text the project's list lacks is reported.
 const std::string& Text(int index) { return SystemData.Texts[index]; }
 
-bool ChallengeRankings() { return SystemData.ModeRanking[kChallengeMode].bRanking != 0; }
+bool ChallengeRankings() { return SystemData.ModeRanking[kPlayChallenge].bRanking != 0; }
 
 }  // namespace
 
@@ -137,7 +136,7 @@ bool cSceneStageSelect::Decide() {
   save.SetStageName(StageCur.strLoadPath.c_str());
   save.m_nPart = 1;
   save.m_nStage = row + 1;
-  save.SetStartLives(kChallengeMode);
+  save.SetStartLives(kPlayChallenge);
   save.m_bMultiPart = 1;
   SceneMgr.StageSelRow = row;
   SceneMgr.StageSelTop = m_nTop;

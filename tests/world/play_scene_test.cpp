@@ -838,14 +838,51 @@ class ButtonOneDown : public cInputSource {
   int ReadJoystick(int, platform::JoyReading&) override { return 1; }
 };
 
+// The ranking tests change the play mode, the rankings' switches, the options and the input
+// source of the whole program: each starts from the same settings and puts them all back.
+class RankingEntryTest : public ::testing::Test {
+ protected:
+  RankingEntryTest() {
+    SetInputSource(&held_);
+    ActiveFlag.store(1);
+    SceneMgr.FrameRate = 0;
+    SceneMgr.RankingEnabled = 1;
+    SystemData.ModeRanking.assign(4, cSysModeEntry{});
+    OptionData.m_strFixedName = "KES";
+    // The held button of an earlier display would read as no new press and keep one open.
+    PlayerInputs[0] = cInput();
+  }
+  ~RankingEntryTest() override {
+    DirectPlayFlag.store(0);
+    SystemData.ModeRanking = savedModes_;
+    SystemData.nChallengeStages = savedStages_;
+    OptionData = savedOptions_;
+    SceneMgr.PlayMode = savedMode_;
+    SceneMgr.RankingEnabled = savedEnabled_;
+    SceneMgr.TitleChoice = savedChoice_;
+    SceneMgr.FrameRate = savedRate_;
+    RankSet.Reset();
+    SaveDataCur.Reset();
+    PlayerInputs[0] = cInput();
+    platform::GameFolder().Forget();
+    ActiveFlag.store(0);
+    SetInputSource(nullptr);
+  }
+
+ private:
+  ButtonOneDown held_;
+  const int savedRate_ = SceneMgr.FrameRate;
+  const int savedChoice_ = SceneMgr.TitleChoice;
+  const int savedMode_ = SceneMgr.PlayMode;
+  const int savedEnabled_ = SceneMgr.RankingEnabled;
+  const std::int32_t savedStages_ = SystemData.nChallengeStages;
+  const cVector<cSysModeEntry> savedModes_ = SystemData.ModeRanking;
+  const cOptionData savedOptions_ = OptionData;
+};
+
 // A clear places the totals the mode and the stage keep; the entry, once, puts them in the
 // tables under the fixed name, writes the stage's file and shows the ranking until button 1.
-TEST(RankingEntryTest, AClearFindsItsPlacesAndTheEntryWritesThemOnce) {
-  ButtonOneDown keys;
-  SetInputSource(&keys);
-  ActiveFlag.store(1);
-  const int savedRate = SceneMgr.FrameRate;
-  SceneMgr.FrameRate = 0;
+TEST_F(RankingEntryTest, AClearFindsItsPlacesAndTheEntryWritesThemOnce) {
   testsupport::TempFolder folder;
   folder.Write("user_data/free/.keep", "");
   const testsupport::ScopedCurrentFolder here(folder.path());
@@ -853,16 +890,9 @@ TEST(RankingEntryTest, AClearFindsItsPlacesAndTheEntryWritesThemOnce) {
   world.stage.RankFlags.assign(5, 1);
   world.Build();
   cScenePlay& s = world.Scene();
-  const cVector<cSysModeEntry> savedModes = SystemData.ModeRanking;
-  const cOptionData savedOptions = OptionData;
-  const int savedMode = SceneMgr.PlayMode;
-  const int savedEnabled = SceneMgr.RankingEnabled;
-  SceneMgr.PlayMode = 2;
-  SceneMgr.RankingEnabled = 1;
-  SystemData.ModeRanking.assign(4, cSysModeEntry{});
-  SystemData.ModeRanking[2].RankKinds = {1, 0, 1, 0, 0};  // score and clear time
+  SceneMgr.PlayMode = kPlayFree;
+  SystemData.ModeRanking[kPlayFree].RankKinds = {1, 0, 1, 0, 0};  // score and clear time
   OptionData.m_nRankMode = kRankModeLeaveFixed;
-  OptionData.m_strFixedName = "KES";
   DirectPlayFlag.store(1);
   SaveDataCur.Reset();
   SaveDataCur.m_strStageKey = "data\\stg4\\m.";
@@ -881,20 +911,57 @@ TEST(RankingEntryTest, AClearFindsItsPlacesAndTheEntryWritesThemOnce) {
   EXPECT_EQ(RankSet.m_Tables[kRankScore].m_Entries[1].m_nValue, 700);
   EXPECT_EQ(RankSet.m_Tables[kRankScore].m_Entries[2].m_bUsed, 0);
   cRankSet written;
-  ASSERT_TRUE(LoadRankingFile(written, 2, "data\\stg4\\m."));
+  ASSERT_TRUE(LoadRankingFile(written, kPlayFree, "data\\stg4\\m."));
   EXPECT_EQ(written.m_Tables[kRankClearTime].m_Entries[0].m_strName, "KES");
   EXPECT_EQ(written.m_Tables[kRankClearTime].m_Entries[1].m_strName, "old");
-  DirectPlayFlag.store(0);
-  SystemData.ModeRanking = savedModes;
-  OptionData = savedOptions;
-  SceneMgr.PlayMode = savedMode;
-  SceneMgr.RankingEnabled = savedEnabled;
-  RankSet.Reset();
   EXPECT_EQ(world.sounds.Count(1), 1);  // the display left with button 1
   EXPECT_EQ(s.bButtonLatch, 1);
-  SceneMgr.FrameRate = savedRate;
-  ActiveFlag.store(0);
-  SetInputSource(nullptr);
+}
+
+// A challenge stage past the project's count has no challenge record, yet its clear is ranked
+// like any other: the entry goes to the stage's own ranking file in the challenge folder, and
+// the clear then leaves the challenge progress unsaved and returns to the list.
+TEST_F(RankingEntryTest, AChallengeStagePastTheCountEntersItsClearInItsOwnFile) {
+  testsupport::TempFolder folder;
+  folder.MakeFolder("user_data/challenge");
+  const testsupport::ScopedCurrentFolder here(folder.path());
+  platform::GameFolder().Forget();
+  CurrentVersion = kRecordVersion;
+  WorldFixture world(kFlat);
+  world.stage.RankFlags.assign(5, 1);
+  world.Build();
+  cScenePlay& s = world.Scene();
+  SceneMgr.TitleChoice = 2;
+  SceneMgr.PlayMode = kPlayChallenge;
+  SystemData.nChallengeStages = 3;
+  SystemData.ModeRanking[kPlayChallenge].RankKinds = {1, 0, 0, 0, 0};
+  OptionData.m_nRankMode = kRankModeLeaveFixed;
+  SaveDataCur.Reset();
+  SaveDataCur.m_Challenge.assign(3, cData2Int{});
+  SaveDataCur.m_nChallengeOpen = 3;
+  SaveDataCur.m_nStage = 7;
+  SaveDataCur.m_strStageKey = "data\\stg4\\c07.";
+  SaveDataCur.m_nScore = 700;
+  RankSet.Reset();
+  RankSet.m_Tables[kRankScore].Insert("old", 900);
+  s.OnStageClear();
+  EXPECT_EQ(s.bRankQualified, 1);
+  EXPECT_EQ(s.RankPlaces[kRankScore], 1);
+  s.EnterRanking();
+  EXPECT_EQ(world.sounds.Count(16), 1);
+  cRankSet written;
+  ASSERT_TRUE(LoadRankingFile(written, kPlayChallenge, "data\\stg4\\c07."));
+  EXPECT_EQ(written.m_Tables[kRankScore].m_Entries[0].m_strName, "old");
+  EXPECT_EQ(written.m_Tables[kRankScore].m_Entries[1].m_strName, "KES");
+  EXPECT_EQ(written.m_Tables[kRankScore].m_Entries[1].m_nValue, 700);
+  EXPECT_EQ(s.NextStage(), kSceneStageSelect);
+  ASSERT_EQ(SaveDataCur.m_Challenge.size(), 3u);
+  for (const cData2Int& record : SaveDataCur.m_Challenge) {
+    EXPECT_EQ(record.m_nFirst, 0);
+    EXPECT_EQ(record.m_nSecond, 0);
+  }
+  EXPECT_EQ(SaveDataCur.m_nChallengeOpen, 3);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "user_data" / "challenge" / "Challenge.dat"));
 }
 
 // Leaving the clear display with button 1 enters the clear in the rankings by itself when the
@@ -915,7 +982,7 @@ class ButtonOneEveryOtherPoll : public cInputSource {
   bool down_ = true;
 };
 
-TEST(RankingEntryTest, LeavingTheClearDisplayEntersThePlacesOnlyInAnAutomaticMode) {
+TEST_F(RankingEntryTest, LeavingTheClearDisplayEntersThePlacesOnlyInAnAutomaticMode) {
   struct Case {
     const char* name;
     int rankMode;
@@ -929,20 +996,9 @@ TEST(RankingEntryTest, LeavingTheClearDisplayEntersThePlacesOnlyInAnAutomaticMod
   };
   ButtonOneEveryOtherPoll keys;
   SetInputSource(&keys);
-  ActiveFlag.store(1);
-  const int savedRate = SceneMgr.FrameRate;
-  const int savedChoice = SceneMgr.TitleChoice;
-  const int savedMode = SceneMgr.PlayMode;
-  const int savedEnabled = SceneMgr.RankingEnabled;
-  const cVector<cSysModeEntry> savedModes = SystemData.ModeRanking;
-  const cOptionData savedOptions = OptionData;
-  SceneMgr.FrameRate = 0;
   SceneMgr.TitleChoice = 3;
-  SceneMgr.PlayMode = 2;
-  SceneMgr.RankingEnabled = 1;
-  SystemData.ModeRanking.assign(4, cSysModeEntry{});
-  SystemData.ModeRanking[2].RankKinds = {1, 0, 0, 0, 0};
-  OptionData.m_strFixedName = "KES";
+  SceneMgr.PlayMode = kPlayFree;
+  SystemData.ModeRanking[kPlayFree].RankKinds = {1, 0, 0, 0, 0};
   DirectPlayFlag.store(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -979,24 +1035,13 @@ TEST(RankingEntryTest, LeavingTheClearDisplayEntersThePlacesOnlyInAnAutomaticMod
       EXPECT_EQ(top.m_strName, "KES");
       EXPECT_EQ(top.m_nValue, 700);
       cRankSet written;
-      ASSERT_TRUE(LoadRankingFile(written, 2, "data\\stg4\\m."));
+      ASSERT_TRUE(LoadRankingFile(written, kPlayFree, "data\\stg4\\m."));
       EXPECT_EQ(written.m_Tables[kRankScore].m_Entries[0].m_strName, "KES");
     } else {
       EXPECT_FALSE(std::filesystem::exists(folder.path() / "user_data" / "free" / "m.rkg"));
       EXPECT_EQ(world.sounds.Count(1), 1) << "the decide sound instead";
     }
   }
-  DirectPlayFlag.store(0);
-  SystemData.ModeRanking = savedModes;
-  OptionData = savedOptions;
-  SceneMgr.PlayMode = savedMode;
-  SceneMgr.RankingEnabled = savedEnabled;
-  SceneMgr.TitleChoice = savedChoice;
-  SceneMgr.FrameRate = savedRate;
-  RankSet.Reset();
-  SaveDataCur.Reset();
-  ActiveFlag.store(0);
-  SetInputSource(nullptr);
 }
 
 // A story clear from a world-map event whose after-clear code is 1 starts a new lap: the lap
