@@ -268,7 +268,7 @@ void BackToTitle() {
   ServeWindow();
   SceneMgr.DeleteScenes();
   SceneMgr.CurrentScene = SceneMgr.NextScene = SceneMgr.PreviousScene = kSceneTitle;
-  SceneMgr.TitleChoice = 0;
+  SceneMgr.TitleChoice = kTitleNewGame;
   SceneMgr.PlayMode = 0;
   SceneMgr.RankingEnabled = 0;
   SceneMgr.FadeSpeed = kFuzzFadeSpeed;
@@ -441,7 +441,7 @@ bool DecideFirstChallenge(int frames) {
 bool ChooseReplayFile(std::string_view gamePath) {
   constexpr int kReplayMode = 3;
   EnterMode(kReplayMode);
-  SceneMgr.TitleChoice = kTitleChoiceReplay;
+  SceneMgr.TitleChoice = kTitleReplay;
   cRequestServices& services = RequestServices();
   if (!services.ReadReplayFile(std::string(gamePath))) return false;
   services.SetStageFilePath(std::string(gamePath));

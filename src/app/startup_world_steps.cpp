@@ -47,7 +47,7 @@ bool StageFromCommandLine(StartupContext& /*context*/) {
   SaveDataCur.m_bMultiPart = 0;
   SceneMgr.PlayMode = kPlayFree;
   SceneMgr.RankingEnabled = 1;
-  SceneMgr.TitleChoice = 3;
+  SceneMgr.TitleChoice = kTitleFree;
   SceneMgr.CurrentScene = kScenePlay;
   SceneMgr.PreviousScene = kSceneTitle;
   return true;

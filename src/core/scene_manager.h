@@ -31,8 +31,18 @@ using SceneFactory = CreatedScene (*)();
 void SetSceneFactory(int id, SceneFactory factory);
 bool HasSceneFactory(int id);
 
-// The title menu's replay entry: the play scene plays a recorded attempt back.
-inline constexpr std::int32_t kTitleChoiceReplay = 4;
+// The title menu's entries, in their order on the menu. The scene manager keeps the one last
+// chosen: a stage's clear goes on by it, and under the replay entry the play scene plays a
+// recorded attempt back.
+enum TitleEntryKind : std::int32_t {
+  kTitleNewGame = 0,
+  kTitleContinue = 1,
+  kTitleChallenge = 2,
+  kTitleFree = 3,
+  kTitleReplay = 4,
+  kTitleOptions = 5,
+  kTitleEntryEnd = 6,
+};
 
 // The play modes, as the scene manager holds the current one and System.dat orders its rows by
 // mode.
@@ -72,7 +82,7 @@ class cSceneManager {
   std::int32_t CurrentScene = 0;
   std::int32_t NextScene = 0;
   std::int32_t PreviousScene = 0;
-  std::int32_t TitleChoice = 0;  // kTitleChoiceReplay: a replay is being played back
+  std::int32_t TitleChoice = 0;  // kTitleReplay: a replay is being played back
   std::int32_t PlayMode = 0;  // a PlayModeKind
   std::int32_t StageSelRow = 0;
   std::int32_t StageSelTop = 0;

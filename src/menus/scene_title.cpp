@@ -38,7 +38,6 @@ constexpr int kMaxRows = 7;
 constexpr int kRowHeight = 32;
 
 enum : int { kStateFadeIn, kStateMenu, kStateContinue, kStateExit };
-enum : int { kEntryNewGame, kEntryContinue, kEntryChallenge, kEntryFree, kEntryReplay, kEntryOptions, kEntryEnd };
 
 bool Drawing() { return MenuDrawing(); }
 
@@ -158,19 +157,19 @@ void cSceneTitle::Menu() {
 
 void cSceneTitle::Decide(int entry) {
   switch (entry) {
-    case kEntryNewGame:
+    case kTitleNewGame:
       EnterMode(kPlayStory);
       NewGameReset();
       SceneMgr.NextScene = kSceneWorldMap;
       m_nState = kStateExit;
       break;
-    case kEntryContinue:
+    case kTitleContinue:
       EnterMode(kPlayStory);
       MenuCursor.Push(0);
       m_nState = kStateContinue;
       m_nSubState = 0;
       break;
-    case kEntryChallenge:
+    case kTitleChallenge:
       EnterMode(kPlayChallenge);
       // A challenge file that does not read starts the challenges afresh.
       if (SaveDataCur.LoadChallenge() == 0) {
@@ -180,25 +179,25 @@ void cSceneTitle::Decide(int entry) {
       SceneMgr.NextScene = kSceneStageSelect;
       m_nState = kStateExit;
       break;
-    case kEntryFree:
+    case kTitleFree:
       EnterMode(kPlayFree);
       if (RequestFileDialog(kRequestOpenStage) != 0) {
         SceneMgr.NextScene = kScenePlay;
         m_nState = kStateExit;
       }
       break;
-    case kEntryReplay:
+    case kTitleReplay:
       EnterMode(kPlayReplay);
       if (RequestReplayLoad()) {
         SceneMgr.NextScene = kScenePlay;
         m_nState = kStateExit;
       }
       break;
-    case kEntryOptions:
+    case kTitleOptions:
       SceneMgr.NextScene = kSceneOption;
       m_nState = kStateExit;
       break;
-    case kEntryEnd: PostCloseRequest(); break;
+    case kTitleEntryEnd: PostCloseRequest(); break;
     default: break;
   }
 }

@@ -335,7 +335,7 @@ void cScenePlay::StatePlay() {
   if (ReplayHotKeys() != 0) return;
   if (!PlayerInputs.empty()) {
     cInput& input = PlayerInputs[0];
-    if (SceneMgr.TitleChoice != kTitleChoiceReplay) {
+    if (SceneMgr.TitleChoice != kTitleReplay) {
       // After a menu left with a key, the buttons count only once every one was let go.
       if (input.m_wButton == 0) bButtonLatch = 0;
       if (bButtonLatch != 0) input.m_wButton = 0;

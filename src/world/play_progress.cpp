@@ -38,7 +38,7 @@ bool ChallengeStageCleared(const cSaveData& save) {
 }
 
 int ReplayHotKeys() {
-  if (SceneMgr.TitleChoice == kTitleChoiceReplay || SystemData.bRecordReplay == 0) return 0;
+  if (SceneMgr.TitleChoice == kTitleReplay || SystemData.bRecordReplay == 0) return 0;
   if (ReplayKeyGuard > 0) --ReplayKeyGuard;
   // F1 wins when both are down.
   int buffer = 0;

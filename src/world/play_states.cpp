@@ -121,7 +121,7 @@ void cScenePlay::ResetRun() {
   // The rankings of the stage about to be played, empty when it has none yet.
   if (SceneMgr.RankingEnabled != 0) LoadRankingFile(RankSet, SceneMgr.PlayMode, SaveDataCur.m_strStageKey);
   // A replay being played back was loaded just before; any other visit records afresh.
-  if (SceneMgr.TitleChoice != kTitleChoiceReplay) {
+  if (SceneMgr.TitleChoice != kTitleReplay) {
     Replay0.Clear();
     Replay1.Clear();
   }
@@ -163,7 +163,7 @@ void cScenePlay::StateReady() {
   Draw(0, 1, 0, 1);
   const bool testPlay = FromEditor.load() != 0 && DirectPlayFlag.load() != 0;
   if (!testPlay) {
-    if (SceneMgr.TitleChoice == kTitleChoiceReplay) {
+    if (SceneMgr.TitleChoice == kTitleReplay) {
       if (++nReady < kBannerFrames) {
         BlitWord(0, 32, 128, 256, 224);
         return;
@@ -378,7 +378,7 @@ void cScenePlay::Exit() {
   // A stage named at start-up is read again after every clear: reading it marks a "-1" file
   // as a series' first part again, which would otherwise play on with the old totals.
   const bool replayFile = SaveDataCur.m_bMultiPart == 0 || DirectPlayFlag.load() != 0;
-  if (SceneMgr.TitleChoice == 3 && replayFile) {
+  if (SceneMgr.TitleChoice == kTitleFree && replayFile) {
     if (PlayStageFile(StageFilePath, 0) == 0) PostCloseRequest();
   }
   SceneMgr.FrameRate = 60;
@@ -388,7 +388,7 @@ void cScenePlay::Exit() {
 }
 
 void cScenePlay::ResolveHeroDeath() {
-  if (SceneMgr.TitleChoice == kTitleChoiceReplay) {
+  if (SceneMgr.TitleChoice == kTitleReplay) {
     SaveDataCur.RestoreSnapshot(1);
     SetStage(1, 1);
     m_nState = kPlayReady;

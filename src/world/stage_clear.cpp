@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::int32_t kMaxLives = 99;
 constexpr int kExtraLifeFrames = 30;
-constexpr int kFreePlay = 3;
 
 // The name without its extension: a dot in a folder's name (v1.2\\abc) is no extension.
 std::string WithoutExtension(std::string name) {
@@ -186,8 +185,8 @@ int cScenePlay::NextStage() {
                                              nTimeLeft, save.m_nLives, save.m_nBgm});
   }
   switch (SceneMgr.TitleChoice) {
-    case 0:
-    case 1: {
+    case kTitleNewGame:
+    case kTitleContinue: {
       if (LoadNextPart()) return kScenePlay;
       // A stage number past the cleared flags is reported; flag 0 is not set in its stead, as
       // the progress is saved with the flags and would keep a clear no stage earned.
@@ -201,7 +200,7 @@ int cScenePlay::NextStage() {
       if (ending == 1) save.NewLap(WorldMap.nStartX, WorldMap.nStartY);
       return kSceneWorldMap;
     }
-    case 2: {
+    case kTitleChallenge: {
       if (LoadNextPart()) return kScenePlay;
       // A stage past the records (its file kept past the project's count of challenge stages)
       // has no record to take the clear: no challenge progress is changed or saved, and the list
@@ -220,14 +219,14 @@ int cScenePlay::NextStage() {
       save.SaveChallenge();
       return kSceneStageSelect;
     }
-    case kFreePlay:
+    case kTitleFree:
       if (save.m_bMultiPart != 0 && DirectPlayFlag.load() == 0) {
         if (LoadNextPart()) return kScenePlay;
         return kSceneTitle;
       }
       save.m_bNextStart = 0;
       return kScenePlay;
-    case 4:
+    case kTitleReplay:
       save.RestoreSnapshot(1);
       return kScenePlay;
     default:

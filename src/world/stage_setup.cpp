@@ -39,7 +39,7 @@ void cScenePlay::RequestBgm(int number, int loop) {
 }
 
 void cScenePlay::SetStage(int reload, int fromStart) {
-  if (SceneMgr.TitleChoice == kTitleChoiceReplay) {
+  if (SceneMgr.TitleChoice == kTitleReplay) {
     // Playback repeats the recorded attempt from its file: the stage and the progress as it
     // began, its words from the first, its seed.
     cStageData scratch;
@@ -102,7 +102,7 @@ void cScenePlay::PrepareStageStart() {
   nNextStageNumber = 0;
   nSubStep = nSubStepTotal = 0;
   SaveDataCur.m_nScore = 0;
-  if (SceneMgr.TitleChoice == kTitleChoiceReplay || (FromEditor.load() != 0 && DirectPlayFlag.load() != 0)) {
+  if (SceneMgr.TitleChoice == kTitleReplay || (FromEditor.load() != 0 && DirectPlayFlag.load() != 0)) {
     SaveDataCur.ClearCounters();
   }
   SaveDataCur.TakeSnapshot();

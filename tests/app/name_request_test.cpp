@@ -39,14 +39,14 @@ class NameRequestTest : public testing::Test {
     queue.Reopen();
     queue.BindToCurrentThread();
     queue.SetHandler(MainWndProc);
-    SceneMgr.TitleChoice = 5;  // the options scene asks
+    SceneMgr.TitleChoice = kTitleOptions;  // the options scene asks
   }
   void TearDown() override {
     SetInputSettings(nullptr);
     SetGameRequestHandler(nullptr);
     platform::MainQueue().SetHandler(nullptr);
     SetDialogScript(std::nullopt);
-    SceneMgr.TitleChoice = 0;
+    SceneMgr.TitleChoice = kTitleNewGame;
     SystemIni.English = 0;
   }
   // Sends the request from another thread as the game thread does, serving it here.
@@ -85,7 +85,7 @@ TEST_F(NameRequestTest, TypedNamesKeepThreeCharactersOfTheGamesCodePage) {
 }
 
 TEST_F(NameRequestTest, ThePlaySceneEntryOrNothingWhenNeitherSceneAsks) {
-  SceneMgr.TitleChoice = 0;
+  SceneMgr.TitleChoice = kTitleNewGame;
   Request("name QQQ");  // no play scene either: no field, OK writes nothing
   EXPECT_EQ(names_.entry, "XYZ");
   EXPECT_EQ(names_.fixed, "aaa");

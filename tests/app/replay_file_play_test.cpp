@@ -55,7 +55,7 @@ class ReplayFilePlayTest : public testing::Test {
   void LoadMeadow() {
     ASSERT_TRUE(project_.ok());
     SystemData.bRecordReplay = 1;
-    SceneMgr.TitleChoice = 3;
+    SceneMgr.TitleChoice = kTitleFree;
     SceneMgr.PlayMode = 2;
     ASSERT_EQ(PlayStageFile("data\\stg4\\Meadow.stg4_000", 0), 1);
   }
@@ -84,7 +84,7 @@ TEST_F(ReplayFilePlayTest, TheSavedAttemptPlaysBackFrameForFrameAndAgainFromItsS
   SaveDataCur.m_nLives = 1234;
   SaveDataCur.m_Vars[0] = 77;
   Replay0.Clear();
-  SceneMgr.TitleChoice = kTitleChoiceReplay;
+  SceneMgr.TitleChoice = kTitleReplay;
   SceneMgr.PlayMode = 3;
   StageFilePath = kReplayPath;
   scene.SetStage(1, 1);

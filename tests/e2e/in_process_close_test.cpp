@@ -29,7 +29,7 @@ TEST_F(ProgramRunTest, AFreePlayStageThatCannotBeReloadedAsksTheProgramToClose) 
       [&] {
         ASSERT_EQ(PlayStageFile("data\\stg4\\Meadow.stg4", 1), 1);
         SceneMgr.PlayMode = 2;
-        SceneMgr.TitleChoice = 3;
+        SceneMgr.TitleChoice = kTitleFree;
         SaveDataCur.m_bMultiPart = 0;
         cScenePlay scene(StageCur);
         for (int frame = 0; frame < 1000 && scene.m_nState != kPlayRunning; ++frame) scene.Run();

@@ -37,7 +37,7 @@ double RiseOnKey(const std::filesystem::path& game, int key) {
   const bool started = e2e::WithProgramStarted(game, [&] {
     ASSERT_EQ(PlayStageFile("data\\stg4\\Meadow.stg4", 1), 1);
     SceneMgr.PlayMode = 2;
-    SceneMgr.TitleChoice = 3;
+    SceneMgr.TitleChoice = kTitleFree;
     cScenePlay scene(StageCur);
     ASSERT_TRUE(e2e::RunUntilPlaying(scene));
     for (int frame = 0; frame < 60; ++frame) {  // the hero settles on the ground

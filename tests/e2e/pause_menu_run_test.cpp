@@ -46,7 +46,7 @@ TEST_F(ProgramRunTest, ThePauseMenuWithoutItsRetryRowIsAsWideAsItsTwoRows) {
     SystemData.Texts[21] = retry;
     ASSERT_EQ(PlayStageFile("data\\stg4\\Meadow.stg4", 1), 1);
     SceneMgr.PlayMode = 1;  // challenge play: retry only with the project's switch
-    SceneMgr.TitleChoice = 2;
+    SceneMgr.TitleChoice = kTitleChallenge;
     SystemData.bChallengePauseRetry = 0;
     cScenePlay scene(StageCur);
     ASSERT_TRUE(e2e::RunUntilPlaying(scene));

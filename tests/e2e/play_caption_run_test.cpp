@@ -39,7 +39,7 @@ TEST_F(ProgramRunTest, TheCaptionUnderTheFieldSaysWhoStartedThePlay) {
     SystemData.Texts[kDirectPlayCaption] = "ONE STAGE";
     ASSERT_EQ(PlayStageFile("data\\stg4\\Meadow.stg4", 1), 1);
     SceneMgr.PlayMode = 2;
-    SceneMgr.TitleChoice = 3;
+    SceneMgr.TitleChoice = kTitleFree;
     cScenePlay scene(StageCur);
     ASSERT_TRUE(e2e::RunUntilPlaying(scene));
     // A field that stands still between the frames compared.

@@ -517,7 +517,7 @@ using Loops = std::pair<std::vector<std::uint64_t>, std::vector<std::uint64_t>>;
 Loops PlayBack(const fs::path& game, const std::string& replay) {
   Loops loops;
   const bool started = e2e::WithProgramStarted(game, [&] {
-    SceneMgr.TitleChoice = kTitleChoiceReplay;
+    SceneMgr.TitleChoice = kTitleReplay;
     SceneMgr.PlayMode = 3;
     SceneMgr.PreviousScene = kSceneTitle;
     if (Replay0.ReadFile(replay, StageCur, StageStart, SaveDataCur) != 1) {

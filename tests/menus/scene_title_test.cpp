@@ -39,7 +39,7 @@ class SceneTitleTest : public testing::Test {
     SystemData.InfiniteLives.assign(4, 0);
     SystemData.MenuMusic.assign(4, 0);
     SystemData.nChallengeStages = 2;
-    SceneMgr.TitleChoice = 0;
+    SceneMgr.TitleChoice = kTitleNewGame;
   }
   ~SceneTitleTest() override {
     SystemData = system_;

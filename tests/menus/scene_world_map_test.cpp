@@ -538,7 +538,7 @@ void NewGameOn(int x, int y) {
   WorldMap.nStartY = y;
   NewGameReset();
   SceneMgr.PlayMode = 0;
-  SceneMgr.TitleChoice = 0;
+  SceneMgr.TitleChoice = kTitleNewGame;
   SceneMgr.PreviousScene = kSceneTitle;
   SceneMgr.CurrentScene = kSceneWorldMap;
   SceneMgr.NextScene = kSceneWorldMap;

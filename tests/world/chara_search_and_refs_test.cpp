@@ -97,6 +97,9 @@ TEST_F(SearchTest, NearestPassesOverACharacterNotPresent) {
   nearest.bOnScreen = 1;
   EXPECT_EQ(FindNearestChara(cx, cy, list, 0, CharaFilter{})->nNumber, 2);
   EXPECT_EQ(FindNearestChara(cx, cy, list, 2, CharaFilter{})->nNumber, 1);
+  // Off screen too, the absent one is still the nearest: the fall-back passes over it as well.
+  nearest.bOnScreen = 0;
+  EXPECT_EQ(FindNearestChara(cx, cy, list, 0, CharaFilter{})->nNumber, 2);
 }
 
 TEST(GraphicRefTest, CharacterSheetCells) {

@@ -278,7 +278,7 @@ TEST(StageSetUpTest, TheStagesFrameRatePacesItAndLeavingTheSceneSetsSixtyAgain) 
   const int savedScene = SceneMgr.CurrentScene, savedPrevious = SceneMgr.PreviousScene;
   for (const Case& c : cases) {
     SceneMgr.FrameRate = 45;
-    SceneMgr.TitleChoice = 0;
+    SceneMgr.TitleChoice = kTitleNewGame;
     WorldFixture world(kFlat);
     world.stage.nFrameRate = c.stageRate;
     world.Build();
@@ -498,7 +498,7 @@ TEST(PlayMenusTest, TheReadyRetryAndGameOverStatesLeadWhereTheirInputSends) {
       {"game over waits otherwise", kPlayGameOver, false, 0, 0, false, 30, kPlayGameOver, -1},
   };
   const int savedChoice = SceneMgr.TitleChoice;
-  SceneMgr.TitleChoice = 0;
+  SceneMgr.TitleChoice = kTitleNewGame;
   for (const Case& c : cases) {
     WorldFixture world(kFlat);
     world.stage.bStageBanner = c.stageBanner ? 1 : 0;
@@ -619,7 +619,7 @@ TEST(LivesTest, ThreeLivesGiveThreeAttemptsThenTheGameIsOver) {
   const int savedMode = SceneMgr.PlayMode;
   const int savedChoice = SceneMgr.TitleChoice;
   SceneMgr.PlayMode = 2;
-  SceneMgr.TitleChoice = 3;
+  SceneMgr.TitleChoice = kTitleFree;
   DirectPlayFlag.store(0);
   SaveDataCur.Reset();
   SaveDataCur.m_nEntryLives = 3;
@@ -754,7 +754,7 @@ TEST(HeroCarryTest, AClearKeepsTheEnabledGroupsAndTheNextSetUpGivesThemBack) {
   SystemData.CarryFlags[kCarryHp] = SystemData.CarryFlags[13] = 1;
   SystemData.ForgetFlags.assign(kHeroStatusGroups, 0);
   SystemData.ForgetFlags[kCarryHp] = 1;
-  SceneMgr.TitleChoice = 3;
+  SceneMgr.TitleChoice = kTitleFree;
   DirectPlayFlag.store(1);
   SaveDataCur.Reset();
   SaveDataCur.m_nLives = SaveDataCur.m_nEntryLives = 5;
@@ -788,7 +788,7 @@ TEST(ChallengeClearTest, AClearOpensTheNextStageAndSavesTheChallengeFile) {
   CurrentVersion = kRecordVersion;
   const int savedChoice = SceneMgr.TitleChoice;
   const std::int32_t savedStages = SystemData.nChallengeStages;
-  SceneMgr.TitleChoice = 2;
+  SceneMgr.TitleChoice = kTitleChallenge;
   SystemData.nChallengeStages = 3;
   SaveDataCur.Reset();
   SaveDataCur.m_Challenge.assign(3, cData2Int{});
@@ -861,6 +861,7 @@ class RankingEntryTest : public ::testing::Test {
     SceneMgr.RankingEnabled = savedEnabled_;
     SceneMgr.TitleChoice = savedChoice_;
     SceneMgr.FrameRate = savedRate_;
+    CurrentVersion = savedVersion_;
     RankSet.Reset();
     SaveDataCur.Reset();
     PlayerInputs[0] = cInput();
@@ -878,6 +879,7 @@ class RankingEntryTest : public ::testing::Test {
   const std::int32_t savedStages_ = SystemData.nChallengeStages;
   const cVector<cSysModeEntry> savedModes_ = SystemData.ModeRanking;
   const cOptionData savedOptions_ = OptionData;
+  const std::int32_t savedVersion_ = CurrentVersion;
 };
 
 // A clear places the totals the mode and the stage keep; the entry, once, puts them in the
@@ -931,7 +933,7 @@ TEST_F(RankingEntryTest, AChallengeStagePastTheCountEntersItsClearInItsOwnFile) 
   world.stage.RankFlags.assign(5, 1);
   world.Build();
   cScenePlay& s = world.Scene();
-  SceneMgr.TitleChoice = 2;
+  SceneMgr.TitleChoice = kTitleChallenge;
   SceneMgr.PlayMode = kPlayChallenge;
   SystemData.nChallengeStages = 3;
   SystemData.ModeRanking[kPlayChallenge].RankKinds = {1, 0, 0, 0, 0};
@@ -996,7 +998,7 @@ TEST_F(RankingEntryTest, LeavingTheClearDisplayEntersThePlacesOnlyInAnAutomaticM
   };
   ButtonOneEveryOtherPoll keys;
   SetInputSource(&keys);
-  SceneMgr.TitleChoice = 3;
+  SceneMgr.TitleChoice = kTitleFree;
   SceneMgr.PlayMode = kPlayFree;
   SystemData.ModeRanking[kPlayFree].RankKinds = {1, 0, 0, 0, 0};
   DirectPlayFlag.store(1);
@@ -1053,7 +1055,7 @@ TEST(StoryClearTest, AnEventWithANewLapAfterItsClearStartsTheStoryAgain) {
   cScenePlay& s = world.Scene();
   const int savedChoice = SceneMgr.TitleChoice;
   const std::int32_t savedStartX = WorldMap.nStartX, savedStartY = WorldMap.nStartY;
-  SceneMgr.TitleChoice = 0;
+  SceneMgr.TitleChoice = kTitleNewGame;
   WorldMap.nStartX = 2;
   WorldMap.nStartY = 3;
   for (const std::int32_t afterClear : {0, 1}) {

@@ -51,7 +51,7 @@ class ProgressBadNumbersTest : public testing::Test {
 TEST_F(ProgressBadNumbersTest, AStoryStagePastTheClearedFlagsIsReportedAndNoOtherFlagIsSet) {
   WorldFixture world(kFlat);
   world.Build();
-  SceneMgr.TitleChoice = 0;
+  SceneMgr.TitleChoice = kTitleNewGame;
   SaveDataCur.m_StageCleared.assign(3, 0);
   SaveDataCur.m_nStage = 5;
   {
@@ -80,7 +80,7 @@ TEST_F(ProgressBadNumbersTest, AChallengeStagePastTheRecordsReadsAsNotClearedAnd
   CurrentVersion = kRecordVersion;
   WorldFixture world(kFlat);
   world.Build();
-  SceneMgr.TitleChoice = 2;
+  SceneMgr.TitleChoice = kTitleChallenge;
   struct Case {
     std::int32_t stage;
     std::vector<std::string> lines;

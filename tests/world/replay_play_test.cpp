@@ -37,7 +37,7 @@ class ReplayPlayTest : public testing::Test {
   ReplayPlayTest() : world(kField) {
     saved_ = {SceneMgr.TitleChoice, SceneMgr.PlayMode, SystemData.bRecordReplay};
     SystemData.bRecordReplay = 1;
-    SceneMgr.TitleChoice = 3;
+    SceneMgr.TitleChoice = kTitleFree;
     SceneMgr.PlayMode = 2;
     world.Build();
     StageStart.AssignStartState(world.stage);
@@ -147,9 +147,9 @@ TEST_F(ReplayPlayTest, F1AndF2SaveTheirAttemptAndAnEmptyOneOnlySoundsOnceASecond
   EXPECT_EQ(world.sounds.Count(1), 1);
   EXPECT_EQ(saveRequests, std::vector<int>{1});
 
-  SceneMgr.TitleChoice = kTitleChoiceReplay;  // nothing is saved while a replay plays
+  SceneMgr.TitleChoice = kTitleReplay;  // nothing is saved while a replay plays
   EXPECT_EQ(ReplayHotKeys(), 0);
-  SceneMgr.TitleChoice = 3;
+  SceneMgr.TitleChoice = kTitleFree;
   SystemData.bRecordReplay = 0;
   EXPECT_EQ(ReplayHotKeys(), 0);
   EXPECT_EQ(saveRequests.size(), 1u);

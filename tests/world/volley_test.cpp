@@ -545,6 +545,11 @@ TEST_F(VolleyTest, AnAimAtATargetTheScrollCarriesLeadsItToWhereTheyMeet) {
   spawn.speed = 5;
   EXPECT_NEAR(AimAngle(x, y, w, rec, spawn), 240, 1);
   EXPECT_NEAR(spawn.speed, 2 * b, 1e-9);
+  // At 3 a step the shot keeps sqrt(8) downwards, 70.53 degrees below the horizontal: the
+  // solved angle is cut to its whole degrees, not rounded.
+  rec.nSpeed = static_cast<std::int16_t>(30 * b);
+  EXPECT_EQ(AimAngle(x, y, w, rec, spawn), 250);
+  EXPECT_NEAR(spawn.speed, 3 * b, 1e-9);
   // The shot carried by the scroll as well aims straight and keeps its speed.
   rec.bFollowScroll = 1;
   spawn.speed = 5;

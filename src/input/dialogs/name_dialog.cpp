@@ -14,7 +14,7 @@ cNameDlg::cNameDlg() : cDialog(NameDialogTemplate(), nullptr) {
             0);
   SetOrigin(240, 220);
   SetFramePointer(240 + 80, 220 + 65);
-  std::string* target = SceneMgr.TitleChoice == 5 ? InputSettings().FixedRankingName()
+  std::string* target = SceneMgr.TitleChoice == kTitleOptions ? InputSettings().FixedRankingName()
                         : PlaySceneGlobal != nullptr ? InputSettings().RankingEntryName()
                                                      : nullptr;
   if (target != nullptr) {

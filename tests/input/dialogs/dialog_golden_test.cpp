@@ -44,7 +44,7 @@ class DialogGolden : public gfxtest::LibraryTest, public testing::WithParamInter
   void TearDown() override {
     SetDialogScript(std::nullopt);
     SetInputSettings(nullptr);
-    SceneMgr.TitleChoice = 0;
+    SceneMgr.TitleChoice = kTitleNewGame;
     LibraryTest::TearDown();
   }
   // A frame of stripes in the mode, the dialog's picture over it.
@@ -81,7 +81,7 @@ TEST_P(DialogGolden, TheChooserOverTheFrame) {
 TEST_P(DialogGolden, TheNameDialogComposing) {
   Names names;
   SetInputSettings(&names);
-  SceneMgr.TitleChoice = 5;
+  SceneMgr.TitleChoice = kTitleOptions;
   Snapshot<cNameDlg> dialog;
   platform::DialogEvent typed(platform::DialogEvent::Kind::Text);
   typed.text = testsupport::Utf8(u8"山");

@@ -67,12 +67,12 @@ class NameDialogTest : public testing::Test {
   void SetUp() override {
     LogInit("/dev/null");
     SetInputSettings(&names_);
-    SceneMgr.TitleChoice = 5;
+    SceneMgr.TitleChoice = kTitleOptions;
   }
   void TearDown() override {
     SetInputSettings(nullptr);
     SetDialogScript(std::nullopt);
-    SceneMgr.TitleChoice = 0;
+    SceneMgr.TitleChoice = kTitleNewGame;
     SystemIni.English = 0;
   }
   int Run(DrivenName& dialog, std::vector<Batch> batches) {
