@@ -97,6 +97,9 @@ void Plain(DDSURFACEDATA* target, int x, int y, const CharaPictureSource& s) {
   DDBlt(target, x, y, s.w, s.h, s.surface, s.sx, s.sy, kKeyed);
 }
 
+// The picture's middle along one axis, which the turning, circle and lens kinds work about.
+int PictureMiddle(int start, int size) { return start + size / 2; }
+
 // DirectDraw's rotation of a scaled picture: the cell at its multiplier's size is turned into
 // a cleared square that holds every angle, and the square is stretched onto one √2 times the
 // drawn width, centred on the character.
@@ -108,8 +111,8 @@ void RotateThroughSquare(DDSURFACEDATA* target, const cCharaBase& c, const Chara
   DDFillRect(work, 0, 0, side, side, 0);
   DDBltRotate(work, side / 2, side / 2, base, base, base / 2, base / 2, angle, s.sheet, s.cellX, s.cellY, 0);
   const int drawn = TruncToInt(kRoot2 * s.w);
-  const int left = c.Rect.left + s.w / 2 - drawn / 2;
-  const int top = c.Rect.top + s.h / 2 - drawn / 2;
+  const int left = PictureMiddle(c.Rect.left, s.w) - drawn / 2;
+  const int top = PictureMiddle(c.Rect.top, s.h) - drawn / 2;
   DDBltStretch(target, left, top, drawn, drawn, work, 0, 0, side, side, kKeyed);
 }
 
@@ -193,9 +196,8 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
   const int T = c.Rect.top;
   const int pw = s.w;
   const int ph = s.h;
-  // The picture's middle, which the turning, circle and lens kinds work about.
-  const auto midX = [&] { return L + pw / 2; };
-  const auto midY = [&] { return T + ph / 2; };
+  const auto midX = [&] { return PictureMiddle(L, pw); };
+  const auto midY = [&] { return PictureMiddle(T, ph); };
   draw = draw && target != nullptr && s.surface != nullptr;
   if (kind == 0) {
     if (draw) Plain(target, L, T, s);

@@ -185,8 +185,8 @@ void cMessageObj::DrawText(DDSURFACEDATA* surface) {
 // number, and a cell of 2^27 wrapped to the screen's left edge where it lies far past the right.
 bool cMessageObj::Place(int& x, int& y) {
   cScenePlay& s = Scene();
-  const std::int64_t sx = TruncToInt(s.ScrollX.dPos);
-  const std::int64_t sy = TruncToInt(s.ScrollY.dPos);
+  const std::int64_t sx = s.View().left;
+  const std::int64_t sy = s.View().top;
   const int mode = nPositionMode >= 0 && nPositionMode <= 8 ? nPositionMode : 0;
   std::int64_t px = 0;
   std::int64_t py = 0;
@@ -253,8 +253,8 @@ int cMessageObj::Update(DDSURFACEDATA* target, bool paused) {
     x = nStoredX;
     y = nStoredY;
   }
-  const int sx = TruncToInt(s.ScrollX.dPos);
-  const int sy = TruncToInt(s.ScrollY.dPos);
+  const int sx = s.View().left;
+  const int sy = s.View().top;
   if (mode != 0 && mode != 7) {
     if (bFixed != 0) {
       if (bStored == 0) {

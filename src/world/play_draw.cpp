@@ -241,8 +241,8 @@ void cScenePlay::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
 }
 
 void cScenePlay::DrawBlockMap(DDSURFACEDATA* target, int layer) {
-  const int x = TruncToInt(ScrollX.dPos);
-  const int y = TruncToInt(ScrollY.dPos);
+  const int x = View().left;
+  const int y = View().top;
   DDBeginBatch(1);
   DDBatchAddLayer(&SurfaceRecords[kMarkSheetRow]);
   const int firstRow = y >> 5;

@@ -15,6 +15,7 @@
 #include "gfx/core_blit.h"
 #include "gfx/game_fonts.h"
 #include "gfx/surface_records.h"
+#include "gfx/text_box.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int DrawRankTable(const cRankTable& table, DDSURFACEDATA* target, int x, int y, 
   }
   if (KeptKinds() > 1) {
     const std::string& hint = Text(kTextKindHint);
-    font.Draw(target, x + 136 - 8 * StrCharCount(hint), y + kRowHeight * (rows + 1), hint.c_str(), 0);
+    font.Draw(target, CentredLabel(hint, x + 136).left, y + kRowHeight * (rows + 1), hint.c_str(), 0);
   }
   if (highlight == -1) return -1;
   DrawMark(target, x, y + kRowHeight * (highlight + 1));

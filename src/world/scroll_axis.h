@@ -28,7 +28,7 @@ class cScrollAxis {
   std::int32_t nAreaEnd = 320;
   std::int32_t nMargin = kStageMargin;
   std::int32_t nMapPixels = 640;
-  std::int32_t nMapBlocks = 20;
+  std::int32_t nMapBlocks = 2 * kStageMargin;
   std::int32_t nStride = 32;
   std::int32_t nShift = 5;
   double dAutoSpeed = 0.0;

@@ -443,8 +443,8 @@ int cShotObj::SwordStep() {
     Rect.height = nHeight = Box.height = SaturatedMul(k, part.nRectHeight);
   }
   const ObjRect& o = owner->Rect;
-  const int sx = TruncToInt(s.ScrollX.dPos);
-  const int sy = TruncToInt(s.ScrollY.dPos);
+  const int sx = s.View().left;
+  const int sy = s.View().top;
   const int w = nWidth;
   const int h = nHeight;
   const bool right = owner->nFacing == 1;

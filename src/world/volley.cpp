@@ -43,8 +43,8 @@ Frame FrameOf(const cGameObj& o) {
   f.B = o.Rect.FarY();
   f.cx = o.Rect.CentreX();
   f.cy = o.Rect.CentreY();
-  f.sx = TruncToInt(s.ScrollX.dPos);
-  f.sy = TruncToInt(s.ScrollY.dPos);
+  f.sx = s.View().left;
+  f.sy = s.View().top;
   return f;
 }
 
@@ -502,8 +502,8 @@ int AimAngle(double x, double y, cCharaBase& shooter, const cEdShot& record, Sho
   const double tcx = target->Rect.CentreX();
   const double tcy = target->Rect.CentreY();
   if ((scrollX == 0 && scrollY == 0) || record.bFollowScroll != 0 || target->bFollowScroll == 0) {
-    const double tx = tcx + TruncToInt(s.ScrollX.dPos);
-    const double ty = tcy + TruncToInt(s.ScrollY.dPos);
+    const double tx = tcx + s.View().left;
+    const double ty = tcy + s.View().top;
     return TruncToInt(WorldAtan2(ty - y, tx - x) * kRadToDeg + 180 + 0.5);
   }
   // A target carried by the scroll and a shot that is not: aim where they will meet.

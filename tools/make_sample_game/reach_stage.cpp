@@ -57,6 +57,8 @@ cEdCommand Music(int bgm) { return Command(kCmdPlayBgm, {bgm, 1}); }
 // drawn frame after frame costs much more than a plain frame in the checking build, and a seed
 // must play well within the fuzzer's time for one input on a busy machine.
 constexpr int kRestTenths = 600;
+// Longer than any of the sample's screen effects (60 frames at most) and well within the play.
+constexpr int kScreenEffectRunOutTenths = 11;
 
 // A character of the hero's side that the hero's shots and swords pass by, that never hurts
 // the hero and cannot be hurt: it stays to run its flow for the whole play.
@@ -94,10 +96,19 @@ std::vector<int> AddActors(const cDatabase& db, cCommonPalette& palette) {
   std::vector<cEdChara> actors;
   const int bitmaps = Count(db.CharaBitmaps.size());
   const int sets = Count(db.AnimeSets.size());
-  // One character a character effect, drawn from the character bitmap entries in turn.
+  // One character a character effect, drawn from the character bitmap entries in turn. A
+  // large-cell entry's first character is drawn at scale 1, its cell shrunk; the next ones at
+  // the entry's own cell size, the cell drawn as it stands.
+  bool shrunkLargeCell = false;
   for (int e = 1; e < Count(db.CharaEffects.size()); ++e) {
     const int bitmap = bitmaps > 1 ? 1 + (e - 1) % (bitmaps - 1) : 0;
-    actors.push_back(Actor("Reach: character effect", kBitmapKind, bitmap, (e - 1) % sets, {CharaEffect(e)}));
+    cEdChara actor = Actor("Reach: character effect", kBitmapKind, bitmap, (e - 1) % sets, {CharaEffect(e)});
+    const cEdBmpCharaExc& entry = db.CharaBitmaps[static_cast<std::size_t>(bitmap)];
+    if (entry.bLargeCell != 0) {
+      if (shrunkLargeCell) actor.nGiant = static_cast<std::uint8_t>(entry.nCellSize);
+      shrunkLargeCell = true;
+    }
+    actors.push_back(actor);
   }
 
   cEdChara screen = Actor("Reach: screen effects", 1, charapic::kWisp, animeset::kStill, {});
@@ -108,6 +119,9 @@ std::vector<int> AddActors(const cDatabase& db, cCommonPalette& palette) {
       screenFlow.commands.push_back(Wait(1));
     }
   }
+  // The last one runs to its own end, which clears it; record 0 then stops none.
+  screenFlow.commands.push_back(ScreenEffect(1, kForwards));
+  screenFlow.commands.push_back(Wait(kScreenEffectRunOutTenths));
   screenFlow.commands.push_back(ScreenEffect(0, kForwards));
   actors.push_back(screen);
 
@@ -132,9 +146,13 @@ std::vector<int> AddActors(const cDatabase& db, cCommonPalette& palette) {
 
   cEdChara poses = Actor("Reach: animations, sets and bitmaps", 1, charapic::kFrog, animeset::kWalker, {});
   cEdFlow& poseFlow = poses.flows[0];
+  // Each animation also named as a command's own, so that its frames up to the first held one
+  // are counted into the flow's lead-ins.
   for (int a = 1; a < Count(db.Animes.size()); ++a) {
     poseFlow.commands.push_back(Anime(a));
-    poseFlow.commands.push_back(Wait(1));
+    cEdCommand wait = Wait(1);
+    wait.nAnime = static_cast<std::int16_t>(a);
+    poseFlow.commands.push_back(wait);
   }
   for (int s = 0; s < sets; ++s) {
     poseFlow.commands.push_back(AnimeSet(s));
@@ -169,7 +187,7 @@ bool AddReachStage(std::string& error) {
   builder.Column(0, 0, kFloor - 1, blockdef::kCastle);
   builder.Column(kWidth - 1, 0, kFloor - 1, blockdef::kCastle);
   builder.Chara(2, kFloor - 1, charadef::kHero);
-  // Two columns apart: a large-cell character is two blocks across.
+  // Two columns apart: a character at twice the scale is two blocks across.
   for (std::size_t i = 0; i < actors.size(); ++i) builder.Chara(4 + (2 * static_cast<int>(i)) % (kWidth - 5), kFloor - 1, actors[i]);
   cStageData stage;
   builder.Fill(stage);
