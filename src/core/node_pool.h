@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/large_blocks.h"
+
 // Storage for the nodes of a list whose elements come and go by the hundred thousand in a
 // frame: nodes are cut from large blocks and a node given back is kept for the next one, so a
 // busy frame costs no call to the system's allocator per element. The blocks are given back
@@ -15,6 +17,9 @@ class cNodePool {
   cNodePool() = default;
   cNodePool(const cNodePool&) = delete;
   cNodePool& operator=(const cNodePool&) = delete;
+  ~cNodePool() {
+    for (void* block : m_LargeBlocks) platform::GiveLargeBlock(block);
+  }
 
   void* Take(std::size_t size) {
     if (m_pFree != nullptr) {
@@ -48,10 +53,27 @@ class cNodePool {
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
 
-  // Each block doubles the last, from 64 nodes up to 4096, so a few shots take little and a
-  // great firing takes few blocks.
+  // Each block doubles the last from 64 nodes while it stays under the platform's large block,
+  // so a few shots take little; every further one is a large block, so a great firing takes
+  // few blocks and its memory is faulted in a few large pages at a time. A node larger than a
+  // large block has a block of its own.
   void Grow() {
-    const std::size_t nodes = m_Blocks.empty() ? 64 : m_nBlockNodes * 2 > 4096 ? 4096 : m_nBlockNodes * 2;
+    if (m_nSize > platform::kLargeBlockBytes) {
+      TakeHeapBlock(1);
+      return;
+    }
+    const std::size_t nodes = m_Blocks.empty() ? 64 : m_nBlockNodes * 2;
+    if (nodes * m_nSize < platform::kLargeBlockBytes) {
+      TakeHeapBlock(nodes);
+      return;
+    }
+    m_LargeBlocks.reserve(m_LargeBlocks.size() + 1);
+    void* block = platform::TakeLargeBlock();
+    m_LargeBlocks.push_back(block);
+    m_pNext = static_cast<std::byte*>(block);
+    m_nLeft = platform::kLargeBlockBytes / m_nSize;
+  }
+  void TakeHeapBlock(std::size_t nodes) {
     m_Blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(nodes * m_nSize));
     m_nBlockNodes = nodes;
     m_pNext = m_Blocks.back().get();
@@ -59,6 +81,7 @@ class cNodePool {
   }
 
   std::vector<std::unique_ptr<std::byte[]>> m_Blocks;
+  std::vector<void*> m_LargeBlocks;
   FreeNode* m_pFree = nullptr;
   std::byte* m_pNext = nullptr;
   std::size_t m_nLeft = 0;

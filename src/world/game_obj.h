@@ -137,9 +137,21 @@ class cGameObj {
   void RecomputeCellsX();
   void RecomputeCellsY();
 
+  // The place and the in-play flags first, then the speeds and what moving reads: the passes
+  // over every object of a list read these of each, and a firing can stand a hundred thousand
+  // shots on the field, so they share the object's first cache lines.
+  double x = 0, y = 0, right = 0, bottom = 0;
+  std::int32_t bPresent = 0;
+  std::int32_t bOnScreen = 0;
+  double vx = 0, vy = 0;
+  double ax = 0, ay = 0;
+  std::int32_t nFacing = 0;
+  std::int32_t bFollowScroll = 0;
+  std::int32_t nWidth = 0, nHeight = 0;
+  std::int32_t bNoGravity = 0;
+  std::int32_t nCellL = 0, nCellT = 0, nCellR = 0, nCellB = 0;
   std::int32_t nNumber = 0;
   std::int32_t nLifetime = kLifetimeUnlimited;
-  std::int32_t nFacing = 0;
   std::int16_t nGroupIndex = 0;
   std::int32_t nGraphic = 0;
   cAnimePlayer Anime;
@@ -147,19 +159,10 @@ class cGameObj {
   std::int32_t nOperator = 0;  // 0 the player, 1 the computer
   std::int32_t nPlayerNo = 0;
   std::int32_t nGroup = 0;
-  double x = 0, y = 0, right = 0, bottom = 0;
-  std::int32_t nCellL = 0, nCellT = 0, nCellR = 0, nCellB = 0;
-  double vx = 0, vy = 0;
-  double ax = 0, ay = 0;
   double dDecel = 0;
   std::int32_t bDecelAx = 0, bDecelAy = 0;
-  std::int32_t bFollowScroll = 0;
-  std::int32_t nWidth = 0, nHeight = 0;
   std::int32_t nBaseWidth = 0, nBaseHeight = 0;
-  std::int32_t bNoGravity = 0;
   std::uint8_t nVControl = 1;  // 0 passes blocks, 1 collides, 2 dies on a solid cell
-  std::int32_t bPresent = 0;
-  std::int32_t bOnScreen = 0;
   IndexSlots Slots;
 };
 

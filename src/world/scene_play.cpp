@@ -223,8 +223,11 @@ void cScenePlay::UpdateActiveFlags() {
     item.bPresent = CheckItemConditions(item) ? 1 : 0;
     item.bOnScreen = item.bPresent != 0 && item.IsOnScreenIn(view) ? 1 : 0;
   }
+  // Written only where they change: a firing's shots stand by the hundred thousand, and a
+  // line left clean costs no write back to memory.
   for (cShotObj& shot : ShotList) {
-    shot.bPresent = 1;
-    shot.bOnScreen = shot.IsOnScreenIn(view) ? 1 : 0;
+    if (shot.bPresent != 1) shot.bPresent = 1;
+    const std::int32_t onScreen = shot.IsOnScreenIn(view) ? 1 : 0;
+    if (shot.bOnScreen != onScreen) shot.bOnScreen = onScreen;
   }
 }

@@ -391,6 +391,10 @@ class cScenePlay : public cScene {
   // cutting the list under the walk; the pass compacts them when it ends.
   int nGroupWalks = 0;
   bool bWalkRemoved = false;  // something left the lists during the walk
+  // The erasable shots in the group lists, counted as they join and leave: with none, the
+  // pair pass has nothing to erase and reads no shot. A list cleared directly leaves the count
+  // high, which only costs the pass its walk.
+  std::int64_t nErasableShots = 0;
   void BeginGroupWalk() { ++nGroupWalks; }
   // Compacts the group lists when the outermost walk ends.
   void EndGroupWalk();

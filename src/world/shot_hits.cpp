@@ -80,6 +80,7 @@ void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
   } else {
     shot.pGroupList->erase(shot.GroupNode);
   }
+  if (shot.Rec.bErasable != 0) --s.nErasableShots;
   shot.pGroupList = nullptr;
 }
 
@@ -208,8 +209,12 @@ int cScenePlay::CheckShotCharaHits() {
   using Near = std::pair<std::uint64_t, cCharaBase*>;
   std::vector<Near>& byShot = ShotPass.nearByShot;
   std::vector<std::size_t>& starts = ShotPass.nearStarts;
+  std::vector<cShotObj**>& slots = ShotPass.shotSlots;
+  std::vector<std::vector<std::uint32_t>>& placesNear = ShotPass.placesNear;
+  if (placesNear.size() < static_cast<std::size_t>(charaGroups)) placesNear.resize(static_cast<std::size_t>(charaGroups));
   for (int sg = 0; sg < groups; ++sg) {
-    if (ShotGroups[sg].empty()) continue;
+    cList<cShotObj*>& shots = ShotGroups[sg];
+    if (shots.empty()) continue;
     // With the index, each shot of the list asks the grid once for the characters of every
     // list near it; the answers hold while the field does not change, and each list's walk
     // reads its own run of them.
@@ -217,29 +222,40 @@ int cScenePlay::CheckShotCharaHits() {
     if (bUseIndex) {
       byShot.clear();
       starts.clear();
+      slots.clear();
+      for (std::vector<std::uint32_t>& places : placesNear) places.clear();
       cPassGrid<cCharaBase>& g = grid();
-      for (cShotObj* f : ShotGroups[sg]) {
+      for (cShotObj*& f : shots) {
+        const auto place = static_cast<std::uint32_t>(starts.size());
         starts.push_back(byShot.size());
+        slots.push_back(&f);
         if (f == nullptr || (Stage.bOnScreenHitsOnly != 0 && f->bOnScreen == 0)) continue;
         g.Query(f->HitBoxOf(), near);
         byShot.insert(byShot.end(), near.begin(), near.end());
+        for (const Near& n : near) {
+          std::vector<std::uint32_t>& places = placesNear[static_cast<std::size_t>(n.first >> 32)];
+          if (places.empty() || places.back() != place) places.push_back(place);
+        }
       }
       starts.push_back(byShot.size());
       answered = nFieldChanges;
     }
+    // The shots the list held as its answers were taken; the walk's shots past it joined later.
+    const std::size_t known = slots.size();
+    const auto lastKnown = std::prev(shots.end());
     for (int cg = 0; cg < charaGroups; ++cg) {
       if (cg == sg || CharaGroups[cg].empty()) continue;
       const std::uint64_t firstKey = static_cast<std::uint64_t>(cg) << 32;
-      std::size_t place = 0;
-      for (auto fi = ShotGroups[sg].begin(); fi != ShotGroups[sg].end(); ++fi, ++place) {
-        if (*fi == nullptr) continue;
-        if (Stage.bOnScreenHitsOnly != 0 && (*fi)->bOnScreen == 0) continue;
+      // One shot of the list against this character list; true when the pass ends.
+      const auto visit = [&](cShotObj*& slot, std::size_t place) {
+        if (slot == nullptr) return false;
+        if (Stage.bOnScreenHitsOnly != 0 && slot->bOnScreen == 0) return false;
         // A shot due for erasing still meets the rest of the list it hit, then leaves.
         bool erase = false;
         HitStep step = HitStep::kGoOn;
         if (!bUseIndex) {
           for (auto ci = CharaGroups[cg].begin(); ci != CharaGroups[cg].end() && step == HitStep::kGoOn; ++ci) {
-            if (*ci != nullptr) step = hit(*fi, **ci, erase);
+            if (*ci != nullptr) step = hit(slot, **ci, erase);
           }
         } else {
           // The same walk through the grid: the characters of this list near the shot in list
@@ -256,7 +272,7 @@ int cScenePlay::CheckShotCharaHits() {
               to = byShot.data() + starts[place + 1];
               asked = false;
             } else {
-              grid().Query((*fi)->HitBoxOf(), near);
+              grid().Query(slot->HitBoxOf(), near);
               from = near.data();
               to = from + near.size();
             }
@@ -265,7 +281,7 @@ int cScenePlay::CheckShotCharaHits() {
             for (const Near* n = std::lower_bound(from, to, next, before); n != to; ++n) {
               if (static_cast<int>(n->first >> 32) != cg) break;
               next = n->first + 1;
-              step = hit(*fi, *n->second, erase);
+              step = hit(slot, *n->second, erase);
               if (step != HitStep::kGoOn) break;
               if (nFieldChanges != generation) {
                 again = true;
@@ -274,8 +290,32 @@ int cScenePlay::CheckShotCharaHits() {
             }
           }
         }
-        if (step == HitStep::kEnd) return result;
-        if (erase && *fi != nullptr) RemoveShot(*fi);
+        if (step == HitStep::kEnd) return true;
+        if (erase && slot != nullptr) RemoveShot(slot);
+        return false;
+      };
+      std::size_t place = 0;
+      auto fi = shots.begin();
+      if (bUseIndex) {
+        // While the field is as the answers found it, a shot with none from this list meets
+        // none of its characters: only the places with one are visited. Once a hit changes the
+        // field, every later shot asks again.
+        const std::vector<std::uint32_t>& hot = placesNear[static_cast<std::size_t>(cg)];
+        std::size_t h = 0;
+        while (place < known) {
+          if (answered == nFieldChanges) {
+            while (h < hot.size() && hot[h] < place) ++h;
+            if (h == hot.size()) break;
+            place = hot[h];
+          }
+          if (visit(*slots[place], place)) return result;
+          ++place;
+        }
+        place = known;
+        fi = std::next(lastKnown);
+      }
+      for (; fi != shots.end(); ++fi, ++place) {
+        if (visit(*fi, place)) return result;
       }
     }
   }
@@ -339,6 +379,7 @@ void cScenePlay::CheckShotPairsIndexed() {
   // pairs that touch are known before the first erasing: they are found first, then visited in
   // the order of the naive walk (group j, group k after it, place of m in j, place of l in k),
   // and only what an erasing changes (an emptied slot, a removed shot) is read as the walk goes.
+  if (nErasableShots <= 0) return;
   ShotPassWork& w = ShotPass;
   TakeErasableShots(w);
   if (w.erasable.empty()) return;

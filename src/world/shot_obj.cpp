@@ -493,7 +493,10 @@ cShotObj& LinkLastShot(cScenePlay& scene) {
   cShotObj& added = scene.ShotList.back();
   added.ListNode = std::prev(scene.ShotList.end());
   added.pGroupList = scene.ShotGroups.AtOrReport(added.Rec.nGroup);
-  if (added.pGroupList != nullptr) added.GroupNode = added.pGroupList->insert(added.pGroupList->end(), &added);
+  if (added.pGroupList != nullptr) {
+    added.GroupNode = added.pGroupList->insert(added.pGroupList->end(), &added);
+    if (added.Rec.bErasable != 0) ++scene.nErasableShots;
+  }
   return added;
 }
 }  // namespace

@@ -66,28 +66,31 @@ class cShotObj : public cGameObj {
   // Points the acceleration along (vx, vy) with the magnitude dAccel.
   void AimAcceleration(double dirX, double dirY);
 
-  std::int32_t nOwner = -1;
+  // What every sub-step's passes read of every shot comes first, beside the base's place and
+  // speeds: a firing can stand a hundred thousand shots on the field, and each pass then reads
+  // only a few of a shot's cache lines.
   std::int32_t bIsShot = 1;
-  std::int32_t nRangeTimer = 0;
+  std::int32_t bTrajDone = 0;
+  std::int32_t bAccelerating = 0;
   std::int32_t nLifeTimer = 0;
+  std::int32_t nRangeTimer = 0;
   std::int32_t nStepCount = 0;
+  double dBaseVx = 0, dBaseVy = 0;
+  HitBox Box;
+  // Its own copy of the values of the record it was fired with: a later change to that record,
+  // or the record going, does not reach a shot in play.
+  ShotValues Rec;
+  std::int32_t nOwner = -1;
   std::int32_t nPart = 0;
   double dAccel = 0;
   double dTrajSpeed = 0;
-  double dBaseVx = 0, dBaseVy = 0;
-  std::int32_t bAccelerating = 0;
   std::int32_t nChangeTime = 0;
   std::int32_t nHomingEnd = 0;
-  std::int32_t bTrajDone = 0;
   double dWavePhase = 0;
   double dWaveZero = 0;
   double dWaveNy = 0, dWaveNx = 0;
   double dWaveAmplitude = 0;  // the first parameter in pixels, once the wave has started
-  HitBox Box;
   cVector<std::int32_t> HitList;
-  // Its own copy of the values of the record it was fired with: a later change to that record,
-  // or the record going, does not reach a shot in play.
-  ShotValues Rec;
   std::int32_t nTarget = -1;
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
   // Its own nodes in the scene's shot list and in its group's list (none for a group past the

@@ -48,6 +48,11 @@ struct ShotPassWork {
   // shot's run begins, the last entry where the runs end.
   std::vector<std::pair<std::uint64_t, cCharaBase*>> nearByShot;
   std::vector<std::size_t> nearStarts;
+  // The list slot of each of those shots, and for every character list the places of the
+  // shots whose run holds one of its characters, in order: while the field holds still, a
+  // list's walk visits only those.
+  std::vector<cShotObj**> shotSlots;
+  std::vector<std::vector<std::uint32_t>> placesNear;
   // The erasable shots of all groups, numbered by their place in erasable.
   cPassChains erasableShots;
   std::vector<ShotPassEntry> erasable;

@@ -182,6 +182,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   ItemList.clear();
   ShotList.clear();
   for (cList<cShotObj*>& group : ShotGroups) group.clear();
+  nErasableShots = 0;
   SeedGameRandom(seed);
   nCharaNumber = nItemNumber = nShotNumber = 0;
   SetUnits(Stage.nHitLevel, Stage.dGravity);

@@ -70,4 +70,32 @@ TEST(NodePoolTest, OtherNodeSizesOnOnePoolStayWhole) {
   for (const Small& s : small) EXPECT_EQ(s.n, i++);
 }
 
+// A list long enough to pass the heap's blocks draws on the platform's large blocks: its nodes
+// never overlap across them, and the pool gives those blocks back to be kept as it goes.
+TEST(NodePoolTest, AGreatListTakesLargeBlocksAndGivesThemBack) {
+  const std::size_t count = 3 * platform::kLargeBlockBytes / sizeof(Big);
+  {
+    cNodePool pool;
+    std::list<Big, cPoolAllocator<Big>> list{cPoolAllocator<Big>(&pool)};
+    for (std::size_t i = 0; i < count; ++i) {
+      Big& b = list.emplace_back(Big{static_cast<int>(i)});
+      b.payload.fill(static_cast<double>(i));
+    }
+    int i = 0;
+    for (const Big& b : list) {
+      EXPECT_EQ(b.n, i);
+      EXPECT_EQ(b.payload[0], static_cast<double>(i));
+      EXPECT_EQ(b.payload[39], static_cast<double>(i));
+      ++i;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(i), count);
+  }
+  // The pool's large blocks went back to be kept for the next pool.
+  EXPECT_GT(platform::KeptLargeBlocks(), 0u);
+  cNodePool next;
+  std::list<Big, cPoolAllocator<Big>> list{cPoolAllocator<Big>(&next)};
+  for (std::size_t i = 0; i < count; ++i) list.emplace_back(Big{static_cast<int>(i)});
+  EXPECT_EQ(list.size(), count);
+}
+
 }  // namespace
