@@ -69,6 +69,12 @@ class cNodePool {
     }
     m_LargeBlocks.reserve(m_LargeBlocks.size() + 1);
     void* block = platform::TakeLargeBlock();
+    if (block == nullptr) {
+      // The system gave no large block: as many nodes from the ordinary allocator instead,
+      // which fails only where any allocation would.
+      TakeHeapBlock(platform::kLargeBlockBytes / m_nSize);
+      return;
+    }
     m_LargeBlocks.push_back(block);
     m_pNext = static_cast<std::byte*>(block);
     m_nLeft = platform::kLargeBlockBytes / m_nSize;

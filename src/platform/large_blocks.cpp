@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -23,20 +24,40 @@ KeptBlocks& Kept() {
   return *kept;
 }
 
-// A mapping of twice the size, cut down to the aligned block inside it.
-void* MapAligned() {
+std::atomic<bool> Refusing{false};
+
+void* Map(std::size_t bytes) {
+  if (Refusing.load()) return nullptr;
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+// The aligned block inside a mapping of twice the size, the rest given back. Null when the
+// system refuses the mapping.
+void* CutAligned() {
   const std::size_t span = 2 * kLargeBlockBytes;
-  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  void* mapped = Map(span);
+  if (mapped == nullptr) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kLargeBlockBytes - 1) & ~(std::uintptr_t{kLargeBlockBytes} - 1);
   const std::size_t head = aligned - start;
   if (head != 0) munmap(mapped, head);
   const std::size_t tail = span - head - kLargeBlockBytes;
   if (tail != 0) munmap(reinterpret_cast<void*>(aligned + kLargeBlockBytes), tail);
-  auto* block = reinterpret_cast<void*>(aligned);
+  return reinterpret_cast<void*>(aligned);
+}
+
+// A block aligned to its size. A mapping of the size that happens to be aligned is kept as it
+// is, so that most blocks never ask for twice the address space. Null when the system refuses.
+void* MapAligned() {
+  void* block = Map(kLargeBlockBytes);
+  if (block != nullptr && reinterpret_cast<std::uintptr_t>(block) % kLargeBlockBytes != 0) {
+    munmap(block, kLargeBlockBytes);
+    block = nullptr;
+  }
+  if (block == nullptr) block = CutAligned();
   // Only advice: without large pages the block works the same.
-  madvise(block, kLargeBlockBytes, MADV_HUGEPAGE);
+  if (block != nullptr) madvise(block, kLargeBlockBytes, MADV_HUGEPAGE);
   return block;
 }
 
@@ -67,6 +88,8 @@ void GiveLargeBlock(void* block) {
   }
   munmap(block, kLargeBlockBytes);
 }
+
+void RefuseLargeMappings(bool refuse) { Refusing.store(refuse); }
 
 std::size_t KeptLargeBlocks() {
   KeptBlocks& kept = Kept();

@@ -12,11 +12,14 @@ namespace platform {
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 inline constexpr std::size_t kKeptLargeBlocks = 48;
 
-// A block, never null (an allocation failure throws std::bad_alloc as new does). Its bytes
-// are left as they were.
+// A block, or null when the system refuses the mapping (the caller then takes its memory from
+// the ordinary allocator). Its bytes are left as they were.
 void* TakeLargeBlock();
 void GiveLargeBlock(void* block);
 // How many given-back blocks are kept now.
 std::size_t KeptLargeBlocks();
+// While set, every new mapping is refused as a system out of address space or mappings would
+// refuse it; kept blocks are still handed out. For the tests of what the callers then do.
+void RefuseLargeMappings(bool refuse);
 
 }  // namespace platform

@@ -98,4 +98,28 @@ TEST(NodePoolTest, AGreatListTakesLargeBlocksAndGivesThemBack) {
   EXPECT_EQ(list.size(), count);
 }
 
+// Where the system refuses the large mappings (no address space or mappings left), a great
+// list goes on with blocks from the ordinary allocator instead of ending the program. The kept
+// blocks are taken out first, so that the pool has to ask for new ones.
+TEST(NodePoolTest, AGreatListGoesOnWhenTheSystemRefusesLargeBlocks) {
+  platform::RefuseLargeMappings(true);
+  std::vector<void*> kept;
+  while (void* block = platform::TakeLargeBlock()) kept.push_back(block);
+  const std::size_t count = 3 * platform::kLargeBlockBytes / sizeof(Big);
+  {
+    cNodePool pool;
+    std::list<Big, cPoolAllocator<Big>> list{cPoolAllocator<Big>(&pool)};
+    for (std::size_t i = 0; i < count; ++i) list.emplace_back(Big{static_cast<int>(i)}).payload.fill(1.0);
+    int i = 0;
+    for (const Big& b : list) {
+      ASSERT_EQ(b.n, i++);
+      ASSERT_EQ(b.payload[39], 1.0);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(i), count);
+  }
+  EXPECT_EQ(platform::KeptLargeBlocks(), 0u) << "no large block was taken, so none comes back";
+  platform::RefuseLargeMappings(false);
+  for (void* block : kept) platform::GiveLargeBlock(block);
+}
+
 }  // namespace
