@@ -140,7 +140,9 @@ bool HoldToBound(Record& record, const ListBound<Record, List>& row) {
 // Holds every member the table names; true when any value was outside its row.
 template <typename Record, typename... Rows>
 bool HoldToBounds(Record& record, const std::tuple<Rows...>& table) {
-  return std::apply([&record](const Rows&... rows) { return (HoldToBound(record, rows) | ... | false); }, table);
+  // Every row is held whatever the others did: the fold does not stop at the first change.
+  return std::apply([&record](const Rows&... rows) { return (static_cast<int>(HoldToBound(record, rows)) | ... | 0) != 0; },
+                    table);
 }
 
 // A row seen without its member's type: a record's header gives its table as these views, so

@@ -154,9 +154,11 @@ inline bool WholeNumbers(__m128d value, int* out) {
 // texel a pixel, in order. What MakeAxis finds for such an axis, without its general work.
 inline bool OneToOneAxis(float p0, float p1, float t0, float t1, int size, int& origin, int& end, int& first) {
   int edges[2], texels[2];
-  const bool whole =
-      WholeNumbers(_mm_add_pd(_mm_setr_pd(double(p0), double(p1)), _mm_set1_pd(0.5)), edges) &
+  // Both are worked out: each fills its own whole numbers.
+  const bool edgesWhole = WholeNumbers(_mm_add_pd(_mm_setr_pd(double(p0), double(p1)), _mm_set1_pd(0.5)), edges);
+  const bool texelsWhole =
       WholeNumbers(_mm_mul_pd(_mm_setr_pd(double(t0), double(t1)), _mm_set1_pd(static_cast<double>(size))), texels);
+  const bool whole = edgesWhole && texelsWhole;
   origin = edges[0];
   end = edges[1];
   first = texels[0];
