@@ -36,7 +36,6 @@ std::atomic<int> PlaySceneQuit{0};
 namespace {
 
 // Rows of the surface table the states draw from.
-constexpr int kAccessoryRow = play_rows::kAccessory;
 constexpr int kWordRow = play_rows::kWord;
 
 // Banner frames: the ready banners show for 80 frames; the clear display can be left at 200.
