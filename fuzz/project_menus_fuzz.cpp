@@ -26,20 +26,17 @@ constexpr int kTitleFrames = 24;
 // The title leaves within a few frames of the decide key: its fade in and out.
 constexpr int kLeaveFrames = 16;
 
-// The title's entries by number; the title opens with the cursor on the entry last chosen.
-constexpr int kEntryNewGame = 0;
-constexpr int kEntryChallenge = 2;
-constexpr int kEntryOptions = 5;
-
+// A title entry chosen and the scene it leads to; the title opens with the cursor on the entry
+// last chosen.
 struct Phase {
   int entry;
   int scene;
   int frames;
 };
 constexpr Phase kPhases[] = {
-    {kEntryNewGame, kSceneWorldMap, 72},
-    {kEntryChallenge, kSceneStageSelect, 48},
-    {kEntryOptions, kSceneOption, 16},
+    {kTitleNewGame, kSceneWorldMap, 72},
+    {kTitleChallenge, kSceneStageSelect, 48},
+    {kTitleOptions, kSceneOption, 16},
 };
 
 // The title with `entry` under its cursor and the decide key pressed again and again, until the

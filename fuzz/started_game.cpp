@@ -269,7 +269,7 @@ void BackToTitle() {
   SceneMgr.DeleteScenes();
   SceneMgr.CurrentScene = SceneMgr.NextScene = SceneMgr.PreviousScene = kSceneTitle;
   SceneMgr.TitleChoice = kTitleNewGame;
-  SceneMgr.PlayMode = 0;
+  SceneMgr.PlayMode = kPlayStory;
   SceneMgr.RankingEnabled = 0;
   SceneMgr.FadeSpeed = kFuzzFadeSpeed;
   SaveDataCur = started.progress;
@@ -439,8 +439,7 @@ bool DecideFirstChallenge(int frames) {
 }
 
 bool ChooseReplayFile(std::string_view gamePath) {
-  constexpr int kReplayMode = 3;
-  EnterMode(kReplayMode);
+  EnterMode(kPlayReplay);
   SceneMgr.TitleChoice = kTitleReplay;
   cRequestServices& services = RequestServices();
   if (!services.ReadReplayFile(std::string(gamePath))) return false;

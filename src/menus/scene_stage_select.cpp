@@ -35,7 +35,6 @@ constexpr int kTop = 160;
 constexpr int kRowHeight = 32;
 constexpr int kCursorX = 32;
 constexpr int kLabelX = 64;
-constexpr int kChallengeTitleEntry = 2;
 
 enum : int { kStateFadeIn, kStateList, kStateExit };
 enum : int { kTextStageLabel = 0, kTextBestHeader = 3 };
@@ -96,7 +95,7 @@ void cSceneStageSelect::DrawImage() {
   DDSURFACEDATA* image = &m_Images.back();
   const cSaveData& save = SaveDataCur;
   m_Drawn.Begin(image);
-  DrawMenuPage(image, SystemData.TitleMenu[kChallengeTitleEntry].strName);
+  DrawMenuPage(image, SystemData.TitleMenu[kTitleChallenge].strName);
   if (SystemData.bSelectShowTotal != 0 && save.m_nClearSum > 0) {
     const CentredLine line = CentredLabelNumber(Text(kTextTotal), save.m_nClearSum, 320);
     GameFonts[1].DrawF(image, line.left, 88, "%s%d", Text(kTextTotal).c_str(), save.m_nClearSum);

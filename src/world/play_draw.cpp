@@ -216,7 +216,7 @@ void cScenePlay::DrawBackgrounds(DDSURFACEDATA* target, int layer) {
                                 : TruncToInt64((std::int64_t{TruncToInt(ScrollX.dPos + 0.5)} - marginX) * b.dScrollX);
     const std::int64_t oy = b.bSelfScrollY != 0
                                 ? TruncToInt64(ScrollY.dPos + b.dSelfScrollPosY - marginY)
-                                : TruncToInt64((std::int64_t{TruncToInt(ScrollY.dPos)} - marginY) * b.dScrollY);
+                                : TruncToInt64((std::int64_t{View().top} - marginY) * b.dScrollY);
     const int flags = drawn == 0 && layer == 0 ? DDBLT_OPAQUE : DDBLT_KEYED;
     DDBeginBatch(0);
     const int sy0 = Wrap(oy, h);
