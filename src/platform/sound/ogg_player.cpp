@@ -85,21 +85,26 @@ bool OggPlayer::Load(std::string bytes) {
   old = std::move(decoder_);
   decoder_ = std::move(decoder);
   step_ = (static_cast<std::uint64_t>(decoder_->rate) << 32) / SoundMixer::kRate;
-  pcm_.clear();
-  pcmFrames_ = 0;
-  pos_ = 0;
-  course_.ended = false;
+  FromTheTop();
   return true;
 }
 
 void OggPlayer::Play() {
   std::lock_guard lock(mutex_);
   if (!decoder_ || deleted_ || playing_) return;
+  // Once a play has run out, only the file's end is left in the buffer: a play starts over.
+  if (spent_) {
+    if (ov_pcm_seek(&decoder_->vorbis, 0) != 0) return;
+    FromTheTop();
+  }
   // A stop's fade still sounding holds what the file plays next: it goes on from the frame the
   // fade has reached instead, so nothing is heard twice, and climbs back from the fade's level
-  // at the fade's rate, so nothing clicks.
+  // at the fade's rate, so nothing clicks. A fade heard out leaves the file where it was heard
+  // to stop, and the play climbs from silence at the same rate.
   const int heard = fade_.Withdraw();
-  if (heard > 0) {
+  if (heard == StreamFade::kFrames) {
+    rampIn_ = StreamFade::kFrames + 1;
+  } else if (heard > 0) {
     pos_ += static_cast<std::uint64_t>(heard) * step_;
     rampIn_ = heard;
   }
@@ -125,7 +130,16 @@ void OggPlayer::Close() {
 
 void OggPlayer::SetLoop(int count) {
   std::lock_guard lock(mutex_);
-  course_.loops = std::max(0, count);
+  loopsSet_ = std::max(0, count);
+  course_.loops = loopsSet_;
+}
+
+void OggPlayer::FromTheTop() {
+  pcm_.clear();
+  pcmFrames_ = 0;
+  pos_ = 0;
+  course_ = Course{loopsSet_};
+  spent_ = false;
 }
 
 void OggPlayer::Delete() {
@@ -202,14 +216,14 @@ int OggPlayer::Produce(float* stereo, int frames, std::uint64_t& pos, Course& co
   return frames;
 }
 
-// As Produce, the first `ramp` frames climbing to full level a 257th a frame.
+// As Produce, the first `ramp` frames climbing back up the stream fade's levels to full level.
 int OggPlayer::ProduceRamped(float* stereo, int frames, std::uint64_t& pos, Course& course, int& ramp) {
   int done = 0;
   for (; ramp > 0 && done < frames; ++done) {
     float frame[2] = {0.0f, 0.0f};
     if (Produce(frame, 1, pos, course) < 1) return done;
     --ramp;
-    const float gain = static_cast<float>(StreamFade::kFrames + 1 - ramp) / static_cast<float>(StreamFade::kFrames + 1);
+    const float gain = StreamFade::Level(ramp - 1);
     stereo[done * 2] += frame[0] * gain;
     stereo[done * 2 + 1] += frame[1] * gain;
   }
@@ -254,8 +268,8 @@ void OggPlayer::MixInto(float* stereo, int frames) {
   if (!playing_ || !decoder_) return;
   if (ProduceRamped(stereo, frames, pos_, course_, rampIn_) < frames) {
     playing_ = false;
-    pos_ = 0;
     rampIn_ = 0;
+    spent_ = true;
     return;
   }
   // Drop what lies behind once a good stretch has been played.

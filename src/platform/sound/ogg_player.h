@@ -24,6 +24,8 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
 
   // False when the bytes are not an Ogg Vorbis stream of 1 or 2 channels.
   bool Load(std::string bytes);
+  // Goes on from where a stop left the file; once a play has run to the file's end, starts it
+  // over.
   void Play();
   void Stop();
   void Close();
@@ -53,6 +55,9 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
   int Produce(float* stereo, int frames, std::uint64_t& pos, Course& course);
   int ProduceRamped(float* stereo, int frames, std::uint64_t& pos, Course& course, int& ramp);
   void FallSilent();
+  // The file's first sample next, with the loop count as last set: for a decoder standing at
+  // the file's start.
+  void FromTheTop();
 
   std::mutex mutex_;
   SoundMixer& mixer_;
@@ -65,6 +70,9 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
   std::uint64_t pos_ = 0;
   std::uint64_t step_ = 0;
   Course course_;
+  int loopsSet_ = 0;
+  // A play ran out of the file: what is left in pcm_ is its end.
+  bool spent_ = false;
   // Frames left of the climb back to full level after a play went on through a stop's fade.
   int rampIn_ = 0;
   StreamFade fade_;

@@ -128,7 +128,7 @@ void StreamFade::Begin(const std::function<void(float* stereo, int frames)>& ren
   std::vector<float> next(fade.size(), 0.0f);
   render(next.data(), kFrames);
   for (int frame = 0; frame < kFrames; ++frame) {
-    const float gain = static_cast<float>(kFrames - frame) / static_cast<float>(kFrames + 1);
+    const float gain = Level(frame);
     for (int side = 0; side < 2; ++side) {
       const std::size_t i = static_cast<std::size_t>(frame) * 2 + static_cast<std::size_t>(side);
       next[i] *= gain;
@@ -141,10 +141,7 @@ void StreamFade::Begin(const std::function<void(float* stereo, int frames)>& ren
 }
 
 int StreamFade::Withdraw() {
-  if (latest_.empty() || !Ending()) {
-    latest_.clear();
-    return -1;
-  }
+  if (latest_.empty()) return -1;
   for (std::size_t i = at_; i < samples_.size(); ++i) samples_[i] -= latest_[i];
   latest_.clear();
   return static_cast<int>(at_ / 2);

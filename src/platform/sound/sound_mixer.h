@@ -41,6 +41,12 @@ class StreamFade {
   // a step at most the sound's level over 257: under 0.004 of full scale even at full level,
   // where the sample game's songs step by 0.01 to 0.14 of it as they play.
   static constexpr int kFrames = 256;
+  // The fade's level at its frame `frame` (0 the first), falling a 257th a frame from just
+  // under full level to just over silence. A stream that comes back climbs the same steps the
+  // other way, so a return sounds no steeper than a leaving.
+  static constexpr float Level(int frame) {
+    return static_cast<float>(kFrames - frame) / static_cast<float>(kFrames + 1);
+  }
 
   // `render(stereo, frames)` adds the stream's next `frames` stereo frames to `stereo`.
   void Begin(const std::function<void(float* stereo, int frames)>& render);
@@ -48,7 +54,8 @@ class StreamFade {
   void MixInto(float* stereo, int frames);
   bool Ending() const { return at_ < samples_.size(); }
   // Takes back the unheard rest of the last Begin's render, for a stream that goes on playing
-  // itself: the frames of it already heard, or -1 when there is none left to take back.
+  // itself: the frames of it already heard (kFrames once it is heard out), or -1 when there is
+  // no render of its own (none begun since the last withdrawal, or settled).
   int Withdraw();
   // The last render stays to be heard whatever the stream does next (it plays something else).
   void Settle() { latest_.clear(); }

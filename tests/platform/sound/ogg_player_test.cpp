@@ -24,6 +24,12 @@ std::string Tone(double level = 12000, int frames = 11025) {
   return bytes;
 }
 
+std::vector<float> Render(SoundMixer& mixer, int frames) {
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+  mixer.RenderFloat(out.data(), frames);
+  return out;
+}
+
 // Frames rendered until the player stops, in 1024-frame buffers; -1 when it never stops.
 long PlayedFrames(SoundMixer& mixer, OggPlayer& player, int limitBuffers) {
   std::vector<float> out(2048);
@@ -62,6 +68,25 @@ TEST(OggPlayer, OnePlayEndsAndALoopCountRepeats) {
   }
 }
 
+// Once a play has run to the file's end, a play without a load starts the file over, its loop
+// count as set: what is heard is the first play again, never what was left of the file's end.
+TEST(OggPlayer, APlayAfterTheEndStartsTheFileOver) {
+  const std::string tone = Tone();
+  for (const int loop : {0, 2}) {
+    SoundMixer mixer;
+    auto player = OggPlayer::Create(mixer);
+    ASSERT_TRUE(player->Load(tone));
+    player->SetLoop(loop);
+    player->Play();
+    const std::vector<float> first = Render(mixer, 3000);
+    const long firstFrames = PlayedFrames(mixer, *player, 200);
+    player->Play();
+    EXPECT_EQ(Render(mixer, 3000), first) << loop;
+    EXPECT_EQ(PlayedFrames(mixer, *player, 200), firstFrames) << loop;
+    player->Delete();
+  }
+}
+
 TEST(OggPlayer, StopCloseAndBadFiles) {
   SoundMixer mixer;
   auto player = OggPlayer::Create(mixer);
@@ -83,12 +108,6 @@ TEST(OggPlayer, StopCloseAndBadFiles) {
   EXPECT_FALSE(player->Playing());
   player->Delete();
   EXPECT_FALSE(player->Load(tone));
-}
-
-std::vector<float> Render(SoundMixer& mixer, int frames) {
-  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
-  mixer.RenderFloat(out.data(), frames);
-  return out;
 }
 
 // The largest difference between neighbouring samples of the left side, from frame `from` on.
@@ -146,7 +165,8 @@ std::vector<float> PlayToALoudSample(SoundMixer& mixer, OggPlayer& player, const
 // then silent, stepping from one sample to the next no more than the tone itself does, also
 // when the player leaves the mix at once. A song change starts the next file at that same
 // frame, whole, over the fade. A play after a stop's fade goes on from the sample where it was
-// heard to stop.
+// heard to stop, climbing from silence back up the fade's own levels, so that it steps no more
+// than the tone does either.
 TEST(OggPlayer, FallsSilentThroughTheStreamFadeEveryWayItLeaves) {
   constexpr int kFade = platform::StreamFade::kFrames;
   const std::string tone = Tone(30000);
@@ -196,7 +216,14 @@ TEST(OggPlayer, FallsSilentThroughTheStreamFadeEveryWayItLeaves) {
     if (std::string(way.name) == "Stop") {
       player->Play();
       const std::vector<float> resumed = Render(mixer, 1000);
-      EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), whole.begin() + static_cast<std::ptrdiff_t>(leftAt) * 2));
+      heard.insert(heard.end(), resumed.begin(), resumed.end());
+      EXPECT_LE(LargestStep(heard, leftAt - 1), own) << "the play goes on";
+      const auto played = whole.begin() + static_cast<std::ptrdiff_t>(leftAt) * 2;
+      for (int f = 0; f <= kFade; ++f) {
+        const float climbing = platform::StreamFade::Level(kFade - 1 - f);
+        ASSERT_NEAR(resumed[f * 2], played[f * 2] * climbing, 1e-6f) << "frame " << f << " of the climb";
+      }
+      EXPECT_TRUE(std::equal(resumed.begin() + (kFade + 1) * 2, resumed.end(), played + (kFade + 1) * 2));
     }
     player->Delete();
   }
