@@ -10,6 +10,7 @@
 #include "data/option_data.h"
 #include "data/system_data.h"
 #include "sound/game_sound_link.h"
+#include "sound/music_thread.h"
 #include "sound/sound_effects.h"
 
 namespace {
@@ -58,6 +59,9 @@ bool SoundEffects(StartupContext& /*context*/) {
 namespace shutdown {
 
 void SoundAndMusic() {
+  // The close asked the music thread to stop the song; the stop must have begun its fade before
+  // the device goes, which hears out what is leaving the mix.
+  WaitForMusicIdle();
   DS_UnInit();
   EndMusic();
 }

@@ -16,6 +16,7 @@
 #include "platform/process/child_process.h"
 #include "platform/process/window_registry.h"
 #include "frame_paced_sound.h"
+#include "support/captured_sound.h"
 #include "support/hang_limits.h"
 #include "support/temp_folder.h"
 
@@ -50,16 +51,7 @@ class SoundRunTest : public testing::Test {
   }
 
   // Left-channel samples of the capture so far.
-  std::vector<float> Capture() const {
-    const std::string bytes = ReadFileBytes(game_.path() / "capture.wav");
-    std::vector<float> left;
-    for (std::size_t at = 44; at + 4 <= bytes.size(); at += 4) {
-      const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                                    static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-      left.push_back(sample / 32768.0f);
-    }
-    return left;
-  }
+  std::vector<float> Capture() const { return testsupport::CapturedLeft(ReadFileBytes(game_.path() / "capture.wav")); }
 
   // Waits until the capture holds `seconds` of sound (the device keeps real time), for at most
   // kLimitMs of real time and no longer than the program runs.

@@ -85,6 +85,11 @@ bool AudioOutput::Start(std::string& fallbackReason) {
 }
 
 void AudioOutput::Stop() {
+  // Whatever is leaving the mix (a stopped effect's ramp, a stream's fade) is heard out first:
+  // a device closed under it ends the sound at its level, a click into silence. A fade takes
+  // less than a buffer, so a few are plenty, and the clock's bound is only for a device that no
+  // longer pulls at all.
+  if (Running()) mixer_.WaitUntilNothingLeaves(kEndingBuffers, std::chrono::seconds(1));
   if (impl_->device != 0) {
     SDL_CloseAudioDevice(impl_->device);
     impl_->device = 0;

@@ -14,6 +14,8 @@ namespace platform {
 class AudioOutput {
  public:
   static constexpr int kBufferFrames = 1024;
+  // Buffers a stop waits at most for what is leaving the mix to be heard out.
+  static constexpr int kEndingBuffers = 4;
 
   AudioOutput();
   ~AudioOutput();
@@ -24,7 +26,8 @@ class AudioOutput {
   // cannot be opened the null backend takes its place: `fallbackReason` then says why, and the
   // result is still true. False only when not even the null backend can run.
   bool Start(std::string& fallbackReason);
-  // Closes the device and the capture file; the mixer stays for a later Start.
+  // Closes the device and the capture file once what is leaving the mix has been heard (a few
+  // buffers at most); the mixer stays for a later Start.
   void Stop();
   bool Running() const;
   // Which backend runs: "SDL", "null" or "" before Start.

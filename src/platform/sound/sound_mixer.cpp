@@ -416,6 +416,34 @@ void SoundMixer::Drain() {
   }
 }
 
+bool SoundMixer::SomethingLeaving() {
+  if (!tails_.empty() || !leaving_.empty()) return true;
+  for (const std::shared_ptr<MixSource>& source : sources_) {
+    if (source->Ending()) return true;
+  }
+  std::lock_guard lock(queueMutex_);
+  return !pending_.empty();
+}
+
+void SoundMixer::CountMix() {
+  {
+    // The pending commands are looked at under this lock: a waiter that counts from after its
+    // last command was pushed never takes a buffer mixed before that command for quiet.
+    std::lock_guard lock(mixedMutex_);
+    leavingAfterLast_ = SomethingLeaving();
+    ++mixes_;
+  }
+  mixed_.notify_all();
+}
+
+bool SoundMixer::WaitUntilNothingLeaves(int buffers, std::chrono::milliseconds limit) {
+  std::unique_lock lock(mixedMutex_);
+  const std::uint64_t from = mixes_;
+  const std::uint64_t last = from + static_cast<std::uint64_t>(std::max(buffers, 1));
+  mixed_.wait_for(lock, limit, [&] { return (mixes_ > from && !leavingAfterLast_) || mixes_ >= last; });
+  return mixes_ > from && !leavingAfterLast_;
+}
+
 void SoundMixer::MixLocked(float* stereo, int frames) {
   ApplyPending();
   std::fill(stereo, stereo + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
@@ -428,6 +456,7 @@ void SoundMixer::MixLocked(float* stereo, int frames) {
   for (const SoundBuffer& voice : voices_) {
     if (!voice->active) voice->playing = false;
   }
+  CountMix();
 }
 
 void SoundMixer::Render(std::int16_t* stereo, int frames) {

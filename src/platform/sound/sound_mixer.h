@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>  // the clock's durations
 #include <vector>
 
 namespace platform {
@@ -125,6 +127,13 @@ class SoundMixer {
   // that no device pulls any more, so that nothing it held waits for the end of the process.
   void Drain();
 
+  // For the one who stops the device: waits until a buffer is mixed with nothing leaving the
+  // mix (every stopped or released buffer's ramp and every stream's fade heard to its end, no
+  // operation still on its way to the device), or until `buffers` more buffers have been mixed
+  // without that, or `limit` has passed, so that a device that no longer pulls, or a stream
+  // that never stops ending, holds the caller no longer. True when the mix went quiet.
+  bool WaitUntilNothingLeaves(int buffers, std::chrono::milliseconds limit);
+
   // The device's side: mixes `frames` stereo frames. Never blocks on a caller for longer
   // than it takes to hand the command queue over.
   void Render(std::int16_t* stereo, int frames);
@@ -142,6 +151,8 @@ class SoundMixer {
   void StartTail(SoundVoice& voice);
   void MixLeaving(float* stereo, int frames);
   void LetGo(std::shared_ptr<MixSource> source);
+  bool SomethingLeaving();
+  void CountMix();
 
   std::mutex queueMutex_;
   std::vector<Command> pending_;
@@ -155,6 +166,12 @@ class SoundMixer {
   std::vector<std::shared_ptr<MixSource>> leaving_;  // removed, still ending
   std::vector<Tail> tails_;
   std::vector<float> scratch_;
+
+  // Buffers mixed so far, and whether the last of them left anything still leaving the mix.
+  std::mutex mixedMutex_;
+  std::condition_variable mixed_;
+  std::uint64_t mixes_ = 0;
+  bool leavingAfterLast_ = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -268,6 +269,56 @@ TEST(SoundMixerMix, DrainLetsGoOfWhatLeftTheMix) {
   EXPECT_EQ(played->calls, 1);
   EXPECT_EQ(ending->calls, 1);
   EXPECT_EQ(never->calls, 0);
+}
+
+// A source whose ending never ends, or a silent one that never was ending.
+struct EndlessEnding : platform::MixSource {
+  bool ending = false;
+  void MixInto(float*, int) override {}
+  bool Ending() override { return ending; }
+};
+
+// Whoever stops the device waits for what is leaving the mix, and only so long: until a buffer
+// is mixed with nothing leaving (a stop's ramp heard, no operation on its way), or a few buffers
+// when something never stops ending, or a bound of time when no device pulls at all.
+TEST(SoundMixerLeaving, AWaitEndsOnceNothingLeavesAndNeverLaterThanItsBounds) {
+  struct Case {
+    const char* name;
+    bool stopBuffer;   // a looping buffer stopped just before the wait
+    bool endless;      // a source that keeps ending
+    bool pulled;       // a device thread mixes buffers
+    bool quiet;        // what the wait answers
+  };
+  const Case cases[] = {
+      {"NothingPlays", false, false, true, true},
+      {"AStoppedBuffer", true, false, true, true},
+      {"AnEndingThatNeverEnds", false, true, true, false},
+      {"AStopNoDeviceMixes", true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Offline offline;
+    SoundMixer& mixer = offline.mixer;
+    const SoundBuffer buffer = offline.Mono(Constant(4096, 16384));
+    mixer.Play(buffer, true);
+    auto source = std::make_shared<EndlessEnding>();
+    source->ending = c.endless;
+    mixer.AddSource(source);
+    offline.Render(1024);
+    if (c.stopBuffer) mixer.Stop(buffer);
+    std::jthread device;
+    if (c.pulled) {
+      device = std::jthread([&mixer](std::stop_token stop) {
+        std::vector<float> out(2048);
+        while (!stop.stop_requested()) {
+          mixer.RenderFloat(out.data(), 1024);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      });
+    }
+    // Only the buffers can end a pulled wait that is not quiet: its time bound is an hour.
+    const auto limit = c.pulled ? std::chrono::milliseconds(3600000) : std::chrono::milliseconds(20);
+    EXPECT_EQ(mixer.WaitUntilNothingLeaves(4, limit), c.quiet) << c.name;
+  }
 }
 
 // Withdrawing takes back only the unheard rest of the last render: what an earlier stream left
