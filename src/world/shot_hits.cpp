@@ -29,7 +29,7 @@ class WalkGuard {
 
 // A character waiting off screen is hit as in body hits (chara_hits.cpp).
 bool TakesPartInShotHits(const cScenePlay& s, const cCharaBase& c) {
-  if (s.Stage.bOnScreenHitsOnly != 0 && c.bOnScreen == 0) return false;
+  if (s.OffScreenForHits(c)) return false;
   return c.bPresent != 0 && c.bDead == 0 && c.Def.nInvincible != 2;
 }
 
@@ -229,7 +229,7 @@ int cScenePlay::CheckShotCharaHits() {
         const auto place = static_cast<std::uint32_t>(starts.size());
         starts.push_back(byShot.size());
         slots.push_back(&f);
-        if (f == nullptr || (Stage.bOnScreenHitsOnly != 0 && f->bOnScreen == 0)) continue;
+        if (f == nullptr || OffScreenForHits(*f)) continue;
         g.Query(f->HitBoxOf(), near);
         byShot.insert(byShot.end(), near.begin(), near.end());
         for (const Near& n : near) {
@@ -249,7 +249,7 @@ int cScenePlay::CheckShotCharaHits() {
       // One shot of the list against this character list; true when the pass ends.
       const auto visit = [&](cShotObj*& slot, std::size_t place) {
         if (slot == nullptr) return false;
-        if (Stage.bOnScreenHitsOnly != 0 && slot->bOnScreen == 0) return false;
+        if (OffScreenForHits(*slot)) return false;
         // A shot due for erasing still meets the rest of the list it hit, then leaves.
         bool erase = false;
         HitStep step = HitStep::kGoOn;
