@@ -425,7 +425,7 @@ void cScenePlay::TakeErasableShots(ShotPassWork& w) const {
     for (cShotObj* const& slot : ShotGroups[k]) {
       if (slot != nullptr && slot->Rec.bErasable != 0) {
         const WorldBox box = slot->CollisionBox();
-        w.erasableShots.Add(static_cast<std::int32_t>(w.erasable.size()), w.erasableShots.Cover(box));
+        w.erasableShots.Add(static_cast<std::int32_t>(w.erasable.size()), k, w.erasableShots.Cover(box));
         w.erasable.push_back(PassEntryOf(k, place, slot, box));
       }
       ++place;
@@ -434,9 +434,9 @@ void cScenePlay::TakeErasableShots(ShotPassWork& w) const {
 }
 
 void cScenePlay::FindTouchingShotPairs(ShotPassWork& w) const {
-  // A pair does something only when one of its shots is erasable: every shot asks for the
-  // erasable ones near it. A pair of two erasable shots is found by both; the shot of the
-  // lower group keeps it.
+  // A pair does something only when one of its shots is erasable, and only shots of two groups
+  // meet: every shot asks for the erasable ones of the other groups near it. A pair of two
+  // erasable shots would be found by both; the shot of the lower group asks for it alone.
   w.pairs.clear();
   const int groups = static_cast<int>(ShotGroups.size());
   for (int a = 0; a < groups; ++a) {
@@ -444,10 +444,10 @@ void cScenePlay::FindTouchingShotPairs(ShotPassWork& w) const {
     for (cShotObj* const& slot : ShotGroups[a]) {
       if (slot != nullptr) {
         const WorldBox box = slot->CollisionBox();
-        w.erasableShots.ForEach(w.erasableShots.Cover(box), [&](std::int32_t id) {
+        const std::int32_t lowest = slot->Rec.bErasable != 0 ? a + 1 : 0;
+        w.erasableShots.ForEachOtherKind(w.erasableShots.Cover(box), a, lowest, [&](std::int32_t id) {
           const ShotPassEntry& other = w.erasable[id];
           const int b = static_cast<int>(other.group);
-          if (b == a || (slot->Rec.bErasable != 0 && b < a)) return;
           const ShotPassEntry mine = PassEntryOf(a, place, slot, box);
           const ShotPair pair = a < b ? ShotPair{mine, other} : ShotPair{other, mine};
           if (pair.m.box.Overlaps(pair.l.box)) w.pairs.push_back(pair);
