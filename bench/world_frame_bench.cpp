@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/large_blocks.h"
 #include "world/scene_play.h"
 #include "world/shot_obj.h"
 #include "world/volley.h"
@@ -90,35 +91,53 @@ void FrameWithAShotAtItsBounds(benchmark::State& state) {
   });
 }
 
-// The thunder formation near the kit's extremes, fired at the hero by the first character of the
-// busy stage: 127 shots a train, 50 trains and `volleys` further volleys (6,350 shots a volley;
-// at the kit's 20 further volleys, 133,350 from one shot command), still (speed 0, no range, no
-// lifetime), so that every one that starts on the stage stays there. Mode 0: an ordinary frame
-// of the stage. 1: the frame the command fires in (the shots are cleared again outside the
-// timing). 2: a frame with the shots of one such command on the field. 3: a frame in which the
-// command fires again, as a shot command fires every tenth of a second while its time lasts,
-// the shots of earlier ones still on the field.
-void FrameWithAThunderAtTheKitsExtremes(benchmark::State& state) {
+// The firing frame as the first of a process meets it: every iteration starts a fresh scene on
+// a stage settled outside the timing, with no memory kept from the scenes before.
+void FirstFiring(benchmark::State& state, cStageData& stage, const cEdShot& rec) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    OnSettledStage(stage, [&state, &rec](cScenePlay& scene) {
+      platform::ReleaseKeptLargeBlocks();
+      state.ResumeTiming();
+      FireShots(scene.CharaList.front(), VolleyCommand{}, rec);
+      scene.StepPlayFrame();
+      state.PauseTiming();
+      state.counters["shots"] = static_cast<double>(scene.ShotList.size());
+    });
+    state.ResumeTiming();
+  }
+}
+
+// One shot command fired at the hero by the first character of the busy stage, its shots still
+// (speed 0, no range, no lifetime), so that every one that starts on the stage stays there;
+// `erasable` (the third argument) makes them erasable, so the pair pass has them all to weigh.
+// Mode 0: an ordinary frame of the stage. 1: the frame the command fires in (the shots are
+// cleared again outside the timing). 2: a frame with the shots of one such command on the field.
+// 3: a frame in which the command fires again, as a shot command fires every tenth of a second
+// while its time lasts, the shots of earlier ones still on the field. 4: the firing frame of a
+// fresh scene in a process that has kept no memory from earlier ones.
+void FrameWithAFiring(benchmark::State& state, cEdShot rec) {
   cStageData stage;
   BuildDemoStage(stage, BusyDemoSpec());
-  OnSettledStage(stage, [&state](cScenePlay& scene) {
-    cEdShot rec;
+  OnSettledStage(stage, [&state, &rec, &stage](cScenePlay& scene) {
     rec.nScale = 1;
-    rec.nCount = 127;
-    rec.nFormation = 3;
     rec.nFormTarget = 1;
-    rec.nFormParam[1] = 50;
-    rec.nVolleys = static_cast<std::uint8_t>(state.range(1));
     rec.bTakeGroup = 0;
     rec.nGroup = 4;
     rec.bThroughBlocks = 1;
+    rec.bErasable = static_cast<std::uint8_t>(state.range(2));
     const VolleyCommand command;
     cCharaBase& shooter = scene.CharaList.front();
     const auto clear = [&scene] {
       for (cList<cShotObj*>& group : scene.ShotGroups) group.clear();
       scene.ShotList.clear();
+      scene.nErasableShots = 0;
     };
     const int mode = static_cast<int>(state.range(0));
+    if (mode == 4) {
+      FirstFiring(state, stage, rec);
+      return;
+    }
     if (mode == 2) FireShots(shooter, command, rec);
     for (auto _ : state) {
       if (mode == 1 || mode == 3) FireShots(shooter, command, rec);
@@ -135,19 +154,54 @@ void FrameWithAThunderAtTheKitsExtremes(benchmark::State& state) {
   });
 }
 
+// The thunder formation near the kit's extremes: 127 shots a train, 50 trains and `volleys`
+// further volleys (6,350 shots a volley; at the kit's 20 further volleys, 133,350 from one shot
+// command).
+void FrameWithAThunderAtTheKitsExtremes(benchmark::State& state) {
+  cEdShot rec;
+  rec.nCount = 127;
+  rec.nFormation = 3;
+  rec.nFormParam[1] = 50;
+  rec.nVolleys = static_cast<std::uint8_t>(state.range(1));
+  FrameWithAFiring(state, rec);
+}
+
+// The plain formation at the kit's extremes: 255 shots a row and 255 further volleys, 65,280
+// shots from one command.
+void FrameWithFullRowsAtTheKitsExtremes(benchmark::State& state) {
+  cEdShot rec;
+  rec.nCount = 255;
+  rec.nVolleys = 255;
+  FrameWithAFiring(state, rec);
+}
+
 }  // namespace
 
-// The firing frame at the kit's 20 further volleys, and the others at the first few.
+// The firing frame at the kit's 20 further volleys, and the others at the first few; the
+// firing frames once more with erasable shots.
 BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
-    ->ArgsProduct({{0, 1, 2}, {0, 2}})
-    ->Args({1, 20})
-    ->ArgNames({"mode", "volleys"})
+    ->ArgsProduct({{0, 1, 2}, {0, 2}, {0}})
+    ->Args({1, 20, 0})
+    ->Args({2, 15, 0})
+    ->Args({1, 2, 1})
+    ->Args({1, 20, 1})
+    ->ArgNames({"mode", "volleys", "erasable"})
+    ->Unit(benchmark::kMillisecond);
+// The first firing of a process: a fresh scene for each, so a few.
+BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
+    ->Args({4, 20, 0})
+    ->ArgNames({"mode", "volleys", "erasable"})
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 // Three firings only: each adds its shots for good.
 BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
-    ->Args({3, 2})
-    ->ArgNames({"mode", "volleys"})
+    ->Args({3, 2, 0})
+    ->ArgNames({"mode", "volleys", "erasable"})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameWithFullRowsAtTheKitsExtremes)
+    ->ArgsProduct({{1}, {255}, {0, 1}})
+    ->ArgNames({"mode", "volleys", "erasable"})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(FrameWithAShotAtItsBounds)->Arg(0)->Arg(1)->ArgNames({"bound"})->Unit(benchmark::kMicrosecond);

@@ -28,9 +28,10 @@ HitLevelUnits HitLevelUnitsOf(std::int32_t level, double gravity) {
 cVector<std::int32_t> SubStepSchedule(std::int32_t subSteps, std::int32_t count) {
   const std::int32_t steps = std::clamp(subSteps, 0, kMaxSubSteps);
   cVector<std::int32_t> flags(static_cast<std::size_t>(steps), 0);
-  if (steps == 0 || count < 0) return flags;
-  // A step of at most one sub-step lands on every one of them.
-  if (count == 0 || count >= steps) {
+  if (steps == 0) return flags;
+  // A step of at most one sub-step lands on every one of them; a count of 0 asks for every
+  // sub-step, and a negative one is read as 0.
+  if (count <= 0 || count >= steps) {
     flags.Fill(1);
     return flags;
   }

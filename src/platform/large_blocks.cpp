@@ -97,4 +97,15 @@ std::size_t KeptLargeBlocks() {
   return kept.blocks.size();
 }
 
+void ReleaseKeptLargeBlocks() {
+  std::vector<void*> released;
+  {
+    KeptBlocks& kept = Kept();
+    const std::lock_guard<std::mutex> guard(kept.lock);
+    released.swap(kept.blocks);
+    kept.blocks.reserve(kKeptLargeBlocks);
+  }
+  for (void* block : released) munmap(block, kLargeBlockBytes);
+}
+
 }  // namespace platform

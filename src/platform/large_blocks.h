@@ -18,6 +18,9 @@ void* TakeLargeBlock();
 void GiveLargeBlock(void* block);
 // How many given-back blocks are kept now.
 std::size_t KeptLargeBlocks();
+// Gives every kept block back to the system, so that the next pool starts as the first of a
+// process does: for measuring that first start.
+void ReleaseKeptLargeBlocks();
 // While set, every new mapping is refused as a system out of address space or mappings would
 // refuse it; kept blocks are still handed out. For the tests of what the callers then do.
 void RefuseLargeMappings(bool refuse);

@@ -12,7 +12,7 @@ namespace {
 // Whether the character is waiting off screen makes no difference here: unless the stage keeps
 // hits to the screen, one standing still out of view is touched and hurt like any other.
 bool TakesPartInHits(const cScenePlay& s, const cCharaBase& c) {
-  if (s.Stage.bOnScreenHitsOnly != 0 && c.bOnScreen == 0) return false;
+  if (s.OffScreenForHits(c)) return false;
   return c.Def.bBlockChara == 0 && c.bPresent != 0 && c.bDead == 0;
 }
 
@@ -32,7 +32,7 @@ int cScenePlay::CheckGroupHits() {
   BeginGroupWalk();
   int r = 0;
   // The schedule leaves shots against characters out of some sub-steps.
-  const bool shotsThisStep = Stage.nShotTestLevel == 0 || nSubStep < 1 || Schedule[nSubStep - 1] != 0;
+  const bool shotsThisStep = nSubStep < 1 || Schedule[nSubStep - 1] != 0;
   if (shotsThisStep) r = CheckShotCharaHits();
   if (r != 1 && r != 2) r = CheckCharaHits();
   if (r != 1 && r != 2) CheckShotPairs();

@@ -130,14 +130,7 @@ struct ClampCodes {
       if (far >= axis.nClampEnd) return codes.scrollHigh;
       return 0;
     case 2:
-      if (pos < 0) {
-        pos = 0;
-        return 3;
-      }
-      if (far >= axis.nMapPixels) {
-        pos = axis.nMapPixels - size;
-        return codes.mapHigh;
-      }
+      if (const int side = ClampSpanToMap(pos, size, axis.nMapPixels); side != 0) return side < 0 ? 3 : codes.mapHigh;
       if (pos < axis.nAreaStart) return codes.areaLow;
       if (far >= axis.nAreaEnd) return codes.areaHigh;
       if (pos < axis.nClampStart) return codes.scrollLow;

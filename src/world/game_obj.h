@@ -58,6 +58,21 @@ struct IndexSlots {
   bool Any() const { return platform >= 0 || body >= 0; }
 };
 
+// The map clamp of one axis, the one rule of every object that keeps to the map: a span of
+// `size` dots from `pos` is moved back inside 0..mapPixels-1, its start first. -1 when it was
+// moved to 0, 1 when moved back from the far end, 0 when it was inside.
+inline int ClampSpanToMap(double& pos, std::int32_t size, std::int32_t mapPixels) {
+  if (pos < 0) {
+    pos = 0;
+    return -1;
+  }
+  if (SpanLast(pos, size) >= mapPixels) {
+    pos = mapPixels - size;
+    return 1;
+  }
+  return 0;
+}
+
 class cGameObj;
 // Tells the indexes that an object's box changed.
 void NotifyObjectMoved(cGameObj& object);

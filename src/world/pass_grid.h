@@ -198,11 +198,14 @@ class cPassGrid {
   std::uint64_t lastKey_ = 0;
 };
 
-// A grid of 64-pixel cells holding numbered objects, built afresh for one pass: each cell's
-// numbers are a chain of links in one pool, so a build costs a link per covered cell and
-// allocates nothing once the pool has grown. A query may give a number more than once (an
-// object in several of the cells asked) and gives them in no particular order: its caller
-// puts what it found in order itself.
+// A grid of 64-pixel cells holding numbered objects of kinds, built afresh for one pass: each
+// cell's numbers are a chain of links in one pool, so a build costs a link per covered cell and
+// allocates nothing once the pool has grown. Objects are added kind by kind in ascending order,
+// so each chain holds its kinds in runs, the highest first, and every link knows where the run
+// after its own begins: a query for the other kinds steps over a kind's run at once, and its
+// cost follows the objects it gives, not those it passes. A query may give a number more than
+// once (an object in several of the cells asked) and gives them in no particular order: its
+// caller puts what it found in order itself.
 class cPassChains {
  public:
   void Reset(int mapWidth, int mapHeight) {
@@ -220,21 +223,33 @@ class cPassChains {
 
   bool Empty() const { return links_.empty(); }
 
-  void Add(std::int32_t id, const PassCells& cells) {
+  // kind is never below the kind of the object added before it.
+  void Add(std::int32_t id, std::int32_t kind, const PassCells& cells) {
     for (int r = cells.r0; r <= cells.r1; ++r) {
       for (int c = cells.c0; c <= cells.c1; ++c) {
         const std::int32_t cell = r * map_.Cols() + c;
-        links_.push_back(Link{id, cell, heads_[cell]});
+        const std::int32_t head = heads_[cell];
+        const std::int32_t nextKind = head >= 0 && links_[head].kind == kind ? links_[head].nextKind : head;
+        links_.push_back(Link{id, kind, cell, head, nextKind});
         heads_[cell] = static_cast<std::int32_t>(links_.size()) - 1;
       }
     }
   }
 
+  // The numbers in the cells whose kind is `lowest` or above, leaving out kind `skip`.
   template <typename Visit>
-  void ForEach(const PassCells& cells, Visit&& visit) const {
+  void ForEachOtherKind(const PassCells& cells, std::int32_t skip, std::int32_t lowest, Visit&& visit) const {
     for (int r = cells.r0; r <= cells.r1; ++r) {
       for (int c = cells.c0; c <= cells.c1; ++c) {
-        for (std::int32_t n = heads_[r * map_.Cols() + c]; n >= 0; n = links_[n].next) visit(links_[n].id);
+        std::int32_t n = heads_[r * map_.Cols() + c];
+        while (n >= 0 && links_[n].kind >= lowest) {
+          if (links_[n].kind == skip) {
+            n = links_[n].nextKind;
+            continue;
+          }
+          visit(links_[n].id);
+          n = links_[n].next;
+        }
       }
     }
   }
@@ -242,8 +257,10 @@ class cPassChains {
  private:
   struct Link {
     std::int32_t id;
+    std::int32_t kind;
     std::int32_t cell;
-    std::int32_t next;  // the cell's link added before this one, -1 at its end
+    std::int32_t next;      // the cell's link added before this one, -1 at its end
+    std::int32_t nextKind;  // the cell's first link of a lower kind, -1 when none
   };
 
   cPassCellMap map_;

@@ -154,6 +154,9 @@ class cScenePlay : public cScene {
   bool IsBlocked(cCharaBase& c);
 
   // Object collisions.
+  // Whether the stage keeps hits to the screen and the object waits off it: such an object
+  // neither hits nor is hit, shot or character alike.
+  bool OffScreenForHits(const cGameObj& o) const { return Stage.bOnScreenHitsOnly != 0 && o.bOnScreen == 0; }
   int CheckGroupHits();
   int CheckCharaHits();
   int CheckShotCharaHits();

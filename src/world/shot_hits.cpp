@@ -29,7 +29,7 @@ class WalkGuard {
 
 // A character waiting off screen is hit as in body hits (chara_hits.cpp).
 bool TakesPartInShotHits(const cScenePlay& s, const cCharaBase& c) {
-  if (s.Stage.bOnScreenHitsOnly != 0 && c.bOnScreen == 0) return false;
+  if (s.OffScreenForHits(c)) return false;
   return c.bPresent != 0 && c.bDead == 0 && c.Def.nInvincible != 2;
 }
 
@@ -229,7 +229,7 @@ int cScenePlay::CheckShotCharaHits() {
         const auto place = static_cast<std::uint32_t>(starts.size());
         starts.push_back(byShot.size());
         slots.push_back(&f);
-        if (f == nullptr || (Stage.bOnScreenHitsOnly != 0 && f->bOnScreen == 0)) continue;
+        if (f == nullptr || OffScreenForHits(*f)) continue;
         g.Query(f->HitBoxOf(), near);
         byShot.insert(byShot.end(), near.begin(), near.end());
         for (const Near& n : near) {
@@ -249,7 +249,7 @@ int cScenePlay::CheckShotCharaHits() {
       // One shot of the list against this character list; true when the pass ends.
       const auto visit = [&](cShotObj*& slot, std::size_t place) {
         if (slot == nullptr) return false;
-        if (Stage.bOnScreenHitsOnly != 0 && slot->bOnScreen == 0) return false;
+        if (OffScreenForHits(*slot)) return false;
         // A shot due for erasing still meets the rest of the list it hit, then leaves.
         bool erase = false;
         HitStep step = HitStep::kGoOn;
@@ -425,7 +425,7 @@ void cScenePlay::TakeErasableShots(ShotPassWork& w) const {
     for (cShotObj* const& slot : ShotGroups[k]) {
       if (slot != nullptr && slot->Rec.bErasable != 0) {
         const WorldBox box = slot->CollisionBox();
-        w.erasableShots.Add(static_cast<std::int32_t>(w.erasable.size()), w.erasableShots.Cover(box));
+        w.erasableShots.Add(static_cast<std::int32_t>(w.erasable.size()), k, w.erasableShots.Cover(box));
         w.erasable.push_back(PassEntryOf(k, place, slot, box));
       }
       ++place;
@@ -434,9 +434,9 @@ void cScenePlay::TakeErasableShots(ShotPassWork& w) const {
 }
 
 void cScenePlay::FindTouchingShotPairs(ShotPassWork& w) const {
-  // A pair does something only when one of its shots is erasable: every shot asks for the
-  // erasable ones near it. A pair of two erasable shots is found by both; the shot of the
-  // lower group keeps it.
+  // A pair does something only when one of its shots is erasable, and only shots of two groups
+  // meet: every shot asks for the erasable ones of the other groups near it. A pair of two
+  // erasable shots would be found by both; the shot of the lower group asks for it alone.
   w.pairs.clear();
   const int groups = static_cast<int>(ShotGroups.size());
   for (int a = 0; a < groups; ++a) {
@@ -444,10 +444,10 @@ void cScenePlay::FindTouchingShotPairs(ShotPassWork& w) const {
     for (cShotObj* const& slot : ShotGroups[a]) {
       if (slot != nullptr) {
         const WorldBox box = slot->CollisionBox();
-        w.erasableShots.ForEach(w.erasableShots.Cover(box), [&](std::int32_t id) {
+        const std::int32_t lowest = slot->Rec.bErasable != 0 ? a + 1 : 0;
+        w.erasableShots.ForEachOtherKind(w.erasableShots.Cover(box), a, lowest, [&](std::int32_t id) {
           const ShotPassEntry& other = w.erasable[id];
           const int b = static_cast<int>(other.group);
-          if (b == a || (slot->Rec.bErasable != 0 && b < a)) return;
           const ShotPassEntry mine = PassEntryOf(a, place, slot, box);
           const ShotPair pair = a < b ? ShotPair{mine, other} : ShotPair{other, mine};
           if (pair.m.box.Overlaps(pair.l.box)) w.pairs.push_back(pair);

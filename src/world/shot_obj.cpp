@@ -378,11 +378,7 @@ void cShotObj::ClampToMap() {
 
 void cShotObj::ClampToMapY(int mapHeight) {
   // The general vertical clamp in its map mode, whose outcome code a shot never reads.
-  if (y < 0) {
-    y = 0;
-  } else if (SpanLast(y, nHeight) >= mapHeight) {
-    y = mapHeight - nHeight;
-  }
+  ClampSpanToMap(y, nHeight, mapHeight);
   SetBottomFromY();
   cShotObj::UpdateBoxY();
   RecomputeCellsY();

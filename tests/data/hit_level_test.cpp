@@ -66,7 +66,8 @@ TEST(HitLevelTest, TheShotTestScheduleSpreadsItsSubStepsOverTheFrame) {
       {8, 6, {0, 1, 2, 4, 5, 6, 7}},
       {3, 1, {0}},
       {3, 7, {0, 1, 2}},
-      {10, -1, {}},
+      {4, -1, {0, 1, 2, 3}},
+      {4, -2147483647 - 1, {0, 1, 2, 3}},
       {1, 0, {0}},
   };
   for (const Row& row : rows) {
@@ -79,7 +80,7 @@ TEST(HitLevelTest, TheShotTestScheduleSpreadsItsSubStepsOverTheFrame) {
 TEST(HitLevelTest, LevelZeroAndANegativeCountStillEnd) {
   const HitLevelUnits units = HitLevelUnitsOf(0, 0.4);
   EXPECT_EQ(Flagged(SubStepSchedule(units.subSteps, 2)), std::vector<int>{0});
-  EXPECT_EQ(Flagged(SubStepSchedule(units.subSteps, -1)), std::vector<int>{});
+  EXPECT_EQ(Flagged(SubStepSchedule(units.subSteps, -1)), std::vector<int>{0});
   EXPECT_EQ(Flagged(SubStepSchedule(0, 3)), std::vector<int>{});
   EXPECT_EQ(SubStepSchedule(kMaxSubSteps, 2147483647).size(), static_cast<std::size_t>(kMaxSubSteps));
 }

@@ -577,6 +577,73 @@ TEST_F(ShotsTest, ADoomedShotStillErasesTheWeakerPartnersAfterIt) {
   }
 }
 
+// The pair pass reads no shot while its count of erasable shots is 0, so the count must be the
+// erasable shots in the group lists after every way a shot joins or leaves them: made, removed
+// from its node, removed under a pass (twice), erased by a partner, gone at its step, a group
+// past the lists; and 0 again once the stage is set up afresh. After all of that an
+// erasable pair still erases.
+TEST_F(ShotsTest, TheErasableCountFollowsTheShotsInTheGroupListsThroughEveryJoinAndLeave) {
+  world.Build();
+  cScenePlay& s = world.Scene();
+  const auto listed = [&s] {
+    std::int64_t n = 0;
+    for (const cList<cShotObj*>& group : s.ShotGroups) {
+      for (const cShotObj* shot : group) n += shot != nullptr && shot->Rec.bErasable != 0 ? 1 : 0;
+    }
+    return n;
+  };
+  const auto fire = [&](int group, bool erasable, double x) -> cShotObj& {
+    rec.nGroup = static_cast<std::uint8_t>(group);
+    rec.bErasable = erasable ? 1 : 0;
+    rec.nEraseLevel = 3;
+    return Fire(world.Hero(), x, 300, 0, 0);
+  };
+  const auto check = [&](const char* step, std::int64_t want) {
+    EXPECT_EQ(s.nErasableShots, listed()) << step;
+    EXPECT_EQ(s.nErasableShots, want) << step;
+  };
+  check("set up", 0);
+  cShotObj& a = fire(2, true, 40);
+  fire(2, false, 80);
+  cShotObj& c = fire(3, true, 120);
+  fire(9, true, 160);  // past the lists: joins none
+  check("made", 2);
+  s.RemoveShot(a.ListNode);
+  check("removed from its node", 1);
+  s.BeginGroupWalk();
+  s.RemoveShot(&c);
+  s.RemoveShot(&c);
+  check("removed twice under a pass", 0);
+  s.EndGroupWalk();
+  check("the pass ended", 0);
+  // Two of the same group never meet; the third, of another group and weaker, meets both.
+  fire(2, true, 300);
+  fire(2, true, 302);
+  rec.nEraseLevel = 1;
+  rec.nGroup = 4;
+  rec.bErasable = 1;
+  Fire(world.Hero(), 304, 300, 0, 0);
+  check("three touching", 3);
+  s.CheckGroupHits();
+  check("one erased by a partner", 2);
+  rec.bLifeLimited = 1;  // with no life at all: it goes at its first step
+  fire(5, true, 500);
+  rec.bLifeLimited = 0;
+  check("one more with no life", 3);
+  // The step takes it, and the others too as they stand outside the stage's range.
+  s.StepShots(1);
+  check("stepped", 0);
+  s.SetupField(3);
+  check("set up again", 0);
+  fire(2, true, 600);
+  rec.nGroup = 3;
+  Fire(world.Hero(), 602, 300, 0, 0);
+  check("a fresh pair", 2);
+  s.CheckGroupHits();
+  check("both erased", 0);
+  EXPECT_TRUE(s.ShotList.empty());
+}
+
 // A shot leaves the shot list and its group's list from its own place, the rest keeping their
 // order, whenever it was added; under a hit pass it only empties its slot in the group, and
 // both lists lose it as the pass ends.
