@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "core/strings.h"
+#include "data/command_tables.h"
 #include "data/stage_data.h"
 #include "data/project_paths.h"
 #include "data/stage_loader.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
+#include "flow/triggers.h"
+#include "lone_hero_stage.h"
+#include "make_sample_game/sample_flows.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/frame.h"
 #include "program_in_process.h"
@@ -269,6 +273,54 @@ TEST_F(RetryRunTest, NoOnAStageBesideTheHeldOneLeavesTheHeroThereWithTheMenuInRe
   EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question beside Meadow";
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question after No";
   ExpectSavedOn(meadowX, meadowY);
+}
+
+// A copy whose Meadow is cleared half a second into play by its hero's stage-clear command,
+// which puts the hero on Dusk's cell of the map, and whose Dusk runs out of time two seconds into
+// play. Dusk's cell, or (-1, -1) when the copy could not be written.
+std::pair<int, int> MeadowClearsOntoDusk(const fs::path& game) {
+  std::pair<int, int> dusk{-1, -1};
+  EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
+    const cMapPoint* point = nullptr;
+    for (const cMapPoint& p : WorldMap.Points) {
+      if (p.strPointName == "Dusk") point = &p;
+    }
+    if (point == nullptr || LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    cEdCommand clear;
+    clear.nSet = kCharaCommandSet;
+    clear.nKind = kCmdStageClear;
+    clear.params = {3, 0, 1, point->nX, point->nY, 0, 0, 0, 0};  // the world's clear, the map cell set
+    cEdFlow flow;
+    flow.nTrigger = kTriggerAlways;
+    flow.commands = {sample::flows::Wait(5), clear, sample::flows::Wait(9999)};
+    if (!e2e::LeaveHeroAlone(flow) || StageCur.Save("data\\stg4\\Meadow.stg4_000") != 1) return;
+    if (LoadStageThreaded("data\\stg4\\Dusk.stg4_000", 0, &StageStart) != 1) return;
+    StageCur.bTimeLimit = 1;
+    StageCur.nTimeLimit = 2;
+    if (StageCur.Save("data\\stg4\\Dusk.stg4_000") == 1) dusk = {point->nX, point->nY};
+  }));
+  return dusk;
+}
+
+// New Game, the road to Meadow and Yes; Meadow's clear puts the hero on Dusk, far from the cell
+// it stepped onto Meadow from, and Dusk, cleared by no one yet, starts by itself. Given up there
+// in the retry menu, the hero stands on Dusk, held: no question opens, and the map's menu saves
+// the game with the hero on Dusk. The cell stepped from before Meadow is no cell to come back to
+// from a stage the hero never walked onto.
+TEST_F(RetryRunTest, GivenUpOnAStageAClearMovedTheHeroOntoTheHeroStaysOnIt) {
+  const auto [duskX, duskY] = MeadowClearsOntoDusk(game_.path());
+  ASSERT_GE(duskX, 0);
+  std::ostringstream s;
+  e2e::NewGameToMeadow(s);
+  s << "wait 10\npress Up\nwait 4\npress Z\nwait 300\npress Z\n";  // Yes; the clear display left
+  s << "wait 1100\npress Down\nwait 4\npress Z\nwait 120\n";         // Dusk runs out of time; give up
+  s << "shot " << (game_.path() / "map.png").string() << "\nwait 2\n";
+  SaveInSlotOneAndBack(s);
+  s << "press Escape\nwait 100000\n";
+  ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
+  const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question after the give-up";
+  ExpectSavedOn(duskX, duskY);
 }
 
 }  // namespace
