@@ -55,11 +55,12 @@ int g_drawnViewY = -1;
 long g_viewDraws = 0;
 
 // The cell the game itself last put the hero on, not the player's own step: the cell a give-up
-// steps the hero back to, and the cell a No on a question that opened by itself sends it back
-// to. Its stage does not open by itself until the hero has stepped off it. Where the game puts
-// the hero on a stage that would open by itself (a new game that starts on one, given up; a No
-// on a stage stepped onto from such a held one), its question would otherwise open at once and
-// again after every No, and the map's menu could not be reached. Kept over a round trip through
+// steps the hero back to, the cell a No on a question that opened by itself sends it back to,
+// and the cell the map sends it back to, no key pressed, when the one it stands on has become a
+// wall. Its stage does not open by itself until the hero has stepped off it. Where the game puts
+// the hero on a stage that would open by itself (one that opened by itself, given up; a No on a
+// stage stepped onto from such a held one), its question would otherwise open at once and again
+// after every No, and the map's menu could not be reached. Kept over a round trip through
 // the map's menu, where the hero does not move; any other way onto the map lets it go.
 struct HeldCell {
   bool on = false;
@@ -69,6 +70,12 @@ struct HeldCell {
 HeldCell g_held;
 
 void HoldCell(const MenuCursorPos& hero) { g_held = {true, hero.column, hero.row}; }
+
+// The cell a give-up brings the hero back to.
+void KeepAsPrevious(const MenuCursorPos& hero) {
+  SaveDataCur.m_nMapPrevX = hero.column;
+  SaveDataCur.m_nMapPrevY = hero.row;
+}
 
 bool StoryRankings() { return SystemData.ModeRanking[kPlayStory].bRanking != 0; }
 
@@ -251,9 +258,9 @@ void cSceneWorldMap::DrawMapView() {
 
 void cSceneWorldMap::MoveHero(std::uint16_t directions) {
   MenuCursorPos& hero = Hero();
+  const MenuCursorPos from = hero;
   if ((directions & 15) != 0) {
-    SaveDataCur.m_nMapPrevX = hero.column;
-    SaveDataCur.m_nMapPrevY = hero.row;
+    KeepAsPrevious(hero);
     m_Saved = hero;
   }
   if ((directions & 1) != 0) {
@@ -274,6 +281,9 @@ void cSceneWorldMap::MoveHero(std::uint16_t directions) {
                                            : WorldMap.Tiles[WorldMap.Cells[CellIndex(hero.column, hero.row)]].bBlocked != 0;
   if (blocked) {
     hero = m_Saved;
+    // Sent back without a step of the player's (the cell a give-up put the hero on has become a
+    // wall): the game's own move, so the cell is held like the give-up's.
+    if (hero.column != from.column || hero.row != from.row) HoldCell(hero);
   } else {
     m_nViewX = ViewStart(hero.column, kHeroCellX);
     m_nViewY = ViewStart(hero.row, kHeroCellY);
@@ -331,9 +341,9 @@ void cSceneWorldMap::FadeIn() {
       return;
     }
     SetStageUp();
-    // The previous cell stays the one the hero last stepped from, so a give-up steps the hero
-    // back off the stage onto it, as it always has. Only where that cell is the stage itself
-    // (a new game that starts on it) does the hero stay on the stage, held there.
+    // A give-up brings the hero back here, onto the stage itself, held: the cell it last stepped
+    // from may lie a lap or a clear's move behind, and may be a wall by now.
+    KeepAsPrevious(Hero());
     LeaveFor(kScenePlay);
     return;
   }

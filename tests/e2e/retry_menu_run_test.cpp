@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "core/strings.h"
+#include "data/command_tables.h"
 #include "data/stage_data.h"
 #include "data/project_paths.h"
 #include "data/stage_loader.h"
 #include "data/save_data.h"
 #include "data/system_data.h"
 #include "data/world_map.h"
+#include "flow/triggers.h"
+#include "lone_hero_stage.h"
+#include "make_sample_game/sample_flows.h"
 #include "platform/video/bmp_image.h"
 #include "platform/video/frame.h"
 #include "program_in_process.h"
@@ -136,15 +140,17 @@ TEST_P(RetryMenuRunTest, TheRetryMenuIsCentredOverItsTextsWithTheCursorOnTheRowC
 
 INSTANTIATE_TEST_SUITE_P(Modes, RetryMenuRunTest, testing::Values(kDirect3DWindow, kDirectDraw8), ScreenModeName);
 
-// Story slot 1 with the hero on Meadow, uncleared, having walked there from the road below it;
-// the cells of both, or nothing when it could not be written.
-struct MeadowSlot {
-  int x = -1, y = -1;
-  int fromX = -1, fromY = -1;
-};
+// The map's menu: save into slot 1, Yes, out of the list, back to the map.
+void SaveInSlotOneAndBack(std::ostringstream& s) {
+  s << "press X\nwait 60\n";
+  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
+  s << "wait 10\npress X\nwait 90\n";
+}
 
-MeadowSlot WriteSlotOnMeadow(const fs::path& game) {
-  MeadowSlot cells;
+// Story slot 1 with the hero on Meadow, uncleared, having walked there from the road below it;
+// Meadow's cell, or (-1, -1) when it could not be written.
+std::pair<int, int> WriteSlotOnMeadow(const fs::path& game) {
+  std::pair<int, int> meadow{-1, -1};
   EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
     for (const cMapPoint& point : WorldMap.Points) {
       if (point.strPointName != "Meadow") continue;
@@ -154,38 +160,36 @@ MeadowSlot WriteSlotOnMeadow(const fs::path& game) {
       slot.m_nMapPrevX = point.nX;
       slot.m_nMapPrevY = point.nY + 1;
       slot.m_nLives = 3;
-      if (slot.SaveSlot(0) != 0) cells = {point.nX, point.nY, point.nX, point.nY + 1};
+      if (slot.SaveSlot(0) != 0) meadow = {point.nX, point.nY};
     }
   }));
-  return cells;
+  return meadow;
 }
 
-// Continue onto Meadow: the map starts the stage by itself, without its question. Given up in
-// the retry menu, the hero stands on the road it came from, not on Meadow, so no question
-// opens, and the map's menu saves it there. Were it put back on Meadow, the question would open
-// at once, and again after every No: the stage or nothing.
-TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStandsWhereItCameFrom) {
+// Continue onto Meadow: the map starts the stage by itself, without its question, and the hero's
+// cell becomes the one a give-up brings it back to, whatever cell it last stepped from (a clear
+// that moves the hero or starts a new lap leaves that far behind, and it may be a wall by then).
+// Given up in the retry menu, the hero stands on Meadow, held: no question opens by itself,
+// button 1 asks, No leaves the hero there, and the map's menu saves it there.
+TEST_F(RetryRunTest, GivenUpAfterAStageThatOpenedByItselfTheHeroStaysOnItAndItsQuestionWaits) {
   ASSERT_GT(PrepareGame(game_.path()), 0);
-  const MeadowSlot cells = WriteSlotOnMeadow(game_.path());
-  ASSERT_GE(cells.x, 0);
-  const fs::path slot = game_.path() / "user_data" / "story" / "Story01.dat";
+  const auto [meadowX, meadowY] = WriteSlotOnMeadow(game_.path());
+  ASSERT_GE(meadowX, 0);
+  const auto shot = [&](const char* name) { return (game_.path() / (std::string(name) + ".png")).string(); };
   std::ostringstream s;
   s << "wait 60\npress Down\nwait 4\npress Z\nwait 10\npress Z\nwait 1100\n";  // Continue, slot 1
   s << "press Down\nwait 4\npress Z\nwait 120\n";                                  // give up
-  s << "shot " << (game_.path() / "map.png").string() << "\nwait 2\npress Z\nwait 10\n";
-  s << "shot " << (game_.path() / "again.png").string() << "\nwait 2\npress X\nwait 60\n";
-  // The map's menu: save into slot 1, Yes, back.
-  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
-  s << "wait 10\npress Escape\nwait 100000\n";
+  s << "shot " << shot("map") << "\nwait 2\npress Z\nwait 10\n";
+  s << "shot " << shot("asked") << "\nwait 2\npress X\nwait 10\n";
+  s << "shot " << shot("back") << "\nwait 2\n";
+  SaveInSlotOneAndBack(s);
+  s << "press Escape\nwait 100000\n";
   ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
   const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
-  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question over the map";
-  EXPECT_TRUE(FoundAll(Shot(game_.path(), "again"), accessory, kCursor).empty()) << "a question after No";
-  const std::string saved = ReadFileBytes(slot);
-  constexpr int kMapX = 1, kMapY = 2, kStepBack = 20;
-  EXPECT_EQ(SlotField(saved, kMapX), cells.fromX) << ReportLog(game_);
-  EXPECT_EQ(SlotField(saved, kMapY), cells.fromY);
-  EXPECT_EQ(SlotField(saved, kStepBack), 0);
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question after the give-up";
+  EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question on button 1";
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question after No";
+  ExpectSavedOn(meadowX, meadowY);
 }
 
 // The copy's New Game starts on Meadow itself; with `beside`, a second stage that opens by
@@ -217,13 +221,6 @@ std::pair<int, int> StartOnMeadow(const fs::path& game, bool beside) {
 void NewGameOnMeadowGivenUp(std::ostringstream& s) {
   s << "wait 60\npress Z\nwait 1100\n";
   s << "press Down\nwait 4\npress Z\nwait 120\n";
-}
-
-// The map's menu: save into slot 1, Yes, out of the list, back to the map.
-void SaveInSlotOneAndBack(std::ostringstream& s) {
-  s << "press X\nwait 60\n";
-  for (const char* key : {"Z", "Z", "Up", "Z", "X"}) s << "press " << key << "\nwait 4\n";
-  s << "wait 10\npress X\nwait 90\n";
 }
 
 // A copy whose New Game starts on Meadow itself: the map starts the stage by itself, and the
@@ -276,6 +273,54 @@ TEST_F(RetryRunTest, NoOnAStageBesideTheHeldOneLeavesTheHeroThereWithTheMenuInRe
   EXPECT_FALSE(FoundAll(Shot(game_.path(), "asked"), accessory, kCursor).empty()) << "no question beside Meadow";
   EXPECT_TRUE(FoundAll(Shot(game_.path(), "back"), accessory, kCursor).empty()) << "a question after No";
   ExpectSavedOn(meadowX, meadowY);
+}
+
+// A copy whose Meadow is cleared half a second into play by its hero's stage-clear command,
+// which puts the hero on Dusk's cell of the map, and whose Dusk runs out of time two seconds into
+// play. Dusk's cell, or (-1, -1) when the copy could not be written.
+std::pair<int, int> MeadowClearsOntoDusk(const fs::path& game) {
+  std::pair<int, int> dusk{-1, -1};
+  EXPECT_TRUE(e2e::WithProgramStarted(game, [&] {
+    const cMapPoint* point = nullptr;
+    for (const cMapPoint& p : WorldMap.Points) {
+      if (p.strPointName == "Dusk") point = &p;
+    }
+    if (point == nullptr || LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return;
+    cEdCommand clear;
+    clear.nSet = kCharaCommandSet;
+    clear.nKind = kCmdStageClear;
+    clear.params = {3, 0, 1, point->nX, point->nY, 0, 0, 0, 0};  // the world's clear, the map cell set
+    cEdFlow flow;
+    flow.nTrigger = kTriggerAlways;
+    flow.commands = {sample::flows::Wait(5), clear, sample::flows::Wait(9999)};
+    if (!e2e::LeaveHeroAlone(flow) || StageCur.Save("data\\stg4\\Meadow.stg4_000") != 1) return;
+    if (LoadStageThreaded("data\\stg4\\Dusk.stg4_000", 0, &StageStart) != 1) return;
+    StageCur.bTimeLimit = 1;
+    StageCur.nTimeLimit = 2;
+    if (StageCur.Save("data\\stg4\\Dusk.stg4_000") == 1) dusk = {point->nX, point->nY};
+  }));
+  return dusk;
+}
+
+// New Game, the road to Meadow and Yes; Meadow's clear puts the hero on Dusk, far from the cell
+// it stepped onto Meadow from, and Dusk, cleared by no one yet, starts by itself. Given up there
+// in the retry menu, the hero stands on Dusk, held: no question opens, and the map's menu saves
+// the game with the hero on Dusk. The cell stepped from before Meadow is no cell to come back to
+// from a stage the hero never walked onto.
+TEST_F(RetryRunTest, GivenUpOnAStageAClearMovedTheHeroOntoTheHeroStaysOnIt) {
+  const auto [duskX, duskY] = MeadowClearsOntoDusk(game_.path());
+  ASSERT_GE(duskX, 0);
+  std::ostringstream s;
+  e2e::NewGameToMeadow(s);
+  s << "wait 10\npress Up\nwait 4\npress Z\nwait 300\npress Z\n";  // Yes; the clear display left
+  s << "wait 1100\npress Down\nwait 4\npress Z\nwait 120\n";         // Dusk runs out of time; give up
+  s << "shot " << (game_.path() / "map.png").string() << "\nwait 2\n";
+  SaveInSlotOneAndBack(s);
+  s << "press Escape\nwait 100000\n";
+  ASSERT_NO_FATAL_FAILURE(Play(kDirect3DWindow.ini, s.str()));
+  const platform::BmpImage accessory = Sheet(game_.path(), "Accessory.bmp");
+  EXPECT_TRUE(FoundAll(Shot(game_.path(), "map"), accessory, kCursor).empty()) << "a question after the give-up";
+  ExpectSavedOn(duskX, duskY);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ constexpr auto& Frame = menutest::PressFrame;
 
 enum : std::uint16_t { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 enum : int { kStateMove = 1, kStateConfirm = 2, kStateExit = 3 };
+constexpr int kEventWall = 2;
 
 cMapEvent Event(int kind, int stage) {
   cMapEvent event;
@@ -250,8 +251,8 @@ TEST_F(SceneWorldMapTest, AStageOpensByItselfUnlessTheMenuOrAGiveUpCameBefore) {
     EXPECT_EQ(SaveDataCur.m_pMapPoint, &point.Events[0]);
     EXPECT_EQ(SaveDataCur.m_nEntryLives, 3);
     EXPECT_EQ(SaveDataCur.m_strStageKey, "data\\stg4\\s1.");
-    // A give-up steps the hero back there, off the stage, not onto the stage itself.
-    EXPECT_EQ(SaveDataCur.m_nMapPrevX, 2);
+    // A give-up brings the hero back onto the stage itself, not onto the cell stepped from.
+    EXPECT_EQ(SaveDataCur.m_nMapPrevX, 3);
     EXPECT_EQ(SaveDataCur.m_nMapPrevY, 3);
   }
   {
@@ -415,8 +416,17 @@ TEST_F(SceneWorldMapTest, TheDecideButtonOnAClearedStageThatCannotBePlayedAgainD
   }
 }
 
+// The game variable a stage's flow raises and a cell of the map turns into a wall by.
+constexpr int kWallVariable = 1;
+
+// What the stages of the map being walked do besides being cleared or given up, by clear flag:
+// 'M' puts the hero on the map's first cell at its clear, as a stage-clear command may; 'V'
+// raises the wall variable whichever way it ends, and a give-up keeps it.
+std::map<int, char> g_stageActs;
+
 // The play scene as the map meets it: button 1 clears the stage, button 2 gives it up in the
-// retry menu; either way it leaves for the map as the play scene does.
+// retry menu; either way it leaves for the map as the play scene does. A clear starts a new lap
+// where the stage's event says so.
 class StandInPlay : public cScene {
  public:
   StandInPlay() { AddState(&StandInPlay::Play); }
@@ -424,12 +434,23 @@ class StandInPlay : public cScene {
  private:
   void Play() {
     const std::uint16_t buttons = PlayerInputs[0].m_wButton;
+    if ((buttons & 3) == 0) return;
+    cSaveData& save = SaveDataCur;
+    const auto act = g_stageActs.find(save.m_nStage);
+    const char does = act != g_stageActs.end() ? act->second : ' ';
+    if (does == 'V') save.m_Vars[kWallVariable] = 1;
     if ((buttons & 1) != 0) {
-      SaveDataCur.m_StageCleared[SaveDataCur.m_nStage] = 1;
-    } else if ((buttons & 2) != 0) {
-      SaveDataCur.m_bMapStepBack = 1;
+      save.m_StageCleared[save.m_nStage] = 1;
+      if (save.m_pMapPoint != nullptr && save.m_pMapPoint->nAfterClear == 1) {
+        save.NewLap(WorldMap.nStartX, WorldMap.nStartY);
+      }
+      if (does == 'M') {
+        save.m_nMapX = 0;
+        save.m_nMapY = 0;
+        save.m_nMapDir = 0;
+      }
     } else {
-      return;
+      save.m_bMapStepBack = 1;
     }
     SceneMgr.CurrentScene = kSceneWorldMap;
     SceneMgr.PreviousScene = kScenePlay;
@@ -457,9 +478,11 @@ std::vector<int> PressesIn(int scene) {
 
 // The stages of a small map drawn as text, one character a cell: 'A' a stage that opens by
 // itself, 'D' one that waits for the decide button, 'C' a cleared stage that may be played again,
-// 'K' a cleared one that may not, '.' open ground, '#' a wall. The cleared ones share flag 0,
-// which the progress keeps set from a new game on; every other stage has a flag of its own.
-// Returns the flags of the stages not cleared.
+// 'K' a cleared one that may not, '.' open ground, '#' a wall. 'L', 'M' and 'V' open by
+// themselves too: the clear of 'L' starts a new lap, that of 'M' puts the hero on the map's
+// first cell, and 'V' raises the wall variable, which makes a wall of 'v', open ground till then.
+// The cleared ones share flag 0, which the progress keeps set from a new game on; every other
+// stage has a flag of its own. Returns the flags of the stages not cleared.
 std::vector<int> UseMap(const std::vector<std::string>& rows) {
   WorldMap.nWidth = static_cast<int>(rows[0].size());
   WorldMap.nHeight = static_cast<int>(rows.size());
@@ -469,6 +492,7 @@ std::vector<int> UseMap(const std::vector<std::string>& rows) {
   WorldMap.Tiles[1].bBlocked = 1;
   WorldMap.Cells.assign(static_cast<std::size_t>(16 * WorldMap.nHeight), 0);
   WorldMap.Points.clear();
+  g_stageActs.clear();
   std::vector<int> flags;
   for (int y = 0; y < WorldMap.nHeight; ++y) {
     for (int x = 0; x < WorldMap.nWidth; ++x) {
@@ -477,9 +501,17 @@ std::vector<int> UseMap(const std::vector<std::string>& rows) {
       if (c == '.' || c == '#') continue;
       const bool cleared = c == 'C' || c == 'K';
       cMapEvent event = Event(0, cleared ? 0 : static_cast<int>(flags.size()) + 1);
-      if (!cleared) flags.push_back(event.nStage);
+      if (c == 'v') {
+        event = Event(kEventWall, 0);
+        event.nVarNo = kWallVariable;
+        event.nVarValue = 1;  // operator 0: the variable equals 1
+      } else if (!cleared) {
+        flags.push_back(event.nStage);
+        g_stageActs[event.nStage] = c;
+      }
       event.bFreeStand = c == 'D' ? 1 : 0;
       event.bReplayable = c == 'K' ? 0 : 1;
+      event.nAfterClear = c == 'L' ? 1 : 0;
       cMapPoint point;
       point.nX = x;
       point.nY = y;
@@ -509,7 +541,8 @@ std::vector<std::int32_t> StateKey(const std::vector<int>& flags) {
                                    save.m_nMapPrevX,
                                    save.m_nMapPrevY,
                                    save.m_bMapStepBack,
-                                   save.m_nStage};
+                                   save.m_nStage,
+                                   save.m_Vars[kWallVariable]};
   for (int flag : flags) key.push_back(save.m_StageCleared[flag]);
   const std::optional<MapCell> held = HeldMapCell();
   key.push_back(held ? held->x : -1);
@@ -564,6 +597,59 @@ bool PressAndSettle(const Press& press, const std::vector<int>& flags) {
   return false;
 }
 
+bool SameCell(const MapCell& a, const MapCell& b) { return a.x == b.x && a.y == b.y; }
+std::string CellText(const MapCell& cell) { return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")"; }
+
+// Where a give-up should bring the hero back, followed alongside the game from the player's side:
+// the cell the hero stood on at the player's last step on the map, or, where a stage opened by
+// itself since, that stage's cell; a new game starts it on the start. And, for the last press,
+// whether it gave a stage up and what the map did wrong after it.
+struct Watch {
+  MapCell back;
+  bool gaveUp = false;
+  std::string fault;
+};
+
+// A wall on the map drawn as `rows`, as the progress stands.
+bool IsWall(const std::vector<std::string>& rows, const MapCell& cell) {
+  const char c = rows[static_cast<std::size_t>(cell.y)][static_cast<std::size_t>(cell.x)];
+  return c == '#' || (c == 'v' && SaveDataCur.m_Vars[kWallVariable] == 1);
+}
+
+// A press as PressAndSettle makes it, watched: after a give-up the map rests with no question
+// open and the hero on the cell it came from; on the stage given up where that stage was
+// cleared before, or where that cell has since become a wall.
+bool PressAndWatch(const Press& press, const std::vector<int>& flags, const std::vector<std::string>& rows,
+                   Watch& watch) {
+  const int scene = SceneMgr.CurrentScene;
+  const cScene* before = SceneMgr.Scene(scene);
+  const int state = before != nullptr ? before->m_nState : -2;
+  if (scene == kSceneWorldMap && state == kStateMove && press.dir != 0) {
+    watch.back = {MenuCursor.m_pCur->column, MenuCursor.m_pCur->row};
+  }
+  const bool answered = scene == kSceneWorldMap && state == kStateConfirm && press.buttons == 1;
+  const bool givingUp = scene == kScenePlay && press.buttons == 2;
+  const MapCell stage{SaveDataCur.m_nMapX, SaveDataCur.m_nMapY};
+  const bool wasCleared = SaveDataCur.m_StageCleared[SaveDataCur.m_nStage] != 0;
+  const bool settled = PressAndSettle(press, flags);
+  if (SceneMgr.CurrentScene == kScenePlay && !answered) watch.back = {SaveDataCur.m_nMapX, SaveDataCur.m_nMapY};
+  watch.gaveUp = givingUp;
+  watch.fault.clear();
+  if (!givingUp) return settled;
+  const cScene* map = SceneMgr.Scene(kSceneWorldMap);
+  const MapCell expected = wasCleared || IsWall(rows, watch.back) ? stage : watch.back;
+  const MapCell hero{MenuCursor.m_pCur->column, MenuCursor.m_pCur->row};
+  std::string fault;
+  if (SceneMgr.CurrentScene != kSceneWorldMap || map == nullptr || map->m_nState != kStateMove ||
+      MenuCursor.m_Stack.size() != 1) {
+    fault = "the map not at rest without a question";
+  } else if (!SameCell(hero, expected)) {
+    fault = "the hero on " + CellText(hero) + " where " + CellText(expected);
+  }
+  if (!fault.empty()) watch.fault = fault + " after the give-up";
+  return settled;
+}
+
 // Every state a player reaches on a small map from a new game on each of its open cells, by
 // every sequence of presses (until no sequence reaches a new state), and the presses that lead
 // from each to each.
@@ -579,6 +665,8 @@ struct Explored {
   std::vector<Node> nodes;
   int depth = 0;
   bool settled = true;
+  int giveUps = 0;
+  std::string giveUpFault;  // the first, with the presses that led to it
 
   // The presses from the new game to node i, as a player would read them.
   std::string PathTo(int i) const {
@@ -599,10 +687,13 @@ struct Explored {
 Explored ExploreMap(const std::vector<std::string>& rows) {
   const std::vector<int> flags = UseMap(rows);
   Explored out;
+  Watch watch;
   std::map<std::vector<std::int32_t>, int> seen;
   std::deque<int> queue;
   const auto reach = [&](Explored::Node node) {
-    const std::vector<std::int32_t> key = StateKey(flags);
+    std::vector<std::int32_t> key = StateKey(flags);
+    key.push_back(watch.back.x);
+    key.push_back(watch.back.y);
     const auto found = seen.find(key);
     if (found != seen.end()) return found->second;
     node.scene = SceneMgr.CurrentScene;
@@ -621,13 +712,15 @@ Explored ExploreMap(const std::vector<std::string>& rows) {
     }
     const auto [x, y] = out.StartOf(i);
     NewGameOn(x, y);
+    watch.back = {x, y};
     out.settled = PressAndSettle(Press{0, 0, "nothing"}, flags) && out.settled;
-    for (int p : presses) out.settled = PressAndSettle(kPresses[p], flags) && out.settled;
+    for (int p : presses) out.settled = PressAndWatch(kPresses[p], flags, rows, watch) && out.settled;
   };
   for (int y = 0; y < WorldMap.nHeight; ++y) {
     for (int x = 0; x < WorldMap.nWidth; ++x) {
       if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') continue;
       NewGameOn(x, y);
+      watch.back = {x, y};
       out.settled = PressAndSettle(Press{0, 0, "nothing"}, flags) && out.settled;
       Explored::Node root;
       root.startX = x;
@@ -640,7 +733,11 @@ Explored ExploreMap(const std::vector<std::string>& rows) {
     queue.pop_front();
     for (int p : PressesIn(out.nodes[static_cast<std::size_t>(i)].scene)) {
       replay(i);
-      out.settled = PressAndSettle(kPresses[p], flags) && out.settled;
+      out.settled = PressAndWatch(kPresses[p], flags, rows, watch) && out.settled;
+      out.giveUps += watch.gaveUp ? 1 : 0;
+      if (!watch.fault.empty() && out.giveUpFault.empty()) {
+        out.giveUpFault = watch.fault + ": " + out.PathTo(i) + ", " + kPresses[p].name;
+      }
       Explored::Node child;
       child.parent = i;
       child.press = p;
@@ -692,12 +789,15 @@ struct LockMap {
 class MapNeverLocksTest : public SceneWorldMapTest, public testing::WithParamInterface<LockMap> {};
 
 // The map never locks the player into a question. On small maps of stages that open by
-// themselves, wait for the decide button or are cleared, side by side, every
-// sequence of moves, answers, clears, give-ups and round trips through the map's menu is played
-// through the real map and menu scenes from a new game on each cell, until no sequence reaches a
-// state not seen before: from every state reached, the map's menu opens within three presses
-// that start no stage (No, a step, a give-up in a stage, button 2).
-TEST_P(MapNeverLocksTest, FromEveryStateTheMapsMenuIsAFewPressesAwayWithoutPlayingAStage) {
+// themselves, wait for the decide button or are cleared, side by side, with clears that start a
+// new lap or move the hero and a cell a stage walls off, every sequence of moves, answers,
+// clears, give-ups and round trips through the map's menu is played through the real map and
+// menu scenes from a new game on each cell, until no sequence reaches a state not seen before:
+// from every state reached, the map's menu opens within three presses that start no stage (No,
+// a step, a give-up in a stage, button 2), and every give-up leaves the hero, no question open,
+// on the cell it came from: the one it stepped from, or the stage itself where that opened by
+// itself, was cleared, or the cell stepped from is a wall by now.
+TEST_P(MapNeverLocksTest, FromEveryStateTheMenuIsNearAndEveryGiveUpLeavesTheHeroWhereItCameFrom) {
   // The newest numbering, found at the search's first try: every question reads the stage.
   folder_.Write("data/stg4/s1.stg4_999", stagetest::StageFile(stagetest::StageRecipe()));
   SystemData.MapMenu.clear();
@@ -718,6 +818,7 @@ TEST_P(MapNeverLocksTest, FromEveryStateTheMapsMenuIsAFewPressesAwayWithoutPlayi
   }
   const Explored explored = ExploreMap(rows);
   EXPECT_TRUE(explored.settled) << "a press after which the game never came to rest";
+  EXPECT_EQ(explored.giveUpFault, "");
   const std::vector<int> distance = PressesToTheMenu(explored);
   int most = 0;
   for (std::size_t i = 0; i < distance.size(); ++i) {
@@ -729,8 +830,9 @@ TEST_P(MapNeverLocksTest, FromEveryStateTheMapsMenuIsAFewPressesAwayWithoutPlayi
       break;
     }
   }
-  std::printf("map %s: %zu states, the last first reached after %d presses; the menu at most %d presses away\n",
-              GetParam().rows, explored.nodes.size(), explored.depth, most);
+  std::printf("map %s: %zu states, the last first reached after %d presses; the menu at most %d presses away; "
+              "%d give-ups\n",
+              GetParam().rows, explored.nodes.size(), explored.depth, most, explored.giveUps);
   SceneMgr.DeleteScenes();
   for (int id = 0; id < kSceneCount; ++id) SetSceneFactory(id, nullptr);
   std::tie(SceneMgr.PlayMode, SceneMgr.TitleChoice) = mode;
@@ -738,7 +840,9 @@ TEST_P(MapNeverLocksTest, FromEveryStateTheMapsMenuIsAFewPressesAwayWithoutPlayi
 
 INSTANTIATE_TEST_SUITE_P(SmallMaps, MapNeverLocksTest,
                          testing::Values(LockMap{"TwoOpeningByThemselves", "AA"},
-                                         LockMap{"OneBetweenADecideOnlyAndACleared", "DAC"}),
+                                         LockMap{"OneBetweenADecideOnlyAndACleared", "DAC"},
+                                         LockMap{"ClearsThatStartALapOrMoveTheHero", "AML"},
+                                         LockMap{"AStageThatWallsOffTheCellBesideIt", "vV"}),
                          [](const testing::TestParamInfo<LockMap>& info) { return std::string(info.param.name); });
 
 }  // namespace
