@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "data/surface_defs.h"
 #include "gfx/dd_fill.h"
@@ -151,6 +152,34 @@ void PlayFrame(benchmark::State& state, const Mode& mode, int part) {
   EndMode();
 }
 
+// The drawing of a quiet stage whose hero carries darkness with a light of 70 half blocks, a
+// disc (kind 1) or a square (kind 3): the view standing still, or moving under the hero every
+// frame, which moves the light on the screen.
+void DarkFrame(benchmark::State& state, const Mode& mode, int kind, bool moving) {
+  if (!StartMode(mode)) {
+    state.SkipWithError("the drawing library did not start");
+    return;
+  }
+  cStageData stage;
+  DemoSpec spec;
+  spec.walkers = 0;
+  spec.blockCharas = 0;
+  BuildDemoStage(stage, spec);
+  OnSettledStage(stage, [&state, kind, moving](cScenePlay& scene) {
+    scene.Hero().Def.nDarkness = static_cast<std::uint8_t>(kind);
+    scene.Hero().nSightDots = 70 * 16;
+    scene.RebuildDarkness();
+    const double start = scene.ScrollX.dPos;
+    long frame = 0;
+    for (auto _ : state) {
+      if (moving) scene.ScrollX.dPos = start + static_cast<double>(frame % 64);
+      ++frame;
+      scene.Draw(1, 0, 1, 1);
+    }
+  });
+  EndMode();
+}
+
 void SetUp(benchmark::State& state) {
   cStageData stage;
   BuildDemoStage(stage, BusyDemoSpec());
@@ -171,6 +200,17 @@ const int kRegistered = [] {
       benchmark::RegisterBenchmark((std::string(kParts[part]) + "/" + mode.name).c_str(),
                                    [mode, part](benchmark::State& state) { PlayFrame(state, mode, part); })
           ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  for (const Mode& mode : kModes) {
+    for (const int kind : {1, 3}) {
+      for (const bool moving : {false, true}) {
+        const std::string name =
+            std::string("DrawDark/kind") + std::to_string(kind) + (moving ? "/moving/" : "/still/") + mode.name;
+        benchmark::RegisterBenchmark(name.c_str(), [mode, kind, moving](benchmark::State& state) {
+          DarkFrame(state, mode, kind, moving);
+        })->Unit(benchmark::kMicrosecond);
+      }
     }
   }
   benchmark::RegisterBenchmark("SetUp/200x100", SetUp)->Unit(benchmark::kMillisecond);

@@ -19,18 +19,13 @@
 #include "gfx/surface_lock.h"
 #include "gfx/texel_key.h"
 
-namespace {
-
-// Half width of disc row i: floor(sqrt(r^2 - i^2)), the radius itself becoming radius - 1.
-int HalfWidth(long long radius, long long i) {
+int DDCircleHalfWidth(long long radius, long long i) {
   const long long left = radius * radius - i * i;
   if (left < 0) return 0;
   long long hw = FloorSqrt(left);
   if (hw == radius) hw = radius - 1;
   return static_cast<int>(hw);
 }
-
-}  // namespace
 
 void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRadius, int nBand, DDSURFACEDATA* lpSrc,
                  int scx, int scy, int nFlags) {
@@ -62,7 +57,7 @@ void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRa
     const long long bottom = static_cast<long long>(lpDst->nHeight) - 1 - dcy;
     for (long long i = std::min<long long>({nRadius - 1LL, hy - 1LL, bottom}); i >= -static_cast<long long>(nRadius); --i) {
       if (i < -hy || dcy + i < 0) break;
-      span(HalfWidth(nRadius, i), static_cast<int>(dcy + i), static_cast<int>(scy + i), 1);
+      span(DDCircleHalfWidth(nRadius, i), static_cast<int>(dcy + i), static_cast<int>(scy + i), 1);
     }
   } else {
     long long h = static_cast<long long>(nRadius) - nBand;
@@ -84,7 +79,7 @@ void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRa
         h -= std::min(reach, std::max(free, 1LL)) * nBand;
         continue;
       }
-      span(HalfWidth(nRadius, h + (nBand >> 1)), static_cast<int>(dcy + h), static_cast<int>(scy + h), nBand);
+      span(DDCircleHalfWidth(nRadius, h + (nBand >> 1)), static_cast<int>(dcy + h), static_cast<int>(scy + h), nBand);
       h -= nBand;
     }
   }

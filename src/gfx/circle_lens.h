@@ -2,6 +2,9 @@
 
 #include "gfx/surface_data.h"
 
+// Half width of row i (from the centre row) of the disc DDBltCircle draws: floor(sqrt(r^2 - i^2)),
+// a half width equal to the radius taken as radius - 1; the row covers centre - hw .. centre + hw - 1.
+int DDCircleHalfWidth(long long radius, long long i);
 // The part of a source cell inside a disc, as horizontal spans of `band` rows; the box of half
 // width hx and half height hy around the source centre limits what is taken.
 void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRadius, int nBand, DDSURFACEDATA* lpSrc,

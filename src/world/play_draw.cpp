@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kMarkSheetRow = play_rows::kMarkSheet;
-constexpr int kDarknessRow = play_rows::kDarkness;
 constexpr int kTextDirectPlayCaption = 26;
 constexpr int kTextEditorCaption = 25;
 // At most this many rows and columns of one background are tiled.
@@ -89,7 +88,7 @@ void cScenePlay::Draw(int playFrame, int freeze, int showStatus, int showCaption
   DrawBlockMap(BackBuffer(), 1);
   DrawBackgrounds(BackBuffer(), 1);
   DrawRangeOverlay(BackBuffer());
-  if (!Player.empty()) Hero().DrawDarkness(BackBuffer(), &SurfaceRecords[kDarknessRow]);
+  if (!Player.empty()) Hero().DrawDarkness(BackBuffer(), Darkness);
   DrawPictures(BackBuffer(), 1, frozen);
   DDBeginBatch(0);
   for (auto it = EffectList.begin(); it != EffectList.end();) {

@@ -8,9 +8,6 @@
 #include "data/database.h"
 #include "data/surface_defs.h"
 #include "data/system_data.h"
-#include "gfx/circle_lens.h"
-#include "gfx/core_blit.h"
-#include "gfx/dd_fill.h"
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
 #include "gfx/surface_reload.h"
@@ -20,8 +17,6 @@
 #include "world/special_bitmaps.h"
 
 namespace {
-
-constexpr int kDarknessColour = 16;
 
 void SetBackgroundRows(const cStageData& stage) {
   for (int i = 0; i < kBackgroundRowCount; ++i) {
@@ -125,32 +120,20 @@ void cScenePlay::BuildDarkness(DDSURFACEDATA* darkness, DDSURFACEDATA* light) {
   if (DDInitialised == 0 || Player.empty()) return;
   DDReleaseSurface(darkness);
   DDReleaseSurface(light);
-  const cPlayer& hero = Hero();
-  const int r = hero.LightRadius();
-  const int width = 1280 + 2 * r;
-  const int height = 960 + 2 * r;
-  if (!DDCreateSurface(darkness, width, height, 1, 0, 0, 0, 0)) {
+  // Only the screen's window of the darkness is kept, drawn as the light moves
+  // (darkness_window.h): no picture of the light is needed to cut it.
+  if (!DDCreateSurface(darkness, 640, 480, 1, 0, 0, 0, 0)) {
+    Darkness.Reset(nullptr, LightShape{});
     OutOfMemoryExit();
     PostCloseRequest();
     return;
   }
-  DDFillRect(darkness, 0, 0, width, height, kDarknessColour);
-  if (r == 0) return;
-  if (hero.Def.nDarkness == 1 || hero.Def.nDarkness == 2) {
-    if (!DDCreateSurface(light, 2 * r, 2 * r, 1, 0, 0, 0, 0)) {
-      OutOfMemoryExit();
-      PostCloseRequest();
-      return;
-    }
-    if (SystemData.bFixedKeyColor != 0) {
-      DDFillRectRGB(light, 0, 0, 2 * r, 2 * r,
-                    0xFF000000u | static_cast<DWORD>(SystemData.cKeyRed) << 16 |
-                        static_cast<DWORD>(SystemData.cKeyGreen) << 8 | SystemData.cKeyBlue);
-    } else {
-      DDFillRect(light, 0, 0, 2 * r, 2 * r, 0);
-    }
-    DDBltCircle(darkness, width / 2, height / 2, r, r, r, 1, light, r, r, DDBLT_OPAQUE);
-  } else {
-    DDFillRect(darkness, width / 2 - r, height / 2 - r, 2 * r, 2 * r, 0);
-  }
+  const cPlayer& hero = Hero();
+  LightShape shape;
+  shape.radius = hero.LightRadius();
+  shape.disc = hero.Def.nDarkness == 1 || hero.Def.nDarkness == 2;
+  shape.fixedKey = SystemData.bFixedKeyColor != 0;
+  shape.keyColour = 0xFF000000u | static_cast<DWORD>(SystemData.cKeyRed) << 16 |
+                    static_cast<DWORD>(SystemData.cKeyGreen) << 8 | SystemData.cKeyBlue;
+  Darkness.Reset(darkness, shape);
 }

@@ -6,6 +6,7 @@
 #include "world/chara_base.h"
 
 struct DDSURFACEDATA;
+class DarknessWindow;
 
 // The hero's part that the collisions and block effects read and write; input, jumps,
 // flight changes and the camera's other duties come with the hero.
@@ -51,7 +52,7 @@ class cPlayer : public cCharaBase {
   void CountInView() { bPresent = bOnScreen = 1; }
   void DrawHitBoxes(DDSURFACEDATA* target);
   // The darkness picture's window over the screen, for a definition with darkness.
-  void DrawDarkness(DDSURFACEDATA* target, DDSURFACEDATA* darkness);
+  void DrawDarkness(DDSURFACEDATA* target, DarknessWindow& darkness);
   // The radius of the light in the darkness, in dots: the one the darkness picture is built
   // round and the one that places it.
   int LightRadius() const;

@@ -15,8 +15,6 @@ namespace {
 
 cScenePlay& Scene() { return *PlaySceneGlobal; }
 
-constexpr int kMaxLightRadius = 800;
-
 void Centre(HitBox& box, int w, int h, int picOffX, int picOffY, bool bottomAligned) {
   const int ox = 16 - picOffX - w / 2;
   const int oy = bottomAligned ? 32 - picOffY - h : 16 - picOffY - h / 2;
@@ -127,21 +125,22 @@ int cPlayer::UpdateScreenRect() {
   return Rect.top;
 }
 
-// The sight held to 0..800 dots. No light is smaller than none. A disc of 800 dots round any
-// point of the 640 x 480 screen reaches all its corners, so a centred light or a square one ahead
-// of the hero shows no more past that; a forward disc would only curve less near the hero's
-// back edge. The bound keeps the darkness picture, two screens and the light's width on each
-// side, at 2,880 x 2,560 dots: at the largest sight, 2,032 dots, it would take 5,344 x 5,024,
-// a texture of 8,192 on a side where textures are sized in powers of two.
-int cPlayer::LightRadius() const { return std::clamp(nSightDots, 0, kMaxLightRadius); }
+// No light is smaller than none. The largest, 2,032 dots at sight 127, is drawn whole: only the
+// screen's window of the darkness is kept.
+int cPlayer::LightRadius() const { return std::max(nSightDots, 0); }
 
-void cPlayer::DrawDarkness(DDSURFACEDATA* target, DDSURFACEDATA* darkness) {
-  if (Def.nDarkness == 0 || darkness == nullptr) return;
-  const int W = darkness->nWidth;
-  const int H = darkness->nHeight;
-  int h = W / 2 - Rect.CentreX();
-  if (Def.nDarkness == 2 || Def.nDarkness == 4) h += FacingSign() * (Rect.width / 2 - LightRadius());
-  h = std::clamp(h, 0, std::max(0, W - 640));
-  const int v = std::clamp(H / 2 - Rect.CentreY(), 0, std::max(0, H - 480));
-  DDBlt(target, 0, 0, 640, 480, darkness, h, v, DDBLT_KEYED);
+// The window of the darkness picture, a screen and the light's radius wider than the screen on
+// each side with the light at its centre, taken over the hero and held inside the picture; the
+// light's centre lands where the picture's centre falls in the window. In 64 bits: the hero's
+// screen place may be anywhere in the range.
+void cPlayer::DrawDarkness(DDSURFACEDATA* target, DarknessWindow& darkness) {
+  if (Def.nDarkness == 0) return;
+  const std::int64_t r = darkness.Shape().radius;
+  const std::int64_t halfW = 640 + r;  // half the picture's (1280 + 2r) x (960 + 2r)
+  const std::int64_t halfH = 480 + r;
+  std::int64_t h = halfW - Rect.width / 2 - std::int64_t{Rect.left};
+  if (Def.nDarkness == 2 || Def.nDarkness == 4) h += FacingSign() * (Rect.width / 2 - r);
+  h = std::clamp<std::int64_t>(h, 0, 2 * halfW - 640);
+  const std::int64_t v = std::clamp<std::int64_t>(halfH - Rect.height / 2 - std::int64_t{Rect.top}, 0, 2 * halfH - 480);
+  darkness.Show(target, static_cast<int>(halfW - h), static_cast<int>(halfH - v));
 }

@@ -17,6 +17,7 @@
 #include "flow/flow_world_seam.h"
 #include "gfx/surface_data.h"
 #include "world/chara.h"
+#include "world/darkness_window.h"
 #include "world/effect_obj.h"
 #include "world/hit_box.h"
 #include "world/item_obj.h"
@@ -276,8 +277,8 @@ class cScenePlay : public cScene {
   void LoadSpecialBitmaps();
   void ReleaseSpecialSurfaces();
   void ReleaseSceneSurfaces();
-  // The darkness around a hero that carries it: a sheet twice the view with a hole of the
-  // hero's light (a disc, or a square for the other kinds) at its centre.
+  // The darkness around a hero that carries it, with a hole of the hero's light (a disc, or a
+  // square for the other kinds): its screen window on the darkness row, the light row unused.
   void BuildDarkness(DDSURFACEDATA* darkness, DDSURFACEDATA* light);
   // The same on the play scene's own darkness rows, after the hero's sight changed.
   void RebuildDarkness();
@@ -335,6 +336,8 @@ class cScenePlay : public cScene {
   };
   ScrEffectWork EffectWork;
   cScreenTint Tint;
+  // The hero's darkness as the screen shows it (BuildDarkness, cPlayer::DrawDarkness).
+  DarknessWindow Darkness;
   // The pictures' image surfaces and their rows, at the pictures' places.
   DDSurfaceList PictureSurfaces;
   SurfaceDefList PictureSurfaceDefs;

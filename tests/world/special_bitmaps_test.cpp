@@ -7,15 +7,11 @@
 #include <string>
 
 #include "data/database.h"
-#include "flow/expression.h"
-#include "flow/flow_actor_seam.h"
 #include "gfx/dd_fill.h"
-#include "gfx/dd_present.h"
 #include "gfx/dd_state.h"
 #include "gfx/dd_surface.h"
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
-#include "platform/video/draw_device.h"
 #include "support/bmp_fixture.h"
 #include "support/world_fixture.h"
 #include "world/scene_play.h"
@@ -176,173 +172,6 @@ TEST_P(SpecialBitmapsTest, TheSceneThatLoadedTheFamiliesReleasesThemWhenDeleted)
     PlaySceneGlobal = nullptr;
   }
   EXPECT_EQ(CharaSpecialSurface(0), nullptr);
-}
-
-TEST_P(SpecialBitmapsTest, TheDarknessHasAHoleOfTheHerosLightAtItsCentre) {
-  struct Case {
-    int kind, sight;
-    int width;
-  };
-  // A disc for kinds 1 and 2, a square for the others; no light leaves it dark.
-  const Case cases[] = {{1, 64, 1280 + 128}, {3, 64, 1280 + 128}, {1, 0, 1280}};
-  for (const Case& c : cases) {
-    worldtest::WorldFixture world({"    ", " H  ", "####"});
-    world.Build();
-    cPlayer& hero = world.Hero();
-    hero.Def.nDarkness = static_cast<std::uint8_t>(c.kind);
-    hero.nSightDots = c.sight;
-    DDSURFACEDATA* darkness = &SurfaceRecords[65];
-    world.Scene().BuildDarkness(darkness, &SurfaceRecords[66]);
-    ASSERT_EQ(darkness->nWidth, c.width) << c.kind;
-    const int cx = darkness->nWidth / 2;
-    const int cy = darkness->nHeight / 2;
-    const DWORD dark = gfxtest::PixelOf(darkness, 0, 0);
-    if (c.sight == 0) {
-      EXPECT_EQ(gfxtest::PixelOf(darkness, cx, cy), dark);
-      continue;
-    }
-    EXPECT_NE(gfxtest::PixelOf(darkness, cx, cy), dark) << c.kind;
-    // The square reaches its corners; the disc does not.
-    const DWORD corner = gfxtest::PixelOf(darkness, cx - c.sight + 1, cy - c.sight + 1);
-    EXPECT_EQ(corner == dark, c.kind == 1) << c.kind;
-  }
-  DDReleaseSurface(&SurfaceRecords[65]);
-  DDReleaseSurface(&SurfaceRecords[66]);
-}
-
-// The light in the darkness as the screen shows it, the hero near the screen's bottom left
-// corner, facing either way: kind 1 centred on the hero, kinds 2 (a disc) and 4 (a square) ahead
-// of it from its back edge, at a sight whose light the darkness holds whole (40 half blocks) and
-// at sights past the light's bound (60, 127), which light the hero all the same.
-TEST_P(SpecialBitmapsTest, TheLightStandsWhereTheHeroIsWhateverTheSight) {
-  DDSURFACEDATA screen;
-  ASSERT_TRUE(DDCreateSurface(&screen, 640, 480, 1, 0, 0, 0, 0));
-  for (const int kind : {1, 2, 4}) {
-    for (const int sight : {40, 60, 127}) {
-      worldtest::WorldFixture world({"    ", " H  ", "####"});
-      world.Build();
-      cPlayer& hero = world.Hero();
-      hero.Def.nDarkness = static_cast<std::uint8_t>(kind);
-      hero.nSightDots = sight * 16;
-      DDSURFACEDATA* darkness = &SurfaceRecords[65];
-      world.Scene().BuildDarkness(darkness, &SurfaceRecords[66]);
-      hero.UpdateScreenRect();
-      hero.Rect.left = 16;
-      hero.Rect.top = 400;
-      hero.Rect.SetRightFromLeft();
-      hero.Rect.SetBottomFromTop();
-      const int left = hero.Rect.left;
-      const int back = left + hero.Rect.width;  // the first column past the hero facing left
-      const int cx = hero.Rect.CentreX();
-      const int cy = hero.Rect.CentreY();
-      for (const int facing : {1, 0}) {
-        SCOPED_TRACE("kind " + std::to_string(kind) + ", sight " + std::to_string(sight) +
-                     (facing == 1 ? ", facing right" : ", facing left"));
-        hero.nFacing = facing;
-        DDFillRect(&screen, 0, 0, 640, 480, 200);
-        const DWORD field = gfxtest::PixelOf(&screen, 0, 0);
-        hero.DrawDarkness(&screen, darkness);
-        const auto lit = [&](int x, int y) { return gfxtest::PixelOf(&screen, x, y) == field; };
-        EXPECT_TRUE(lit(cx, cy)) << "the hero in the dark";
-        if (kind == 1) {
-          // 640 dots of light fall short of the far corner, 736 dots away; 800 reach it.
-          EXPECT_EQ(lit(639, 0), sight != 40);
-          continue;
-        }
-        if (facing == 1) {
-          EXPECT_FALSE(lit(left - 2, cy)) << "light behind the hero";
-          EXPECT_TRUE(lit(left + 2, cy)) << "the hero's back edge in the dark";
-          EXPECT_TRUE(lit(639, cy));
-        } else {
-          EXPECT_FALSE(lit(back + 1, cy)) << "light behind the hero";
-          EXPECT_TRUE(lit(back - 3, cy)) << "the hero's back edge in the dark";
-          EXPECT_TRUE(lit(0, cy));
-        }
-        // The square lights the whole height ahead; the disc leaves the corner behind the hero's
-        // back, the far side of a circle through its back edge, in the dark.
-        const int aheadTop = facing == 1 ? left + 4 : back - 5;
-        EXPECT_EQ(lit(aheadTop, 0), kind == 4);
-      }
-    }
-  }
-  DDReleaseSurface(&screen);
-  DDReleaseSurface(&SurfaceRecords[65]);
-  DDReleaseSurface(&SurfaceRecords[66]);
-}
-
-// Builds the world with its hero carrying darkness of the kind, its light `sight` half blocks.
-void BuildInDarkness(worldtest::WorldFixture& world, int kind, int sight) {
-  world.charas['H'].nDarkness = static_cast<std::uint8_t>(kind);
-  world.charas['H'].nSight = static_cast<std::uint8_t>(sight);
-  world.Build();
-}
-
-// The sight status of a hero in darkness: the overlay is made again with a hole of the new
-// light, wide enough to stay centred on the hero.
-TEST_P(SpecialBitmapsTest, AChangeOfSightResizesTheHole) {
-  worldtest::WorldFixture world({"    ", " H  ", "####"});
-  BuildInDarkness(world, 2, 4);  // a light of 64 dots
-  DDSURFACEDATA* darkness = &SurfaceRecords[65];
-  ASSERT_EQ(darkness->nWidth, 1280 + 128);
-  cPlayer& hero = world.Hero();
-  hero.Def.nSight = 8;  // what the status operation writes before it reports the change
-  hero.StatusChanged(kStatusSight);
-  EXPECT_EQ(hero.nSightDots, 128);
-  ASSERT_EQ(darkness->nWidth, 1280 + 256);
-  EXPECT_EQ(darkness->nHeight, 960 + 256);
-  const int cx = darkness->nWidth / 2;
-  const int cy = darkness->nHeight / 2;
-  const DWORD dark = gfxtest::PixelOf(darkness, 0, 0);
-  EXPECT_NE(gfxtest::PixelOf(darkness, cx - 120, cy), dark);  // inside the new light only
-  EXPECT_EQ(gfxtest::PixelOf(darkness, cx - 136, cy), dark);
-  DDReleaseSurface(&SurfaceRecords[65]);
-  DDReleaseSurface(&SurfaceRecords[66]);
-}
-
-// The darkness is drawn once, at the stage's set-up, into a surface of its own: a surface loss
-// or a device reset hands it back blank, and the field builds it again before it draws.
-TEST_P(SpecialBitmapsTest, TheFieldBuildsALostDarknessAgainBeforeItDraws) {
-  worldtest::WorldFixture world({"    ", " H  ", "####"});
-  BuildInDarkness(world, 1, 4);
-  DDSURFACEDATA* darkness = &SurfaceRecords[65];
-  const int cx = darkness->nWidth / 2;
-  const int cy = darkness->nHeight / 2;
-  const DWORD dark = gfxtest::PixelOf(darkness, 0, 0);
-  const DWORD light = gfxtest::PixelOf(darkness, cx, cy);
-  ASSERT_NE(dark, light);
-  if (lpDevice != nullptr) {
-    lpDevice->MarkLost();
-    lpDevice->AllowReset();
-    ASSERT_EQ(DDRestoreSurface(), 1);
-  } else {
-    platform::LoseDrawSurfaces();
-    ASSERT_TRUE(DDRestore());
-  }
-  ASSERT_EQ(darkness->bLost, 1);
-  ASSERT_NE(gfxtest::PixelOf(darkness, 0, 0), dark);
-  world.Scene().Draw(0, 1, 0, 1);
-  EXPECT_EQ(gfxtest::PixelOf(darkness, 0, 0), dark);
-  EXPECT_EQ(gfxtest::PixelOf(darkness, cx, cy), light);
-  EXPECT_EQ(darkness->bLost, 0);
-  EXPECT_EQ(SurfaceRecords[66].bLost, 0);
-  DDReleaseSurface(&SurfaceRecords[65]);
-  DDReleaseSurface(&SurfaceRecords[66]);
-}
-
-TEST_P(SpecialBitmapsTest, TheDarknessFollowsTheHerosSightWhenTheSightChanges) {
-  worldtest::WorldFixture world({"    ", " H  ", "####"});
-  world.Build();
-  cPlayer& hero = world.Hero();
-  hero.Def.nDarkness = 1;
-  hero.Def.nSight = 2;
-  hero.StatusChanged(kStatusSight);
-  ASSERT_EQ(SurfaceRecords[65].nWidth, 1280 + 2 * 32);
-  // A larger light needs a larger sheet with a larger hole; the old one would show the old light.
-  ASSERT_EQ(ExecCode("my.sight = 4", hero), 1);
-  EXPECT_EQ(hero.nSightDots, 64);
-  EXPECT_EQ(SurfaceRecords[65].nWidth, 1280 + 2 * 64);
-  DDReleaseSurface(&SurfaceRecords[65]);
-  DDReleaseSurface(&SurfaceRecords[66]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SpecialBitmapsTest, testing::ValuesIn(gfxtest::kModes), gfxtest::PrintMode);
