@@ -288,8 +288,8 @@ TEST_F(WorldRulesRunTest, AStatusOperationMarkedNotWhileInvincibleSparesAHeroMad
 
 // With the switch that keeps a defeated character for its death display on, a beetle beside the
 // hero takes all its HP from itself a tenth of a second in, and the hero vanishes the beetles'
-// group over the whole range three tenths after that: the beetle goes then, in the middle of its
-// display of a second, not at its end.
+// group over the whole range three tenths after that: the beetle goes then, during its display,
+// not when the display ends.
 TEST_F(WorldRulesRunTest, AVanishTakesABeetleInItsDeathDisplay) {
   constexpr const char* kStage = "data\\stg4\\VanishDefeated.stg4_000";
   ASSERT_TRUE(Saved([&] {
@@ -338,8 +338,8 @@ TEST_F(WorldRulesRunTest, AVanishTakesABeetleInItsDeathDisplay) {
   ASSERT_GE(number, 0) << "no beetle on the stage";
   ASSERT_GE(defeated, 0) << "the beetle was never defeated";
   ASSERT_GE(gone, 0) << "the beetle never went";
-  // Three tenths of a second apart (18 frames), where the display alone would take 60.
-  EXPECT_LT(gone - defeated, 30);
+  // Three tenths of a second apart: 18 frames.
+  EXPECT_LE(gone - defeated, 20);
 }
 
 }  // namespace
