@@ -58,6 +58,18 @@ enum CharaStatus : int {
   kStatusScoreValue = 14,
 };
 
+// The flags of StatusFlag and SetStatusFlag, by the status numbers of "ステータスの操作2".
+enum CharaFlag : int {
+  kFlagTransparent = 1,
+  kFlagFixedFacing = 2,
+  kFlagFlight = 3,
+  // The invincibility kind: 0 none, 1 shots still hit, 2 shots pass through. It is what the flows
+  // mean by invincible, not the blinking that follows a hit, which the game world keeps to itself.
+  kFlagInvincible = 4,
+  kFlagGiant = 5,
+  kFlagScrollSync = 6,
+};
+
 // What the flow engine needs of a character that runs flows. The game world's characters are
 // actors; the engine's tests use fakes.
 class cFlowActor {
@@ -108,7 +120,6 @@ class cFlowActor {
   virtual void StatusChanged(int index) = 0;
   virtual cFlowActor* Target() = 0;
   virtual bool IsPlayerOperated() const = 0;
-  virtual bool IsInvincible() const = 0;
   virtual void ChangeHp(std::int64_t delta, bool forced, int gauge) = 0;
   virtual void ChangeSp(std::int64_t delta, int gauge) = 0;
   // The gauge animations of a change made to HP or SP by code.
@@ -174,8 +185,8 @@ class cFlowActor {
   //   shot's and sword's sound, active-only byte set    Active
   //   summons' sound, on-screen-only byte set           OnScreen
   //   sound command, on-screen-only byte set            OnScreen
-  //   vanish of characters, range "on screen"           present and OnScreen
-  //   vanish of characters, range "everywhere"          present
+  //   vanish of characters, range "on screen"           present and OnScreen, defeated or not
+  //   vanish of characters, range "everywhere"          present, defeated or not
   //   condition "inside the screen"                     InsideScreen: Active, or a
   //                                                     player-operated one's box in view
   //

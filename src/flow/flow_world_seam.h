@@ -81,7 +81,8 @@ class cFlowWorld {
   virtual void PlayUserSE(int number) = 0;
   // The stage's auto-scroll switch of an axis set, and the axis set going by it.
   virtual void SetAutoScrollSwitch(int axis, int value) = 0;
-  // "消滅" of the active characters or shots of a group: those on screen, or all.
+  // "消滅" of the present characters (the defeated in their death display among them) or the
+  // shots of a group: those on screen, or all.
   virtual void VanishCharas(int group, bool all, cFlowActor& executing) = 0;
   virtual void VanishShots(int group, bool all) = 0;
   // The hero runs item `index` of the common (0) or the stage's (1) palette: 0 go on, 1 the

@@ -194,7 +194,7 @@ void CmdStatusOp(cFlowActor& chara, const cEdCommand& command) {
   }
   cFlowActor* who = p(3) == 1 ? chara.Target() : &chara;
   if (who == nullptr) return;
-  if (p(17) != 0 && who->IsInvincible()) return;
+  if (p(17) != 0 && who->StatusFlag(kFlagInvincible) != 0) return;
   const int index = p(4);
   const FieldRef field = who->StatusField(index, p(2));
   if (field.address == nullptr) return;

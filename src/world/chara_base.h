@@ -175,7 +175,9 @@ class cCharaBase : public cGameObj, public cFlowActor {
 
   // Damage and death.
   void StartInvincibility();
-  bool IsInvincible() const override { return nInvincible > 0; }
+  // The sub-steps after a hit in which no attack lands; the invincibility the flows test and set
+  // is the kind in the definition (Def.nInvincible).
+  bool IsInvincible() const { return nInvincible > 0; }
   void RememberAttacker(const cCharaBase& attacker);
   bool WasHitBy(const cCharaBase& attacker) const;
   // Every character every sub-step: the common case (nothing to count down) stays inline.

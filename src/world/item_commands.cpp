@@ -108,9 +108,12 @@ int cScenePlay::PickUpItems(cPlayer& hero) {
   for (auto it = ItemList.begin(); it != ItemList.end();) {
     cItemObj& item = *it;
     const int mode = item.Def.nTakeMode;
-    const bool touching = item.bPresent != 0 && mode != 2 && item.OverlapsRect(box.left, box.top, box.right, box.bottom);
-    if (!touching) {
-      if (mode == 1) hero.ForgetTouchedItem(item.nNumber);
+    const bool overlaps = mode != 2 && item.OverlapsRect(box.left, box.top, box.right, box.bottom);
+    // A repeatable item is forgotten only once it no longer overlaps, present or not: one its
+    // conditions hide while the hero stands on it stays touched, so it is not taken again the
+    // moment it shows.
+    if (mode == 1 && !overlaps) hero.ForgetTouchedItem(item.nNumber);
+    if (!overlaps || item.bPresent == 0) {
       ++it;
       continue;
     }

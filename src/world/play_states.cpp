@@ -238,7 +238,9 @@ void cScenePlay::StatePause() {
           // The player chose to play the stage again from its start: the progress goes back to
           // the snapshot taken when the stage was set up, forced, because this retry begins the
           // stage afresh rather than carrying on the attempt, so the project's restore switches
-          // have no say in what it keeps.
+          // have no say in what it keeps. Only the forced restore takes the lives back too (the
+          // one after a death, below, leaves them): a life gained in the abandoned attempt must
+          // not outlive it, or pausing and retrying would farm lives.
           SaveDataCur.RestoreSnapshot(1);
           SetStage(1, 0);
           m_nSubState = 0;

@@ -27,10 +27,12 @@ void cScenePlay::SetAutoScrollSwitch(int axis, int value) {
 // Every present character is reached, on screen or, with the range "everywhere", wherever it
 // stands, whatever its activity range (the flags' table at cFlowActor::Active): one its
 // appearance conditions hide is not present and stays out of reach, and the hero, always present
-// and counted on screen, loses its HP wherever it stands.
+// and counted on screen, loses its HP wherever it stands. A defeated character kept for its
+// death display is present too, and goes at the next check instead of finishing the display:
+// unlike the target searches, the vanish leaves no one out for being defeated.
 void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) {
   for (cCharaBase* c : CharaGroups[group]) {
-    if (c == nullptr || c->bDead != 0 || c->bPresent == 0) continue;
+    if (c == nullptr || c->bPresent == 0) continue;
     if (!all && !c->OnScreen()) continue;
     c->Disappear();
     if (c != executing) nKillFlag = 1;

@@ -22,6 +22,7 @@
 #include "flow/flow_world_seam.h"
 #include "flow/message_command.h"
 #include "flow/stage_commands.h"
+#include "flow/status_ops.h"
 #include "flow/triggers.h"
 #include "flow/warp_target_commands.h"
 #include "input/input.h"
@@ -364,6 +365,67 @@ TEST(FlowCommandsWorldTest, VanishReachesPresentCharactersOnScreenOrEverywhere) 
     CmdVanish(w.world.Hero(), vanish);
     const bool gone = c.who == Who::kHero ? who->nHp <= 0 : who->bKillRequest != 0;
     EXPECT_EQ(gone, c.gone) << c.name;
+  }
+}
+
+// With the keep switch on, a defeated walker stays for its death display; a vanish on screen or
+// over the whole range takes it all the same, and it is gone at the check that follows.
+TEST(FlowCommandsWorldTest, VanishTakesADefeatedCharacterInItsDeathDisplay) {
+  for (const int range : {0, 1}) {
+    EngineWorld w({"..........", "H...e.....", "##########"});
+    SystemData.bDefeatSound = 1;
+    w.world.Build();
+    cChara* walker = w.world.Chara(1);
+    ASSERT_NE(walker, nullptr);
+    walker->nHp = 0;
+    w.world.Scene().nKillFlag = 1;
+    w.world.Step(1);
+    ASSERT_EQ(w.world.Chara(1), walker) << range;
+    ASSERT_EQ(walker->bDead, 1) << range;
+    cEdCommand vanish = Worker(kCmdVanish, {0, walker->nGroup, range});
+    CmdVanish(w.world.Hero(), vanish);
+    EXPECT_EQ(walker->bKillRequest, 1) << range;
+    EXPECT_EQ(w.world.Scene().nKillFlag, 1) << range;
+    EXPECT_EQ(w.world.Scene().CheckHeroHp(), 0) << range;  // the check that follows the command
+    EXPECT_EQ(w.world.Chara(1), nullptr) << range;
+  }
+}
+
+// "Do nothing while invincible" asks for the invincibility kind the status flag sets, not the
+// blinking after a hit: a kind 1 or 2 with nothing counting spares the character, a kind 0 still
+// counting its sub-steps after a hit does not.
+TEST(FlowCommandsWorldTest, NotWhileInvincibleReadsTheInvincibilityKind) {
+  struct Case {
+    const char* name;
+    bool hero;
+    int kind;
+    bool blinking;
+    std::int32_t hpLost;
+  };
+  const Case cases[] = {
+      {"the hero of kind 1, not blinking", true, 1, false, 0},
+      {"the hero of kind 0, blinking", true, 0, true, 1},
+      {"a walker of kind 2, not blinking", false, 2, false, 0},
+      {"a walker of kind 0, blinking", false, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    EngineWorld w({"..........", "H...e.....", "##########"});
+    w.world.stage.nHeroInvincibleTime = 30;
+    w.world.stage.nCharaInvincibleTime = 30;
+    w.world.Build();
+    cCharaBase& who = c.hero ? static_cast<cCharaBase&>(w.world.Hero()) : *w.world.Chara(1);
+    cEdCommand flag = Worker(kCmdStatusOp2, {0, kFlagInvincible, c.kind});
+    CmdStatusOp2(who, flag);
+    if (c.blinking) who.StartInvincibility();
+    ASSERT_EQ(who.IsInvincible(), c.blinking) << c.name;
+    std::vector<std::int32_t> params(18, 0);
+    params[4] = kStatusHp;
+    params[5] = 2;  // "-"
+    params[7] = 1;
+    params[17] = 1;  // do nothing while invincible
+    const std::int32_t before = who.nHp;
+    CmdStatusOp(who, Worker(kCmdStatusOp, params));
+    EXPECT_EQ(before - who.nHp, c.hpLost) << c.name;
   }
 }
 

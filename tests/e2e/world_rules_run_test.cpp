@@ -1,5 +1,5 @@
 // Rules of the stage a player meets, seen in the real program: what a shot hits out of view,
-// where a shot that stops stands, whom a vanish takes.
+// where a shot that stops stands, whom a vanish takes, whom a status operation spares.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/command_tables.h"
+#include "data/system_data.h"
 #include "data/stage_data.h"
 #include "data/stage_loader.h"
 #include "flow/triggers.h"
@@ -158,6 +159,18 @@ TEST_F(WorldRulesRunTest, AnAcceleratingShotThatStopsAtTheEndOfItsRangeStands) {
   EXPECT_EQ(lastX, stoppedX) << "it slid on by " << lastX - stoppedX;
 }
 
+// Meadow loaded, with its hero's place in the list and a copy of its Mossback beetle; false when
+// either is missing.
+bool LoadMeadowBeetle(int& hero, cEdChara& beetle) {
+  if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
+  hero = StageCur.FindHero();
+  if (hero < 0) return false;
+  for (const cEdChara& c : StageCur.Charas) {
+    if (c.strName == "Mossback beetle") beetle = c;
+  }
+  return !beetle.strName.empty();
+}
+
 // Meadow as it is, its hero vanishing the beetles' group after half a second, over the range
 // given, with two more beetles in view: one as any other, one hidden by its appearance conditions
 // (the hero within two half blocks of it, never so). Over the whole range every beetle present
@@ -168,14 +181,9 @@ TEST_F(WorldRulesRunTest, AVanishTakesEveryPresentCharacterOnScreenOrOverTheWhol
     const std::string stage = "data\\stg4\\Vanish" + std::to_string(range) + ".stg4_000";
     int group = -1;
     ASSERT_TRUE(Saved([&] {
-      if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
-      const int hero = StageCur.FindHero();
-      if (hero < 0) return false;
+      int hero = -1;
       cEdChara hidden;
-      for (const cEdChara& c : StageCur.Charas) {
-        if (c.strName == "Mossback beetle") hidden = c;
-      }
-      if (hidden.strName.empty()) return false;
+      if (!LoadMeadowBeetle(hero, hidden)) return false;
       group = hidden.nGroup;
       cEdChara shown = hidden;
       shown.x = static_cast<std::int16_t>(StageCur.Charas[hero].x + 9);
@@ -231,6 +239,107 @@ TEST_F(WorldRulesRunTest, AVanishTakesEveryPresentCharacterOnScreenOrOverTheWhol
     }
     EXPECT_GE(offScreen, 3) << "the stage's characters beyond the view";
   }
+}
+
+// A character command of the status operation: one HP off the character running it, marked "do
+// nothing while invincible" when asked (the sample's item command made a character's own).
+cEdCommand LoseHp(int amount, bool notWhileInvincible) {
+  cEdCommand command = sample::flows::AddHp(-amount);
+  command.nSet = kCharaCommandSet;
+  command.nKind = kCmdStatusOp;
+  command.params[17] = notWhileInvincible ? 1 : 0;
+  return command;
+}
+
+// Meadow's hero alone, taking one HP from itself half a second in by a status operation marked
+// "do nothing while invincible", first made invincible (kind 1, as the sample's star makes it) or
+// not by the status flag. No hit comes near it, so it never blinks: only the kind can spare it.
+TEST_F(WorldRulesRunTest, AStatusOperationMarkedNotWhileInvincibleSparesAHeroMadeInvincible) {
+  for (const int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    const std::string stage = "data\\stg4\\Spared" + std::to_string(kind) + ".stg4_000";
+    ASSERT_TRUE(Saved([&] {
+      if (LoadStageThreaded("data\\stg4\\Meadow.stg4_000", 0, &StageStart) != 1) return false;
+      cEdFlow flow;
+      flow.nTrigger = kTriggerAlways;
+      flow.commands = {sample::flows::SetOwnFlag(4, kind), sample::flows::Wait(5), LoseHp(1, true),
+                       sample::flows::Wait(9999)};
+      return e2e::LeaveHeroAlone(flow) && StageCur.Save(stage.c_str()) == 1;
+    }));
+    int ready = -1;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    bool blinked = false;
+    Run(stage, [&](int frame, cScenePlay* play) {
+      if (play == nullptr || play->m_nState != kPlayRunning) return ready < 0 || frame < ready + 2 * kSecond;
+      if (ready < 0) {
+        ready = frame;
+        first = play->Hero().nHp;
+      }
+      last = play->Hero().nHp;
+      blinked = blinked || play->Hero().IsInvincible();
+      return frame < ready + 2 * kSecond;
+    });
+    ASSERT_GE(ready, 0) << "the stage never started";
+    EXPECT_FALSE(blinked);
+    EXPECT_EQ(first - last, kind == 0 ? 1 : 0);
+  }
+}
+
+// With the switch that keeps a defeated character for its death display on, a beetle beside the
+// hero takes all its HP from itself a tenth of a second in, and the hero vanishes the beetles'
+// group over the whole range three tenths after that: the beetle goes then, during its display,
+// not when the display ends.
+TEST_F(WorldRulesRunTest, AVanishTakesABeetleInItsDeathDisplay) {
+  constexpr const char* kStage = "data\\stg4\\VanishDefeated.stg4_000";
+  ASSERT_TRUE(Saved([&] {
+    SystemData.bDefeatSound = 1;
+    if (SystemData.Save("data\\System.dat") != 1) return false;
+    int hero = -1;
+    cEdChara beetle;
+    if (!LoadMeadowBeetle(hero, beetle)) return false;
+    beetle.x = static_cast<std::int16_t>(StageCur.Charas[hero].x + 4);
+    beetle.nPower = 0;
+    beetle.flows.clear();
+    beetle.flows.push_back(sample::flows::Flow(kTriggerAlways, {}, {sample::flows::Wait(1), LoseHp(999, false),
+                                                                    sample::flows::Wait(9999)}));
+    // The placement keeps its own flows instead of taking its palette entry's again.
+    beetle.inheritFlags.assign(cEdChara::kInheritGroups, 0);
+    cEdCommand vanish;
+    vanish.nSet = kCharaCommandSet;
+    vanish.nKind = kCmdVanish;
+    vanish.params = {0, beetle.nGroup, 1};
+    cEdFlow flow;
+    flow.nTrigger = kTriggerAlways;
+    flow.commands = {sample::flows::Wait(4), vanish, sample::flows::Wait(9999)};
+    if (!e2e::LeaveHeroAlone(flow)) return false;
+    StageCur.Charas.push_back(beetle);
+    return StageCur.Save(kStage) == 1;
+  }));
+  int ready = -1;
+  int defeated = -1;
+  int gone = -1;
+  int number = -1;
+  Run(kStage, [&](int frame, cScenePlay* play) {
+    if (play == nullptr || play->m_nState != kPlayRunning) return ready < 0 || frame < ready + 3 * kSecond;
+    if (ready < 0) {
+      ready = frame;
+      for (const cChara& c : play->CharaList) number = c.nNumber;
+    }
+    const cChara* beetle = nullptr;
+    for (const cChara& c : play->CharaList) {
+      if (c.nNumber == number) beetle = &c;
+    }
+    if (beetle != nullptr && beetle->bDead != 0 && defeated < 0) defeated = frame;
+    if (beetle == nullptr && gone < 0) gone = frame;
+    return gone < 0 && frame < ready + 3 * kSecond;
+  });
+  ASSERT_GE(ready, 0) << "the stage never started";
+  ASSERT_GE(number, 0) << "no beetle on the stage";
+  ASSERT_GE(defeated, 0) << "the beetle was never defeated";
+  ASSERT_GE(gone, 0) << "the beetle never went";
+  // Three tenths of a second apart: 18 frames.
+  EXPECT_LE(gone - defeated, 20);
 }
 
 }  // namespace

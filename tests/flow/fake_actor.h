@@ -58,7 +58,6 @@ class FakeActor : public cFlowActor {
   void StatusChanged(int index) override { changed.push_back(index); }
   cFlowActor* Target() override { return target; }
   bool IsPlayerOperated() const override { return playerOperated; }
-  bool IsInvincible() const override { return invincible; }
   void ChangeHp(std::int64_t delta, bool forced, int gauge) override;
   void ChangeSp(std::int64_t delta, int gauge) override;
   void StartHpGauge(std::int64_t change) override { hpGauges.push_back(change); }
@@ -141,7 +140,6 @@ class FakeActor : public cFlowActor {
   std::int16_t mark = 0, stopEase = 0;
   cFlowActor* target = nullptr;
   bool playerOperated = false;
-  bool invincible = false;
   std::vector<int> changed;
   std::vector<std::pair<std::int64_t, int>> hpChanges;  // (delta, gauge)
   std::vector<std::int64_t> hpGauges, spGauges;

@@ -72,7 +72,7 @@ TEST(StatusOpsTest, TheOperationChangesWhatItNamesWithinItsRange) {
        [&](auto& t) { return num(t.self.hp) + " " + num(t.world.defeatChecks); }, "0 0"},
       {"no target, nothing", [](auto& t) { t.self.power = 1; }, Op{.subject = 1, .status = kStatusPower, .constant = 9},
        [&](auto& t) { return num(t.self.power); }, "1"},
-      {"not while invincible", [](auto& t) { t.self.invincible = true; }, Op{.status = kStatusPower, .constant = 9, .notInvincible = 1},
+      {"not while invincible", [](auto& t) { t.self.flags[kFlagInvincible] = 1; }, Op{.status = kStatusPower, .constant = 9, .notInvincible = 1},
        [&](auto& t) { return num(t.self.power); }, "0"},
       {"sight only for a player", [](auto&) {}, Op{.status = kStatusSight, .constant = 9},
        [&](auto& t) { return num(t.self.sight) + " " + num(t.self.changed.size()); }, "0 0"},

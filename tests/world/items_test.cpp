@@ -2,11 +2,13 @@
 // block events.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "data/common_palette.h"
 #include "data/data_read_context.h"
+#include "data/ed_condition.h"
 #include "support/world_fixture.h"
 #include "world/item_obj.h"
 
@@ -146,15 +148,20 @@ TEST_F(ItemsTest, AHeroGrownByTheGiantStatusTakesItemsWithItsGrownBoxes) {
   }
 }
 
+// An item of the take mode given where the hero stands, heard by its sound 10 + mode.
+cEdItem UnderTheHero(int mode) {
+  cEdItem item;
+  item.nPicture = 1;
+  item.nSound = static_cast<std::uint16_t>(10 + mode);
+  item.nTakeMode = static_cast<std::uint8_t>(mode);
+  item.x = 2;
+  item.y = 2;
+  return item;
+}
+
 TEST_F(ItemsTest, TakeModesOnceAgainAndNever) {
   for (int mode = 0; mode < 3; ++mode) {
-    cEdItem item;
-    item.nPicture = 1;
-    item.nSound = static_cast<std::uint16_t>(10 + mode);
-    item.nTakeMode = static_cast<std::uint8_t>(mode);
-    item.x = 2;
-    item.y = 2;
-    world.stage.Items = cVector<cEdItem>{item};
+    world.stage.Items = cVector<cEdItem>{UnderTheHero(mode)};
     world.sounds.userSounds.clear();
     world.Build();
     world.Step(3);
@@ -177,6 +184,46 @@ TEST_F(ItemsTest, TakeModesOnceAgainAndNever) {
       world.Step(1);
       EXPECT_EQ(world.sounds.userSounds.size(), 2u);
     }
+  }
+}
+
+// A repeatable item its conditions hide (stage variable 1 set) while the hero stands on it is
+// still remembered as touched, and is not taken again when it shows; had the hero stepped off it
+// while it was hidden, it is taken again when it shows.
+TEST_F(ItemsTest, ARepeatableItemHiddenUnderTheHeroIsNotTakenAgainWhenItShows) {
+  struct Case {
+    const char* name;
+    bool awayWhileHidden;
+    std::size_t taken;
+  };
+  for (const Case& c : {Case{"stood on while hidden", false, 1}, Case{"left while hidden", true, 2}}) {
+    cEdItem item = UnderTheHero(1);
+    cEdCondition shown;
+    shown.nKind = kCondStageVar;
+    shown.nVarIndex = 1;
+    shown.nOp = 0;  // equal to 0
+    item.conditions.push_back(shown);
+    world.stage.Items = cVector<cEdItem>{item};
+    world.sounds.userSounds.clear();
+    world.Build();
+    world.Step(3);
+    ASSERT_EQ(world.sounds.userSounds.size(), 1u) << c.name;
+    cItemObj& placed = world.Scene().ItemList.front();
+    world.Scene().StageVars[1] = 1;
+    world.Step(1);
+    ASSERT_EQ(placed.bPresent, 0) << c.name;
+    if (c.awayWhileHidden) {
+      placed.x += 200;
+      placed.ClampX(2);
+      world.Step(1);
+      placed.x -= 200;
+      placed.ClampX(2);
+      world.Step(1);
+    }
+    world.Scene().StageVars[1] = 0;
+    world.Step(3);
+    EXPECT_EQ(placed.bPresent, 1) << c.name;
+    EXPECT_EQ(world.sounds.userSounds.size(), c.taken) << c.name;
   }
 }
 
