@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/record_base.h"
@@ -24,6 +26,7 @@
 #include "lone_hero_stage.h"
 #include "program_in_process.h"
 #include "program_run_fixture.h"
+#include "screen_modes.h"
 #include "sheet_cells.h"
 #include "platform/video/bmp_image.h"
 #include "support/png_reader.h"
@@ -35,6 +38,7 @@ using e2e::Box;
 using e2e::kRunLimitMs;
 using e2e::ProgramRunTest;
 using e2e::SaveList;
+using e2e::ScreenMode;
 using testsupport::TempFolder;
 namespace flows = sample::flows;
 
@@ -78,6 +82,10 @@ constexpr int kScreenEffectCount = static_cast<int>(std::size(kScreenEffects));
 // The tint: half way to red, at once, held.
 constexpr int kTintRed = 255;
 constexpr int kTintStrength = 50;
+// The picture's weight in the tint: 255 less the strength on the scale of 255, the subtraction
+// made in the double and then held in the int (127 here, where the strength alone is 127.5).
+constexpr int kTintAlpha = static_cast<int>(255 - kTintStrength * 2.5500000000000003);
+static_assert(kTintAlpha == 127);
 
 template <typename Record>
 void PutEffects(cVector<Record>& list, const EffectRecord* records, int count, bool plain) {
@@ -193,13 +201,7 @@ Difference Compare(const platform::Frame& a, const platform::Frame& b, int top =
   return d;
 }
 
-struct Mode {
-  const char* name;
-  const char* ini;
-};
-void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
-
-class DrawEffectsRunTest : public ProgramRunTest, public testing::WithParamInterface<Mode> {
+class DrawEffectsRunTest : public ProgramRunTest, public testing::WithParamInterface<ScreenMode> {
  protected:
   using Run = e2e::FolderRun;
 
@@ -267,6 +269,54 @@ constexpr int kFieldTop = 60;
 // The caption of a stage played from the command line, drawn after the effect too.
 constexpr int kCaptionTop = 456;
 
+// The largest value of a channel's field on the screen (a 16-bit screen is 5-6-5); the
+// screenshot widens a field f to f x 255 / maximum, truncated.
+int FieldMaximum(const ScreenMode& mode, int shift) { return mode.depth != 16 ? 255 : shift == 8 ? 63 : 31; }
+
+// The colour the mosaic gives the 8 x 8 block of the hero's cell at (left, top), read from the
+// plain frame, or none where it leaves the block alone. Direct3D and the 8-bit screen take the
+// block's top-left pixel where the hero has one there; DirectDraw at 16 and 32 bits averages
+// the hero's pixels in the block, each channel on the 0..255 scale (as the screenshot widens a
+// field), the average truncated and brought back to the field truncated.
+template <typename Opaque>
+std::optional<std::uint32_t> MosaicBlock(const ScreenMode& mode, const platform::Frame& plain, int left, int top,
+                                         Opaque opaque) {
+  if (mode.direct3D || mode.depth == 8) {
+    if (!opaque(left, top)) return std::nullopt;
+    return plain.At(left, top);
+  }
+  int sum[3] = {}, count = 0;
+  for (int y = top; y < top + 8; ++y) {
+    for (int x = left; x < left + 8; ++x) {
+      if (!opaque(x, y)) continue;
+      ++count;
+      for (int c = 0; c < 3; ++c) sum[c] += Channel(plain.At(x, y), 16 - 8 * c);
+    }
+  }
+  if (count == 0) return std::nullopt;
+  std::uint32_t colour = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int maximum = FieldMaximum(mode, 16 - 8 * c);
+    colour |= static_cast<std::uint32_t>(sum[c] / count * maximum / 255 * 255 / maximum) << (16 - 8 * c);
+  }
+  return colour;
+}
+
+// A channel of the tinted screen, from the plain one and the tint's colour, and how far the
+// shown one may lie from it. Direct3D mixes the picture toward the colour, rounded to the
+// screen's field: half a field step, and one more for the widening (the mix itself rounded adds
+// a half). DirectDraw tints only the 8-bit palette, mixing in 256ths; at 16 and 32 bits the
+// tint shows nothing.
+struct TintedChannel {
+  double value;
+  double allowed;
+};
+TintedChannel Tinted(const ScreenMode& mode, int picture, int colour, int maximum) {
+  if (mode.direct3D) return {(picture * kTintAlpha + colour * (255.0 - kTintAlpha)) / 255.0, 1.5 + 127.5 / maximum};
+  if (mode.depth == 8) return {static_cast<double>((picture * kTintAlpha + colour * (256 - kTintAlpha)) >> 8), 0.0};
+  return {static_cast<double>(picture), 0.0};
+}
+
 TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreenEffectOnTheField) {
   Run shown;
   Run plain;
@@ -322,19 +372,20 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
       EXPECT_EQ(inside, 0);
     }
     if (kCharaEffects[n].kind == 15) {
-      // Blocks of 8 x 8, each of the colour of its top-left pixel: the hero's own, facing
-      // right, where the hero has one.
-      int blocks = 0, wrong = 0;
-      for (int by = 0; by < kCell; by += 8) {
-        for (int bx = 0; bx < kCell; bx += 8) {
-          if (!opaque(b, kHeroLeft + bx, kHeroTop + by)) continue;
-          ++blocks;
-          for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) wrong += !Same(a.At(kHeroLeft + bx + x, kHeroTop + by + y), b.At(kHeroLeft + bx, kHeroTop + by));
+      // Blocks of 8 x 8 from the cell's top left, each of one colour, or left alone: what lies
+      // under the hero shows there.
+      int coloured = 0, wrong = 0;
+      for (int by = kHeroTop; by < kHeroTop + kCell; by += 8) {
+        for (int bx = kHeroLeft; bx < kHeroLeft + kCell; bx += 8) {
+          const std::optional<std::uint32_t> colour =
+              MosaicBlock(GetParam(), b, bx, by, [&](int x, int y) { return opaque(b, x, y); });
+          coloured += colour.has_value();
+          for (int y = by; y < by + 8; ++y) {
+            for (int x = bx; x < bx + 8; ++x) wrong += !Same(a.At(x, y), colour ? *colour : under.At(x, y));
           }
         }
       }
-      EXPECT_GE(blocks, 6);
+      EXPECT_GE(coloured, 6);
       EXPECT_EQ(wrong, 0);
     }
     if (n == kHalfBlinkOut) {
@@ -426,30 +477,26 @@ TEST_P(DrawEffectsRunTest, EveryCharacterEffectDrawsOnItsCharacterAndEveryScreen
     }
   }
 
-  // The tint: every pixel, the status bar's too, half way to red.
+  // The tint: every pixel, the status bar's too, as the mode tints it.
   const int n = kCharaEffectCount + kScreenEffectCount;
   const platform::Frame a = Shot(shown, n);
   const platform::Frame b = Shot(plain, n);
-  const int alpha = 255 - static_cast<int>(kTintStrength * 2.5500000000000003);
   int astray = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const std::uint32_t p = b.At(x, y);
-      // Direct3D mixes the picture toward the colour, as the 8-bit palette is mixed.
-      const int want[3] = {(Channel(p, 16) * alpha + kTintRed * (255 - alpha)) / 255, Channel(p, 8) * alpha / 255,
-                           Channel(p, 0) * alpha / 255};
-      const std::uint32_t q = a.At(x, y);
-      const int seen[3] = {Channel(q, 16), Channel(q, 8), Channel(q, 0)};
-      for (int c = 0; c < 3; ++c) astray += std::abs(seen[c] - want[c]) > 2;
+      for (const auto& [shift, colour] : {std::pair{16, kTintRed}, std::pair{8, 0}, std::pair{0, 0}}) {
+        const TintedChannel want = Tinted(GetParam(), Channel(b.At(x, y), shift), colour, FieldMaximum(GetParam(), shift));
+        astray += std::abs(Channel(a.At(x, y), shift) - want.value) > want.allowed;
+      }
     }
   }
   EXPECT_EQ(astray, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DrawEffectsRunTest,
-                         testing::Values(Mode{"D3D32", "Direct3D=1\nWindowMode=1\n"},
-                                         Mode{"DD8", "Direct3D=0\nWindowMode=0\nBpp=8\n"}),
-                         [](const testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+                         testing::Values(e2e::kDirect3DWindow, e2e::kDirect3D16, e2e::kDirectDraw8, e2e::kDirectDraw16,
+                                         e2e::kDirectDraw32, e2e::kDirectDraw16Stretched),
+                         e2e::ScreenModeName);
 
 // A slide from and to the picture's own place: the field stays where it lies, drawn through the
 // virtual back buffer for as long as the slide runs.
@@ -476,7 +523,7 @@ using TintRunTest = DrawEffectsRunTest;
 TEST_P(TintRunTest, OneTintLooksTheSameWithAndWithoutAScreenEffectRunning) {
   // Under a screen effect a 16-bit frame is drawn into a texture whose green has a bit fewer
   // than the screen's: the two agree to a step of a five-bit channel there.
-  const int step = std::string(GetParam().name) == "D3D16" ? 8 : 0;
+  const int step = GetParam().depth == 16 ? 8 : 0;
   const int frame = kFirstPlayFrame + kFirstTenths * 6 + 60;
   Run effect;
   Run plain;
@@ -498,12 +545,11 @@ TEST_P(TintRunTest, OneTintLooksTheSameWithAndWithoutAScreenEffectRunning) {
   EXPECT_EQ(astray, 0);
   // Half way to red: every pixel at least half red, the black ground too, and the sky keeps
   // half its blue.
-  const int alpha = 255 - static_cast<int>(kTintStrength * 2.5500000000000003);
   for (const platform::Frame* f : {&a, &b}) {
     int dark = 0, blue = 0;
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) {
-        dark += Channel(f->At(x, y), 16) < kTintRed * (255 - alpha) / 255 - step;
+        dark += Channel(f->At(x, y), 16) < kTintRed * (255 - kTintAlpha) / 255 - step;
         blue += Channel(f->At(x, y), 0) >= 64;
       }
     }
@@ -513,8 +559,6 @@ TEST_P(TintRunTest, OneTintLooksTheSameWithAndWithoutAScreenEffectRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TintRunTest,
-                         testing::Values(Mode{"D3D32", "Direct3D=1\nWindowMode=1\n"},
-                                         Mode{"D3D16", "Direct3D=1\nWindowMode=0\nBpp=16\n"}),
-                         [](const testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+                         testing::Values(e2e::kDirect3DWindow, e2e::kDirect3D16), e2e::ScreenModeName);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gfx/dd_present.h"
 #include "gfx/dd_state.h"
 #include "gfx/surface_lock.h"
+#include "gfx/surface_records.h"
 #include "platform/diagnostics.h"
 #include "platform/files/path_resolver.h"
 #include "platform/video/frame_mailbox.h"
@@ -64,6 +65,10 @@ class LibraryTest : public testing::Test {
     DDTransmitKey = 0;
   }
   void TearDown() override {
+    // The play's surface table is the process's: released, its records would keep their names
+    // and sizes, and the next test would take a row for a loaded sheet or background. Each
+    // test leaves it as the process starts it.
+    for (DDSURFACEDATA& record : SurfaceRecords) record = DDSURFACEDATA{};
     DDUnInit();
     DDInitialised = 0;
     SetCloseRequestSink(nullptr);

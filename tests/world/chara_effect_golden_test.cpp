@@ -211,6 +211,25 @@ TEST_P(CharaEffectFrame, ATintModulatesThePictureOnDirect3DAndIsResetAfterTheDra
   SystemData.bOption287 = option;
 }
 
+// An enlargement by 32, the picture's own width, adds nothing: the picture is drawn point for
+// point as with no effect, plain and giant; two dots more grow it.
+TEST_P(CharaEffectFrame, AnEnlargementOfValue32DrawsThePictureAtItsOwnSize) {
+  cPlayer& hero = PinnedHero(100, 100);
+  for (int giant : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "giant " << giant);
+    hero.Def.nGiant = giant;
+    hero.Rect.width = hero.Rect.height = 32 * giant;
+    const auto drawn = [&](int kind, double value) {
+      StartEffect(hero, kind, value);
+      DrawCharaPicture(hero, &SDBackBuffer, true);
+      return Area(80, 180);
+    };
+    const std::vector<DWORD> plain = drawn(0, 0);
+    EXPECT_EQ(drawn(11, 32), plain);
+    EXPECT_NE(drawn(11, 34), plain);
+  }
+}
+
 // An interlace whose band count is the largest a record holds draws the picture as one band,
 // as any count of at least the picture's height does; the count's sum stays out of 32 bits.
 TEST_P(CharaEffectFrame, AnInterlaceOfTheLargestBandCountDrawsOneBand) {
