@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/trunc_to_int.h"
 #include "gfx/back_pixel16.h"
 #include "gfx/blend_table.h"
 #include "gfx/core_blit.h"
@@ -27,17 +28,21 @@ int DDCircleHalfWidth(long long radius, long long i) {
   return static_cast<int>(hw);
 }
 
-void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRadius, int nBand, DDSURFACEDATA* lpSrc,
-                 int scx, int scy, int nFlags) {
+void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int nHalfHeight, int nRadius, int nBand,
+                 DDSURFACEDATA* lpSrc, int scx, int scy, int nFlags) {
   if (nRadius <= 0 || nBand <= 0 || lpDst == nullptr || lpSrc == nullptr) return;
   // The source stays as given: each span's blit mirrors a mirrored sheet's cell before it
   // takes the texture the sheet borrows, which resolving it here would skip, turning a
   // character's disc to face the other way.
   if (lpDTCon != nullptr) DDResolveAlias(&lpDst);
-  const int left = std::max(0, scx - hx);
-  const int right = std::min(scx + hx, lpSrc->nWidth);
-  auto span = [&](int hw, int row, int sourceRow, int height) {
-    int sx0 = scx - hw, width = 2 * hw, dx0 = dcx - hw;
+  const long long left = std::max(0LL, static_cast<long long>(scx) - hx);
+  const long long right = std::min(static_cast<long long>(scx) + hx, static_cast<long long>(lpSrc->nWidth));
+  const long long hy = nHalfHeight;
+  // A span is reckoned in 64 bits, as a half width past 2^30 doubles past 32. Once cut to the
+  // source's columns its start and width are the source's; only its place on the target may
+  // still lie past the range, and held there it stays off the target on its own side.
+  auto span = [&](int hw, long long row, long long sourceRow, int height) {
+    long long sx0 = static_cast<long long>(scx) - hw, width = 2LL * hw, dx0 = static_cast<long long>(dcx) - hw;
     if (sx0 < left) {
       width -= left - sx0;
       dx0 += left - sx0;
@@ -45,19 +50,21 @@ void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRa
     }
     if (sx0 + width >= right) width = right - sx0;
     if (width <= 0) return;
+    const int x = SaturateToInt(dx0), y = SaturateToInt(row), w = static_cast<int>(width);
+    const int sx = static_cast<int>(sx0), sy = SaturateToInt(sourceRow);
     if (lpDTCon != nullptr) {
-      DDBltStretch(lpDst, dx0, row, width, height, lpSrc, sx0, sourceRow, width, height, nFlags);
+      DDBltStretch(lpDst, x, y, w, height, lpSrc, sx, sy, w, height, nFlags);
     } else {
-      DDBlt(lpDst, dx0, row, width, height, lpSrc, sx0, sourceRow, nFlags);
+      DDBlt(lpDst, x, y, w, height, lpSrc, sx, sy, nFlags);
     }
   };
   DDBeginBatch(0);
   if (nBand == 1) {
     // Rows at or below hy, and rows under the target, are left out: the walk starts above them.
     const long long bottom = static_cast<long long>(lpDst->nHeight) - 1 - dcy;
-    for (long long i = std::min<long long>({nRadius - 1LL, hy - 1LL, bottom}); i >= -static_cast<long long>(nRadius); --i) {
+    for (long long i = std::min<long long>({nRadius - 1LL, hy - 1, bottom}); i >= -static_cast<long long>(nRadius); --i) {
       if (i < -hy || dcy + i < 0) break;
-      span(DDCircleHalfWidth(nRadius, i), static_cast<int>(dcy + i), static_cast<int>(scy + i), 1);
+      span(DDCircleHalfWidth(nRadius, i), dcy + i, scy + i, 1);
     }
   } else {
     long long h = static_cast<long long>(nRadius) - nBand;
@@ -79,7 +86,7 @@ void DDBltCircle(DDSURFACEDATA* lpDst, int dcx, int dcy, int hx, int hy, int nRa
         h -= std::min(reach, std::max(free, 1LL)) * nBand;
         continue;
       }
-      span(DDCircleHalfWidth(nRadius, h + (nBand >> 1)), static_cast<int>(dcy + h), static_cast<int>(scy + h), nBand);
+      span(DDCircleHalfWidth(nRadius, h + (nBand >> 1)), dcy + h, scy + h, nBand);
       h -= nBand;
     }
   }

@@ -78,21 +78,24 @@ void DDFlipBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* 
   if (nMode != 0 && nMode != 1) return;
   const int s = nMode == 0 ? w : h;
   if (s < 2) return;
-  const int u = s >> 1;
-  const int c = nCounter;
+  // In 64 bits: a counter near either end of the range passes it once the half turn is added,
+  // or once its quotient is multiplied back. The inset v is below u, so the card stays inside
+  // its own width.
+  const std::int64_t u = s >> 1;
+  const std::int64_t c = nCounter;
   // Floor division and a non-negative remainder, so a negative counter turns the card back.
-  auto floorDiv = [](int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); };
-  const int q = floorDiv(c, u);
-  const int r = c - q * u;
-  const int v = (q % 2 == 0) ? r : u - r - 1;
+  auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); };
+  const std::int64_t q = floorDiv(c, u);
+  const std::int64_t r = c - q * u;
+  const int v = static_cast<int>((q % 2 == 0) ? r : u - r - 1);
   const bool faceB = (floorDiv(c + u, s) % 2) != 0;
   DDSURFACEDATA* src = faceB ? lpSrcB : lpSrcA;
   const int fx = faceB ? sxB : sxA;
   const int fy = faceB ? syB : syA;
   if (nMode == 0) {
-    DDBltStretch(lpDst, x + v, y, w - 2 * v, h, src, fx, fy, sw, sh, nFlags);
+    DDBltStretch(lpDst, SaturateToInt(std::int64_t{x} + v), y, w - 2 * v, h, src, fx, fy, sw, sh, nFlags);
   } else {
-    DDBltStretch(lpDst, x, y + v, w, h - 2 * v, src, fx, fy, sw, sh, nFlags);
+    DDBltStretch(lpDst, x, SaturateToInt(std::int64_t{y} + v), w, h - 2 * v, src, fx, fy, sw, sh, nFlags);
   }
 }
 

@@ -289,6 +289,13 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
         // size; only the strength follows the drawn scaling.
         // Sized in 64 bits, as the record's offsets may be any value: no work record holds a
         // square past the screen's size, so once one is had the coordinates below are small.
+        // A square past the 1024-dot work record (a giant of 23 at offset 0, an offset past
+        // about 346 dots) draws nothing, and the character is not seen while the effect runs.
+        // A work record as large as the square is not bounded by anything the kit writes: the
+        // editor's offsets of 16 dots at giant scale 127 ask for a side of 11,494 dots, half a
+        // gigabyte at 32 bits. Drawing it as the square would show needs the lens to read the
+        // picture as if set in a cleared field of the square's size (on DirectDraw the cleared
+        // pixels are drawn too, unless the colour key is 0), without the field itself.
         const std::int64_t dx = std::int64_t{p4} * s.k;
         const std::int64_t dy = std::int64_t{p5} * s.k;
         const int g = TruncToInt(kRoot2 * static_cast<double>(std::max(std::llabs(dx), std::llabs(dy)) + pw / 2));

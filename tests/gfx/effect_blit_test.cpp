@@ -608,6 +608,47 @@ TEST_P(Effects, LensPutsEachPixelWhereItsBendFindsItInEveryMode) {
   }
 }
 
+// A disc whose radius is the largest the range holds takes the whole box it is limited to (its
+// half width up to the largest too), and
+// a card turned by a counter at either end of the range shows the inset and face its formula
+// gives (v = c mod u, or u - (c mod u) - 1 on odd halves; face B on odd (c + u) div s).
+TEST_P(Effects, CircleAndCardTurnAtTheEndsOfTheRangeDrawWhatTheirFormulasGive) {
+  DDSURFACEDATA* picture = Picture(8, 8, DTMEMORYTYPE_SYSTEM);
+  constexpr int kMax = 2147483647;
+  for (const int band : {1, 3}) {
+    for (const int halfWidth : {4, kMax}) {
+      DDSURFACEDATA* canvas = Canvas(16, 16);
+      DDBltCircle(canvas, 8, 8, halfWidth, 4, kMax, band, picture, 4, 4, 0);
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+          const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+          EXPECT_EQ(PixelOf(canvas, x, y), inside ? PixelOf(picture, x - 4, y - 4) : As(canvas, kBack))
+              << "band " << band << " half width " << halfWidth << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+  DDSURFACEDATA* faceA = Record(64, 2, 40);
+  DDSURFACEDATA* faceB = Record(64, 2, 50);
+  struct Case {
+    int counter, size, left, width, colour;
+  };
+  const Case cases[] = {{kMax, 64, 0, 64, 40}, {-kMax - 1, 64, 0, 64, 40}, {kMax, 6, 1, 4, 50}, {-kMax, 6, 0, 6, 50}};
+  for (const Case& c : cases) {
+    DDSURFACEDATA* canvas = Canvas(64, 2);
+    DDFlipBlt(canvas, 0, 0, c.size, 2, faceA, 0, 0, faceB, 0, 0, c.size, 2, 0, c.counter, 0);
+    int first = -1, count = 0;
+    for (int x = 0; x < 64; ++x) {
+      if (PixelOf(canvas, x, 0) == As(faceA, c.colour)) {
+        if (first < 0) first = x;
+        ++count;
+      }
+    }
+    EXPECT_EQ(first, c.left) << c.counter << " over " << c.size;
+    EXPECT_EQ(count, c.width) << c.counter << " over " << c.size;
+  }
+}
+
 // Sizes, radii and positions far outside any screen: each call walks only what can reach the
 // target, allocates nothing in proportion to them and returns.
 TEST_P(Effects, HugeSizesAndRadiiFinishInsideTheirRecords) {

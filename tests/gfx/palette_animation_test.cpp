@@ -1,4 +1,6 @@
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "data/system_data.h"
 #include "gfx/blend_table.h"
@@ -154,6 +156,24 @@ TEST_F(PulseColours, ChannelsPulseWithTheirBlendModesAndTheFourColourEntryChange
   for (int i = 2; i < 32; ++i) AnimatePalette();
   EXPECT_EQ(PulseColors[9].dwColor, 0xFF001000u)
       << "phase 1 is green";
+}
+
+// A step past a channel's whole range moves it as the largest step does, up to the largest the
+// record keeps.
+TEST_F(PulseColours, AStepPastTheChannelsRangePulsesAsTheLargestStep) {
+  std::vector<DWORD> largest;
+  for (const int step : {255, 256, INT_MAX}) {
+    SCOPED_TRACE(step);
+    ResetPaletteAnimation();
+    SystemData.nPulseStep = step;
+    std::vector<DWORD> seen;
+    for (int i = 0; i < 12; ++i) {
+      AnimatePalette();
+      for (int c = 0; c < 10; ++c) seen.push_back(PulseColors[c].dwColor);
+    }
+    if (largest.empty()) largest = seen;
+    EXPECT_EQ(seen, largest);
+  }
 }
 
 TEST_F(PulseColours, StepZeroKeepsEveryColourAtZero) {

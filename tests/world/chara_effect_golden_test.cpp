@@ -20,6 +20,7 @@
 #include "gfx/surface_records.h"
 #include "gfx/surface_table.h"
 #include "support/chara_effects_fixture.h"
+#include "support/effect_params_at_ends.h"
 #include "support/golden_frame.h"
 #include "support/world_fixture.h"
 #include "world/chara_draw.h"
@@ -403,6 +404,30 @@ TEST_P(CharaEffectFrame, ALensOffsetPastAnyWorkSurfaceLeavesTheFieldAlone) {
     const std::vector<DWORD> field = Area(0, 480);
     EXPECT_TRUE(std::all_of(field.begin(), field.end(), [&](DWORD p) { return p == field.front(); }))
         << offset << " at scale " << scale;
+  }
+}
+
+// Every draw-effect kind with its parameters and running value at the ends of their 32-bit range,
+// at the smallest and largest giant scale, drawn and stepped: run by the checker build, which
+// stops at the first sum or product that passes 32 bits on the way to a blit.
+TEST_P(CharaEffectFrame, EveryKindDrawsAndStepsWithItsParametersAtTheEndsOfTheRange) {
+  cPlayer& hero = PinnedHero(200, 200);
+  for (int kind = 1; kind <= 16; ++kind) {
+    for (const std::vector<int>& params : worldtest::EffectParamsAtTheEnds()) {
+      for (int giant : {1, 127}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " parameter 2 " << params[1] << " giant " << giant);
+        worldtest::ScopedCharaEffects::Set(1, kind, {params[0], params[1], params[2], params[3], params[4]});
+        worldtest::ScopedCharaEffects::Build();
+        hero.Def.nGiant = giant;
+        hero.Rect.width = hero.Rect.height = 32 * giant;
+        DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 36);
+        hero.Effect = cCharaEffectRun{};
+        hero.Effect.Start(1, 0, 0);
+        for (int frame = 0; frame < 3 && hero.Effect.entry.nIndex != 0; ++frame) {
+          DrawCharaPicture(hero, &SDBackBuffer, false);
+        }
+      }
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "gfx/gfx_test_support.h"
 #include "gfx/surface_records.h"
 #include "support/bad_index_log.h"
+#include "support/effect_params_at_ends.h"
 #include "support/world_fixture.h"
 #include "world/effect_tables.h"
 
@@ -287,6 +288,25 @@ TEST_P(ScreenEffectTest, TheIrisLensClosesOnThePixelByTheHeroAndOpensAgain) {
   EXPECT_EQ(open[static_cast<std::size_t>(cy) * 640 + static_cast<std::size_t>(cx)], centre);
 }
 
+// An iris too deep for its lens to be drawn (the sphere's radius no wider than its depth) leaves
+// the field blank, the colour every kind clears to, not the frame as it was; just short of that
+// depth the lens still shows the picture.
+TEST_P(ScreenEffectTest, AnIrisTooDeepForItsLensLeavesTheFieldBlank) {
+  cScenePlay& s = world_->Scene();
+  const auto blank = [&](int depth) {
+    UseEffect(12, {10, depth, depth, 0, 0});
+    DrawPattern();
+    s.StartScreenEffect(1, 0, 0);
+    s.RunScreenEffect(true);
+    const std::vector<std::uint32_t> pixels = gfxtest::ReadPixels(&SDBackBuffer);
+    DDFillRect(&SDBackBuffer, 0, 0, 640, 480, 16);
+    return pixels == gfxtest::ReadPixels(&SDBackBuffer);
+  };
+  EXPECT_TRUE(blank(2000000));
+  EXPECT_TRUE(blank(INT32_MAX));
+  EXPECT_FALSE(blank(1000));
+}
+
 // A slide whose points lie further apart than the range reaches moves from its first point
 // towards its second, never the other way, as a wrapped distance would.
 TEST_P(ScreenEffectTest, ASlideBetweenPointsAtTheRangesEndsMovesTowardsItsSecondPoint) {
@@ -333,6 +353,25 @@ TEST_P(ScreenEffectTest, AnInterlaceOfTheMostDivisionsDrawsBandsOfOneLine) {
     const std::vector<std::uint32_t> lines = frame(640);  // one line a band either way
     EXPECT_NE(lines, unshifted) << kind;
     EXPECT_EQ(frame(INT32_MAX), lines) << kind;
+  }
+}
+
+// Every screen-effect kind with its parameters at the ends of their 32-bit range, run and
+// stepped for a few frames: run by the checker build, which stops at the first sum or product
+// that passes 32 bits on the way to a blit.
+TEST_P(ScreenEffectTest, EveryKindRunsWithItsParametersAtTheEndsOfTheRange) {
+  cScenePlay& s = world_->Scene();
+  for (int kind = 1; kind <= 13; ++kind) {
+    for (const std::vector<int>& params : worldtest::EffectParamsAtTheEnds()) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " parameter 2 " << params[1]);
+      UseEffect(kind, params);
+      s.StartScreenEffect(1, 0, 0);
+      for (int frame = 0; frame < 3 && s.ScreenEffect.entry.nIndex != 0; ++frame) {
+        DrawPattern();
+        s.RunScreenEffect(false);
+      }
+      s.StartScreenEffect(0, 0, 0);
+    }
   }
 }
 
