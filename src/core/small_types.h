@@ -25,6 +25,8 @@ struct IntBox {
 // The middle of a span of `size` dots from `start`, the point searches, aims and effects
 // measure from: the odd dot of an odd size goes to the right and below.
 constexpr std::int32_t SpanCentre(std::int32_t start, std::int32_t size) { return start + (size >> 1); }
+// The same from a place reckoned past 32 bits, such as a screen place far off the screen.
+constexpr std::int64_t SpanCentre(std::int64_t start, std::int32_t size) { return start + (size >> 1); }
 
 // The last dot of a span of `size` dots from `start`, held to the range: a size scaled from a
 // file may reach the range's end, and a wrapped edge would put the span's end before its start.

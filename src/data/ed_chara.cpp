@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/trunc_to_int.h"
 #include "data/data_read_context.h"
 #include "data/definition_parts.h"
 #include "data/field_bounds.h"
 #include "data/palette_reference.h"
+#include "data/per_copy.h"
 
 namespace {
 
@@ -249,13 +251,13 @@ void cEdChara::ValidateSummons(const DataReadContext& context) {
 }
 
 int cEdChara::CopyOffsetX(int copy, int facing) const {
-  const int offset = copy * nCopyXStep + nCopyX;
-  return facing == 1 && bCopyMirrorX ? -offset : offset;
+  const std::int64_t offset = PerCopy(nCopyX, nCopyXStep, copy);
+  return SaturateToInt(facing == 1 && bCopyMirrorX ? -offset : offset);
 }
 
 int cEdChara::CopyOffsetY(int copy, int facing) const {
-  const int offset = copy * nCopyYStep + nCopyY;
-  return facing == 1 && bCopyMirrorY ? -offset : offset;
+  const std::int64_t offset = PerCopy(nCopyY, nCopyYStep, copy);
+  return SaturateToInt(facing == 1 && bCopyMirrorY ? -offset : offset);
 }
 
 std::vector<BoundView<cEdChara>> cEdChara::BoundRows() { return ViewsOf<cEdChara>(kCharaBounds); }

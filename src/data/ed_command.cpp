@@ -1,7 +1,11 @@
 #include "data/ed_command.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <boost/checked_delete.hpp>
 
@@ -137,6 +141,19 @@ constexpr ParamBound kParamBounds[] = {
     {kCmdScreenColour, 5, -kFarParamTenths, kFarParamTenths, kWhyTenthsParam},
 };
 
+// The field a parameter row is reported under: one index means different things in different
+// kinds, so the kind is part of its name.
+std::string_view ParamRowName(std::size_t row) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const ParamBound& b : kParamBounds) {
+      list.push_back("params[" + std::to_string(b.index) + "] (kind " + std::to_string(b.charaKind) + ")");
+    }
+    return list;
+  }();
+  return names[row];
+}
+
 // The running sum of a sword type's part durations, capped after every addition.
 std::int16_t SwordTime(const std::vector<std::int32_t>& durations) {
   constexpr std::int64_t kCap = 9999;
@@ -262,8 +279,9 @@ void cEdCommand::Validate(const DataReadContext& context) {
   }
   for (cEdFlow& flow : flows) flow.Validate(context);
   HoldToBounds(*this, kCommandBounds);
-  for (const ParamBound& row : kParamBounds) {
-    if (row.charaKind == kind) HoldValue(params[row.index], row.low, row.high);
+  for (std::size_t i = 0; i < std::size(kParamBounds); ++i) {
+    const ParamBound& row = kParamBounds[i];
+    if (row.charaKind == kind) HoldAndReport<cEdCommand>(params[row.index], row.low, row.high, ParamRowName(i), row.why);
   }
 }
 

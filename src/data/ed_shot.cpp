@@ -5,6 +5,7 @@
 
 #include "data/data_read_context.h"
 #include "data/field_bounds.h"
+#include "data/per_copy.h"
 #include "data/shot_param_tables.h"
 
 namespace {
@@ -218,11 +219,11 @@ void cEdShot::Validate(const DataReadContext& context) {
 std::vector<BoundView<cEdShot>> cEdShot::BoundRows() { return ViewsOf<cEdShot>(kShotBounds); }
 
 double cEdShot::VolleyOffsetX(int volley, int facing) const {
-  const int offset = volley * nVolleyXStep + nVolleyX;
+  const std::int64_t offset = PerCopy(nVolleyX, nVolleyXStep, volley);
   return static_cast<double>(facing == 1 && bVolleyMirrorX ? -offset : offset);
 }
 
 double cEdShot::VolleyOffsetY(int volley, int facing) const {
-  const int offset = volley * nVolleyYStep + nVolleyY;
+  const std::int64_t offset = PerCopy(nVolleyY, nVolleyYStep, volley);
   return static_cast<double>(facing == 1 && bVolleyMirrorY ? -offset : offset);
 }

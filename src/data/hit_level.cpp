@@ -15,7 +15,7 @@ HitLevelUnits HitLevelUnitsOf(std::int32_t level, double gravity) {
   const std::int32_t steps = FixedSpeedLevel(level) ? level - 10 : level;
   HitLevelUnits units;
   units.subSteps = std::clamp(steps, 1, kMaxSubSteps);
-  units.subSteps6 = 6 * units.subSteps;
+  units.subSteps6 = static_cast<std::int32_t>(TenthsToSubSteps(1, units.subSteps));
   units.subSteps8 = 8 * units.subSteps;
   units.dSubSteps = units.subSteps;
   units.dSubStepsSquared = units.dSubSteps * units.dSubSteps;

@@ -24,6 +24,10 @@ constexpr std::int32_t kMaxSubSteps = 100;
 
 HitLevelUnits HitLevelUnitsOf(std::int32_t level, double gravity);
 
+// Sub-steps of a time in tenths of a second (6 frames of b sub-steps each), worked in 64 bits:
+// a time per clone times the clone number, times 6 b, reaches past 32 bits.
+constexpr std::int64_t TenthsToSubSteps(std::int64_t tenths, std::int32_t subSteps) { return tenths * subSteps * 6; }
+
 // Which of the b sub-steps of a frame test shots against characters: count 0 every one;
 // otherwise count of them spread over the frame, the last sub-step among them when the spread
 // falls short. A negative count flags none.

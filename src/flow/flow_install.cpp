@@ -14,6 +14,8 @@
 #include "data/command_tables.h"
 #include "data/database.h"
 #include "data/ed_flow.h"
+#include "data/hit_level.h"
+#include "data/per_copy.h"
 #include "data/system_data.h"
 #include "flow/flow_actor_seam.h"
 #include "flow/flow_run.h"
@@ -27,23 +29,22 @@ bool IsLoop(const cEdCommand& c) {
   return (c.nSet == kCharaCommandSet && c.nKind == kCmdLoop) || (c.nSet == kItemCommandSet && c.nKind == kItemLoopKind);
 }
 
-// A value authored with a per-clone increment.
-std::int64_t PerClone(std::int64_t base, std::int64_t perClone, int clone) { return perClone * clone + base; }
-
 // An amount spread over a command's time, per sub-step. A negative time divides as it stands
 // (a speed of the other sign); a time of 0 runs the command once, so the whole
 // amount goes in that one sub-step rather than dividing by zero.
-double PerSubStep(double amount, int budget) { return amount / (budget == 0 ? 1 : budget); }
+double PerSubStep(double amount, std::int64_t budget) { return amount / static_cast<double>(budget == 0 ? 1 : budget); }
 
 // "時間と距離", "速度と距離": the budget or the speed follows from the distance.
 void SolveMoveTime(cFlowCmd& c, const cEdMove& move, int clone) {
   // In 64 bits: a clone far down the line goes farther than 32 bits of dots reach.
-  const std::int64_t dist = PerClone(move.nDistance, move.nDistanceStep, clone) * (move.nDistUnit != 1 ? 16 : 1);
+  const std::int64_t dist = PerCopy(move.nDistance, move.nDistanceStep, clone) * (move.nDistUnit != 1 ? 16 : 1);
   if (move.nTimingMode == 1) {
     c.dSpeed = PerSubStep(static_cast<double>(dist), c.nBudget);
   } else if (move.nTimingMode == 2) {
-    c.nBudget = c.dSpeed == 0 ? 0 : TruncToInt(dist / c.dSpeed);
-    if (c.nBudget < 0 && SystemData.bLegacy695 == 0) c.nBudget = c.nBudget == INT32_MIN ? INT32_MAX : -c.nBudget;
+    // Sixteen bits of distance per clone over a tenth of a dot per frame at 100 sub-steps is
+    // far inside 64 bits, so the time is exact and its negation cannot overflow.
+    c.nBudget = c.dSpeed == 0 ? 0 : TruncToInt64(static_cast<double>(dist) / c.dSpeed);
+    if (c.nBudget < 0 && SystemData.bLegacy695 == 0) c.nBudget = -c.nBudget;
   }
 }
 
@@ -60,18 +61,18 @@ void PrepCircleMove(cFlowCmd& c, const cEdMove& move, cFlowActor& chara, int b) 
     }
     if (move.bMirrorY != 0) toggle();
   }
-  const std::int64_t r = std::clamp<std::int64_t>(PerClone(move.nRadius, move.nRadiusStep, clone), 0, 20);
-  c.nParam = SaturateToInt(r * 16 * b);
-  c.nAngleFrom = SaturateToInt((extra + PerClone(move.nAngle, move.nAngleStep, clone)) * b);
-  c.nAngleTo = SaturateToInt((extra + PerClone(move.nDistance, move.nDistanceStep, clone)) * b);
+  const std::int64_t r = std::clamp<std::int64_t>(PerCopy(move.nRadius, move.nRadiusStep, clone), 0, 20);
+  c.nParam = r * 16 * b;
+  c.nAngleFrom = (extra + PerCopy(move.nAngle, move.nAngleStep, clone)) * b;
+  c.nAngleTo = (extra + PerCopy(move.nDistance, move.nDistanceStep, clone)) * b;
   const double sweep = move.nDistance > move.nAngle ? static_cast<double>(c.nAngleTo) - c.nAngleFrom
                                                      : static_cast<double>(c.nAngleFrom) - c.nAngleTo;
   if (move.nTimingMode == 0) {
     c.dSpeed = PerSubStep(sweep, c.nBudget) / b;
   } else if (move.nTimingMode == 1) {
-    // The magnitude is taken before the cut to 32 bits: a sweep too long for its speed holds
-    // at the longest time, where the absolute value of the cut one would stay negative.
-    c.nBudget = c.dSpeed == 0 ? 0 : TruncToInt(std::fabs(sweep / c.dSpeed / b));
+    // The sweep of 16-bit angles per clone over the slowest speed is far inside 64 bits: the
+    // time is exact.
+    c.nBudget = c.dSpeed == 0 ? 0 : TruncToInt64(std::fabs(sweep / c.dSpeed / b));
   }
 }
 
@@ -81,7 +82,7 @@ void PrepJump(cFlowCmd& c, cEdCommand& def, cFlowActor& chara, int b) {
   const int height = def.params.size() > 2 ? static_cast<std::int8_t>(def.params[2] & 0xFF) : 0;
   c.dSpeed = chara.JumpSpeed(height);
   def.nTime = static_cast<std::int16_t>(chara.JumpApexTime(height));
-  c.nBudget = SaturateToInt(static_cast<std::int64_t>(def.nTime) * b * 6);
+  c.nBudget = TenthsToSubSteps(def.nTime, b);
 }
 
 void Prepare(cFlowCmd& c, cEdCommand& def, cFlowActor& chara, int b) {
@@ -98,7 +99,7 @@ void Prepare(cFlowCmd& c, cEdCommand& def, cFlowActor& chara, int b) {
       break;
     case kCmdMoveHoming:
       if (move == nullptr) break;
-      c.nParam = SaturateToInt(PerClone(move->nRadius, move->nRadiusStep, chara.Clone()) * b);
+      c.nParam = PerCopy(move->nRadius, move->nRadiusStep, chara.Clone()) * b;
       if (move->nTimingMode != 0) SolveMoveTime(c, *move, chara.Clone());
       break;
     case kCmdJump: PrepJump(c, def, chara, b); break;
@@ -110,9 +111,9 @@ cFlowCmd InstallCommand(cEdCommand& def, int index, cFlowActor& chara, int b) {
   cFlowCmd c;
   c.nIndex = index;
   const int clone = chara.Clone();
-  c.nBudget = SaturateToInt(PerClone(def.nTime, def.nTimeStep, clone) * b * 6);
+  c.nBudget = TenthsToSubSteps(PerCopy(def.nTime, def.nTimeStep, clone), b);
   if (const cEdMove* move = def.pMove.get()) {
-    c.dSpeed = static_cast<double>(PerClone(move->nSpeed, move->nSpeedStep, clone)) * 0.1 / b;
+    c.dSpeed = static_cast<double>(PerCopy(move->nSpeed, move->nSpeedStep, clone)) * 0.1 / b;
     if (move->bInertia != 0) c.dSpeedMax = move->nMaxSpeed * 0.1 / b;
     c.cMoveDir = static_cast<std::int8_t>(move->nDirection);
   }

@@ -19,7 +19,7 @@ class cFlowActor;
 // A lead-in animation: started when the flow has run `nStart` steps, so that it reaches its
 // hold frame as its command starts.
 struct FlowLeadIn {
-  std::int32_t nStart = 0;
+  std::int64_t nStart = 0;
   std::int16_t nAnime = 0;   // an Anime.dat motion
   std::int16_t nOffset = 0;  // frames skipped at its start
   std::int16_t nLength = 0;  // frames played
@@ -42,14 +42,16 @@ struct cFlowCmd {
 
   std::int32_t nIndex = 0;  // its command's place in the flow's definition
   std::int32_t bDone = 0;
-  std::int32_t nBudget = 0;  // sub-steps it runs for
-  std::int32_t nLeft = 0;    // sub-steps still to run; 0 outside a run
+  // Sub-steps, angles and slowness are counted in 64 bits: a per-clone time or angle of a
+  // clone far down the line, times 6 b or b, passes 32 bits, and each holds its exact value.
+  std::int64_t nBudget = 0;  // sub-steps it runs for
+  std::int64_t nLeft = 0;    // sub-steps still to run; 0 outside a run
   std::int8_t cMoveDir = 0;
   std::int32_t nTargetX = 0, nTargetY = 0;
   double dSpeed = 0;  // dots per sub-step
   std::int32_t nAngle = 0;
-  std::int32_t nParam = 0;  // circle radius in dots x b, or homing slowness x b
-  std::int32_t nAngleFrom = 0, nAngleTo = 0;
+  std::int64_t nParam = 0;  // circle radius in dots x b, or homing slowness x b
+  std::int64_t nAngleFrom = 0, nAngleTo = 0;
   std::list<FlowTrailPoint> lTrail;
   double dVX = 0, dVY = 0;
   std::uint32_t nFacing = 0;  // 0 none, 1 left, 2 right
@@ -84,7 +86,7 @@ struct cFlow {
   std::int32_t bHalted = 0;
   std::int32_t bDeletePending = 0;
   std::int32_t nCurrent = 0;    // the first command that still holds the flow
-  std::int32_t nFramesRun = 0;  // steps since the start that did not end it
+  std::int64_t nFramesRun = 0;  // steps since the start that did not end it
   std::int32_t nFirstKey = 0;
   std::int32_t bTriggeredThisFrame = 0;
   std::int32_t bStartedThisFrame = 0;

@@ -44,7 +44,7 @@ void ScheduleLeadIns(cFlow& flow, const cEdFlow& def, int b) {
       leadIn.nHold = static_cast<std::int16_t>(command.nTime * 6);
       leadIn.bExtend = command.nKind == kCmdSword || command.nKind == kCmdJump ? 0 : 1;
       if (least <= before - total) {
-        leadIn.nStart = SaturateToInt(before - total);
+        leadIn.nStart = before - total;
         leadIn.nLength = static_cast<std::int16_t>(len);
       } else {
         const std::int64_t offset = std::min<std::int64_t>((total - before) / b, len);

@@ -9,6 +9,7 @@
 #include "core/world_math.h"
 #include "data/ed_command.h"
 #include "data/ed_move.h"
+#include "data/hit_level.h"
 #include "data/system_data.h"
 #include "flow/command_workers.h"
 #include "flow/flow_actor_seam.h"
@@ -59,7 +60,7 @@ bool BeginAim(cFlowActor& chara, cFlowCmd& command, const cEdMove& move, bool wi
 
 }  // namespace
 
-int TenthOfSecond(const cFlowActor& chara) { return 6 * chara.SubSteps(); }
+int TenthOfSecond(const cFlowActor& chara) { return static_cast<int>(TenthsToSubSteps(1, chara.SubSteps())); }
 
 void CountUp(cFlowCmd& command) {
   if (command.nCounter < INT32_MAX) ++command.nCounter;

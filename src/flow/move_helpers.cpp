@@ -9,6 +9,7 @@
 #include "core/world_math.h"
 #include "data/command_tables.h"
 #include "data/ed_move.h"
+#include "data/per_copy.h"
 #include "flow/flow_actor_seam.h"
 #include "flow/flow_cursor.h"
 #include "flow/flow_world_seam.h"
@@ -92,7 +93,7 @@ int ResolveMoveDir(cFlowActor& chara, int mode, bool keyNow, bool flying) {
 }
 
 void SetMoveAngle(cFlowActor& chara, cFlowCmd& command, const cEdMove& move) {
-  std::int64_t angle = static_cast<std::int64_t>(move.nAngleStep) * chara.Clone() + move.nAngle;
+  std::int64_t angle = PerCopy(move.nAngle, move.nAngleStep, chara.Clone());
   if (move.bMirrorAngle != 0 && chara.PlacedFacing() == 1) angle = 360 - angle;
   command.nAngle = WrapBelow360(angle);
 }
@@ -182,7 +183,7 @@ MoveVelocity VelocityToward(cFlowActor& chara, cFlowCmd& command, const cEdMove&
   }
   Request(v, chara, v.vx < -kStill ? kFaceLeft : v.vx > kStill ? kFaceRight : kFaceAsIs);
   if (move.bTimeToTarget != 0 && speed != 0) {
-    command.nLeft = TruncToInt(length / std::fabs(speed));
+    command.nLeft = TruncToInt64(length / std::fabs(speed));
     if (move.bStopAtTarget != 0 && command.nLeft <= 0) {
       if (enabled[0] && !locked[0]) {
         v.vx = 0;

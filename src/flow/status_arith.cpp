@@ -9,6 +9,17 @@
 
 namespace {
 
+// A percentage of a value at a field's width, held to that width: a large percentage then
+// lands on the status's high bound (as an overflowing product does) instead of a value cut to
+// the width's low bits that may fall anywhere in the range. The percent operation and the
+// percent byte both take it, so the same numbers give the same status whichever asks.
+template <typename T>
+std::int32_t PercentAtWidth(std::int32_t value, std::int32_t percent) {
+  constexpr std::int64_t kMin = std::numeric_limits<T>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<T>::max();
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(PercentOf(static_cast<T>(value), static_cast<T>(percent)), kMin, kMax));
+}
+
 template <typename T>
 void ApplyStatusOp(T& field, std::int32_t operand, int op, std::int32_t low, std::int32_t high) {
   constexpr std::int64_t kMin = std::numeric_limits<T>::min();
@@ -39,13 +50,7 @@ void ApplyStatusOp(T& field, std::int32_t operand, int op, std::int32_t low, std
     case 5:
       if (a != 0) field = static_cast<T>(v % a);
       break;
-    case 6:
-      // A percentage past the field's width is held to the width, as PercentOf holds one past
-      // 32 bits, rather than stored as its low bits: a large percentage then lands on the
-      // status's high bound (as an overflowing product does above) instead of a wrapped value
-      // that may fall anywhere in the range.
-      field = static_cast<T>(std::clamp<std::int64_t>(PercentOf(static_cast<int>(v), static_cast<int>(a)), kMin, kMax));
-      break;
+    case 6: field = static_cast<T>(PercentAtWidth<T>(field, static_cast<std::int32_t>(a))); break;
     default: break;
   }
   if (field < low) field = static_cast<T>(std::clamp<std::int64_t>(low, kMin, kMax));
@@ -77,8 +82,8 @@ void ApplyStatusOp8(std::int8_t& field, std::int32_t a, int op, std::int32_t low
 
 bool CompareByOp16(std::int32_t a, std::int32_t b, int op) { return CompareByOp(Cut16(a), Cut16(b), op); }
 bool CompareByOp8(std::int32_t a, std::int32_t b, int op) { return CompareByOp(Cut8(a), Cut8(b), op); }
-std::int32_t PercentOf16(std::int32_t a, std::int32_t b) { return Cut16(PercentOf(Cut16(a), Cut16(b))); }
-std::int32_t PercentOf8(std::int32_t a, std::int32_t b) { return Cut8(PercentOf(Cut8(a), Cut8(b))); }
+std::int32_t PercentOf16(std::int32_t a, std::int32_t b) { return PercentAtWidth<std::int16_t>(a, b); }
+std::int32_t PercentOf8(std::int32_t a, std::int32_t b) { return PercentAtWidth<std::int8_t>(a, b); }
 
 bool CompareStatus32(std::int32_t value, std::int32_t maximum, const cEdCondition& condition, std::int32_t low,
                      std::int32_t high) {

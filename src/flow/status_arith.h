@@ -15,7 +15,8 @@ void ApplyStatusOp8(std::int8_t& field, std::int32_t a, int op, std::int32_t low
 // The comparison codes of CompareByOp on values cut to 16 and 8 bits.
 bool CompareByOp16(std::int32_t a, std::int32_t b, int op);
 bool CompareByOp8(std::int32_t a, std::int32_t b, int op);
-// a x b / 100 rounded half away from zero, on values cut to the width.
+// a x b / 100 rounded half away from zero, on values cut to the width, the result held to the
+// width (as the percent operation holds it).
 std::int32_t PercentOf16(std::int32_t a, std::int32_t b);
 std::int32_t PercentOf8(std::int32_t a, std::int32_t b);
 

@@ -5,6 +5,7 @@
 #include "core/trunc_to_int.h"
 #include "data/ed_command.h"
 #include "data/ed_move.h"
+#include "data/per_copy.h"
 #include "data/system_data.h"
 #include "flow/command_workers.h"
 #include "flow/flow_actor_seam.h"
@@ -31,7 +32,7 @@ int CmdWarp(cFlowActor& chara, cEdCommand& def) {
   warp.mode = static_cast<std::int8_t>(move.nSpecMode);
   // In 64 bits, held to 32: a clone far down the line steps past what the dots can hold, and a
   // wrapped distance would warp the other way.
-  const std::int64_t halfBlocks = std::int64_t{move.nDistanceStep} * chara.Clone() + move.nDistance;
+  const std::int64_t halfBlocks = PerCopy(move.nDistance, move.nDistanceStep, chara.Clone());
   const std::int32_t d = SaturateToInt(halfBlocks * 16);
   warp.straight = d;
   warp.diagonal = d * kInverseRootTwo;

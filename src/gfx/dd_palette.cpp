@@ -88,6 +88,15 @@ void SetBackBufferKeys16(BYTE cbRed, BYTE cbGreen, BYTE cbBlue) {
   lpDTCon->wBackKey16 = static_cast<WORD>(platform::PackArgbNearest(lpDTCon->dwBackKey, lpDTCon->BackBufferFormat));
 }
 
+// An entry as a 16-bit DirectDraw pixel. Its bytes already hold each channel at the screen's
+// own precision (the hi-colour palette loader writes them so), so each is masked and shifted
+// into place, not scaled as a 0..255 component would be.
+DWORD MaskedEntry16(const DDPixelLayout& f, const PALETTEENTRY& e) {
+  return (e.peRed & static_cast<DWORD>(f.nRedMax)) << f.nRedShift |
+         (e.peGreen & static_cast<DWORD>(f.nGreenMax)) << f.nGreenShift |
+         (e.peBlue & static_cast<DWORD>(f.nBlueMax)) << f.nBlueShift;
+}
+
 }  // namespace
 
 bool DDLoadPaletteFromFile(PALETTEENTRY* lpPalette, const char* szFileName) {
@@ -199,10 +208,7 @@ DWORD PalNumToRGB(DWORD dwPalNum) {
   const DDPixelLayout& f = DDPixelFormat;
   switch (DDBpp) {
     case 8: return dwPalNum;
-    case 16:
-      return (r & static_cast<DWORD>(f.nRedMax)) << f.nRedShift |
-             (g & static_cast<DWORD>(f.nGreenMax)) << f.nGreenShift |
-             (b & static_cast<DWORD>(f.nBlueMax)) << f.nBlueShift;
+    case 16: return MaskedEntry16(f, e);
     case 24:
     case 32: return r << 16 | g << 8 | b;
     default: return 0;
@@ -214,10 +220,7 @@ WORD DDPalToRGB16(const PALETTEENTRY* lpEntry) {
     ErrLog("DDPalToRGB16はDirect3Dでは未対応");
     return 0;
   }
-  const DDPixelLayout& f = DDPixelFormat;
-  return static_cast<WORD>((lpEntry->peRed & f.nRedMax) << f.nRedShift |
-                           (lpEntry->peGreen & f.nGreenMax) << f.nGreenShift |
-                           (lpEntry->peBlue & f.nBlueMax) << f.nBlueShift);
+  return static_cast<WORD>(MaskedEntry16(DDPixelFormat, *lpEntry));
 }
 
 int DDSetPalette_UnPal(PALETTEENTRY* lpPalette, DDSURFACEDATA* lpSD) {

@@ -36,7 +36,6 @@ constexpr int kLabelX = 64;
 constexpr int kValueX = 208;
 constexpr int kCursorX = 48;
 constexpr int kArrowX = 192;
-constexpr int kOptionsTitleEntry = 5;
 
 enum : int { kStateFadeIn, kStateMain, kStateExit };
 enum : int { kSubStart, kSubChoose, kSubEdit };
@@ -104,7 +103,7 @@ void cSceneOption::DrawImage() {
   if (m_Images.empty()) return;
   DDSURFACEDATA* image = &m_Images.back();
   m_Drawn.Begin(image);
-  DrawMenuPage(image, Text(SystemData.TitleMenu, kOptionsTitleEntry));
+  DrawMenuPage(image, Text(SystemData.TitleMenu, kTitleOptions));
   for (std::size_t r = 0; r < m_Rows.size(); ++r) {
     const int y = kTop + kRowHeight * static_cast<int>(r);
     GameFonts[1].Draw(image, kLabelX, y, Text(SystemData.OptionMenu, m_Rows[r]).c_str(), 0);

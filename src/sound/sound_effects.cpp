@@ -87,6 +87,8 @@ bool DS_LoadSound(SoundSlot* slot, const char* file, std::int32_t count, std::in
     ErrLogf("%s読み込み失敗！", file);
     return false;
   }
+  // A duplicate count below 1 loads the one buffer that holds the samples: the slot's array
+  // must have room for it, and a sound named in the table is meant to be heard.
   if (count < 1) count = 1;
   slot->buffers.assign(static_cast<std::size_t>(count), nullptr);
   if (!DS_CreateBufferFromWave(&slot->buffers[0], file)) return false;

@@ -97,9 +97,6 @@ void Plain(DDSURFACEDATA* target, int x, int y, const CharaPictureSource& s) {
   DDBlt(target, x, y, s.w, s.h, s.surface, s.sx, s.sy, kKeyed);
 }
 
-// The picture's middle along one axis, which the turning, circle and lens kinds work about.
-int PictureMiddle(int start, int size) { return start + size / 2; }
-
 // DirectDraw's rotation of a scaled picture: the cell at its multiplier's size is turned into
 // a cleared square that holds every angle, and the square is stretched onto one √2 times the
 // drawn width, centred on the character.
@@ -111,8 +108,8 @@ void RotateThroughSquare(DDSURFACEDATA* target, const cCharaBase& c, const Chara
   DDFillRect(work, 0, 0, side, side, 0);
   DDBltRotate(work, side / 2, side / 2, base, base, base / 2, base / 2, angle, s.sheet, s.cellX, s.cellY, 0);
   const int drawn = TruncToInt(kRoot2 * s.w);
-  const int left = PictureMiddle(c.Rect.left, s.w) - drawn / 2;
-  const int top = PictureMiddle(c.Rect.top, s.h) - drawn / 2;
+  const int left = SpanCentre(c.Rect.left, s.w) - drawn / 2;
+  const int top = SpanCentre(c.Rect.top, s.h) - drawn / 2;
   DDBltStretch(target, left, top, drawn, drawn, work, 0, 0, side, side, kKeyed);
 }
 
@@ -196,8 +193,8 @@ bool RunCharaEffect(cCharaBase& c, DDSURFACEDATA* target, const CharaPictureSour
   const int T = c.Rect.top;
   const int pw = s.w;
   const int ph = s.h;
-  const auto midX = [&] { return PictureMiddle(L, pw); };
-  const auto midY = [&] { return PictureMiddle(T, ph); };
+  const auto midX = [&] { return SpanCentre(L, pw); };
+  const auto midY = [&] { return SpanCentre(T, ph); };
   draw = draw && target != nullptr && s.surface != nullptr;
   if (kind == 0) {
     if (draw) Plain(target, L, T, s);

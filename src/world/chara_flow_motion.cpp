@@ -93,7 +93,8 @@ void cCharaBase::StepJump(cFlowCmd& command, const cEdCommand& def) {
   // Through the checked list: a jump command short of its five parameters is reported.
   for (int i = 0; i < 5; ++i) s.nParam[i] = def.params[i];
   s.nKind = s.nParam[0];
-  s.nApexSteps = command.nBudget;
+  // A jump's budget is its 16-bit apex time in sub-steps, well inside 32 bits.
+  s.nApexSteps = static_cast<std::int32_t>(command.nBudget);
   s.bStarted = command.bStarted;
   s.nRunCount = command.nCounter;
   s.dJumpSpeed = command.dSpeed;

@@ -196,13 +196,13 @@ bool cMessageObj::Place(int& x, int& y) {
     const ObjRect& r = owner->Rect;
     const std::int64_t ox = TruncToInt(owner->x) - sx;
     const std::int64_t oy = TruncToInt(owner->y) - sy;
-    px = ox + r.width / 2 - nWidth / 2 - r.offX + nOffsetX;
+    px = SpanCentre(ox, r.width) - nWidth / 2 - r.offX + nOffsetX;
     if (mode == 1 || mode == 4) {
       py = oy - r.offY - nHeight + nOffsetY;
     } else if (mode == 2 || mode == 5) {
       py = oy + r.height - r.offY + 1 + nOffsetY;
     } else {
-      py = oy + r.height / 2 - nHeight / 2 - r.offY + nOffsetY;
+      py = SpanCentre(oy, r.height) - nHeight / 2 - r.offY + nOffsetY;
     }
   } else if (mode == 7) {
     px = nOffsetX + std::int64_t{nCellX} * 32;

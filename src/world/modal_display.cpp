@@ -127,8 +127,11 @@ unsigned RankingDisplayProc(void* argument) {
     input.ApplyKeyRepeat();
     if ((input.m_wButton & 1) != 0) {
       WorldSound().PlaySE(kSoundDecide);
-      // The press that closes the ranking is held back from the play frame after it, as after
-      // every other display: else the still-held button acts again on the clear display.
+      // The clear display this returns to never reads the scene's latch: there the held button
+      // is already dropped by the input's own press filter, which this loop left latched. The
+      // latch is read by the play frames, and a free stage's clear plays the stage again in this
+      // same scene, which keeps it: the press that closed the ranking then counts in the new
+      // attempt only once every button has been let go, as after the other displays.
       scene.bButtonLatch = 1;
       return 1;
     }

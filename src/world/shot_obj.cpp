@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/database.h"
+#include "data/per_copy.h"
 #include "data/system_data.h"
 #include "world/approach_solver.h"
 #include "world/chara_search.h"
@@ -123,7 +124,7 @@ void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdSh
   dBaseVy = spawn.vy / b;
   if (Rec.bAccelerate != 0) {
     bAccelerating = 1;
-    dAccel = (Rec.nAccel + Rec.nAccelStep * spawn.volley) * 0.1 / b;
+    dAccel = static_cast<double>(PerCopy(Rec.nAccel, Rec.nAccelStep, spawn.volley)) * 0.1 / b;
     AimAcceleration(spawn.vx, spawn.vy);
   } else {
     StopAccelerating();
@@ -269,7 +270,7 @@ void cShotObj::RunTrajectory() {
   // as kind 0 does.
   if (kind <= 0 || kind > 9) return;
   const double b = Scene().Units.dSubSteps;
-  if (nStepCount == 0) dTrajSpeed = (Rec.nSpeed + Rec.nSpeedStep * nGroupIndex) * 0.1 / b;
+  if (nStepCount == 0) dTrajSpeed = static_cast<double>(PerCopy(Rec.nSpeed, Rec.nSpeedStep, nGroupIndex)) * 0.1 / b;
   const std::int16_t* q = Rec.nTrajParam;
   if (kind <= 3) {
     nChangeTime = q[0] != 0 ? Distance(q[0]) : 0;

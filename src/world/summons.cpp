@@ -2,6 +2,7 @@
 #include "core/trunc_to_int.h"
 #include "data/ed_shot.h"
 #include "data/common_palette.h"
+#include "data/hit_level.h"
 #include "data/system_data.h"
 #include "world/scene_play.h"
 
@@ -82,7 +83,8 @@ namespace {
 // A summon record's lifetime in sub-steps, or none when its switch is off.
 std::int32_t SummonLifetime(const cEdShot& record, int subSteps) {
   if (record.bLifeLimited == 0) return kLifetimeUnlimited;
-  return static_cast<std::int32_t>(record.nLife) * subSteps * 6;
+  // A 16-bit time of at most 100 sub-steps a frame fits in 32 bits.
+  return static_cast<std::int32_t>(TenthsToSubSteps(record.nLife, subSteps));
 }
 
 }  // namespace

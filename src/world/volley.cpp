@@ -10,6 +10,7 @@
 #include "data/command_tables.h"
 #include "data/common_palette.h"
 #include "data/ed_shot.h"
+#include "data/per_copy.h"
 #include "data/shot_param_tables.h"
 #include "data/system_data.h"
 #include "world/approach_solver.h"
@@ -513,7 +514,7 @@ int AimAngle(double x, double y, cCharaBase& shooter, const cEdShot& record, Sho
   in.fy = y - s.ScrollY.dPos;
   in.tx = tcx;
   in.ty = tcy;
-  in.v = (record.nSpeed + record.nSpeedStep * spawn.volley) * 0.1 / b;
+  in.v = static_cast<double>(PerCopy(record.nSpeed, record.nSpeedStep, spawn.volley)) * 0.1 / b;
   in.hasTarget = true;
   in.moverFollows = false;
   in.targetFollows = true;
@@ -551,7 +552,7 @@ void FireShots(cCharaBase& shooter, const VolleyCommand& command, const cEdShot&
     spawn.offY = TruncToInt(record.VolleyOffsetY(i, shooter.nFacing));
     RunFormation(shooter, command, record, spawn);
     v += record.nSpeedStep * 0.1;
-    angle = MirroredAngle(record.nAngle + record.nAngleStep * (i + 1), record, shooter);
+    angle = MirroredAngle(SaturateToInt(PerCopy(record.nAngle, record.nAngleStep, i + 1)), record, shooter);
     range += record.nRangeStep;
     life += record.nLifeStep;
   }

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bound_rows.h"
+#include "core/record_reader.h"
+#include "core/report_log.h"
 #include "data/definition_parts.h"
 #include "data/ed_background.h"
 #include "data/ed_block.h"
@@ -22,6 +26,7 @@
 #include "data/stage_data.h"
 #include "data/stage_param.h"
 #include "data_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -152,6 +157,51 @@ TEST_F(BoundTablesTest, CommandParametersThatArePlacesSizesOrTimesAreHeld) {
       EXPECT_EQ(read.params[row.index], expected) << "stored " << stored;
     }
   }
+}
+
+// A parameter held says so in the report log, as every other held value does: once for each
+// file and parameter, the same index of another kind being another parameter.
+TEST_F(BoundTablesTest, AParameterHeldSaysSoOnceForEachFileAndParameter) {
+  const std::span<const ParamBound> rows = cEdCommand::ParamBounds();
+  const auto sameIndexOtherKind = std::find_if(rows.begin() + 1, rows.end(), [&](const ParamBound& row) {
+    return row.index == rows[0].index && row.charaKind != rows[0].charaKind;
+  });
+  ASSERT_NE(sameIndexOtherKind, rows.end());
+  const ParamBound& first = rows[0];
+  const ParamBound& second = *sameIndexOtherKind;
+  const auto bytesOf = [this](const ParamBound& row) {
+    cEdCommand command;
+    command.nKind = static_cast<std::uint8_t>(row.charaKind);
+    command.Validate(Context());
+    command.params[row.index] = row.high + 1;
+    RecordWriter out;
+    command.cData::Write(out);
+    WriteCommandTrailer(command, out);
+    return out.Bytes();
+  };
+  const auto readFrom = [](const std::string& name, const std::string& bytes) {
+    RecordReader in(bytes, name);
+    in.SetVersion(kRecordVersion);
+    in.SetContext(&ProjectDataContext());
+    cEdCommand read;
+    EXPECT_TRUE(read.Read(in));
+  };
+  testsupport::TempFolder folder;
+  const std::filesystem::path log = folder.path() / "Report_Game.txt";
+  ASSERT_TRUE(LogInit(log.string()));
+  const std::string a = "data\\stg4\\a.stg4_750";
+  const std::string b = "data\\stg4\\b.stg4_750";
+  readFrom(a, bytesOf(first));
+  readFrom(a, bytesOf(first));
+  readFrom(a, bytesOf(second));
+  readFrom(b, bytesOf(first));
+  const std::string text = testsupport::ReadFileBytes(log);
+  LogInit("");
+  const auto line = [](const std::string& file, const ParamBound& row) {
+    return file + ": cEdCommand.params[" + std::to_string(row.index) + "] (kind " + std::to_string(row.charaKind) + ") " +
+           std::to_string(row.high + 1) + " is held to " + std::to_string(row.high) + ": " + row.why + "\n";
+  };
+  EXPECT_EQ(text, line(a, first) + line(a, second) + line(b, first));
 }
 
 TEST_F(BoundTablesTest, StageRecordAndItsSubRecordsHoldEveryField) {

@@ -84,6 +84,19 @@ cEdCommand Move(int kind, int mode, int speed, int distance, int unit = 0) {
   return c;
 }
 
+// An animation of 2 + 3 tenths before its held frame: 30 frames of lead-in.
+cEdAnime HeldAfterFiveTenths() {
+  cEdAnime anime;
+  anime.Frames.clear();
+  for (const auto& [tenths, hold] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{4, 1}}) {
+    cEdAnimeFrame frame;
+    frame.nDuration = tenths;
+    frame.bHold = hold;
+    anime.Frames.push_back(frame);
+  }
+  return anime;
+}
+
 class InstallTest : public testing::Test {
  protected:
   ~InstallTest() override {
@@ -146,12 +159,12 @@ TEST_F(InstallTest, MovementModesSolveTheBudgetOrTheSpeedFromTheDistance) {
     EXPECT_EQ(installed.nBudget, c.budget) << c.name;
     EXPECT_DOUBLE_EQ(installed.dSpeed, c.speed) << c.name;
   }
-  // A clone far down the line goes farther than 32 bits of dots reach: the longest time, never
-  // a wrapped one.
+  // A clone far down the line goes farther than 32 bits of dots reach: its exact time, never a
+  // wrapped or a held one.
   cEdCommand far = Move(kCmdMoveStraight, 2, 20, 32767);
   far.pMove->nDistanceStep = 32767;
   actor.clone = 100000;
-  EXPECT_EQ(Installed(far, 2).nBudget, INT32_MAX);
+  EXPECT_EQ(Installed(far, 2).nBudget, std::int64_t{32767} * 100001 * 16);
   actor.clone = 0;
 }
 
@@ -198,13 +211,13 @@ TEST_F(InstallTest, CirclesClampTheirRadiusAndMirrorForACharacterPlacedFacingRig
   circle.pMove->nTimingMode = 1;
   circle.pMove->nSpeed = 30;
   EXPECT_EQ(Installed(circle, 2).nBudget, 60);  // 180 / 1.5 / 2
-  // A sweep far longer than the speed covers in 32 bits of sub-steps holds at the longest time,
+  // A sweep far longer than the speed covers in 32 bits of sub-steps takes its exact time,
   // whichever way the speed turns.
   for (const int speed : {1, -1}) {
     cEdCommand wide = Move(kCmdMoveCircle, 1, speed, 32767);
     wide.pMove->nDistanceStep = 32767;
     actor.clone = 40000;
-    EXPECT_EQ(Installed(wide, 1).nBudget, INT32_MAX) << speed;
+    EXPECT_EQ(Installed(wide, 1).nBudget, 13107127670) << speed;  // 1310712767 degrees at 0.1 a sub-step
   }
   actor.clone = 0;
   cEdCommand homing = Move(kCmdMoveHoming, 0, 10, 0);
@@ -212,6 +225,37 @@ TEST_F(InstallTest, CirclesClampTheirRadiusAndMirrorForACharacterPlacedFacingRig
   homing.pMove->nRadiusStep = 1;
   actor.clone = 2;
   EXPECT_EQ(Installed(homing, 2).nParam, 5 * 2);
+}
+
+// The 16-bit fields of a clone far down the line, at the most sub-steps a frame, give times,
+// angles and slowness past 32 bits: each is kept exact, as are the lead-ins timed by them.
+TEST_F(InstallTest, PerCloneValuesPastThirtyTwoBitsKeepTheirExactValue) {
+  constexpr int b = 100;
+  constexpr std::int64_t kFarClone = 32767;
+  actor.clone = static_cast<int>(kFarClone);
+  constexpr std::int64_t kTop = kFarClone * kFarClone + kFarClone;  // 32767 per clone on 32767
+  cEdCommand wait = Command(kCmdWait, 32767);
+  wait.nTimeStep = 32767;
+  EXPECT_EQ(Installed(wait, b).nBudget, kTop * b * 6);
+  cEdCommand circle = Move(kCmdMoveCircle, 0, 10, -32768);
+  circle.pMove->nAngle = 32767;
+  circle.pMove->nAngleStep = 32767;
+  circle.pMove->nDistanceStep = -32768;
+  const cFlowCmd& turned = Installed(circle, b);
+  EXPECT_EQ(turned.nAngleFrom, kTop * b);
+  EXPECT_EQ(turned.nAngleTo, -(kFarClone + 1) * (kFarClone + 1) * b);
+  cEdCommand homing = Move(kCmdMoveHoming, 0, 10, 0);
+  homing.pMove->nRadius = 32767;
+  homing.pMove->nRadiusStep = 32767;
+  EXPECT_EQ(Installed(homing, b).nParam, kTop * b);
+  // A lead-in after that long wait.
+  Database.Animes = {cEdAnime{}, HeldAfterFiveTenths()};
+  actor.defs = {FlowOf(1, {wait, Command(kCmdWait, 2, false, 1)})};
+  InstallFlows(actor, actor.defs, 0, 0);
+  const cVector<FlowLeadIn>& leadIns = actor.FlowState().Flows[0].vLeadIns;
+  ASSERT_EQ(leadIns.size(), 1u);
+  EXPECT_EQ(leadIns[0].nStart, kTop * b * 6 - 30 * b);
+  actor.clone = 0;
 }
 
 TEST_F(InstallTest, AJumpTakesItsSpeedAndTimeFromItsHeight) {
@@ -227,16 +271,7 @@ TEST_F(InstallTest, AJumpTakesItsSpeedAndTimeFromItsHeight) {
 }
 
 TEST_F(InstallTest, LeadInsReachTheirHoldFrameAsTheirCommandStarts) {
-  // An animation of 2 + 3 tenths before its held frame: 30 frames.
-  cEdAnime anime;
-  anime.Frames.clear();
-  for (const auto& [tenths, hold] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{4, 1}}) {
-    cEdAnimeFrame frame;
-    frame.nDuration = tenths;
-    frame.bHold = hold;
-    anime.Frames.push_back(frame);
-  }
-  Database.Animes = {cEdAnime{}, anime};
+  Database.Animes = {cEdAnime{}, HeldAfterFiveTenths()};
   struct Case {
     const char* name;
     std::vector<cEdCommand> commands;

@@ -68,6 +68,8 @@ TEST(StatusArithTest, ComparisonsCutToTheirWidthAndTakePercentagesOfTheMaximum) 
   EXPECT_TRUE(CompareByOp16(-1, 65535, 0));
   EXPECT_EQ(PercentOf8(100, 200), -56);  // 200 is -56 at 8 bits
   EXPECT_EQ(PercentOf16(300, 50), 150);
+  EXPECT_EQ(PercentOf16(200, 16400), 32767);  // held to the width, as the percent operation holds it
+  EXPECT_EQ(PercentOf8(-100, 127), -127);
   cEdCondition c;
   c.nOp = 2;  // >=
   c.nValue = 50;

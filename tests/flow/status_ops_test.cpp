@@ -82,6 +82,13 @@ TEST(StatusOpsTest, TheOperationChangesWhatItNamesWithinItsRange) {
        Op{.status = kStatusSight, .constant = 30, .percent = 1}, [&](auto& t) { return num(t.self.sight); }, "30"},
       {"it scales Z at its width", [](auto& t) { t.self.z = 6; }, Op{.status = kStatusZ, .constant = 50, .percent = 1},
        [&](auto& t) { return num(t.self.z); }, "3"},
+      // 16400 % of 200 is 32800, past 16 bits: held to the width, then to the range's top,
+      // whether the operation or the percent byte takes the percentage.
+      {"a percentage past the width by the percent operation", [](auto& t) { t.self.stopEase = 200; },
+       Op{.status = kStatusStopEase, .operation = 6, .constant = 16400}, [&](auto& t) { return num(t.self.stopEase); }, "200"},
+      {"the same percentage by the percent byte", [](auto& t) { t.self.stopEase = 200; },
+       Op{.status = kStatusStopEase, .operation = 0, .constant = 16400, .percent = 1},
+       [&](auto& t) { return num(t.self.stopEase); }, "200"},
       {"a lower maximum lowers HP", [](auto& t) { t.self.hp = 10; }, Op{.status = kStatusMaxHp, .constant = 6},
        [&](auto& t) { return num(t.self.maxHp) + " " + num(t.self.hp); }, "6 6"},
       {"unlimited lives stay", [](auto& t) { t.world.lives = 999999; }, Op{.subject = 2, .status = 4, .operation = 1, .constant = 1},

@@ -66,6 +66,19 @@ TEST_F(SoundEffectsTest, ASlotOfThreeBuffersPlaysThemInTurn) {
   EXPECT_TRUE(slot.buffers.empty());
 }
 
+TEST_F(SoundEffectsTest, ADuplicateCountBelowOneLoadsTheOneBuffer) {
+  for (const int count : {0, -4}) {
+    SoundSlot slot;
+    ASSERT_TRUE(DS_LoadSound(&slot, "wave\\a.wav", count, 0)) << count;
+    EXPECT_EQ(slot.count, 1) << count;
+    ASSERT_EQ(slot.buffers.size(), 1u) << count;
+    DS_Play(&slot, 0);
+    EXPECT_EQ(slot.next, 0) << count;
+    EXPECT_NEAR(Render(128)[2 * 100], 0.5f, 1e-5) << count;
+    DS_ReleaseSound(&slot);
+  }
+}
+
 TEST_F(SoundEffectsTest, VolumeIsClampedAndRelativeChangesAdd) {
   SoundSlot slot;
   ASSERT_TRUE(DS_LoadSound(&slot, "wave\\a.wav", 1, -300));
