@@ -201,16 +201,20 @@ TEST_P(SoundDeviceFailureTest, LeavesTheStartGoingWithOneLineAndNothingOnTheTerm
       testsupport::Eventually([&] { return ReportLog().find("sound device null") != std::string::npos; }, kLimitMs);
   ASSERT_TRUE(fellBack) << ReportLog();
   program.RequestTermination();
-  EXPECT_EQ(program.WaitForExit(kLimitMs), 0);
+  const std::optional<int> exitCode = program.WaitForExit(kLimitMs);
   const std::string log = ReportLog();
-  const std::size_t line = log.find("sound device could not open (");
-  ASSERT_NE(line, std::string::npos) << log;
-  EXPECT_EQ(log.find("sound device could not open", line + 1), std::string::npos);
   // The terminal gets the boxes' texts (the first start asks to copy the default data), and no
   // line of the sound library's own.
   const std::string terminal = ReadFileBytes(game_.path() / "stderr.txt");
-  EXPECT_EQ(terminal.find("ALSA"), std::string::npos) << terminal;
-  EXPECT_EQ(terminal.find("snd_"), std::string::npos) << terminal;
+  // Every check shows the whole report log and terminal: a failure seen once under load must
+  // say by itself what the program did.
+  const std::string seen = "report log:\n" + log + "\nterminal:\n" + terminal;
+  EXPECT_EQ(exitCode, 0) << seen;
+  const std::size_t line = log.find("sound device could not open (");
+  ASSERT_NE(line, std::string::npos) << seen;
+  EXPECT_EQ(log.find("sound device could not open", line + 1), std::string::npos) << seen;
+  EXPECT_EQ(terminal.find("ALSA"), std::string::npos) << seen;
+  EXPECT_EQ(terminal.find("snd_"), std::string::npos) << seen;
 }
 
 INSTANTIATE_TEST_SUITE_P(
