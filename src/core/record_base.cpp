@@ -63,7 +63,7 @@ bool cData::ReadField(RecordReader& in, std::int32_t index) {
 bool cData::Read(RecordReader& in) {
   RegisterFields(in.Version());
   std::int32_t fields = 0;
-  if (!in.ReadCount(fields, 0)) return false;
+  if (!in.ReadEntryCount(fields, 0)) return false;
   if (in.ExactCounts() && fields != static_cast<std::int32_t>(m_Fields.size())) {
     return in.Fail(Format("%d fields where its version has %d", fields, static_cast<int>(m_Fields.size())));
   }
@@ -79,7 +79,7 @@ bool cData::Read(RecordReader& in) {
 
 bool cData::ReadStrings(RecordReader& in) {
   std::int32_t strings = 0;
-  if (!in.ReadCount(strings, 4)) return false;
+  if (!in.ReadEntryCount(strings, 4)) return false;
   if (in.ExactCounts() && strings != static_cast<std::int32_t>(m_Strings.size())) {
     return in.Fail(Format("%d strings where its version has %d", strings, static_cast<int>(m_Strings.size())));
   }

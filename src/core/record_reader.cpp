@@ -85,6 +85,17 @@ bool RecordReader::ReadCount(std::int32_t& count, std::size_t minItemBytes) {
   std::int32_t raw = 0;
   if (!ReadI32(raw)) return false;
   if (raw < 0) return Fail("negative count");
+  return TakeCount(raw, minItemBytes, count);
+}
+
+bool RecordReader::ReadEntryCount(std::int32_t& count, std::size_t minItemBytes) {
+  count = 0;
+  std::int32_t raw = 0;
+  if (!ReadI32(raw)) return false;
+  return raw <= 0 || TakeCount(raw, minItemBytes, count);
+}
+
+bool RecordReader::TakeCount(std::int32_t raw, std::size_t minItemBytes, std::int32_t& count) {
   if (minItemBytes > 0 && static_cast<std::size_t>(raw) > Remaining() / minItemBytes) {
     return Fail("count larger than the rest of the file can hold");
   }

@@ -49,6 +49,9 @@ class RecordReader {
   // A u32 count of items that each take at least minItemBytes of the rest of the file; a
   // negative count or one the rest cannot hold fails.
   bool ReadCount(std::int32_t& count, std::size_t minItemBytes);
+  // A record's own count of fields or strings: compared as a signed value, so a negative one
+  // names no entry and the read goes on; one the rest cannot hold fails as above.
+  bool ReadEntryCount(std::int32_t& count, std::size_t minItemBytes);
   // The string form: u32 length + 1, then that many bytes ending in NUL (none when it is 1).
   bool ReadString(std::string& value);
 
@@ -77,6 +80,8 @@ class RecordReader {
 
  private:
   bool Take(std::size_t bytes, const char*& at);
+  // A count of at least 0, accepted when the rest of the file can hold its items.
+  bool TakeCount(std::int32_t raw, std::size_t minItemBytes, std::int32_t& count);
 
   std::string bytes_;
   std::string name_;

@@ -30,5 +30,5 @@ constexpr std::int64_t TenthsToSubSteps(std::int64_t tenths, std::int32_t subSte
 
 // Which of the b sub-steps of a frame test shots against characters: count 0 every one;
 // otherwise count of them spread over the frame, the last sub-step among them when the spread
-// falls short. A negative count flags none.
+// falls short. A negative count is read as 0, as the stage's read gives it.
 cVector<std::int32_t> SubStepSchedule(std::int32_t subSteps, std::int32_t count);

@@ -1,6 +1,7 @@
 #include "world/chara_search.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/strings.h"
 #include "world/chara_base.h"
@@ -9,7 +10,9 @@ namespace {
 
 bool Passes(const cCharaBase& c, const CharaFilter& f) {
   if (c.bDead != 0) return false;
-  if (f.byId && c.Def.nCharaId != f.charaId) return false;
+  // Both sides are signed bytes: the file keeps the ID unsigned, so an ID of 128 and more
+  // meets the search's -128..-1 only read the same way, as the status condition reads it.
+  if (f.byId && static_cast<std::int8_t>(c.Def.nCharaId) != f.charaId) return false;
   if (f.skipSelf && c.nNumber == f.selfNumber) return false;
   if (f.skipInvincible1 && c.Def.nInvincible == 1) return false;
   if (f.skipInvincible2 && c.Def.nInvincible == 2) return false;

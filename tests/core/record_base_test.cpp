@@ -311,6 +311,21 @@ TEST_F(RecordTest, HostileCountsAndLengthsFailWithoutHugeWork) {
   EXPECT_EQ(closeRequests_, 0);
 }
 
+// A record's own count of fields or of strings is compared as a signed value: a negative one
+// names no entry, and the read goes on with the rest of the record.
+TEST_F(RecordTest, ANegativeFieldOrStringCountReadsNoneAndGoesOn) {
+  const ByteBuilder head = ByteBuilder().i32(750);
+  const std::string fieldsNegative = ByteBuilder(head).u32(0xFFFFFFFFu).strings(0).list(0).bytes();
+  const std::string stringsNegative = ByteBuilder(head).fields(0).u32(0x80000000u).list(0).bytes();
+  for (const std::string& bytes : {fieldsNegative, stringsNegative}) {
+    Store("negative.dat", bytes);
+    cTestRecord record;
+    EXPECT_EQ(record.Load("negative.dat"), 1);
+    EXPECT_TRUE(record.items.empty());
+  }
+  EXPECT_EQ(closeRequests_, 0);
+}
+
 TEST_F(RecordTest, DeepNestingIsRefused) {
   // A record holding a list of itself, nested far past any real file.
   struct cNest : cData {

@@ -55,6 +55,24 @@ TEST_F(SearchTest, FiltersAndComparisons) {
   EXPECT_EQ(FindChara(list, f)->nNumber, 3);
 }
 
+// The search names an ID as the flow's signed byte; a definition's ID of 128 and more is the
+// same byte, so ID 200 is found by -56 and 100 by 100.
+TEST_F(SearchTest, AnIdIsMatchedAsASignedByteOnBothSides) {
+  world.Chara(2)->Def.nCharaId = 200;
+  world.Chara(3)->Def.nCharaId = 100;
+  CharaFilter f;
+  f.byId = true;
+  struct Case {
+    int id;
+    int found;
+  };
+  for (const Case& c : {Case{-56, 2}, Case{100, 3}, Case{200, 0}, Case{56, 0}}) {
+    f.charaId = c.id;
+    cCharaBase* found = FindChara(list, f);
+    EXPECT_EQ(found == nullptr ? 0 : found->nNumber, c.found) << "ID " << c.id;
+  }
+}
+
 TEST_F(SearchTest, NearestPrefersOnScreenAndTheEarlierOfEquals) {
   cChara& a = *world.Chara(1);
   cChara& b = *world.Chara(3);
