@@ -587,8 +587,8 @@ TEST_F(ShotsTest, TheErasableCountFollowsTheShotsInTheGroupListsThroughEveryJoin
   cScenePlay& s = world.Scene();
   const auto listed = [&s] {
     std::int64_t n = 0;
-    for (const cList<cShotObj*>& group : s.ShotGroups) {
-      for (const cShotObj* shot : group) n += shot != nullptr && shot->Rec.bErasable != 0 ? 1 : 0;
+    for (const cShotGroupList& group : s.ShotGroups) {
+      for (const cShotObj* shot : group) n += shot != nullptr && shot->Rec->bErasable != 0 ? 1 : 0;
     }
     return n;
   };
