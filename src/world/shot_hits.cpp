@@ -188,7 +188,7 @@ int cScenePlay::CheckShotCharaHits() {
     const bool pierces =
         shot.IsSword() || (blockChara ? shot.Rec->bPierceBlockChara == 1 : shot.Rec->bPierceChara == 1);
     if (pierces) {
-      shot.HitList.push_back(number);
+      shot.HitList.Add(number);
     } else {
       erase = true;
     }

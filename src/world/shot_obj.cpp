@@ -52,12 +52,7 @@ void cShotObj::UpdateBoxY() {
   Box.PlaceY(TruncToInt(y));
 }
 
-bool cShotObj::HasHit(int number) const {
-  for (std::int32_t n : HitList) {
-    if (n == number) return true;
-  }
-  return false;
-}
+bool cShotObj::HasHit(int number) const { return HitList.Holds(number); }
 
 void cShotObj::AimAcceleration(double dirX, double dirY) {
   const double b = Scene().Units.dSubSteps;

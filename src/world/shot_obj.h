@@ -9,6 +9,7 @@
 #include "world/game_obj.h"
 #include "world/hit_box.h"
 #include "world/shared_shot_values.h"
+#include "world/shot_hit_list.h"
 
 class cCharaBase;
 struct DDSURFACEDATA;
@@ -94,7 +95,7 @@ class cShotObj : public cGameObj {
   double dWaveZero = 0;
   double dWaveNy = 0, dWaveNx = 0;
   double dWaveAmplitude = 0;  // the first parameter in pixels, once the wave has started
-  cVector<std::int32_t> HitList;
+  cShotHitList HitList;
   std::int32_t nTarget = -1;
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
   // The record's trajectory (a sword's type), its own: a shot told to stop where its range ends
