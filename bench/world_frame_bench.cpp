@@ -115,7 +115,8 @@ void FirstFiring(benchmark::State& state, cStageData& stage, const cEdShot& rec)
 // cleared again outside the timing). 2: a frame with the shots of one such command on the field.
 // 3: a frame in which the command fires again, as a shot command fires every tenth of a second
 // while its time lasts, the shots of earlier ones still on the field. 4: the firing frame of a
-// fresh scene in a process that has kept no memory from earlier ones.
+// fresh scene in a process that has kept no memory from earlier ones. 5: a frame with the shots
+// of two such commands on the field.
 void FrameWithAFiring(benchmark::State& state, cEdShot rec) {
   cStageData stage;
   BuildDemoStage(stage, BusyDemoSpec());
@@ -129,7 +130,7 @@ void FrameWithAFiring(benchmark::State& state, cEdShot rec) {
     const VolleyCommand command;
     cCharaBase& shooter = scene.CharaList.front();
     const auto clear = [&scene] {
-      for (cList<cShotObj*>& group : scene.ShotGroups) group.clear();
+      for (cShotGroupList& group : scene.ShotGroups) group.clear();
       scene.ShotList.clear();
       scene.nErasableShots = 0;
     };
@@ -138,7 +139,8 @@ void FrameWithAFiring(benchmark::State& state, cEdShot rec) {
       FirstFiring(state, stage, rec);
       return;
     }
-    if (mode == 2) FireShots(shooter, command, rec);
+    if (mode == 2 || mode == 5) FireShots(shooter, command, rec);
+    if (mode == 5) FireShots(shooter, command, rec);
     for (auto _ : state) {
       if (mode == 1 || mode == 3) FireShots(shooter, command, rec);
       scene.StepPlayFrame();
@@ -183,6 +185,7 @@ BENCHMARK(FrameWithAThunderAtTheKitsExtremes)
     ->ArgsProduct({{0, 1, 2}, {0, 2}, {0}})
     ->Args({1, 20, 0})
     ->Args({2, 15, 0})
+    ->Args({5, 16, 0})
     ->Args({1, 2, 1})
     ->Args({1, 20, 1})
     ->ArgNames({"mode", "volleys", "erasable"})

@@ -72,6 +72,8 @@ struct ShotValues {
   std::uint8_t nSummonGroup = 0;
   std::uint8_t bNoScore = 0;
   std::uint8_t bSummonFaceAway = 0;
+
+  bool operator==(const ShotValues&) const = default;
 };
 
 // Parameters of the commands that create objects: shots, swords (the trajectory holds the

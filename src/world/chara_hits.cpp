@@ -24,7 +24,7 @@ void cScenePlay::EndGroupWalk() {
   if (--nGroupWalks != 0 || !bWalkRemoved) return;
   bWalkRemoved = false;
   for (cList<cCharaBase*>& group : CharaGroups) group.remove(nullptr);
-  for (cList<cShotObj*>& group : ShotGroups) group.remove(nullptr);
+  for (cShotGroupList& group : ShotGroups) group.remove(nullptr);
   ShotList.remove_if([](const cShotObj& shot) { return shot.bRemoved != 0; });
 }
 

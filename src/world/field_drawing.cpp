@@ -103,12 +103,12 @@ int cPictureObj::Draw(DDSURFACEDATA* target, DDSURFACEDATA* picture, bool paused
 }
 
 void cShotObj::Draw(DDSURFACEDATA* target, bool step) {
-  if (Rec.bInvisible != 0) return;
+  if (Rec->bInvisible != 0) return;
   UpdateScreenRect();
-  const int scale = Rec.nScale;
+  const int scale = Rec->nScale;
   if (IsSword()) {
     const cScenePlay& s = Scene();
-    const int type = Rec.nTrajectory;
+    const int type = nTrajectory;
     const cEdSwordPart& part = Database.SwordTypes[type].Parts[nPart];
     const int facing = nFacing == 1 ? 1 : 0;
     if (scale <= 1) {

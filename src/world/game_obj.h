@@ -154,7 +154,8 @@ class cGameObj {
 
   // The place and the in-play flags first, then the speeds and what moving reads: the passes
   // over every object of a list read these of each, and a firing can stand a hundred thousand
-  // shots on the field, so they share the object's first cache lines.
+  // shots on the field, so they share the object's first cache lines. The small members fill
+  // the gaps the larger ones' alignment leaves: every byte is one more for each of those shots.
   double x = 0, y = 0, right = 0, bottom = 0;
   std::int32_t bPresent = 0;
   std::int32_t bOnScreen = 0;
@@ -168,16 +169,16 @@ class cGameObj {
   std::int32_t nNumber = 0;
   std::int32_t nLifetime = kLifetimeUnlimited;
   std::int16_t nGroupIndex = 0;
-  std::int32_t nGraphic = 0;
+  std::uint8_t nVControl = 1;  // 0 passes blocks, 1 collides, 2 dies on a solid cell
   cAnimePlayer Anime;
   ObjRect Rect;
   std::int32_t nOperator = 0;  // 0 the player, 1 the computer
   std::int32_t nPlayerNo = 0;
   std::int32_t nGroup = 0;
+  std::int32_t nGraphic = 0;
   double dDecel = 0;
   std::int32_t bDecelAx = 0, bDecelAy = 0;
   std::int32_t nBaseWidth = 0, nBaseHeight = 0;
-  std::uint8_t nVControl = 1;  // 0 passes blocks, 1 collides, 2 dies on a solid cell
   IndexSlots Slots;
 };
 

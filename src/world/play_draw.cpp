@@ -79,7 +79,7 @@ void cScenePlay::Draw(int playFrame, int freeze, int showStatus, int showCaption
     }
     DDBeginBatch(0);
     for (cShotObj& shot : ShotList) {
-      if ((layered && shot.Rec.nLayer != layer) || !shot.IsOnScreen()) continue;
+      if ((layered && shot.Rec->nLayer != layer) || !shot.IsOnScreen()) continue;
       shot.UpdateScreenRect();
       shot.Draw(BackBuffer(), !frozen);
     }

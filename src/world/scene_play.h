@@ -320,6 +320,10 @@ class cScenePlay : public cScene {
   // The shots' nodes, kept for the next shots as shots go; given back as the scene ends.
   cNodePool ShotNodes;
   cShotList ShotList{cPoolAllocator<cShotObj>(&ShotNodes)};
+  // The group lists' nodes, kept as the shots' are.
+  cNodePool ShotGroupNodes;
+  // The values the last shot was fired with: the next shot fired with the same ones shares them.
+  cSharedShotValues LastShotValues;
   DDSurfaceList MessageSurfaces;
   SurfaceDefList MessageSurfaceDefs;
   cList<cMessageObj> MessageList;
@@ -345,7 +349,8 @@ class cScenePlay : public cScene {
   // as the play scene loads them (or a tool puts them).
   cVector<DDSURFACEDATA*> EffectSurfaces;
   cVector<DDSURFACEDATA*> SwordSurfaces;
-  cVector<cList<cShotObj*>> ShotGroups = cVector<cList<cShotObj*>>(8);
+  cVector<cShotGroupList> ShotGroups =
+      cVector<cShotGroupList>(8, cShotGroupList(cPoolAllocator<cShotObj*>(&ShotGroupNodes)));
   cVector<cList<cCharaBase*>> CharaGroups;
   cCharaBase* pCurChara = nullptr;
   void* pCurFlow = nullptr;

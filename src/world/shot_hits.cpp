@@ -34,43 +34,43 @@ bool TakesPartInShotHits(const cScenePlay& s, const cCharaBase& c) {
 }
 
 const cEdItem* CarriedItem(const cShotObj& shot) {
-  if (shot.Rec.nItemSource == 0 || shot.Rec.nItemIndex == 0) return nullptr;
-  return GetPaletteItem(shot.Rec.nItemSource, shot.Rec.nItemIndex);
+  if (shot.Rec->nItemSource == 0 || shot.Rec->nItemIndex == 0) return nullptr;
+  return GetPaletteItem(shot.Rec->nItemSource, shot.Rec->nItemIndex);
 }
 
 }  // namespace
 
 void cCharaBase::ImpactFromShot(const cShotObj& shot) {
   if (shot.IsSword()) {
-    ApplyImpact(shot.Rec.nImpact, shot.FacingSign(), 0);
+    ApplyImpact(shot.Rec->nImpact, shot.FacingSign(), 0);
   } else {
-    ApplyImpact(shot.Rec.nImpact, shot.vx, shot.vy);
+    ApplyImpact(shot.Rec->nImpact, shot.vx, shot.vy);
   }
 }
 
 int cCharaBase::TakeShotHit(const cShotObj& shot) {
-  const int r = AddHp(-DamageFrom(shot.Rec.nPower), 0, 1);
-  if (shot.Rec.nEffect != 0) {
+  const int r = AddHp(-DamageFrom(shot.Rec->nPower), 0, 1);
+  if (shot.Rec->nEffect != 0) {
     cEffectObj& effect = Scene().EffectList.emplace_back();
-    effect.InitAtOverlap(shot.Rec.nEffect, AttackBox(), shot.HitBoxOf(), shot.Rec.nScale);
+    effect.InitAtOverlap(shot.Rec->nEffect, AttackBox(), shot.HitBoxOf(), shot.Rec->nScale);
   }
   ImpactFromShot(shot);
-  if (shot.Rec.nPower != 0) FireTrigger(1);
-  if (shot.Rec.nImpact != 0) FireTrigger(2);
+  if (shot.Rec->nPower != 0) FireTrigger(1);
+  if (shot.Rec->nImpact != 0) FireTrigger(2);
   return r;
 }
 
 namespace {
 
 void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
-  if (shot.Rec.nTrajectory == 3 || shot.Rec.nTrajectory == 6) {
+  if (shot.nTrajectory == 3 || shot.nTrajectory == 6) {
     if (cCharaBase* target = shot.nTarget >= 0 ? s.FindCharaByNumber(shot.nTarget) : nullptr) {
       target->HomingShots.RemoveValue(shot.nNumber);
     }
   }
   if (shot.pGroupList == nullptr) {
     // Its group lies past the lists, so it joined none; the group is reported again as it leaves.
-    s.ShotGroups.AtOrReport(shot.Rec.nGroup);
+    s.ShotGroups.AtOrReport(shot.Rec->nGroup);
     return;
   }
   if (s.nGroupWalks > 0) {
@@ -80,7 +80,7 @@ void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
   } else {
     shot.pGroupList->erase(shot.GroupNode);
   }
-  if (shot.Rec.bErasable != 0) --s.nErasableShots;
+  if (shot.Rec->bErasable != 0) --s.nErasableShots;
   shot.pGroupList = nullptr;
 }
 
@@ -170,7 +170,7 @@ int cScenePlay::CheckShotCharaHits() {
     c.FireTrigger(7);
     if (slot == nullptr) return HitStep::kShotGone;
     const cEdItem* item = CarriedItem(f);
-    if ((f.Rec.nPower == 0 && f.Rec.nImpact == 0 && item == nullptr) || c.IsInvincible()) return HitStep::kGoOn;
+    if ((f.Rec->nPower == 0 && f.Rec->nImpact == 0 && item == nullptr) || c.IsInvincible()) return HitStep::kGoOn;
     const int number = c.nNumber;
     const bool blockChara = c.Def.bBlockChara != 0;
     if (c.TakeShotHit(f) == 1) {
@@ -186,9 +186,9 @@ int cScenePlay::CheckShotCharaHits() {
     if (slot == nullptr) return HitStep::kShotGone;
     cShotObj& shot = *slot;
     const bool pierces =
-        shot.IsSword() || (blockChara ? shot.Rec.bPierceBlockChara == 1 : shot.Rec.bPierceChara == 1);
+        shot.IsSword() || (blockChara ? shot.Rec->bPierceBlockChara == 1 : shot.Rec->bPierceChara == 1);
     if (pierces) {
-      shot.HitList.push_back(number);
+      shot.HitList.Add(number);
     } else {
       erase = true;
     }
@@ -213,7 +213,7 @@ int cScenePlay::CheckShotCharaHits() {
   std::vector<std::vector<std::uint32_t>>& placesNear = ShotPass.placesNear;
   if (placesNear.size() < static_cast<std::size_t>(charaGroups)) placesNear.resize(static_cast<std::size_t>(charaGroups));
   for (int sg = 0; sg < groups; ++sg) {
-    cList<cShotObj*>& shots = ShotGroups[sg];
+    cShotGroupList& shots = ShotGroups[sg];
     if (shots.empty()) continue;
     // With the index, each shot of the list asks the grid once for the characters of every
     // list near it; the answers hold while the field does not change, and each list's walk
@@ -362,7 +362,7 @@ void cScenePlay::CheckShotPairs() {
           cShotObj& l = *lp;
           if (!m.CollisionBox().Overlaps(l.CollisionBox())) continue;
           bool eraseL = false;
-          if (!PairErases(m.Rec.bErasable != 0, m.Rec.nEraseLevel, l.Rec.bErasable != 0, l.Rec.nEraseLevel, eraseM,
+          if (!PairErases(m.Rec->bErasable != 0, m.Rec->nEraseLevel, l.Rec->bErasable != 0, l.Rec->nEraseLevel, eraseM,
                           eraseL)) {
             continue;
           }
@@ -410,8 +410,8 @@ void cScenePlay::CheckShotPairsIndexed() {
 namespace {
 
 ShotPassEntry PassEntryOf(int group, std::uint32_t place, cShotObj* const& slot, const WorldBox& box) {
-  return ShotPassEntry{static_cast<std::uint32_t>(group), place, &slot, slot, box, slot->Rec.bErasable != 0,
-                       slot->Rec.nEraseLevel};
+  return ShotPassEntry{static_cast<std::uint32_t>(group), place, &slot, slot, box, slot->Rec->bErasable != 0,
+                       slot->Rec->nEraseLevel};
 }
 
 }  // namespace
@@ -423,7 +423,7 @@ void cScenePlay::TakeErasableShots(ShotPassWork& w) const {
   for (int k = 0; k < groups; ++k) {
     std::uint32_t place = 0;
     for (cShotObj* const& slot : ShotGroups[k]) {
-      if (slot != nullptr && slot->Rec.bErasable != 0) {
+      if (slot != nullptr && slot->Rec->bErasable != 0) {
         const WorldBox box = slot->CollisionBox();
         w.erasableShots.Add(static_cast<std::int32_t>(w.erasable.size()), k, w.erasableShots.Cover(box));
         w.erasable.push_back(PassEntryOf(k, place, slot, box));
@@ -444,7 +444,7 @@ void cScenePlay::FindTouchingShotPairs(ShotPassWork& w) const {
     for (cShotObj* const& slot : ShotGroups[a]) {
       if (slot != nullptr) {
         const WorldBox box = slot->CollisionBox();
-        const std::int32_t lowest = slot->Rec.bErasable != 0 ? a + 1 : 0;
+        const std::int32_t lowest = slot->Rec->bErasable != 0 ? a + 1 : 0;
         w.erasableShots.ForEachOtherKind(w.erasableShots.Cover(box), a, lowest, [&](std::int32_t id) {
           const ShotPassEntry& other = w.erasable[id];
           const int b = static_cast<int>(other.group);

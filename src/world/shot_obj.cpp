@@ -35,11 +35,7 @@ const AnimeStepTable& ShotAnimes() {
   return table;
 }
 
-cShotObj::cShotObj() {
-  // A new record's values; the record itself is made once.
-  static const cEdShot fresh;
-  Rec = fresh;
-}
+cShotObj::cShotObj() = default;
 
 void cShotObj::ScaleBoxes(int scale) { Box.ScaleFromBase(scale); }
 
@@ -57,12 +53,7 @@ void cShotObj::UpdateBoxY() {
   Box.PlaceY(TruncToInt(y));
 }
 
-bool cShotObj::HasHit(int number) const {
-  for (std::int32_t n : HitList) {
-    if (n == number) return true;
-  }
-  return false;
-}
+bool cShotObj::HasHit(int number) const { return HitList.Holds(number); }
 
 void cShotObj::AimAcceleration(double dirX, double dirY) {
   const double b = Scene().Units.dSubSteps;
@@ -85,14 +76,20 @@ void cShotObj::StopAccelerating() {
 
 void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdShot& record, const ShotSpawn& spawn) {
   cScenePlay& s = Scene();
-  Rec = record;
-  if (Rec.nScale == 0) Rec.nScale = 1;
+  ShotValues values = record;
+  if (values.nScale == 0) values.nScale = 1;
+  if (values.bTakeGroup != 0) values.nGroup = static_cast<std::uint8_t>(shooter.Def.nGroup);
+  // The shots of one command are fired with one set of values: each shares the copy the shot
+  // before it made.
+  if (!(*s.LastShotValues == values)) s.LastShotValues = cSharedShotValues(values);
+  Rec = s.LastShotValues;
+  nTrajectory = values.nTrajectory;
   const int facing = spawn.vx > 0 ? 1 : spawn.vx < 0 ? 0 : shooter.nFacing;
   int w = 16;
   int h = 16;
   int firstAnime = 1;
   if (kind == kMakeSword) {
-    cEdSwordType& type = Database.SwordTypes[Rec.nTrajectory];
+    cEdSwordType& type = Database.SwordTypes[nTrajectory];
     const cEdSwordPart& part = type.Parts[0];
     w = part.nRectWidth;
     h = part.nRectHeight;
@@ -102,19 +99,16 @@ void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdSh
     bIsShot = 1;
   }
   nOwner = shooter.nNumber;
-  Setup(number, shooter.nOperator, shooter.nPlayerNo, Rec.nGroup, Rec.nPicture, &ShotAnimes(), firstAnime, 0, 0, w, h,
+  Setup(number, shooter.nOperator, shooter.nPlayerNo, record.nGroup, Rec->nPicture, &ShotAnimes(), firstAnime, 0, 0, w, h,
         16, 16, facing, 1, spawn.volley);
-  if (Rec.bTakeGroup != 0) {
-    Rec.nGroup = static_cast<std::uint8_t>(shooter.Def.nGroup);
-    nGroup = Rec.nGroup;
-  }
+  if (Rec->bTakeGroup != 0) nGroup = Rec->nGroup;
   if (kind == kMakeSword) {
     Box.SetBoth(0, 0, w, h);
   } else {
     const std::int32_t* size = shooter.IsPlayerOperated() ? s.Stage.nHeroShotHitBox : s.Stage.nCharaShotHitBox;
     Box.SetBoth(8 - size[0] / 2, 8 - size[1] / 2, size[0], size[1]);
   }
-  SetScale(Rec.nScale, 1);
+  SetScale(Rec->nScale, 1);
   x = spawn.x;
   ClampToMap();
   y = spawn.y;
@@ -122,17 +116,17 @@ void cShotObj::Init(int number, const cCharaBase& shooter, int kind, const cEdSh
   const double b = s.Units.dSubSteps;
   dBaseVx = spawn.vx / b;
   dBaseVy = spawn.vy / b;
-  if (Rec.bAccelerate != 0) {
+  if (Rec->bAccelerate != 0) {
     bAccelerating = 1;
-    dAccel = static_cast<double>(PerCopy(Rec.nAccel, Rec.nAccelStep, spawn.volley)) * 0.1 / b;
+    dAccel = static_cast<double>(PerCopy(Rec->nAccel, Rec->nAccelStep, spawn.volley)) * 0.1 / b;
     AimAcceleration(spawn.vx, spawn.vy);
   } else {
     StopAccelerating();
   }
   vx = vy = 0;
-  bFollowScroll = Rec.bFollowScroll;
-  if (Rec.bLifeLimited != 0) nLifeTimer = TruncToInt(spawn.life * b * 6);
-  if (Rec.bRangeLimited != 0) {
+  bFollowScroll = Rec->bFollowScroll;
+  if (Rec->bLifeLimited != 0) nLifeTimer = TruncToInt(spawn.life * b * 6);
+  if (Rec->bRangeLimited != 0) {
     double distance = spawn.range * 16.0 - nWidth;
     if (distance < 0) distance = 0;
     const double v = std::fabs(spawn.speed / b);
@@ -188,23 +182,23 @@ int cShotObj::Update() {
   }
   vx += dBaseVx;
   if (flying) vy += dBaseVy;
-  if (Rec.bLifeLimited != 0) {
+  if (Rec->bLifeLimited != 0) {
     if (nLifeTimer <= 0) return 1;
     --nLifeTimer;
   }
   if (vx != 0) nFacing = vx > 0 ? 1 : 0;
-  if (Rec.bRangeLimited != 0) {
+  if (Rec->bRangeLimited != 0) {
     // The sub-step that counts the last unit still moves: the range ends at the next one.
     if (nRangeTimer > 0) {
       --nRangeTimer;
     } else {
-      if (Rec.nRangeEnd == 0) return 1;
-      if (Rec.nRangeEnd == 1) {
+      if (Rec->nRangeEnd == 0) return 1;
+      if (Rec->nRangeEnd == 1) {
         // A shot told to stop stands where its range ends: an acceleration left running would
         // slide it on by itself, however its base velocity was cleared.
         dBaseVx = dBaseVy = 0;
         StopAccelerating();
-        Rec.nTrajectory = 0;
+        nTrajectory = 0;
         CarriedSpeed();
       }
     }
@@ -264,14 +258,14 @@ void cShotObj::Solve(const cCharaBase& aimed, double& outVx, double& outVy) {
 
 void cShotObj::RunTrajectory() {
   if (bTrajDone != 0) return;
-  const int kind = Rec.nTrajectory;
+  const int kind = nTrajectory;
   // A table of ten trajectory handlers called unchecked would let a kind past 9, which only
   // a damaged shot record holds, jump beyond it. Such a shot flies straight,
   // as kind 0 does.
   if (kind <= 0 || kind > 9) return;
   const double b = Scene().Units.dSubSteps;
-  if (nStepCount == 0) dTrajSpeed = static_cast<double>(PerCopy(Rec.nSpeed, Rec.nSpeedStep, nGroupIndex)) * 0.1 / b;
-  const std::int16_t* q = Rec.nTrajParam;
+  if (nStepCount == 0) dTrajSpeed = static_cast<double>(PerCopy(Rec->nSpeed, Rec->nSpeedStep, nGroupIndex)) * 0.1 / b;
+  const std::int16_t* q = Rec->nTrajParam;
   if (kind <= 3) {
     nChangeTime = q[0] != 0 ? Distance(q[0]) : 0;
     if (nStepCount == nChangeTime) {
@@ -387,7 +381,7 @@ void cShotObj::ClampToMapY(int mapHeight) {
 }
 
 bool cShotObj::TouchesTerrain() const {
-  if (Rec.bThroughBlocks != 0) return false;
+  if (Rec->bThroughBlocks != 0) return false;
   cScenePlay& s = Scene();
   const int left = TruncToInt(Box.left);
   const int top = TruncToInt(Box.top);
@@ -430,9 +424,9 @@ int cShotObj::SwordStep() {
   if (owner == nullptr || owner->bDead != 0) return 1;
   owner->UpdateScreenRect();
   nFacing = owner->nFacing;
-  cEdSwordType& type = Database.SwordTypes[Rec.nTrajectory];
+  cEdSwordType& type = Database.SwordTypes[nTrajectory];
   const cEdSwordPart& part = type.Parts[nPart];
-  const int k = Rec.nScale;
+  const int k = Rec->nScale;
   if (nStepCount == 0) {
     Rect.baseWidth = nBaseWidth = Box.baseWidth = part.nRectWidth;
     Rect.baseHeight = nBaseHeight = Box.baseHeight = part.nRectHeight;
@@ -489,10 +483,10 @@ namespace {
 cShotObj& LinkLastShot(cScenePlay& scene) {
   cShotObj& added = scene.ShotList.back();
   added.ListNode = std::prev(scene.ShotList.end());
-  added.pGroupList = scene.ShotGroups.AtOrReport(added.Rec.nGroup);
+  added.pGroupList = scene.ShotGroups.AtOrReport(added.Rec->nGroup);
   if (added.pGroupList != nullptr) {
     added.GroupNode = added.pGroupList->insert(added.pGroupList->end(), &added);
-    if (added.Rec.bErasable != 0) ++scene.nErasableShots;
+    if (added.Rec->bErasable != 0) ++scene.nErasableShots;
   }
   return added;
 }

@@ -8,6 +8,8 @@
 #include "data/ed_shot.h"
 #include "world/game_obj.h"
 #include "world/hit_box.h"
+#include "world/shared_shot_values.h"
+#include "world/shot_hit_list.h"
 
 class cCharaBase;
 struct DDSURFACEDATA;
@@ -17,6 +19,9 @@ class cShotObj;
 // The scene's shots in the order they were made. A firing can make over a hundred thousand in
 // one frame, so their nodes come from the scene's pool instead of one allocation each.
 using cShotList = std::list<cShotObj, cPoolAllocator<cShotObj>>;
+// A group's shots in the order they joined it; their nodes come from a pool of the scene's as
+// the shots' own do.
+using cShotGroupList = std::list<cShotObj*, cPoolAllocator<cShotObj*>>;
 
 // The command kinds that create objects through the volley code.
 enum : int { kMakeShot = 11, kMakeSword = 12, kMakeBlock = 13, kMakeChara = 14, kMakeItem = 15 };
@@ -77,9 +82,9 @@ class cShotObj : public cGameObj {
   std::int32_t nStepCount = 0;
   double dBaseVx = 0, dBaseVy = 0;
   HitBox Box;
-  // Its own copy of the values of the record it was fired with: a later change to that record,
-  // or the record going, does not reach a shot in play.
-  ShotValues Rec;
+  // The values of the record it was fired with, shared with the other shots fired with the same
+  // ones: a later change to that record, or the record going, does not reach a shot in play.
+  cSharedShotValues Rec;
   std::int32_t nOwner = -1;
   std::int32_t nPart = 0;
   double dAccel = 0;
@@ -90,15 +95,18 @@ class cShotObj : public cGameObj {
   double dWaveZero = 0;
   double dWaveNy = 0, dWaveNx = 0;
   double dWaveAmplitude = 0;  // the first parameter in pixels, once the wave has started
-  cVector<std::int32_t> HitList;
+  cShotHitList HitList;
   std::int32_t nTarget = -1;
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
+  // The record's trajectory (a sword's type), its own: a shot told to stop where its range ends
+  // flies straight from there, while the others fired with it keep theirs.
+  std::uint8_t nTrajectory = 0;
   // Its own nodes in the scene's shot list and in its group's list (none for a group past the
   // lists), set as it is added, so that leaving them costs the same however many shots there
   // are. A copy carries them unchanged: only the added shot's are ever used.
   cShotList::iterator ListNode;
-  std::list<cShotObj*>* pGroupList = nullptr;
-  std::list<cShotObj*>::iterator GroupNode;
+  cShotGroupList* pGroupList = nullptr;
+  cShotGroupList::iterator GroupNode;
 
  private:
   // As ClampY(2), without its outcome code.

@@ -181,7 +181,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   CharaList.clear();
   ItemList.clear();
   ShotList.clear();
-  for (cList<cShotObj*>& group : ShotGroups) group.clear();
+  for (cShotGroupList& group : ShotGroups) group.clear();
   nErasableShots = 0;
   SeedGameRandom(seed);
   nCharaNumber = nItemNumber = nShotNumber = 0;

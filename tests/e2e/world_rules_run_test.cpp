@@ -148,7 +148,7 @@ TEST_F(WorldRulesRunTest, AnAcceleratingShotThatStopsAtTheEndOfItsRangeStands) {
   Run(kStage, [&](int frame, cScenePlay* play) {
     if (play == nullptr || play->ShotList.empty()) return true;
     const cShotObj& s = play->ShotList.front();
-    if (stoppedAt < 0 && s.dBaseVx == 0 && s.Rec.nTrajectory == 0 && s.nRangeTimer == 0) {
+    if (stoppedAt < 0 && s.dBaseVx == 0 && s.nTrajectory == 0 && s.nRangeTimer == 0) {
       stoppedAt = frame;
       stoppedX = s.x;
     }

@@ -135,7 +135,7 @@ TEST(CharaBadNumbersTest, AVanishingGroupPastTheEightListsIsReported) {
   }
   BadIndexLog log;
   s.VanishShots(-1, true);
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(-1, 8, sizeof(cList<cShotObj*>))});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(-1, 8, sizeof(cShotGroupList))});
   EXPECT_EQ(log.Closes(), 1);
 }
 
@@ -172,9 +172,9 @@ TEST(CharaBadNumbersTest, AShotOfAGroupPastTheEightIsReportedAndJoinsNoGroup) {
   shot.Init(world.Scene().nShotNumber++, *world.Chara(1), kMakeShot, rec, spawn);
   BadIndexLog log;
   const cShotObj& added = AddShotObj(world.Scene(), shot);
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(9, 8, sizeof(cList<cShotObj*>))});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{BadIndexLog::VectorLine(9, 8, sizeof(cShotGroupList))});
   EXPECT_EQ(log.Closes(), 1);
-  for (const cList<cShotObj*>& group : world.Scene().ShotGroups) {
+  for (const cShotGroupList& group : world.Scene().ShotGroups) {
     EXPECT_EQ(std::count(group.begin(), group.end(), &added), 0);
   }
   // Removed under a hit pass, it still leaves the shot list as the pass ends.

@@ -587,8 +587,8 @@ TEST_F(ShotsTest, TheErasableCountFollowsTheShotsInTheGroupListsThroughEveryJoin
   cScenePlay& s = world.Scene();
   const auto listed = [&s] {
     std::int64_t n = 0;
-    for (const cList<cShotObj*>& group : s.ShotGroups) {
-      for (const cShotObj* shot : group) n += shot != nullptr && shot->Rec.bErasable != 0 ? 1 : 0;
+    for (const cShotGroupList& group : s.ShotGroups) {
+      for (const cShotObj* shot : group) n += shot != nullptr && shot->Rec->bErasable != 0 ? 1 : 0;
     }
     return n;
   };
@@ -953,6 +953,33 @@ TEST_F(ShotsTest, SwordsAttachInFourPlacesByFacing) {
     }
   }
   Database.SwordTypes = saved;
+}
+
+// A shot's copy, as the shot list takes one, holds the hits of the shot it was copied from and
+// goes on with its own: a hit on either reaches the other not, and an empty list copies empty.
+TEST(ShotHitListTest, ACopyHoldsTheHitsSoFarAndThenGoesOnAlone) {
+  cShotHitList first;
+  cShotHitList empty(first);
+  EXPECT_EQ(empty.Size(), 0u);
+  first.Add(4);
+  first.Add(9);
+  cShotHitList copy(first);
+  first.Add(11);
+  copy.Add(2);
+  for (const std::int32_t n : {4, 9}) {
+    EXPECT_TRUE(first.Holds(n)) << n;
+    EXPECT_TRUE(copy.Holds(n)) << n;
+  }
+  EXPECT_TRUE(first.Holds(11));
+  EXPECT_FALSE(copy.Holds(11));
+  EXPECT_TRUE(copy.Holds(2));
+  EXPECT_FALSE(first.Holds(2));
+  EXPECT_FALSE(empty.Holds(4));
+  empty = copy;
+  EXPECT_EQ(empty.Size(), 3u);
+  copy = cShotHitList();
+  EXPECT_EQ(copy.Size(), 0u);
+  EXPECT_TRUE(empty.Holds(2));
 }
 
 }  // namespace

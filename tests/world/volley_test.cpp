@@ -477,7 +477,7 @@ TEST_F(VolleyTest, FiredShotsFlyAndAHomingShotJoinsItsTargetsList) {
   FireShots(w, command, rec);
   ASSERT_EQ(world.Scene().ShotList.size(), 3u);
   EXPECT_EQ(world.Hero().HomingShots.size(), 3u);
-  const int group = world.Scene().ShotList.front().Rec.nGroup;
+  const int group = world.Scene().ShotList.front().Rec->nGroup;
   EXPECT_EQ(world.Scene().ShotGroups[group].size(), 3u);
   world.Step(1);
   EXPECT_EQ(world.Scene().ShotGroups[group].size(), world.Scene().ShotList.size());
@@ -510,14 +510,53 @@ TEST_F(VolleyTest, AFiredShotKeepsItsRecordsValuesWhenTheRecordChangesOrGoes) {
   const double startX = shot.x;
   ASSERT_EQ(world.Step(2), 0);
   ASSERT_EQ(world.Scene().ShotList.size(), 1u);
-  EXPECT_EQ(shot.Rec.nScale, 1);
-  EXPECT_EQ(shot.Rec.nGroup, 3);
-  EXPECT_EQ(shot.Rec.nPower, 7);
-  EXPECT_EQ(shot.Rec.nPicture, 5);
-  EXPECT_EQ(shot.Rec.bThroughBlocks, 0);
-  EXPECT_EQ(shot.Rec.bPierceChara, 1);
+  EXPECT_EQ(shot.Rec->nScale, 1);
+  EXPECT_EQ(shot.Rec->nGroup, 3);
+  EXPECT_EQ(shot.Rec->nPower, 7);
+  EXPECT_EQ(shot.Rec->nPicture, 5);
+  EXPECT_EQ(shot.Rec->bThroughBlocks, 0);
+  EXPECT_EQ(shot.Rec->bPierceChara, 1);
   EXPECT_DOUBLE_EQ(shot.x, startX - 10);
   EXPECT_EQ(world.Scene().ShotGroups[3].size(), 1u);
+}
+
+// The shots of one firing hold one copy of their values, and a firing with other values makes
+// its own without touching the first's. The trajectory is each shot's own: the volley whose range
+// ends first stops and flies straight, the later volley fired with it keeps its trajectory.
+TEST_F(VolleyTest, TheShotsOfAFiringShareTheirValuesAndKeepTheirOwnTrajectory) {
+  Build();
+  command.record = nullptr;
+  rec.nDirection = 2;  // left, along the open row
+  rec.nVolleys = 1;
+  rec.nTrajectory = 9;
+  rec.nTrajParam[0] = 999;  // it would fall only far beyond both ranges
+  rec.bRangeLimited = 1;
+  rec.nRangeEnd = 1;  // stop
+  rec.nRange = 2;
+  rec.nRangeStep = 8;
+  rec.nPower = 3;
+  FireShots(Walker(), command, rec);
+  cScenePlay& s = world.Scene();
+  ASSERT_EQ(s.ShotList.size(), 2u);
+  const cShotObj& early = s.ShotList.front();
+  const cShotObj& late = *std::next(s.ShotList.begin());
+  EXPECT_TRUE(early.Rec.SharesWith(late.Rec));
+  rec.nPower = 4;
+  rec.nVolleys = 0;
+  FireShots(Walker(), command, rec);
+  ASSERT_EQ(s.ShotList.size(), 3u);
+  const cShotObj& other = s.ShotList.back();
+  EXPECT_FALSE(other.Rec.SharesWith(early.Rec));
+  EXPECT_EQ(other.Rec->nPower, 4);
+  EXPECT_EQ(early.Rec->nPower, 3);
+  ASSERT_EQ(world.Step(10), 0);
+  ASSERT_EQ(s.ShotList.size(), 3u);
+  EXPECT_EQ(early.nTrajectory, 0);
+  EXPECT_EQ(early.dBaseVx, 0);
+  EXPECT_EQ(late.nTrajectory, 9);
+  EXPECT_NE(late.dBaseVx, 0);
+  EXPECT_EQ(late.Rec->nTrajectory, 9);
+  EXPECT_EQ(early.Rec->nTrajectory, 9);
 }
 
 // A target the auto-scroll carries, aimed at by a shot the scroll does not carry: the aim leads
