@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+constexpr int kScreenWidth = DarknessWindow::kWidth;
+constexpr int kScreenHeight = DarknessWindow::kHeight;
 constexpr DWORD kDarknessColour = 16;
 constexpr DWORD kLightColour = 0;
 

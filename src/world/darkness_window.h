@@ -30,6 +30,10 @@ LitSpan LitSpanOfRow(const LightShape& shape, std::int64_t i);
 
 class DarknessWindow {
  public:
+  // The window's size: the screen's, which is all of the picture ever seen.
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
   // The surface and the light a new darkness is drawn with; the window is drawn at its next show.
   void Reset(DDSURFACEDATA* surface, const LightShape& shape);
   // Lays the darkness over the target with the light's centre at (cx, cy) on the screen.

@@ -122,7 +122,7 @@ void cScenePlay::BuildDarkness(DDSURFACEDATA* darkness, DDSURFACEDATA* light) {
   DDReleaseSurface(light);
   // Only the screen's window of the darkness is kept, drawn as the light moves
   // (darkness_window.h): no picture of the light is needed to cut it.
-  if (!DDCreateSurface(darkness, 640, 480, 1, 0, 0, 0, 0)) {
+  if (!DDCreateSurface(darkness, DarknessWindow::kWidth, DarknessWindow::kHeight, 1, 0, 0, 0, 0)) {
     Darkness.Reset(nullptr, LightShape{});
     OutOfMemoryExit();
     PostCloseRequest();

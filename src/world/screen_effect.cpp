@@ -237,8 +237,9 @@ bool cScenePlay::RunScreenEffectKind(bool freeze) {
       const int cy = centre(std::int64_t{hero.Rect.CentreY()} + p.d, 480);
       const int farthest = std::max(std::max(cx, 640 - cx), std::max(cy, 480 - cy));
       const int radius = TruncToInt(1.4142135623730951 * farthest);
-      // A depth at which the lens cannot be drawn (its sphere no wider than its depth, from
-      // about 102,000 on) leaves the field blank, as every kind leaves what it does not draw;
+      // A depth at which the lens cannot be drawn (its sphere no wider than its depth: from
+      // about 102,000 on for an iris at the screen's middle, later the farther the centre lies
+      // from it) leaves the field blank, as every kind leaves what it does not draw;
       // the lens just short of it shows the picture nearly unbent, so the frame jumps to blank.
       DDBltLens(Back(), cx, cy, radius, TruncToInt(progress), work, cx, cy, DDBLT_OPAQUE, 0);
       break;

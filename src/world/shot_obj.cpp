@@ -363,6 +363,8 @@ int cShotObj::MoveY() {
 }
 
 void cShotObj::ClampToMap() {
+  // Two tests, the second not an else of the first: a shot wider than the map ends at the map's
+  // width less its own, left of 0, where the general clamp (ClampSpanToMap) would keep it at 0.
   const int mapWidth = Scene().ScrollX.nMapPixels;
   if (x < 0) x = 0;
   if (SpanLast(x, nWidth) >= mapWidth) x = mapWidth - nWidth;

@@ -338,6 +338,22 @@ TEST_F(ShotsTest, AShotTallerThanTheMapIsClampedTwiceOnEveryVerticalMove) {
   }
 }
 
+// The horizontal map clamp's two tests stand apart: a shot wider than the map, moved to 0 from
+// the left, is then moved back from the far end, left of 0.
+TEST_F(ShotsTest, AShotWiderThanTheMapEndsAtTheMapWidthLessItsOwn) {
+  world.Build();
+  rec.nScale = 100;
+  cChara& w = Walker();
+  const int mapWidth = world.Scene().ScrollX.nMapPixels;
+  for (const double from : {-50.0, 0.0, 20.0}) {
+    cShotObj& shot = Fire(w, w.x, w.y, 0, 0);
+    ASSERT_GT(shot.nWidth, mapWidth);
+    shot.x = from;
+    shot.ClampToMap();
+    EXPECT_EQ(shot.x, mapWidth - shot.nWidth) << "from " << from;
+  }
+}
+
 TEST_F(ShotsTest, TerrainTestsCoverNarrowCornersAndEveryCellOfAWideShot) {
   world.rows = {"..........", "....#.....", "..........", "H.......e.", "##########"};
   world.Build();
