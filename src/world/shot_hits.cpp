@@ -63,7 +63,9 @@ int cCharaBase::TakeShotHit(const cShotObj& shot) {
 namespace {
 
 void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
-  if (shot.nTrajectory == 3 || shot.nTrajectory == 6) {
+  // By the trajectory it was fired with: one that stopped at its range's end flies on as kind 0
+  // but still stands in its target's list.
+  if (shot.Rec->nTrajectory == 3 || shot.Rec->nTrajectory == 6) {
     if (cCharaBase* target = shot.nTarget >= 0 ? s.FindCharaByNumber(shot.nTarget) : nullptr) {
       target->HomingShots.RemoveValue(shot.nNumber);
     }

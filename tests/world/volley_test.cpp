@@ -481,6 +481,13 @@ TEST_F(VolleyTest, FiredShotsFlyAndAHomingShotJoinsItsTargetsList) {
   EXPECT_EQ(world.Scene().ShotGroups[group].size(), 3u);
   world.Step(1);
   EXPECT_EQ(world.Scene().ShotGroups[group].size(), world.Scene().ShotList.size());
+  // A shot that stopped at its range's end flies on as kind 0, and still leaves its target's
+  // list when it goes.
+  cShotObj& stopped = world.Scene().ShotList.front();
+  stopped.nTrajectory = 0;
+  const int number = stopped.nNumber;
+  world.Scene().RemoveShot(&stopped);
+  EXPECT_FALSE(world.Hero().HomingShots.Contains(number));
 }
 
 // A shot keeps the values of the record it was fired with: the record changed afterwards, as an
