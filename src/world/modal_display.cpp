@@ -131,7 +131,9 @@ unsigned RankingDisplayProc(void* argument) {
       // is already dropped by the input's own press filter, which this loop left latched. The
       // latch is read by the play frames, and a free stage's clear plays the stage again in this
       // same scene, which keeps it: the press that closed the ranking then counts in the new
-      // attempt only once every button has been let go, as after the other displays.
+      // attempt only once every button has been let go, as after the other displays. Setting
+      // it is this display's own choice (the ranking's procedure only plays the sound and
+      // returns): without it the closing press would jump or fire on the new attempt's first frame.
       scene.bButtonLatch = 1;
       return 1;
     }
