@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/game_requests.h"
 #include "core/report_log.h"
@@ -90,7 +91,19 @@ bool DS_LoadSound(SoundSlot* slot, const char* file, std::int32_t count, std::in
   // A duplicate count below 1 loads the one buffer that holds the samples: the slot's array
   // must have room for it, and a sound named in the table is meant to be heard.
   if (count < 1) count = 1;
-  slot->buffers.assign(static_cast<std::size_t>(count), nullptr);
+  // A count past kMaxSoundDuplicates, or an array the memory cannot hold, is a memory failure:
+  // the slot stays unloaded rather than the program ending or making duplicates without end.
+  const auto memoryFailure = [&] {
+    *slot = SoundSlot{};
+    ErrLogf("%sのメモリ確保失敗！", file);
+    return false;
+  };
+  if (count > kMaxSoundDuplicates) return memoryFailure();
+  try {
+    slot->buffers.assign(static_cast<std::size_t>(count), nullptr);
+  } catch (const std::bad_alloc&) {
+    return memoryFailure();
+  }
   if (!DS_CreateBufferFromWave(&slot->buffers[0], file)) return false;
   for (int i = 1; i < count; ++i) {
     if (!DS_DuplicateBuffer(&slot->buffers[static_cast<std::size_t>(i)], slot->buffers[0])) {

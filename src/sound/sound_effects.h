@@ -25,6 +25,13 @@ struct SoundNameRow {
   std::int32_t flag = 0;
 };
 
+// The most buffers a slot is loaded with. Duplicates only matter while plays of one sound
+// overlap, and the game plays a sound a few times a frame at most, each play short: the
+// start-up's rows ask for one, and even a sound played every frame for seconds on end overlaps
+// itself far fewer times than this. Past it the count can only be damaged data, whose array and
+// duplicates would fill the memory.
+inline constexpr std::int32_t kMaxSoundDuplicates = 256;
+
 // Sound ids 0-16 are the system sounds; project sound n is id n + 16.
 inline constexpr int kSystemSoundSlots = 17;
 inline constexpr int kProjectSoundBase = 16;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,26 @@ TEST_F(SoundEffectsTest, ADuplicateCountBelowOneLoadsTheOneBuffer) {
     EXPECT_NEAR(Render(128)[2 * 100], 0.5f, 1e-5) << count;
     DS_ReleaseSound(&slot);
   }
+}
+
+// A duplicate count past the bound fails as memory that cannot be had: false, the slot
+// unloaded and silent; a count at the bound loads them all.
+TEST_F(SoundEffectsTest, AHugeDuplicateCountFailsAsMemoryAndTheBoundStillLoads) {
+  SoundSlot slot;
+  EXPECT_FALSE(DS_LoadSound(&slot, "wave\\a.wav", INT32_MAX, 0));
+  EXPECT_TRUE(slot.buffers.empty());
+  EXPECT_EQ(slot.count, 0);
+  EXPECT_STREQ(slot.name, "");
+  DS_Play(&slot, 0);
+  for (float v : Render(64)) ASSERT_EQ(v, 0.0f);
+
+  ASSERT_TRUE(DS_LoadSound(&slot, "wave\\a.wav", kMaxSoundDuplicates, 0));
+  EXPECT_EQ(slot.count, kMaxSoundDuplicates);
+  EXPECT_EQ(slot.buffers.size(), static_cast<std::size_t>(kMaxSoundDuplicates));
+  DS_Play(&slot, 0);
+  DS_Play(&slot, 0);
+  EXPECT_NEAR(Render(128)[2 * 100], 2 * 0.5f, 1e-5);
+  DS_ReleaseSound(&slot);
 }
 
 TEST_F(SoundEffectsTest, VolumeIsClampedAndRelativeChangesAdd) {

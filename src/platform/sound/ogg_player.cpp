@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -98,15 +99,15 @@ void OggPlayer::Play() {
     FromTheTop();
   }
   // A stop's fade still sounding holds what the file plays next: it goes on from the frame the
-  // fade has reached instead, so nothing is heard twice, and climbs back from the fade's level
-  // at the fade's rate, so nothing clicks. A fade heard out leaves the file where it was heard
-  // to stop, and the play climbs from silence at the same rate.
+  // fade has reached instead, so nothing is heard twice, and climbs back from the level last
+  // heard at the fade's rate, so nothing clicks. A fade heard out leaves the file where it was
+  // heard to stop, and the play climbs from silence at the same rate.
   const int heard = fade_.Withdraw();
   if (heard == StreamFade::kFrames) {
     rampIn_ = StreamFade::kFrames + 1;
-  } else if (heard > 0) {
+  } else if (heard >= 0) {
     pos_ += static_cast<std::uint64_t>(heard) * step_;
-    rampIn_ = heard;
+    rampIn_ = RampFrom(FadeGain(heard - 1, fadeRamp_));
   }
   playing_ = true;
 }
@@ -216,6 +217,26 @@ int OggPlayer::Produce(float* stereo, int frames, std::uint64_t& pos, Course& co
   return frames;
 }
 
+// The gain of the fade's own frame `frame` (-1 the frame played just before it) over a play
+// that had `ramp` frames of its climb left: the fade's level times the climb's. Both fall or
+// rise through StreamFade::Level, so this is the level the listener actually heard.
+float OggPlayer::FadeGain(int frame, int ramp) {
+  const float climb = frame < ramp ? StreamFade::Level(ramp - 2 - frame) : 1.0f;
+  return (frame < 0 ? 1.0f : StreamFade::Level(frame)) * climb;
+}
+
+// The climb (as rampIn_ counts it) whose first frame is at most one of the fade's steps above
+// `level`: a play taking over from a sound heard at `level` goes on without a step, wherever a
+// mix of fades and climbs had brought it. 0 when it is at full level already.
+int OggPlayer::RampFrom(float level) {
+  // The climb's first gain is Level(ramp - 2) = (kFrames + 2 - ramp) / (kFrames + 1); the
+  // allowance keeps a level that lies on one of those steps from rounding to the next one down.
+  const float below = static_cast<float>(StreamFade::kFrames - 1) -
+                      std::clamp(level, 0.0f, 1.0f) * static_cast<float>(StreamFade::kFrames + 1);
+  const int index = static_cast<int>(std::ceil(below - 1e-3f));
+  return index < 0 ? 0 : std::min(index, StreamFade::kFrames - 1) + 2;
+}
+
 // As Produce, the first `ramp` frames climbing back up the stream fade's levels to full level.
 int OggPlayer::ProduceRamped(float* stereo, int frames, std::uint64_t& pos, Course& course, int& ramp) {
   int done = 0;
@@ -242,6 +263,7 @@ void OggPlayer::FallSilent() {
     Course course = course_;
     course.reachedEnd = false;
     int ramp = rampIn_;
+    fadeRamp_ = rampIn_;
     fade_.Begin([&](float* stereo, int frames) {
       std::uint64_t ahead = pos_;
       ProduceRamped(stereo, frames, ahead, course, ramp);

@@ -54,6 +54,8 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
   bool Refill(Course& course);
   int Produce(float* stereo, int frames, std::uint64_t& pos, Course& course);
   int ProduceRamped(float* stereo, int frames, std::uint64_t& pos, Course& course, int& ramp);
+  static float FadeGain(int frame, int ramp);
+  static int RampFrom(float level);
   void FallSilent();
   // The file's first sample next, with the loop count as last set: for a decoder standing at
   // the file's start.
@@ -75,6 +77,9 @@ class OggPlayer : public MixSource, public std::enable_shared_from_this<OggPlaye
   bool spent_ = false;
   // Frames left of the climb back to full level after a play went on through a stop's fade.
   int rampIn_ = 0;
+  // The climb left when the stream fade's own render began: that render carries it under the
+  // fade's level.
+  int fadeRamp_ = 0;
   StreamFade fade_;
 };
 

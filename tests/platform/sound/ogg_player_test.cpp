@@ -264,6 +264,51 @@ TEST(OggPlayer, APlayDuringTheStopsFadeGoesOnWithoutHearingTheSongTwice) {
   }
 }
 
+// Stops and plays in any mix of fades and climbs (a play climbing back after a fade heard out,
+// stopped during that climb, played again during the new fade, and so on): each play goes on
+// from the level last heard and climbs from there, so the mix never steps more than the tone.
+TEST(OggPlayer, APlayGoesOnFromTheLevelHeardWhateverFadesAndClimbsCameBefore) {
+  constexpr int kFade = platform::StreamFade::kFrames;
+  const std::string tone = Tone(30000);
+  const float own = LargestStep(Alone(tone, 20000));
+  // Frames heard after each call in turn, the calls being Stop, Play, Stop, Play, ...; a last
+  // Play ends every row.
+  const std::vector<std::vector<int>> rows = {
+      {kFade + 44, 0, 10},        {kFade + 44, 20, 10}, {kFade + 44, 100, 100}, {kFade + 44, 20, 0},
+      {kFade + 44, 250, 200},     {10, 5, 30, 40, 3},   {kFade + 44, 0, 0},     {100, 0, 100, 10, 50},
+      {kFade + 44, 3, kFade - 1}, {0, 0, 0, 7, 7},
+  };
+  for (const std::vector<int>& row : rows) {
+    std::string name;
+    for (const int frames : row) name += std::to_string(frames) + " ";
+    SoundMixer mixer;
+    auto player = OggPlayer::Create(mixer);
+    std::vector<float> heard = PlayToALoudSample(mixer, *player, tone, own);
+    const std::size_t leftAt = heard.size() / 2;
+    for (std::size_t call = 0; call <= row.size(); ++call) {
+      if (call % 2 == 0) {
+        player->Stop();
+      } else {
+        player->Play();
+      }
+      const int frames = call < row.size() ? row[call] : 3 * kFade;
+      if (frames > 0) {
+        const std::vector<float> more = Render(mixer, frames);
+        heard.insert(heard.end(), more.begin(), more.end());
+      }
+    }
+    ASSERT_TRUE(player->Playing()) << name;
+    EXPECT_LE(LargestStep(heard, leftAt - 1), own) << name;
+    // Back at full level: the last frames are the tone's own loud samples.
+    float loudest = 0.0f;
+    for (std::size_t i = heard.size() - 2 * kFade; i < heard.size(); ++i) {
+      loudest = std::max(loudest, std::fabs(heard[i]));
+    }
+    EXPECT_GT(loudest, 0.85f) << name;
+    player->Delete();
+  }
+}
+
 // A loop count set after a stop decides what follows the file's end when play goes on, though
 // the stop's fade read past that end with the count of before.
 TEST(OggPlayer, ALoopCountSetAfterAStopHoldsWhenPlayGoesOn) {
