@@ -304,6 +304,8 @@ TEST_F(StartupRunTest, TheWindowIsNamedForTheProgramUntilTheProjectsTitleIsRead)
 }
 
 TEST_F(StartupRunTest, TheWholeStartUpBringsTheSampleGameUpWithDirect3D) {
+  // A DirectDraw start earlier in the process sets the flag: it must be found as left.
+  SceneMgr.NoFlip = 0;
   ASSERT_TRUE(InitGame("", 1));
   EXPECT_EQ(MainHwnd.load(), MainWindow.Handle());
   const std::optional<platform::RegisteredWindow> window = platform::FindRegisteredWindow("Kestrel4");

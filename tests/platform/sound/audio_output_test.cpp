@@ -24,9 +24,15 @@ using platform::AudioOutput;
 using platform::SoundMixer;
 using testsupport::CapturedLeft;
 
-float LargestStep(const std::vector<float>& samples) {
+// The largest step between samples from the first one heard at level on: an effect starts at
+// its level, and whether the device mixed a silent buffer before it depends on how soon its
+// thread ran, which a loaded machine decides.
+float LargestStepOnceHeard(const std::vector<float>& samples) {
+  const auto heard = std::find_if(samples.begin(), samples.end(), [](float s) { return std::fabs(s) > 0.3f; });
   float largest = 0.0f;
-  for (std::size_t i = 1; i < samples.size(); ++i) largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
+  for (auto i = heard; i != samples.end() && i + 1 != samples.end(); ++i) {
+    largest = std::max(largest, std::fabs(*(i + 1) - *i));
+  }
   return largest;
 }
 
@@ -97,7 +103,7 @@ TEST(AudioOutputStop, HearsOutWhatLeavesTheMixBeforeTheDeviceCloses) {
     EXPECT_EQ(heard.back(), 0.0f) << c.name << ": the capture ends in silence";
     // A ramp of a 64th of the level at most; a fade, the tone's own step.
     const float allowed = std::max(0.5f / SoundMixer::kRampFrames, c.ownStep) + 2.0f / 32768.0f;
-    EXPECT_LE(LargestStep(heard), allowed) << c.name;
+    EXPECT_LE(LargestStepOnceHeard(heard), allowed) << c.name;
   }
 }
 
