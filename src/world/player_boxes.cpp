@@ -8,6 +8,7 @@
 #include "gfx/frame_blit.h"
 #include "gfx/palette_animation.h"
 #include "world/band_colours.h"
+#include "world/darkness_window.h"
 #include "world/scene_play.h"
 #include "core/world_math.h"
 
@@ -136,11 +137,13 @@ int cPlayer::LightRadius() const { return std::max(nSightDots, 0); }
 void cPlayer::DrawDarkness(DDSURFACEDATA* target, DarknessWindow& darkness) {
   if (Def.nDarkness == 0) return;
   const std::int64_t r = darkness.Shape().radius;
-  const std::int64_t halfW = 640 + r;  // half the picture's (1280 + 2r) x (960 + 2r)
-  const std::int64_t halfH = 480 + r;
+  constexpr int kScreenW = DarknessWindow::kWidth;
+  constexpr int kScreenH = DarknessWindow::kHeight;
+  const std::int64_t halfW = kScreenW + r;  // half the picture's (1280 + 2r) x (960 + 2r)
+  const std::int64_t halfH = kScreenH + r;
   std::int64_t h = halfW - Rect.width / 2 - std::int64_t{Rect.left};
   if (Def.nDarkness == 2 || Def.nDarkness == 4) h += FacingSign() * (Rect.width / 2 - r);
-  h = std::clamp<std::int64_t>(h, 0, 2 * halfW - 640);
-  const std::int64_t v = std::clamp<std::int64_t>(halfH - Rect.height / 2 - std::int64_t{Rect.top}, 0, 2 * halfH - 480);
+  h = std::clamp<std::int64_t>(h, 0, 2 * halfW - kScreenW);
+  const std::int64_t v = std::clamp<std::int64_t>(halfH - Rect.height / 2 - std::int64_t{Rect.top}, 0, 2 * halfH - kScreenH);
   darkness.Show(target, static_cast<int>(halfW - h), static_cast<int>(halfH - v));
 }
