@@ -152,24 +152,10 @@ class cGameObj {
   void RecomputeCellsX();
   void RecomputeCellsY();
 
-  // The place and the in-play flags first, then the speeds and what moving reads: the passes
-  // over every object of a list read these of each, and a firing can stand a hundred thousand
-  // shots on the field, so they share the object's first cache lines. The small members fill
-  // the gaps the larger ones' alignment leaves: every byte is one more for each of those shots.
-  double x = 0, y = 0, right = 0, bottom = 0;
-  std::int32_t bPresent = 0;
-  std::int32_t bOnScreen = 0;
-  double vx = 0, vy = 0;
-  double ax = 0, ay = 0;
-  std::int32_t nFacing = 0;
-  std::int32_t bFollowScroll = 0;
-  std::int32_t nWidth = 0, nHeight = 0;
-  std::int32_t bNoGravity = 0;
-  std::int32_t nCellL = 0, nCellT = 0, nCellR = 0, nCellB = 0;
-  std::int32_t nNumber = 0;
-  std::int32_t nLifetime = kLifetimeUnlimited;
-  std::int16_t nGroupIndex = 0;
-  std::uint8_t nVControl = 1;  // 0 passes blocks, 1 collides, 2 dies on a solid cell
+  // What the passes of every sub-step read of every object comes last, so that a shot's own
+  // such members follow it at once: a firing can stand a hundred thousand shots on the field,
+  // and each pass then reads only a few cache lines of a shot. Before it, what drawing, set-up,
+  // the characters' own logic and a moving object's clamp read.
   cAnimePlayer Anime;
   ObjRect Rect;
   std::int32_t nOperator = 0;  // 0 the player, 1 the computer
@@ -180,6 +166,21 @@ class cGameObj {
   std::int32_t bDecelAx = 0, bDecelAy = 0;
   std::int32_t nBaseWidth = 0, nBaseHeight = 0;
   IndexSlots Slots;
+  std::int32_t nNumber = 0;
+  std::int32_t nLifetime = kLifetimeUnlimited;
+  std::int32_t nWidth = 0, nHeight = 0;
+  std::int32_t nCellL = 0, nCellT = 0, nCellR = 0, nCellB = 0;
+  std::int16_t nGroupIndex = 0;
+  std::uint8_t nVControl = 1;  // 0 passes blocks, 1 collides, 2 dies on a solid cell
+  // The place and the in-play flags, then the speeds and what every move reads.
+  double x = 0, y = 0, right = 0, bottom = 0;
+  std::int32_t bPresent = 0;
+  std::int32_t bOnScreen = 0;
+  double vx = 0, vy = 0;
+  double ax = 0, ay = 0;
+  std::int32_t nFacing = 0;
+  std::int32_t bFollowScroll = 0;
+  std::int32_t bNoGravity = 0;
 };
 
 // The record of the distance condition's one-axis test.

@@ -37,6 +37,19 @@ class PassCursor {
   cScenePlay& scene_;
 };
 
+// Whatever way the frame ends, no shot's flags are left due: what reads them between frames
+// reads them set.
+class ShotFlagsSettled {
+ public:
+  explicit ShotFlagsSettled(cScenePlay& scene) : scene_(scene) {}
+  ~ShotFlagsSettled() { scene_.SettleShotFlags(); }
+  ShotFlagsSettled(const ShotFlagsSettled&) = delete;
+  ShotFlagsSettled& operator=(const ShotFlagsSettled&) = delete;
+
+ private:
+  cScenePlay& scene_;
+};
+
 }  // namespace
 
 namespace {
@@ -71,6 +84,7 @@ int cScenePlay::StepPlayFrame() {
   // the hero is not counted, and a message's refresh, which goes by the count, comes one frame
   // later from there on. (A replay that starts over begins the count again at set-up.)
   ++nFrame;
+  const ShotFlagsSettled settled(*this);
   cPlayer& hero = Hero();
   // The HP check ends a frame by the hero's defeat or by a clear it started.
   const auto EndedByHpCheck = [this] { return m_nState == kPlayClear ? kCleared : kHeroDied; };
@@ -96,7 +110,7 @@ int cScenePlay::StepPlayFrame() {
   for (int i = 1; i <= Units.subSteps; ++i) {
     nSubStep = i;
     ++nSubStepTotal;
-    UpdateActiveFlags();
+    UpdateActiveFlags(true);
     if (hero.bDead == 0) {
       for (auto it = CharaList.begin(); it != CharaList.end();) {
         if (it->bDead == 0 && it->nLifetime != kLifetimeUnlimited && --it->nLifetime < 0) {

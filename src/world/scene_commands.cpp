@@ -42,6 +42,7 @@ void cScenePlay::VanishCharas(int group, bool all, const cCharaBase* executing) 
 void cScenePlay::VanishShots(int group, bool all) {
   // Gathered first: removing a shot unlinks it from the list being walked.
   std::vector<const cShotObj*> going;
+  SettleShotFlags();
   for (cShotObj* shot : ShotGroups[group]) {
     if (shot != nullptr && shot->bRemoved == 0 && (all || shot->InView())) going.push_back(shot);
   }

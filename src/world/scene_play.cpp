@@ -203,7 +203,7 @@ cList<cChara>::iterator cScenePlay::RemoveChara(cList<cChara>::iterator it) {
 
 
 
-void cScenePlay::UpdateActiveFlags() {
+void cScenePlay::UpdateActiveFlags(bool deferShots) {
   if (!Player.empty()) Hero().CountInView();
   ActiveFlags.assign(60, 0);
   // Nothing in this pass scrolls: the view is read once for every object.
@@ -223,11 +223,18 @@ void cScenePlay::UpdateActiveFlags() {
     item.bPresent = CheckItemConditions(item) ? 1 : 0;
     item.bOnScreen = item.bPresent != 0 && item.IsOnScreenIn(view) ? 1 : 0;
   }
-  // Written only where they change: a firing's shots stand by the hundred thousand, and a
-  // line left clean costs no write back to memory.
+  // Every shot now due takes these flags instead of the ones due before: none has moved since.
+  pShotFlagsTo = ShotList.empty() ? nullptr : &ShotList.back();
+  ShotFlagView = view;
+  if (!deferShots) SettleShotFlags();
+}
+
+void cScenePlay::SettleShotFlags() {
+  if (pShotFlagsTo == nullptr) return;
+  const cShotObj* const last = pShotFlagsTo;
+  pShotFlagsTo = nullptr;
   for (cShotObj& shot : ShotList) {
-    if (shot.bPresent != 1) shot.bPresent = 1;
-    const std::int32_t onScreen = shot.IsOnScreenIn(view) ? 1 : 0;
-    if (shot.bOnScreen != onScreen) shot.bOnScreen = onScreen;
+    shot.TakeInPlayFlags(ShotFlagView);
+    if (&shot == last) break;
   }
 }

@@ -294,7 +294,16 @@ class cScenePlay : public cScene {
   // hero, the other characters and the hero's interactions. 0 goes on, 1 the stage was
   // cleared, 2 the hero died; either ends the frame at once.
   int StepPlayFrame();
-  void UpdateActiveFlags();
+  // Every object's in-play flags for the sub-step. Deferred, the shots' are left for the shot
+  // pass to set as it reaches each shot (SettleShotFlags sets them at once): a firing can stand
+  // a hundred thousand shots on the field, and a pass of its own over them reads every one a
+  // further time each sub-step.
+  void UpdateActiveFlags(bool deferShots = false);
+  // Sets the flags still due to the shots that were on the field when they were last worked
+  // out, against the view of then. Nothing moves a shot before the shot pass, so each gets
+  // what the flags pass would have given it; a shot made since keeps the flags it was made
+  // with until the next pass, as it would have.
+  void SettleShotFlags();
 
   // The indexes: platforms by their boxes, each group's characters by their body boxes and
   // every character by number. With bUseIndex clear the passes walk the whole lists.
@@ -324,6 +333,10 @@ class cScenePlay : public cScene {
   cNodePool ShotGroupNodes;
   // The values the last shot was fired with: the next shot fired with the same ones shares them.
   cSharedShotValues LastShotValues;
+  // The last shot whose in-play flags are still due (none when null), and the view they are
+  // due against; a shot made later is past it in the shot list.
+  cShotObj* pShotFlagsTo = nullptr;
+  ScreenView ShotFlagView;
   DDSurfaceList MessageSurfaces;
   SurfaceDefList MessageSurfaceDefs;
   cList<cMessageObj> MessageList;
@@ -406,7 +419,11 @@ class cScenePlay : public cScene {
   // pair pass has nothing to erase and reads no shot. A list cleared directly leaves the count
   // high, which only costs the pass its walk.
   std::int64_t nErasableShots = 0;
-  void BeginGroupWalk() { ++nGroupWalks; }
+  void BeginGroupWalk() {
+    // A walk reads the shots' flags and may keep a removed shot's node until it ends.
+    SettleShotFlags();
+    ++nGroupWalks;
+  }
   // Compacts the group lists when the outermost walk ends.
   void EndGroupWalk();
   bool bUseIndex = true;

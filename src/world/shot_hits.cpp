@@ -90,6 +90,8 @@ void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
 
 cShotList::iterator cScenePlay::RemoveShot(cShotList::iterator it) {
   LeaveTargetAndGroup(*this, *it);
+  // The flags stay due up to the shot before it.
+  if (pShotFlagsTo == &*it) pShotFlagsTo = it == ShotList.begin() ? nullptr : &*std::prev(it);
   return ShotList.erase(it);
 }
 
@@ -108,8 +110,15 @@ void cScenePlay::RemoveShot(const cShotObj* shot) {
 }
 
 void cScenePlay::StepShots(int subStep) {
+  // The flags still due are set as the pass reaches each shot, before it moves.
+  const cShotObj* flagsTo = pShotFlagsTo;
+  pShotFlagsTo = nullptr;
   for (auto it = ShotList.begin(); it != ShotList.end();) {
     cShotObj& shot = *it;
+    if (flagsTo != nullptr) {
+      shot.TakeInPlayFlags(ShotFlagView);
+      if (&shot == flagsTo) flagsTo = nullptr;
+    }
     if (shot.Update() != 0) {
       it = RemoveShot(it);
       continue;

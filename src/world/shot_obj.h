@@ -68,23 +68,33 @@ class cShotObj : public cGameObj {
   WorldBox HitBoxOf() const { return WorldBox{Box.left, Box.top, Box.right, Box.bottom}; }
   WorldBox CollisionBox() const { return WorldBox{x, y, right, bottom}; }
   bool HasHit(int number) const;
+  // Its in-play flags against a view. Written only where they change: a firing's shots stand by
+  // the hundred thousand, and a line left clean costs no write back to memory.
+  void TakeInPlayFlags(const ScreenView& view) {
+    if (bPresent != 1) bPresent = 1;
+    const std::int32_t onScreen = IsOnScreenIn(view) ? 1 : 0;
+    if (bOnScreen != onScreen) bOnScreen = onScreen;
+  }
   // Points the acceleration along (vx, vy) with the magnitude dAccel.
   void AimAcceleration(double dirX, double dirY);
 
-  // What every sub-step's passes read of every shot comes first, beside the base's place and
-  // speeds: a firing can stand a hundred thousand shots on the field, and each pass then reads
-  // only a few of a shot's cache lines.
+  // What every sub-step's passes read of every shot comes first, right after the base's place
+  // and speeds: a firing can stand a hundred thousand shots on the field, and each pass then
+  // reads only a few of a shot's cache lines.
   std::int32_t bIsShot = 1;
   std::int32_t bTrajDone = 0;
   std::int32_t bAccelerating = 0;
   std::int32_t nLifeTimer = 0;
   std::int32_t nRangeTimer = 0;
   std::int32_t nStepCount = 0;
+  // The record's trajectory (a sword's type), its own: a shot told to stop where its range ends
+  // flies straight from there, while the others fired with it keep theirs.
+  std::uint8_t nTrajectory = 0;
   double dBaseVx = 0, dBaseVy = 0;
-  HitBox Box;
   // The values of the record it was fired with, shared with the other shots fired with the same
   // ones: a later change to that record, or the record going, does not reach a shot in play.
   cSharedShotValues Rec;
+  HitBox Box;
   std::int32_t nOwner = -1;
   std::int32_t nPart = 0;
   double dAccel = 0;
@@ -98,9 +108,6 @@ class cShotObj : public cGameObj {
   cShotHitList HitList;
   std::int32_t nTarget = -1;
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
-  // The record's trajectory (a sword's type), its own: a shot told to stop where its range ends
-  // flies straight from there, while the others fired with it keep theirs.
-  std::uint8_t nTrajectory = 0;
   // Its own nodes in the scene's shot list and in its group's list (none for a group past the
   // lists), set as it is added, so that leaving them costs the same however many shots there
   // are. A copy carries them unchanged: only the added shot's are ever used.

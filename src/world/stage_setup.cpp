@@ -181,6 +181,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   CharaList.clear();
   ItemList.clear();
   ShotList.clear();
+  pShotFlagsTo = nullptr;
   for (cShotGroupList& group : ShotGroups) group.clear();
   nErasableShots = 0;
   SeedGameRandom(seed);

@@ -818,6 +818,80 @@ TEST_F(ShotsTest, TheOnScreenHitsSwitchLeavesOutShotsAndCharactersOffTheScreen) 
   }
 }
 
+// The shots' in-play flags are those of their sub-step's start, whether the shot pass sets them
+// as it reaches each shot or something reads them before it: the flags the vanish goes by, a
+// shot made since, the last due shot leaving and the frame's end.
+TEST(ShotFlagsTest, AShotsInPlayFlagsAreThoseOfItsSubStepsStartWhoeverReadsThem) {
+  // 40 columns: the view (640 dots) shows half the map.
+  WorldFixture world({std::string(40, '.'), "H" + std::string(39, '.'), std::string(40, '#')}, 2);
+  cEdShot rec;
+  rec.bTakeGroup = 0;
+  rec.nGroup = 5;
+  rec.bThroughBlocks = 1;
+  enum class Reader { kShotPass, kVanish, kLastLeaves, kMadeSince, kFrameEnds };
+  for (const Reader reader :
+       {Reader::kShotPass, Reader::kVanish, Reader::kLastLeaves, Reader::kMadeSince, Reader::kFrameEnds}) {
+    SCOPED_TRACE(static_cast<int>(reader));
+    world.Build();
+    cScenePlay& s = world.Scene();
+    const auto fire = [&](int x) -> cShotObj& {
+      ShotSpawn p;
+      p.x = x;
+      p.y = static_cast<int>(world.Hero().y);
+      cShotObj shot;
+      shot.Init(s.nShotNumber++, world.Hero(), kMakeShot, rec, p);
+      return AddShotObj(s, shot);
+    };
+    cShotObj& near = fire(100);
+    cShotObj& far = fire(1000);
+    cShotObj& last = fire(200);
+    for (cShotObj* shot : {&near, &far, &last}) shot->bPresent = shot->bOnScreen = 0;
+    s.ScrollX.dPos = 0;
+    s.UpdateActiveFlags(true);
+    // The view moves on before the flags are read: they still go by the view they were due against.
+    s.ScrollX.dPos = 700;
+    switch (reader) {
+      case Reader::kShotPass:
+        s.StepShots(2);
+        EXPECT_EQ(near.bOnScreen, 1);
+        EXPECT_EQ(far.bOnScreen, 0);
+        EXPECT_EQ(last.bOnScreen, 1);
+        EXPECT_EQ(far.bPresent, 1);
+        break;
+      case Reader::kVanish:
+        s.VanishShots(5, false);
+        ASSERT_EQ(s.ShotList.size(), 1u);
+        EXPECT_EQ(s.ShotList.front().x, 1000);
+        break;
+      case Reader::kLastLeaves:
+        s.RemoveShot(last.ListNode);
+        s.StepShots(2);
+        EXPECT_EQ(near.bOnScreen, 1);
+        EXPECT_EQ(far.bPresent, 1);
+        EXPECT_EQ(s.pShotFlagsTo, nullptr);
+        break;
+      case Reader::kMadeSince: {
+        cShotObj& made = fire(150);
+        made.bPresent = made.bOnScreen = 0;
+        s.StepShots(2);
+        EXPECT_EQ(last.bOnScreen, 1);
+        EXPECT_EQ(made.bPresent, 0) << "a shot made since keeps the flags it was made with";
+        EXPECT_EQ(made.bOnScreen, 0);
+        break;
+      }
+      case Reader::kFrameEnds:
+        // A frame that ends in the hero's pass, before any shot pass.
+        s.ScrollX.dPos = 0;
+        s.nStageEnd = 2;
+        ASSERT_EQ(s.StepPlayFrame(), 2);
+        EXPECT_EQ(s.pShotFlagsTo, nullptr);
+        EXPECT_EQ(near.bOnScreen, 1);
+        EXPECT_EQ(far.bOnScreen, 0);
+        break;
+    }
+  }
+}
+
 TEST_F(ShotsTest, AHomingShotWhoseTargetIsRemovedMidFrameFliesOnStraight) {
   world.Build();
   cChara& w = Walker();
