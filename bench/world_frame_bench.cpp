@@ -129,11 +129,7 @@ void FrameWithAFiring(benchmark::State& state, cEdShot rec) {
     rec.bErasable = static_cast<std::uint8_t>(state.range(2));
     const VolleyCommand command;
     cCharaBase& shooter = scene.CharaList.front();
-    const auto clear = [&scene] {
-      for (cShotGroupList& group : scene.ShotGroups) group.clear();
-      scene.ShotList.clear();
-      scene.nErasableShots = 0;
-    };
+    const auto clear = [&scene] { scene.ClearShots(); };
     const int mode = static_cast<int>(state.range(0));
     if (mode == 4) {
       FirstFiring(state, stage, rec);

@@ -114,6 +114,9 @@ class cPassGrid {
   }
 
   bool Empty() const { return used_.empty(); }
+  // The layout of the cells, and the cells holding anything, each once.
+  const cPassCellMap& Cells() const { return map_; }
+  const std::vector<int>& UsedCells() const { return used_; }
 
   void Finish() {
     std::int32_t at = 0;

@@ -224,17 +224,60 @@ void cScenePlay::UpdateActiveFlags(bool deferShots) {
     item.bOnScreen = item.bPresent != 0 && item.IsOnScreenIn(view) ? 1 : 0;
   }
   // Every shot now due takes these flags instead of the ones due before: none has moved since.
-  pShotFlagsTo = ShotList.empty() ? nullptr : &ShotList.back();
   ShotFlagView = view;
+  nShotFlagsTo = nShotJoins;
+  bMovingShotFlagsDue = true;
   if (!deferShots) SettleShotFlags();
 }
 
+namespace {
+
+bool SameView(const ScreenView& a, const ScreenView& b) {
+  return a.sx == b.sx && a.sy == b.sy && a.left == b.left && a.top == b.top;
+}
+
+}  // namespace
+
+bool cScenePlay::RestingShotFlagsDue() const {
+  return ShotRest.RestingCount() > 0 && (bRestingFlagsMixed || !SameView(RestingFlagView, ShotFlagView));
+}
+
 void cScenePlay::SettleShotFlags() {
-  if (pShotFlagsTo == nullptr) return;
-  const cShotObj* const last = pShotFlagsTo;
-  pShotFlagsTo = nullptr;
+  const bool restingDue = RestingShotFlagsDue();
+  if (!bMovingShotFlagsDue && !restingDue) return;
+  // The list holds the shots in the order they joined: the ones made since come last.
   for (cShotObj& shot : ShotList) {
-    shot.TakeInPlayFlags(ShotFlagView);
-    if (&shot == last) break;
+    if (shot.nJoin > nShotFlagsTo) break;
+    if (shot.bResting != 0 ? restingDue : bMovingShotFlagsDue) shot.TakeInPlayFlags(ShotFlagView);
   }
+  bMovingShotFlagsDue = false;
+  RestingFlagView = ShotFlagView;
+  bRestingFlagsMixed = false;
+}
+
+void cScenePlay::LayShotToRest(cShotObj& shot) {
+  if (!shot.CanRest() || shot.pGroupList == nullptr) return;
+  if (!ShotRest.Rest(shot, RestListOf(shot), ScrollX.nMapPixels, ScrollY.nMapPixels)) return;
+  shot.bResting = 1;
+  // It holds the flags of now, as the shots resting before it do unless the view has moved.
+  if (ShotRest.RestingCount() == 1) {
+    RestingFlagView = ShotFlagView;
+    bRestingFlagsMixed = false;
+  } else if (!SameView(RestingFlagView, ShotFlagView)) {
+    bRestingFlagsMixed = true;
+  }
+}
+
+int cScenePlay::RestListOf(const cShotObj& shot) const {
+  if (shot.pGroupList == nullptr) return cShotRestIndex::kNoGroup;
+  return static_cast<int>(shot.pGroupList - &ShotGroups[0]);
+}
+
+void cScenePlay::ClearShots() {
+  ShotList.clear();
+  for (cShotGroupList& group : ShotGroups) group.clear();
+  nErasableShots = 0;
+  ShotRest.Clear();
+  bMovingShotFlagsDue = false;
+  bRestingFlagsMixed = false;
 }

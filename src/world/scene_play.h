@@ -28,6 +28,7 @@
 #include "world/scroll_axis.h"
 #include "world/shot_obj.h"
 #include "world/shot_pass_work.h"
+#include "world/shot_rest_index.h"
 #include "world/block_map.h"
 #include "world/spatial_index.h"
 
@@ -295,15 +296,19 @@ class cScenePlay : public cScene {
   // cleared, 2 the hero died; either ends the frame at once.
   int StepPlayFrame();
   // Every object's in-play flags for the sub-step. Deferred, the shots' are left for the shot
-  // pass to set as it reaches each shot (SettleShotFlags sets them at once): a firing can stand
-  // a hundred thousand shots on the field, and a pass of its own over them reads every one a
-  // further time each sub-step.
+  // pass to set as it reaches each shot, and a resting shot's until they are read
+  // (SettleShotFlags sets them at once): a firing can stand a hundred thousand shots on the
+  // field, and a pass of its own over them reads every one a further time each sub-step.
   void UpdateActiveFlags(bool deferShots = false);
   // Sets the flags still due to the shots that were on the field when they were last worked
-  // out, against the view of then. Nothing moves a shot before the shot pass, so each gets
-  // what the flags pass would have given it; a shot made since keeps the flags it was made
-  // with until the next pass, as it would have.
+  // out, against the view of then. Nothing moves a shot before the shot pass, and a resting
+  // shot not at all, so each gets what the flags pass would have given it; a shot made since
+  // keeps the flags it was made with until the next pass, as it would have.
   void SettleShotFlags();
+  // Takes every shot off the field.
+  void ClearShots();
+  // The list of the rest index a shot's group gives it.
+  int RestListOf(const cShotObj& shot) const;
 
   // The indexes: platforms by their boxes, each group's characters by their body boxes and
   // every character by number. With bUseIndex clear the passes walk the whole lists.
@@ -333,10 +338,21 @@ class cScenePlay : public cScene {
   cNodePool ShotGroupNodes;
   // The values the last shot was fired with: the next shot fired with the same ones shares them.
   cSharedShotValues LastShotValues;
-  // The last shot whose in-play flags are still due (none when null), and the view they are
-  // due against; a shot made later is past it in the shot list.
-  cShotObj* pShotFlagsTo = nullptr;
+  // The shots joined so far; the next is numbered one more.
+  std::uint64_t nShotJoins = 0;
+  // The shots that still move and where the others rest.
+  cShotRestIndex ShotRest;
+  // The in-play flags last worked out: the view they go by, and the last shot (by its join)
+  // they are for. The moving shots' are due until the shot pass has set them; the resting
+  // shots hold those of RestingFlagView (all alike unless mixed), due when that is another.
   ScreenView ShotFlagView;
+  std::uint64_t nShotFlagsTo = 0;
+  bool bMovingShotFlagsDue = false;
+  ScreenView RestingFlagView;
+  bool bRestingFlagsMixed = false;
+  bool RestingShotFlagsDue() const;
+  // Lays a moving shot to rest once it can, keeping the resting shots' flags' view.
+  void LayShotToRest(cShotObj& shot);
   DDSurfaceList MessageSurfaces;
   SurfaceDefList MessageSurfaceDefs;
   cList<cMessageObj> MessageList;
@@ -419,11 +435,7 @@ class cScenePlay : public cScene {
   // pair pass has nothing to erase and reads no shot. A list cleared directly leaves the count
   // high, which only costs the pass its walk.
   std::int64_t nErasableShots = 0;
-  void BeginGroupWalk() {
-    // A walk reads the shots' flags and may keep a removed shot's node until it ends.
-    SettleShotFlags();
-    ++nGroupWalks;
-  }
+  void BeginGroupWalk() { ++nGroupWalks; }
   // Compacts the group lists when the outermost walk ends.
   void EndGroupWalk();
   bool bUseIndex = true;

@@ -63,6 +63,7 @@ int cCharaBase::TakeShotHit(const cShotObj& shot) {
 namespace {
 
 void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
+  s.ShotRest.Remove(shot, s.RestListOf(shot));
   // By the trajectory it was fired with: one that stopped at its range's end flies on as kind 0
   // but still stands in its target's list.
   if (shot.Rec->nTrajectory == 3 || shot.Rec->nTrajectory == 6) {
@@ -90,8 +91,6 @@ void LeaveTargetAndGroup(cScenePlay& s, cShotObj& shot) {
 
 cShotList::iterator cScenePlay::RemoveShot(cShotList::iterator it) {
   LeaveTargetAndGroup(*this, *it);
-  // The flags stay due up to the shot before it.
-  if (pShotFlagsTo == &*it) pShotFlagsTo = it == ShotList.begin() ? nullptr : &*std::prev(it);
   return ShotList.erase(it);
 }
 
@@ -110,30 +109,63 @@ void cScenePlay::RemoveShot(const cShotObj* shot) {
 }
 
 void cScenePlay::StepShots(int subStep) {
-  // The flags still due are set as the pass reaches each shot, before it moves.
-  const cShotObj* flagsTo = pShotFlagsTo;
-  pShotFlagsTo = nullptr;
-  for (auto it = ShotList.begin(); it != ShotList.end();) {
-    cShotObj& shot = *it;
-    if (flagsTo != nullptr) {
-      shot.TakeInPlayFlags(ShotFlagView);
-      if (&shot == flagsTo) flagsTo = nullptr;
-    }
-    if (shot.Update() != 0) {
-      it = RemoveShot(it);
-      continue;
-    }
+  // The flags still due are set as the pass reaches each shot, before it moves: a moving shot's
+  // always, a resting shot's when the pass walks every shot.
+  const bool movingDue = bMovingShotFlagsDue;
+  const bool restingDue = RestingShotFlagsDue();
+  bMovingShotFlagsDue = false;
+  // A moving shot's own sub-step; true when the shot went.
+  const auto move = [&](cShotObj& shot) {
+    if (movingDue && shot.nJoin <= nShotFlagsTo) shot.TakeInPlayFlags(ShotFlagView);
+    if (shot.Update() != 0) return true;
     shot.ApplyObjGravity();
     shot.MoveY();
     shot.MoveX();
-    if (subStep == 1) {
-      const cStageParam& range = Stage.Ranges[shot.nOperator == 0 ? kRangePlayerShots : kRangeOtherShots];
-      if (shot.IsOutOfRange(range) || shot.TouchesTerrain()) {
+    return false;
+  };
+  // A shot rests once its own sub-step can change nothing, holding the flags of now.
+  const auto rest = [&](cShotObj& shot) {
+    if (bUseIndex && movingDue && shot.nJoin <= nShotFlagsTo) LayShotToRest(shot);
+  };
+  if (subStep == 1 || !bUseIndex) {
+    // Every shot, in the order they joined: the range and terrain tests of the first sub-step
+    // can draw from the game's random numbers.
+    for (auto it = ShotList.begin(); it != ShotList.end();) {
+      cShotObj& shot = *it;
+      if (shot.bResting != 0) {
+        if (restingDue && shot.nJoin <= nShotFlagsTo) shot.TakeInPlayFlags(ShotFlagView);
+      } else if (move(shot)) {
         it = RemoveShot(it);
         continue;
       }
+      if (subStep == 1) {
+        const cStageParam& range = Stage.Ranges[shot.nOperator == 0 ? kRangePlayerShots : kRangeOtherShots];
+        if (shot.IsOutOfRange(range) || shot.TouchesTerrain()) {
+          it = RemoveShot(it);
+          continue;
+        }
+      }
+      if (shot.bResting == 0) rest(shot);
+      ++it;
     }
-    ++it;
+    if (restingDue) {
+      RestingFlagView = ShotFlagView;
+      bRestingFlagsMixed = false;
+    }
+    return;
+  }
+  // The other sub-steps leave the resting shots alone. What one moving shot's sub-step does
+  // reaches no other shot, so the lists go one after another.
+  for (int list = 0; list < cShotRestIndex::kLists; ++list) {
+    for (cShotObj* shot = ShotRest.FirstMoving(list); shot != nullptr;) {
+      cShotObj* const next = shot->pRestNext;
+      if (move(*shot)) {
+        RemoveShot(shot->ListNode);
+      } else {
+        rest(*shot);
+      }
+      shot = next;
+    }
   }
 }
 
@@ -172,10 +204,11 @@ int cScenePlay::CheckShotCharaHits() {
   };
   int result = 0;
   // One shot against one character; kShotGone once the shot is erased or gone.
-  const auto hit = [&](cShotObj*& slot, cCharaBase& c, bool& erase) {
+  // The shot's box is read once per visit: nothing moves a shot during the pass.
+  const auto hit = [&](cShotObj*& slot, const WorldBox& shotBox, cCharaBase& c, bool& erase) {
     cShotObj& f = *slot;
     // Both tests only read; the box comes first as it turns most near characters away.
-    if (!c.AttackBox().Overlaps(f.HitBoxOf())) return HitStep::kGoOn;
+    if (!c.AttackBox().Overlaps(shotBox)) return HitStep::kGoOn;
     if (!TakesPartInShotHits(*this, c)) return HitStep::kGoOn;
     if (f.HasHit(c.nNumber)) return HitStep::kGoOn;
     c.FireTrigger(7);
@@ -219,71 +252,94 @@ int cScenePlay::CheckShotCharaHits() {
   // character of a later list.
   using Near = std::pair<std::uint64_t, cCharaBase*>;
   std::vector<Near>& byShot = ShotPass.nearByShot;
-  std::vector<std::size_t>& starts = ShotPass.nearStarts;
-  std::vector<cShotObj**>& slots = ShotPass.shotSlots;
+  std::vector<ShotHitCandidate>& candidates = ShotPass.candidates;
+  std::vector<cShotObj*>& gathered = ShotPass.gathered;
   std::vector<std::vector<std::uint32_t>>& placesNear = ShotPass.placesNear;
   if (placesNear.size() < static_cast<std::size_t>(charaGroups)) placesNear.resize(static_cast<std::size_t>(charaGroups));
+  // The hit pass reads the shots' flags only when the stage keeps hits to the screen.
+  if (Stage.bOnScreenHitsOnly != 0) SettleShotFlags();
   for (int sg = 0; sg < groups; ++sg) {
     cShotGroupList& shots = ShotGroups[sg];
     if (shots.empty()) continue;
-    // With the index, each shot of the list asks the grid once for the characters of every
-    // list near it; the answers hold while the field does not change, and each list's walk
-    // reads its own run of them.
+    // With the index, the shots of the list with a character of any list near them ask the grid
+    // once, in the list's order; the answers hold while the field does not change, and each
+    // character list's walk visits only the shots whose answers hold one of its characters.
+    // The moving shots are those of the list's moving chain; a resting one is near a character
+    // only if it rests beside a cell the characters' boxes fill.
     std::uint64_t answered = ~std::uint64_t{0};
     if (bUseIndex) {
       byShot.clear();
-      starts.clear();
-      slots.clear();
+      candidates.clear();
       for (std::vector<std::uint32_t>& places : placesNear) places.clear();
       cPassGrid<cCharaBase>& g = grid();
-      for (cShotObj*& f : shots) {
-        const auto place = static_cast<std::uint32_t>(starts.size());
-        starts.push_back(byShot.size());
-        slots.push_back(&f);
-        if (f == nullptr || OffScreenForHits(*f)) continue;
-        g.Query(f->HitBoxOf(), near);
+      // A shot with characters near it becomes a candidate, its answers one run among all.
+      const auto consider = [&](cShotObj* f) {
+        if (OffScreenForHits(*f)) return;
+        const WorldBox box = f->HitBoxOf();
+        g.Query(box, near);
+        if (near.empty()) return;
+        const auto place = static_cast<std::uint32_t>(candidates.size());
+        candidates.push_back(ShotHitCandidate{f->GroupNode, box, byShot.size(), byShot.size() + near.size()});
         byShot.insert(byShot.end(), near.begin(), near.end());
         for (const Near& n : near) {
           std::vector<std::uint32_t>& places = placesNear[static_cast<std::size_t>(n.first >> 32)];
           if (places.empty() || places.back() != place) places.push_back(place);
         }
+      };
+      // Found from the cells only where that leaves out most of the list: a list most of whose
+      // shots lie by characters is walked, which needs no sorting.
+      if (ShotRest.SameCells(g.Cells()) &&
+          4 * (ShotRest.MovingCount(sg) + ShotRest.CountRestingNear(sg, g.UsedCells())) <
+              static_cast<std::int64_t>(shots.size())) {
+        ++ShotPass.listsFromCells;
+        gathered.clear();
+        for (cShotObj* f = ShotRest.FirstMoving(sg); f != nullptr; f = f->pRestNext) gathered.push_back(f);
+        ShotRest.ForEachRestingNear(sg, g.UsedCells(), [&](cShotObj* f) { gathered.push_back(f); });
+        std::sort(gathered.begin(), gathered.end(), [](const cShotObj* x, const cShotObj* y) { return x->nJoin < y->nJoin; });
+        gathered.erase(std::unique(gathered.begin(), gathered.end()), gathered.end());
+        for (cShotObj* f : gathered) consider(f);
+      } else {
+        ++ShotPass.listsWalked;
+        for (cShotObj* f : shots) {
+          if (f != nullptr) consider(f);
+        }
       }
-      starts.push_back(byShot.size());
       answered = nFieldChanges;
     }
     // The shots the list held as its answers were taken; the walk's shots past it joined later.
-    const std::size_t known = slots.size();
     const auto lastKnown = std::prev(shots.end());
     for (int cg = 0; cg < charaGroups; ++cg) {
       if (cg == sg || CharaGroups[cg].empty()) continue;
       const std::uint64_t firstKey = static_cast<std::uint64_t>(cg) << 32;
-      // One shot of the list against this character list; true when the pass ends.
-      const auto visit = [&](cShotObj*& slot, std::size_t place) {
+      // One shot of the list against this character list, by its answers while the field
+      // holds still; true when the pass ends.
+      const auto visit = [&](cShotObj*& slot, const ShotHitCandidate* answers) {
         if (slot == nullptr) return false;
         if (OffScreenForHits(*slot)) return false;
+        const WorldBox box = answers != nullptr ? answers->box : slot->HitBoxOf();
         // A shot due for erasing still meets the rest of the list it hit, then leaves.
         bool erase = false;
         HitStep step = HitStep::kGoOn;
         if (!bUseIndex) {
           for (auto ci = CharaGroups[cg].begin(); ci != CharaGroups[cg].end() && step == HitStep::kGoOn; ++ci) {
-            if (*ci != nullptr) step = hit(slot, **ci, erase);
+            if (*ci != nullptr) step = hit(slot, box, **ci, erase);
           }
         } else {
           // The same walk through the grid: the characters of this list near the shot in list
           // order, asked again after any change of the field.
           std::uint64_t next = firstKey;
-          bool asked = answered == nFieldChanges && place + 1 < starts.size();
+          bool asked = answers != nullptr && answered == nFieldChanges;
           bool again = true;
           while (again && step == HitStep::kGoOn) {
             again = false;
             const Near* from = nullptr;
             const Near* to = nullptr;
             if (asked) {
-              from = byShot.data() + starts[place];
-              to = byShot.data() + starts[place + 1];
+              from = byShot.data() + answers->from;
+              to = byShot.data() + answers->to;
               asked = false;
             } else {
-              grid().Query(slot->HitBoxOf(), near);
+              grid().Query(box, near);
               from = near.data();
               to = from + near.size();
             }
@@ -292,7 +348,7 @@ int cScenePlay::CheckShotCharaHits() {
             for (const Near* n = std::lower_bound(from, to, next, before); n != to; ++n) {
               if (static_cast<int>(n->first >> 32) != cg) break;
               next = n->first + 1;
-              step = hit(slot, *n->second, erase);
+              step = hit(slot, box, *n->second, erase);
               if (step != HitStep::kGoOn) break;
               if (nFieldChanges != generation) {
                 again = true;
@@ -305,28 +361,24 @@ int cScenePlay::CheckShotCharaHits() {
         if (erase && slot != nullptr) RemoveShot(slot);
         return false;
       };
-      std::size_t place = 0;
-      auto fi = shots.begin();
-      if (bUseIndex) {
-        // While the field is as the answers found it, a shot with none from this list meets
-        // none of its characters: only the places with one are visited. Once a hit changes the
-        // field, every later shot asks again.
-        const std::vector<std::uint32_t>& hot = placesNear[static_cast<std::size_t>(cg)];
-        std::size_t h = 0;
-        while (place < known) {
-          if (answered == nFieldChanges) {
-            while (h < hot.size() && hot[h] < place) ++h;
-            if (h == hot.size()) break;
-            place = hot[h];
+      // Without the index every shot of the list is visited. With it, while the field is as
+      // the answers found it, a shot without an answer from this list meets none of its
+      // characters: only the shots with one are visited, then the shots that joined since. Once
+      // a hit changes the field, every later shot asks again.
+      auto from = shots.begin();
+      if (bUseIndex && answered == nFieldChanges) {
+        from = std::next(lastKnown);
+        for (const std::uint32_t place : placesNear[static_cast<std::size_t>(cg)]) {
+          const ShotHitCandidate& candidate = candidates[place];
+          if (visit(*candidate.node, &candidate)) return result;
+          if (answered != nFieldChanges) {
+            from = std::next(candidate.node);
+            break;
           }
-          if (visit(*slots[place], place)) return result;
-          ++place;
         }
-        place = known;
-        fi = std::next(lastKnown);
       }
-      for (; fi != shots.end(); ++fi, ++place) {
-        if (visit(*fi, place)) return result;
+      for (auto fi = from; fi != shots.end(); ++fi) {
+        if (visit(*fi, nullptr)) return result;
       }
     }
   }

@@ -55,6 +55,22 @@ void cShotObj::UpdateBoxY() {
 
 bool cShotObj::HasHit(int number) const { return HitList.Holds(number); }
 
+bool cShotObj::CanRest() const {
+  // The sub-step writes the carried speed (+0 for a shot that is not carried) and then adds
+  // the base velocity: a zero of either sign leaves +0.
+  const auto plusZero = [](double v) { return v == 0 && !std::signbit(v); };
+  if (IsSword() || bNoGravity == 0 || bFollowScroll != 0 || bAccelerating != 0) return false;
+  if (bTrajDone == 0 && nTrajectory >= 1 && nTrajectory <= 9) return false;
+  if (!plusZero(vx) || !plusZero(vy) || dBaseVx != 0 || dBaseVy != 0 || ax != 0 || ay != 0) return false;
+  if (Rec->bLifeLimited != 0) return false;
+  if (Rec->bRangeLimited == 0) return true;
+  if (nRangeTimer > 0 || Rec->nRangeEnd == 0) return false;
+  // A shot told to stop where its range ended is stopped again every sub-step: what that
+  // writes must already be what it writes.
+  return Rec->nRangeEnd != 1 || (nTrajectory == 0 && plusZero(dBaseVx) && plusZero(dBaseVy) && plusZero(dAccel) &&
+                                 plusZero(ax) && plusZero(ay));
+}
+
 void cShotObj::AimAcceleration(double dirX, double dirY) {
   const double b = Scene().Units.dSubSteps;
   ax = ay = 0;
@@ -490,6 +506,10 @@ cShotObj& LinkLastShot(cScenePlay& scene) {
     added.GroupNode = added.pGroupList->insert(added.pGroupList->end(), &added);
     if (added.Rec->bErasable != 0) ++scene.nErasableShots;
   }
+  // A copy joins as a new shot: it moves until a sub-step of its own finds it can rest.
+  added.nJoin = ++scene.nShotJoins;
+  added.bResting = 0;
+  scene.ShotRest.AddMoving(added, scene.RestListOf(added));
   return added;
 }
 }  // namespace

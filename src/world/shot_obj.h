@@ -65,6 +65,11 @@ class cShotObj : public cGameObj {
   bool TouchesTerrain() const;
   void Draw(DDSURFACEDATA* target, bool step);
   bool IsSword() const { return bIsShot == 0; }
+  // Whether a sub-step of its own (Update, gravity and both moves) would leave every member of
+  // it as it is, bit for bit, and touch nothing else: a flying shot without speed, carried
+  // speed, acceleration, trajectory to run, lifetime or range still to count. Nothing but its
+  // own sub-steps changes how a shot moves, so a shot that can rest stays so.
+  bool CanRest() const;
   WorldBox HitBoxOf() const { return WorldBox{Box.left, Box.top, Box.right, Box.bottom}; }
   WorldBox CollisionBox() const { return WorldBox{x, y, right, bottom}; }
   bool HasHit(int number) const;
@@ -90,11 +95,21 @@ class cShotObj : public cGameObj {
   // The record's trajectory (a sword's type), its own: a shot told to stop where its range ends
   // flies straight from there, while the others fired with it keep theirs.
   std::uint8_t nTrajectory = 0;
+  // Set once a sub-step of its own can change nothing of it (see CanRest): the shot passes
+  // then leave it where it lies, found by the place of its box instead.
+  std::uint8_t bResting = 0;
   double dBaseVx = 0, dBaseVy = 0;
   // The values of the record it was fired with, shared with the other shots fired with the same
   // ones: a later change to that record, or the record going, does not reach a shot in play.
   cSharedShotValues Rec;
   HitBox Box;
+  // Its place in the order shots joined the scene, counted by the scene from 1: the order of
+  // the shot list and of each group's list.
+  std::uint64_t nJoin = 0;
+  // Its neighbours in the list of shots that still move, or among the resting shots of its
+  // cell (cShotRestIndex).
+  cShotObj* pRestPrev = nullptr;
+  cShotObj* pRestNext = nullptr;
   std::int32_t nOwner = -1;
   std::int32_t nPart = 0;
   double dAccel = 0;
@@ -114,6 +129,7 @@ class cShotObj : public cGameObj {
   cShotList::iterator ListNode;
   cShotGroupList* pGroupList = nullptr;
   cShotGroupList::iterator GroupNode;
+  std::int64_t nRestCell = -1;  // the cell it rests in (cShotRestIndex), -1 while it moves
 
  private:
   // As ClampY(2), without its outcome code.

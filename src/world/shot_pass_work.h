@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <utility>
 #include <vector>
 
+#include "core/node_pool.h"
 #include "world/hit_box.h"
 #include "world/pass_grid.h"
 
@@ -39,19 +41,30 @@ struct ShotPair {
   }
 };
 
+// A shot of a list with characters near it, as the hit pass found it: its node in the list
+// (its slot is emptied when it goes mid-pass), its hit box and where its answers lie among all
+// of them.
+struct ShotHitCandidate {
+  std::list<cShotObj*, cPoolAllocator<cShotObj*>>::iterator node;
+  WorldBox box;
+  std::size_t from = 0, to = 0;
+};
+
 // What the shot passes keep between sub-steps: grids, per-group tables and query answers
 // keep their storage, so a running frame allocates nothing for them.
 struct ShotPassWork {
   cPassGrid<cCharaBase> charaGrid;
   std::vector<std::pair<std::uint64_t, cCharaBase*>> nearCharas;
-  // The answers for every shot of one list, one run per shot: nearStarts[i] is where the i-th
-  // shot's run begins, the last entry where the runs end.
+  // The shots of one list that may have characters near them, in the list's order; those that
+  // have, with their answers one run each; and for every character list the places among them
+  // of the shots whose run holds one of its characters, in order: while the field holds still,
+  // a list's walk visits only those.
+  std::vector<cShotObj*> gathered;
+  // How often a list's shots near characters were found from the resting shots' cells, and
+  // how often by walking the list.
+  std::uint64_t listsFromCells = 0, listsWalked = 0;
+  std::vector<ShotHitCandidate> candidates;
   std::vector<std::pair<std::uint64_t, cCharaBase*>> nearByShot;
-  std::vector<std::size_t> nearStarts;
-  // The list slot of each of those shots, and for every character list the places of the
-  // shots whose run holds one of its characters, in order: while the field holds still, a
-  // list's walk visits only those.
-  std::vector<cShotObj**> shotSlots;
   std::vector<std::vector<std::uint32_t>> placesNear;
   // The erasable shots of all groups, numbered by their place in erasable.
   cPassChains erasableShots;

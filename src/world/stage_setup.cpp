@@ -180,10 +180,7 @@ void cScenePlay::SetupField(std::uint32_t seed) {
   CharaGroups.assign(8, cList<cCharaBase*>{});
   CharaList.clear();
   ItemList.clear();
-  ShotList.clear();
-  pShotFlagsTo = nullptr;
-  for (cShotGroupList& group : ShotGroups) group.clear();
-  nErasableShots = 0;
+  ClearShots();
   SeedGameRandom(seed);
   nCharaNumber = nItemNumber = nShotNumber = 0;
   SetUnits(Stage.nHitLevel, Stage.dGravity);

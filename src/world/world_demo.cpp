@@ -1,5 +1,6 @@
 #include "world/world_demo.h"
 
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 
@@ -199,7 +200,7 @@ void cDemoFlowLink::Chaos(cCharaBase& c) {
   }
 }
 
-void TopUpDemoShots(cScenePlay& scene, std::uint32_t& seed, int shots, bool harmful) {
+void TopUpDemoShots(cScenePlay& scene, std::uint32_t& seed, int shots, bool harmful, int stillEvery) {
   if (scene.CharaList.empty()) return;
   const cCharaBase& shooter = scene.CharaList.front();
   const int mapW = scene.ScrollX.nMapPixels;
@@ -234,6 +235,14 @@ void TopUpDemoShots(cScenePlay& scene, std::uint32_t& seed, int shots, bool harm
     p.y = 40 + static_cast<int>((seed >> 4) % static_cast<std::uint32_t>(mapH - 80));
     p.vx = (static_cast<int>(seed % 11) - 5) * 0.1;
     p.vy = (static_cast<int>((seed >> 16) % 11) - 5) * 0.1;
+    if (stillEvery > 0 && n % stillEvery == 0) {
+      p.vx = p.vy = 0;
+    } else if (stillEvery > 0 && n % stillEvery == 1) {
+      rec.bRangeLimited = 1;
+      rec.nRangeEnd = 1;
+      p.range = 2;
+      p.speed = std::hypot(p.vx, p.vy);
+    }
     MakeShotObj(scene, n, shooter, kMakeShot, rec, p);
     ++scene.nShotNumber;
   }

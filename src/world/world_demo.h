@@ -38,7 +38,9 @@ void DemoVolley(cCharaBase& shooter, int kind, int picture);
 // homing on the hero and some waving. Harmless ones pierce and only touch; harmful ones
 // also hurt, push, and some stop at the first character they hit. `seed` walks the
 // placements.
-void TopUpDemoShots(cScenePlay& scene, std::uint32_t& seed, int shots, bool harmful);
+// With stillEvery above 0, every stillEvery-th shot stands still from the start and the one
+// after it stops where its range of one block ends.
+void TopUpDemoShots(cScenePlay& scene, std::uint32_t& seed, int shots, bool harmful, int stillEvery = 0);
 
 class cDemoFlowLink : public cFlowLink {
  public:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/game_random.h"
@@ -20,6 +21,8 @@ struct Trace {
   std::vector<std::pair<int, int>> triggers;  // (object number, trigger) in firing order
   int result = 0;
   int endFrame = 0;
+  std::int64_t mostResting = 0;
+  std::uint64_t listsFromCells = 0, listsWalked = 0;
 };
 
 class RecordingDemoLink : public cDemoFlowLink {
@@ -31,9 +34,33 @@ class RecordingDemoLink : public cDemoFlowLink {
   Trace& trace_;
 };
 
+struct PlayOptions {
+  bool indexed = true;
+  int shots = 0;
+  int stillEvery = 0;  // every this many shots one stands and one stops at its range's end
+  std::int32_t onScreenHitsOnly = 0;
+  std::int32_t autoScrollX = 0;  // tenths of a dot a frame
+};
+
+Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptions& options);
+
 Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, bool indexed = true, int shots = 0) {
+  PlayOptions options;
+  options.indexed = indexed;
+  options.shots = shots;
+  return Play(spec, seed, frames, options);
+}
+
+Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptions& options) {
+  const bool indexed = options.indexed;
+  const int shots = options.shots;
   cStageData stage;
   BuildDemoStage(stage, spec);
+  stage.bOnScreenHitsOnly = options.onScreenHitsOnly;
+  if (options.autoScrollX != 0) {
+    stage.nScrollModeX = 1;
+    stage.nAutoScrollX = options.autoScrollX;
+  }
   Trace run;
   RecordingDemoLink flows(spec.chaos, shots > 0, run);
   SetFlowLink(&flows);
@@ -43,12 +70,15 @@ Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, bool indexed = 
     scene.SetupField(seed);
     std::uint32_t shotSeed = seed;
     for (int f = 0; f < frames; ++f) {
-      TopUpDemoShots(scene, shotSeed, shots, true);
+      TopUpDemoShots(scene, shotSeed, shots, true, options.stillEvery);
       run.result = scene.StepPlayFrame();
+      run.mostResting = std::max(run.mostResting, scene.ShotRest.RestingCount());
       run.digests.push_back(WorldDigest(scene));
       run.endFrame = f + 1;
       if (run.result != 0) break;
     }
+    run.listsFromCells = scene.ShotPass.listsFromCells;
+    run.listsWalked = scene.ShotPass.listsWalked;
   }
   SetFlowLink(nullptr);
   SeedGameRandom(1);
@@ -145,6 +175,44 @@ TEST(DeterminismTest, TheIndexedShotPassesVisitWhatTheNaiveOnesVisit) {
     EXPECT_GT(count(7), 100) << "layout " << layout;
     EXPECT_GT(count(1), 20) << "layout " << layout;
   }
+}
+
+TEST(DeterminismTest, ShotsAtRestPlayAsTheShotsEverySubStepWalks) {
+  // Half the shots stand or stop at their range's end and rest; the indexed passes leave them
+  // out of the moving shots' sub-steps and find them from their cells, the walked passes step
+  // and ask every shot. Stages that keep hits to the screen read the resting shots' flags, and
+  // an automatic scroll moves the view under them every sub-step.
+  std::uint64_t fromCells = 0;
+  std::uint64_t walked = 0;
+  for (std::uint32_t layout = 1; layout <= 3; ++layout) {
+    for (const std::int32_t onScreen : {0, 1}) {
+      for (const std::int32_t scroll : {0, 25}) {
+        SCOPED_TRACE("layout " + std::to_string(layout) + ", on-screen hits " + std::to_string(onScreen) +
+                     ", scroll " + std::to_string(scroll));
+        DemoSpec spec = SmallChaoticSpec(layout, 1 + static_cast<int>(layout));
+        spec.width = 120;
+        PlayOptions options;
+        options.shots = 300;
+        options.stillEvery = 2;
+        options.onScreenHitsOnly = onScreen;
+        options.autoScrollX = scroll;
+        options.indexed = false;
+        const Trace naive = Play(spec, layout, 200, options);
+        options.indexed = true;
+        const Trace indexed = Play(spec, layout, 200, options);
+        EXPECT_EQ(naive.digests, indexed.digests);
+        EXPECT_EQ(naive.triggers, indexed.triggers);
+        EXPECT_EQ(naive.mostResting, 0);
+        EXPECT_GT(indexed.mostResting, 50);
+        EXPECT_GT(indexed.endFrame, 100);
+        fromCells += indexed.listsFromCells;
+        walked += indexed.listsWalked;
+      }
+    }
+  }
+  // Both ways of finding a list's shots near characters were taken.
+  EXPECT_GT(fromCells, 100u);
+  EXPECT_GT(walked, 100u);
 }
 
 TEST(FrameLogTest, AppendsTheFramesDigestWhenAsked) {

@@ -1,10 +1,13 @@
 // Shots: their trajectories, range and lifetime, terrain, hits on characters and on each other.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/database.h"
@@ -242,8 +245,7 @@ TEST_F(ShotsTest, ARangeShorterThanAFrameEndsInExactlyBSubStepsAndStopStays) {
   EXPECT_NEAR(covered(slow), 16, 1e-9);
 
   // One that stops stays at the end of its whole range, in play.
-  world.Scene().ShotList.clear();
-  for (auto& group : world.Scene().ShotGroups) group.clear();
+  world.Scene().ClearShots();
   rec.nRangeEnd = 1;
   const int number = world.Scene().nShotNumber;
   Fire(w, w.x - 100, w.y - 64, -8, 0);
@@ -267,8 +269,7 @@ TEST_F(ShotsTest, AShotStoppedAtTheEndOfItsRangeStandsEvenWhenItAccelerated) {
   for (const int accel : {0, 999}) {
     rec.bAccelerate = accel != 0 ? 1 : 0;
     rec.nAccel = static_cast<std::int16_t>(accel);
-    world.Scene().ShotList.clear();
-    for (auto& group : world.Scene().ShotGroups) group.clear();
+    world.Scene().ClearShots();
     cChara& w = Walker();
     Fire(w, w.x - 100, w.y - 64, -8, 0);
     world.Step(5);
@@ -546,8 +547,7 @@ TEST_F(ShotsTest, ErasableShotsEraseByStrength) {
   world.Build();
   cChara& w = Walker();
   for (const EraseCase& c : cases) {
-    world.Scene().ShotList.clear();
-    for (auto& g : world.Scene().ShotGroups) g.clear();
+    world.Scene().ClearShots();
     rec.bErasable = 1;
     rec.nGroup = 2;
     rec.nEraseLevel = static_cast<std::uint8_t>(c.strengthA);
@@ -577,8 +577,7 @@ TEST_F(ShotsTest, ADoomedShotStillErasesTheWeakerPartnersAfterIt) {
   cScenePlay& s = world.Scene();
   for (const bool indexed : {false, true}) {
     SCOPED_TRACE(indexed ? "indexed" : "walked");
-    s.ShotList.clear();
-    for (auto& g : s.ShotGroups) g.clear();
+    s.ClearShots();
     s.bUseIndex = indexed;
     rec.bErasable = 1;
     rec.nGroup = 2;
@@ -667,8 +666,7 @@ TEST_F(ShotsTest, ARemovedShotLeavesItsOwnPlaceInBothListsAndUnderAPassOnlyEmpti
   world.Build();
   cChara& w = Walker();
   cScenePlay& s = world.Scene();
-  s.ShotList.clear();
-  for (auto& g : s.ShotGroups) g.clear();
+  s.ClearShots();
   std::vector<cShotObj*> shots;
   const auto fire = [&](int group) {
     rec.nGroup = static_cast<std::uint8_t>(group);
@@ -820,7 +818,8 @@ TEST_F(ShotsTest, TheOnScreenHitsSwitchLeavesOutShotsAndCharactersOffTheScreen) 
 
 // The shots' in-play flags are those of their sub-step's start, whether the shot pass sets them
 // as it reaches each shot or something reads them before it: the flags the vanish goes by, a
-// shot made since, the last due shot leaving and the frame's end.
+// shot made since, the last due shot leaving and the frame's end. A resting shot, which only
+// the first sub-step's pass reaches, takes them there or when they are read.
 TEST(ShotFlagsTest, AShotsInPlayFlagsAreThoseOfItsSubStepsStartWhoeverReadsThem) {
   // 40 columns: the view (640 dots) shows half the map.
   WorldFixture world({std::string(40, '.'), "H" + std::string(39, '.'), std::string(40, '#')}, 2);
@@ -829,66 +828,209 @@ TEST(ShotFlagsTest, AShotsInPlayFlagsAreThoseOfItsSubStepsStartWhoeverReadsThem)
   rec.nGroup = 5;
   rec.bThroughBlocks = 1;
   enum class Reader { kShotPass, kVanish, kLastLeaves, kMadeSince, kFrameEnds };
-  for (const Reader reader :
-       {Reader::kShotPass, Reader::kVanish, Reader::kLastLeaves, Reader::kMadeSince, Reader::kFrameEnds}) {
-    SCOPED_TRACE(static_cast<int>(reader));
-    world.Build();
-    cScenePlay& s = world.Scene();
-    const auto fire = [&](int x) -> cShotObj& {
-      ShotSpawn p;
-      p.x = x;
-      p.y = static_cast<int>(world.Hero().y);
-      cShotObj shot;
-      shot.Init(s.nShotNumber++, world.Hero(), kMakeShot, rec, p);
-      return AddShotObj(s, shot);
-    };
-    cShotObj& near = fire(100);
-    cShotObj& far = fire(1000);
-    cShotObj& last = fire(200);
-    for (cShotObj* shot : {&near, &far, &last}) shot->bPresent = shot->bOnScreen = 0;
-    s.ScrollX.dPos = 0;
-    s.UpdateActiveFlags(true);
-    // The view moves on before the flags are read: they still go by the view they were due against.
-    s.ScrollX.dPos = 700;
-    switch (reader) {
-      case Reader::kShotPass:
+  for (const bool rested : {false, true}) {
+    for (const Reader reader :
+         {Reader::kShotPass, Reader::kVanish, Reader::kLastLeaves, Reader::kMadeSince, Reader::kFrameEnds}) {
+      SCOPED_TRACE(std::string(rested ? "resting, " : "") + "reader " + std::to_string(static_cast<int>(reader)));
+      world.Build();
+      cScenePlay& s = world.Scene();
+      const auto fire = [&](int x) -> cShotObj& {
+        ShotSpawn p;
+        p.x = x;
+        p.y = static_cast<int>(world.Hero().y);
+        cShotObj shot;
+        shot.Init(s.nShotNumber++, world.Hero(), kMakeShot, rec, p);
+        return AddShotObj(s, shot);
+      };
+      cShotObj& near = fire(100);
+      cShotObj& far = fire(1000);
+      cShotObj& last = fire(200);
+      for (cShotObj* shot : {&near, &far, &last}) shot->bPresent = shot->bOnScreen = 0;
+      if (rested) {
+        // They come to rest holding the flags of another view.
+        s.ScrollX.dPos = 700;
+        s.UpdateActiveFlags(true);
         s.StepShots(2);
-        EXPECT_EQ(near.bOnScreen, 1);
-        EXPECT_EQ(far.bOnScreen, 0);
-        EXPECT_EQ(last.bOnScreen, 1);
-        EXPECT_EQ(far.bPresent, 1);
-        break;
-      case Reader::kVanish:
-        s.VanishShots(5, false);
-        ASSERT_EQ(s.ShotList.size(), 1u);
-        EXPECT_EQ(s.ShotList.front().x, 1000);
-        break;
-      case Reader::kLastLeaves:
-        s.RemoveShot(last.ListNode);
-        s.StepShots(2);
-        EXPECT_EQ(near.bOnScreen, 1);
-        EXPECT_EQ(far.bPresent, 1);
-        EXPECT_EQ(s.pShotFlagsTo, nullptr);
-        break;
-      case Reader::kMadeSince: {
-        cShotObj& made = fire(150);
-        made.bPresent = made.bOnScreen = 0;
-        s.StepShots(2);
-        EXPECT_EQ(last.bOnScreen, 1);
-        EXPECT_EQ(made.bPresent, 0) << "a shot made since keeps the flags it was made with";
-        EXPECT_EQ(made.bOnScreen, 0);
-        break;
+        ASSERT_EQ(near.bResting, 1);
+        ASSERT_EQ(far.bResting, 1);
+        ASSERT_EQ(far.bOnScreen, 1);
       }
-      case Reader::kFrameEnds:
-        // A frame that ends in the hero's pass, before any shot pass.
-        s.ScrollX.dPos = 0;
-        s.nStageEnd = 2;
-        ASSERT_EQ(s.StepPlayFrame(), 2);
-        EXPECT_EQ(s.pShotFlagsTo, nullptr);
-        EXPECT_EQ(near.bOnScreen, 1);
-        EXPECT_EQ(far.bOnScreen, 0);
-        break;
+      s.ScrollX.dPos = 0;
+      s.UpdateActiveFlags(true);
+      // The view moves on before the flags are read: they still go by the view they were due
+      // against.
+      s.ScrollX.dPos = 700;
+      // The first sub-step's pass is the one that reaches resting shots.
+      const int pass = rested ? 1 : 2;
+      switch (reader) {
+        case Reader::kShotPass:
+          s.StepShots(pass);
+          ASSERT_EQ(s.ShotList.size(), 3u);
+          EXPECT_EQ(near.bOnScreen, 1);
+          EXPECT_EQ(far.bOnScreen, 0);
+          EXPECT_EQ(last.bOnScreen, 1);
+          EXPECT_EQ(far.bPresent, 1);
+          break;
+        case Reader::kVanish:
+          s.VanishShots(5, false);
+          ASSERT_EQ(s.ShotList.size(), 1u);
+          EXPECT_EQ(s.ShotList.front().x, 1000);
+          break;
+        case Reader::kLastLeaves:
+          s.RemoveShot(last.ListNode);
+          s.StepShots(pass);
+          ASSERT_EQ(s.ShotList.size(), 2u);
+          EXPECT_EQ(near.bOnScreen, 1);
+          EXPECT_EQ(far.bOnScreen, 0);
+          break;
+        case Reader::kMadeSince: {
+          // (The first sub-step's range test would take the new shot, out of range by its flags.)
+          cShotObj& made = fire(150);
+          made.bPresent = made.bOnScreen = 0;
+          s.StepShots(2);
+          s.SettleShotFlags();
+          ASSERT_EQ(s.ShotList.size(), 4u);
+          EXPECT_EQ(last.bOnScreen, 1);
+          EXPECT_EQ(made.bPresent, 0) << "a shot made since keeps the flags it was made with";
+          EXPECT_EQ(made.bOnScreen, 0);
+          break;
+        }
+        case Reader::kFrameEnds:
+          // A frame that ends in the hero's pass, before any shot pass.
+          s.ScrollX.dPos = 0;
+          s.nStageEnd = 2;
+          ASSERT_EQ(s.StepPlayFrame(), 2);
+          EXPECT_EQ(near.bOnScreen, 1);
+          EXPECT_EQ(far.bOnScreen, 0);
+          break;
+      }
     }
+  }
+}
+
+// What a shot says of itself when it can rest is true: a sub-step of its own then leaves every
+// member as it was, bit for bit, and keeps it. Shots of every kind of motion and each way of
+// coming to a stop, stepped until they rest or go, and a resting shot with one member set by
+// hand to what its sub-step would write differently (a zero of the other sign among them).
+TEST_F(ShotsTest, AShotThatCanRestIsLeftAsItWasByItsOwnSubStep) {
+  world.Build();
+  cScenePlay& s = world.Scene();
+  const auto step = [](cShotObj& shot) {
+    const int gone = shot.Update();
+    shot.ApplyObjGravity();
+    shot.MoveY();
+    shot.MoveX();
+    return gone;
+  };
+  // A copy that says it can rest is stepped three times and must come out as it went in.
+  const auto expectStill = [&](cShotObj shot) {
+    if (!shot.CanRest()) return;
+    const cShotObj before = shot;
+    for (int again = 0; again < 3; ++again) {
+      ASSERT_EQ(step(shot), 0);
+      ASSERT_TRUE(shot.CanRest());
+    }
+    for (const auto& [member, was, now] : {std::tuple{"x", before.x, shot.x}, std::tuple{"y", before.y, shot.y},
+                                           std::tuple{"vx", before.vx, shot.vx}, std::tuple{"vy", before.vy, shot.vy},
+                                           std::tuple{"ax", before.ax, shot.ax}, std::tuple{"ay", before.ay, shot.ay},
+                                           std::tuple{"base vx", before.dBaseVx, shot.dBaseVx},
+                                           std::tuple{"base vy", before.dBaseVy, shot.dBaseVy},
+                                           std::tuple{"acceleration", before.dAccel, shot.dAccel},
+                                           std::tuple{"box left", before.Box.left, shot.Box.left}}) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(was), std::bit_cast<std::uint64_t>(now)) << member;
+    }
+    for (const auto& [member, was, now] :
+         {std::tuple{"facing", before.nFacing, shot.nFacing}, std::tuple{"life", before.nLifeTimer, shot.nLifeTimer},
+          std::tuple{"range", before.nRangeTimer, shot.nRangeTimer},
+          std::tuple{"steps", before.nStepCount, shot.nStepCount},
+          std::tuple{"trajectory", static_cast<int>(before.nTrajectory), static_cast<int>(shot.nTrajectory)},
+          std::tuple{"accelerating", before.bAccelerating, shot.bAccelerating},
+          std::tuple{"done", before.bTrajDone, shot.bTrajDone}}) {
+      EXPECT_EQ(was, now) << member;
+    }
+  };
+  struct Case {
+    const char* name;
+    double vx, vy;
+    int range, rangeEnd, life, trajectory, accel, flying;
+    bool rests;
+  };
+  const Case cases[] = {
+      {"still", 0, 0, 0, 0, 0, 0, 0, 1, true},
+      {"moving", 3, 0, 0, 0, 0, 0, 0, 1, false},
+      {"falling", 0, 0, 0, 0, 0, 0, 0, 0, false},
+      {"still with a lifetime", 0, 0, 0, 0, 5, 0, 0, 1, false},
+      {"still with a range that ends it", 0, 0, 2, 0, 0, 0, 0, 1, false},
+      {"still with a range that stops it", 0, 0, 2, 1, 0, 0, 0, 1, true},
+      {"stopped at its range's end", 4, 2, 2, 1, 0, 0, 0, 1, true},
+      {"stopped while accelerating", 4, 0, 2, 1, 0, 0, 30, 1, true},
+      {"flying on past its range", 4, 0, 2, 2, 0, 0, 0, 1, false},
+      {"homing", 2, 0, 0, 0, 0, 4, 0, 1, false},
+      {"homing, stopped at its range's end", 2, 0, 2, 1, 0, 4, 0, 1, true},
+      {"accelerating from still", 0, 0, 0, 0, 0, 0, 30, 1, false},
+  };
+  cShotObj stopped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.ClearShots();
+    rec = cEdShot();
+    rec.bTakeGroup = 0;
+    rec.nGroup = 5;
+    rec.bThroughBlocks = 1;
+    rec.bRangeLimited = c.range != 0 ? 1 : 0;
+    rec.nRangeEnd = static_cast<std::uint8_t>(c.rangeEnd);
+    rec.bLifeLimited = c.life != 0 ? 1 : 0;
+    rec.nTrajectory = static_cast<std::uint8_t>(c.trajectory);
+    rec.nTrajParam[1] = 999;
+    rec.nSpeed = 10;
+    rec.bAccelerate = c.accel != 0 ? 1 : 0;
+    rec.nAccel = static_cast<std::int16_t>(c.accel);
+    ShotSpawn p;
+    p.x = 100;
+    p.y = static_cast<int>(world.Hero().y) - 40;
+    p.vx = c.vx;
+    p.vy = c.vy;
+    p.speed = std::hypot(c.vx, c.vy);
+    p.range = c.range;
+    p.life = c.life;
+    cShotObj made;
+    made.Init(s.nShotNumber++, world.Hero(), kMakeShot, rec, p);
+    made.bNoGravity = c.flying;
+    cShotObj& shot = AddShotObj(s, made);
+    bool rested = false;
+    for (int n = 0; n < 400 && !rested; ++n) {
+      rested = shot.CanRest();
+      if (!rested && step(shot) != 0) break;
+    }
+    EXPECT_EQ(rested, c.rests);
+    expectStill(shot);
+    if (std::string(c.name) == "stopped at its range's end") stopped = shot;
+  }
+  ASSERT_TRUE(stopped.CanRest());
+  struct Touch {
+    const char* name;
+    std::function<void(cShotObj&)> set;
+  };
+  const Touch touches[] = {
+      {"base vx -0", [](cShotObj& t) { t.dBaseVx = -0.0; }},
+      {"base vy -0", [](cShotObj& t) { t.dBaseVy = -0.0; }},
+      {"acceleration -0", [](cShotObj& t) { t.dAccel = -0.0; }},
+      {"ax -0", [](cShotObj& t) { t.ax = -0.0; }},
+      {"ay -0", [](cShotObj& t) { t.ay = -0.0; }},
+      {"vx -0", [](cShotObj& t) { t.vx = -0.0; }},
+      {"vy -0", [](cShotObj& t) { t.vy = -0.0; }},
+      {"a trajectory kept after its end", [](cShotObj& t) {
+         t.nTrajectory = 4;
+         t.bTrajDone = 1;
+       }},
+      {"a range still to count", [](cShotObj& t) { t.nRangeTimer = 1; }},
+      {"falling", [](cShotObj& t) { t.bNoGravity = 0; }},
+  };
+  for (const Touch& touch : touches) {
+    SCOPED_TRACE(touch.name);
+    cShotObj t = stopped;
+    touch.set(t);
+    expectStill(t);
   }
 }
 

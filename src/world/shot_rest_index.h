@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "world/pass_grid.h"
+
+class cShotObj;
+
+// The shots that still move, list by list, and the shots at rest by the cell their hit box
+// starts in. A firing can stand a hundred thousand shots on the field, most often standing
+// still: a shot whose own sub-step can change nothing (cShotObj::CanRest) leaves the lists the
+// shot passes walk every sub-step, and the hit pass finds it from the cells the characters'
+// boxes fill instead. The moving shots keep one list per group and one for the shots of no
+// group, each in the order they joined.
+class cShotRestIndex {
+ public:
+  static constexpr int kNoGroup = 8;
+  static constexpr int kLists = kNoGroup + 1;
+
+  // Forgets every shot.
+  void Clear();
+  // A new shot moves: it goes last in its list.
+  void AddMoving(cShotObj& shot, int list);
+  // Takes the shot out of its list or its cell; a shot in neither stays out.
+  void Remove(cShotObj& shot, int list);
+  // Lays a moving shot of a group to rest in the cell its box starts in, on a map of this size.
+  // A shot is found from the cells near it only while its box covers at most two cells a side,
+  // and the cells keep one layout while any shot rests: otherwise it stays moving (false).
+  bool Rest(cShotObj& shot, int group, int mapWidth, int mapHeight);
+  cShotObj* FirstMoving(int list) const { return moving_[list].first; }
+  std::int64_t RestingCount() const { return resting_; }
+  // Whether the resting shots' cells are laid out as the grid's are.
+  bool SameCells(const cPassCellMap& map) const {
+    return resting_ == 0 || (map.Cols() == map_.Cols() && map.Rows() == map_.Rows());
+  }
+  std::int64_t MovingCount(int list) const { return moving_[list].count; }
+  // How many resting shots of the group ForEachRestingNear would visit.
+  std::int64_t CountRestingNear(int group, const std::vector<int>& cells) const {
+    std::int64_t count = 0;
+    ForEachChainNear(group, cells, [&count](const Chain& chain) { count += chain.count; });
+    return count;
+  }
+  // Calls visit with every resting shot of the group whose box can reach one of the cells
+  // (indexes into a grid with the same layout), some more than once.
+  template <typename Visit>
+  void ForEachRestingNear(int group, const std::vector<int>& cells, Visit&& visit) const {
+    ForEachChainNear(group, cells, [&visit](const Chain& chain) {
+      for (cShotObj* shot = chain.first; shot != nullptr; shot = Next(shot)) visit(shot);
+    });
+  }
+
+ private:
+  struct Chain {
+    cShotObj* first = nullptr;
+    cShotObj* last = nullptr;  // kept for the moving lists only
+    std::int64_t count = 0;
+  };
+  static cShotObj* Next(const cShotObj* shot);
+  template <typename Visit>
+  void ForEachChainNear(int group, const std::vector<int>& cells, Visit&& visit) const {
+    const std::unordered_map<std::int64_t, Chain>& chains = cells_[group];
+    if (chains.empty()) return;
+    const int cols = map_.Cols();
+    for (const int cell : cells) {
+      const int c = cell % cols;
+      const int r = cell / cols;
+      // A box starts in its own cell or in the one before it on either axis.
+      for (int dr = 0; dr <= 1 && dr <= r; ++dr) {
+        for (int dc = 0; dc <= 1 && dc <= c; ++dc) {
+          const auto found = chains.find(static_cast<std::int64_t>(r - dr) * cols + (c - dc));
+          if (found != chains.end()) visit(found->second);
+        }
+      }
+    }
+  }
+
+  Chain moving_[kLists];
+  std::unordered_map<std::int64_t, Chain> cells_[kNoGroup];
+  cPassCellMap map_;
+  std::int64_t resting_ = 0;
+};
