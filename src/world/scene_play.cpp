@@ -247,12 +247,11 @@ void cScenePlay::SettleShotFlags() {
   if (!bMovingShotFlagsDue && !restingDue) return;
   // The list holds the shots in the order they joined: the ones made since come last.
   for (cShotObj& shot : ShotList) {
-    if (shot.nJoin > nShotFlagsTo) break;
+    if (!ShotFlagsAreFor(shot)) break;
     if (shot.bResting != 0 ? restingDue : bMovingShotFlagsDue) shot.TakeInPlayFlags(ShotFlagView);
   }
   bMovingShotFlagsDue = false;
-  RestingFlagView = ShotFlagView;
-  bRestingFlagsMixed = false;
+  RestingShotFlagsSet();
 }
 
 void cScenePlay::LayShotToRest(cShotObj& shot) {
@@ -261,8 +260,7 @@ void cScenePlay::LayShotToRest(cShotObj& shot) {
   shot.bResting = 1;
   // It holds the flags of now, as the shots resting before it do unless the view has moved.
   if (ShotRest.RestingCount() == 1) {
-    RestingFlagView = ShotFlagView;
-    bRestingFlagsMixed = false;
+    RestingShotFlagsSet();
   } else if (!SameView(RestingFlagView, ShotFlagView)) {
     bRestingFlagsMixed = true;
   }

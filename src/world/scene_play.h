@@ -351,6 +351,13 @@ class cScenePlay : public cScene {
   ScreenView RestingFlagView;
   bool bRestingFlagsMixed = false;
   bool RestingShotFlagsDue() const;
+  // Whether the shot was on the field at the last flags pass: the flags then worked out are its.
+  bool ShotFlagsAreFor(const cShotObj& shot) const { return shot.nJoin <= nShotFlagsTo; }
+  // Every resting shot now holds the flags last worked out.
+  void RestingShotFlagsSet() {
+    RestingFlagView = ShotFlagView;
+    bRestingFlagsMixed = false;
+  }
   // Lays a moving shot to rest once it can, keeping the resting shots' flags' view.
   void LayShotToRest(cShotObj& shot);
   DDSurfaceList MessageSurfaces;

@@ -116,7 +116,7 @@ void cScenePlay::StepShots(int subStep) {
   bMovingShotFlagsDue = false;
   // A moving shot's own sub-step; true when the shot went.
   const auto move = [&](cShotObj& shot) {
-    if (movingDue && shot.nJoin <= nShotFlagsTo) shot.TakeInPlayFlags(ShotFlagView);
+    if (movingDue && ShotFlagsAreFor(shot)) shot.TakeInPlayFlags(ShotFlagView);
     if (shot.Update() != 0) return true;
     shot.ApplyObjGravity();
     shot.MoveY();
@@ -125,7 +125,7 @@ void cScenePlay::StepShots(int subStep) {
   };
   // A shot rests once its own sub-step can change nothing, holding the flags of now.
   const auto rest = [&](cShotObj& shot) {
-    if (bUseIndex && movingDue && shot.nJoin <= nShotFlagsTo) LayShotToRest(shot);
+    if (bUseIndex && movingDue && ShotFlagsAreFor(shot)) LayShotToRest(shot);
   };
   if (subStep == 1 || !bUseIndex) {
     // Every shot, in the order they joined: the range and terrain tests of the first sub-step
@@ -133,7 +133,7 @@ void cScenePlay::StepShots(int subStep) {
     for (auto it = ShotList.begin(); it != ShotList.end();) {
       cShotObj& shot = *it;
       if (shot.bResting != 0) {
-        if (restingDue && shot.nJoin <= nShotFlagsTo) shot.TakeInPlayFlags(ShotFlagView);
+        if (restingDue && ShotFlagsAreFor(shot)) shot.TakeInPlayFlags(ShotFlagView);
       } else if (move(shot)) {
         it = RemoveShot(it);
         continue;
@@ -148,10 +148,7 @@ void cScenePlay::StepShots(int subStep) {
       if (shot.bResting == 0) rest(shot);
       ++it;
     }
-    if (restingDue) {
-      RestingFlagView = ShotFlagView;
-      bRestingFlagsMixed = false;
-    }
+    if (restingDue) RestingShotFlagsSet();
     return;
   }
   // The other sub-steps leave the resting shots alone. What one moving shot's sub-step does
@@ -367,15 +364,18 @@ int cScenePlay::CheckShotCharaHits() {
       // a hit changes the field, every later shot asks again.
       auto from = shots.begin();
       if (bUseIndex && answered == nFieldChanges) {
-        from = std::next(lastKnown);
+        bool changed = false;
         for (const std::uint32_t place : placesNear[static_cast<std::size_t>(cg)]) {
           const ShotHitCandidate& candidate = candidates[place];
           if (visit(*candidate.node, &candidate)) return result;
           if (answered != nFieldChanges) {
             from = std::next(candidate.node);
+            changed = true;
             break;
           }
         }
+        // Taken only now: a shot a visit made joined after the last one known.
+        if (!changed) from = std::next(lastKnown);
       }
       for (auto fi = from; fi != shots.end(); ++fi) {
         if (visit(*fi, nullptr)) return result;

@@ -7,7 +7,10 @@
 
 namespace worldtest {
 
-void RecordingFlowLink::FireTrigger(cCharaBase& chara, int trigger) { triggers.emplace_back(chara.nNumber, trigger); }
+void RecordingFlowLink::FireTrigger(cCharaBase& chara, int trigger) {
+  triggers.emplace_back(chara.nNumber, trigger);
+  if (onTrigger) onTrigger(chara, trigger);
+}
 
 int RecordingFlowLink::RunFlowFrameStep(cCharaBase& chara, int dyingOnly) {
   const auto it = scripts.find(chara.nNumber);

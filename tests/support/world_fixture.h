@@ -39,6 +39,8 @@ class RecordingFlowLink : public cFlowLink {
 
   // (object number, trigger) in firing order.
   std::vector<std::pair<int, int>> triggers;
+  // Run after each trigger is recorded, as a flow the trigger starts would run.
+  std::function<void(cCharaBase&, int trigger)> onTrigger;
   // Per object number: run in the character's flow step; a result of 1 ends it early.
   std::map<int, std::function<int(cCharaBase&, int dyingOnly)>> scripts;
   bool statusConditionResult = false;

@@ -28,10 +28,29 @@ struct Trace {
 class RecordingDemoLink : public cDemoFlowLink {
  public:
   RecordingDemoLink(bool chaos, bool actors, Trace& trace) : cDemoFlowLink(chaos, actors), trace_(trace) {}
-  void FireTrigger(cCharaBase& chara, int trigger) override { trace_.triggers.emplace_back(chara.nNumber, trigger); }
+  void FireTrigger(cCharaBase& chara, int trigger) override {
+    trace_.triggers.emplace_back(chara.nNumber, trigger);
+    // Every few touches by a shot, the touched character lays a still, harmful shot of another
+    // group over itself in the middle of the hit pass.
+    if (shootOnTouch && trigger == 7 && ++touches % 5 == 0) {
+      cScenePlay& scene = *PlaySceneGlobal;
+      cEdShot rec;
+      rec.bTakeGroup = 0;
+      rec.nGroup = static_cast<std::uint8_t>(4 + touches / 5 % 4);
+      rec.bThroughBlocks = 1;
+      rec.nPower = 1;
+      ShotSpawn p;
+      p.x = static_cast<int>(chara.x);
+      p.y = static_cast<int>(chara.y);
+      MakeShotObj(scene, scene.nShotNumber, chara, kMakeShot, rec, p);
+      ++scene.nShotNumber;
+    }
+  }
+  bool shootOnTouch = false;
 
  private:
   Trace& trace_;
+  int touches = 0;
 };
 
 struct PlayOptions {
@@ -40,6 +59,7 @@ struct PlayOptions {
   int stillEvery = 0;  // every this many shots one stands and one stops at its range's end
   std::int32_t onScreenHitsOnly = 0;
   std::int32_t autoScrollX = 0;  // tenths of a dot a frame
+  bool shootOnTouch = false;  // see RecordingDemoLink
 };
 
 Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptions& options);
@@ -63,6 +83,7 @@ Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptio
   }
   Trace run;
   RecordingDemoLink flows(spec.chaos, shots > 0, run);
+  flows.shootOnTouch = options.shootOnTouch;
   SetFlowLink(&flows);
   {
     cScenePlay scene(stage);
@@ -180,8 +201,9 @@ TEST(DeterminismTest, TheIndexedShotPassesVisitWhatTheNaiveOnesVisit) {
 TEST(DeterminismTest, ShotsAtRestPlayAsTheShotsEverySubStepWalks) {
   // Half the shots stand or stop at their range's end and rest; the indexed passes leave them
   // out of the moving shots' sub-steps and find them from their cells, the walked passes step
-  // and ask every shot. Stages that keep hits to the screen read the resting shots' flags, and
-  // an automatic scroll moves the view under them every sub-step.
+  // and ask every shot. Stages that keep hits to the screen read the resting shots' flags, an
+  // automatic scroll moves the view under them every sub-step, and touched characters make
+  // shots in the middle of the hit pass.
   std::uint64_t fromCells = 0;
   std::uint64_t walked = 0;
   for (std::uint32_t layout = 1; layout <= 3; ++layout) {
@@ -196,6 +218,7 @@ TEST(DeterminismTest, ShotsAtRestPlayAsTheShotsEverySubStepWalks) {
         options.stillEvery = 2;
         options.onScreenHitsOnly = onScreen;
         options.autoScrollX = scroll;
+        options.shootOnTouch = true;
         options.indexed = false;
         const Trace naive = Play(spec, layout, 200, options);
         options.indexed = true;

@@ -765,6 +765,42 @@ TEST_F(ShotsTest, APlainShotOverTwoGroupsHurtsOnlyTheFirstGroupsCharacter) {
   }
 }
 
+// A shot made while the pass visits another (here by the touched walker's own flow) is met by
+// the character list being walked, after the shots known before it, whether the pass walks
+// every shot or only those with characters near them.
+TEST_F(ShotsTest, AShotMadeDuringTheHitPassMeetsTheListBeingWalked) {
+  std::vector<std::vector<std::pair<int, int>>> triggersBy;
+  std::vector<int> hpBy;
+  for (const bool index : {false, true}) {
+    SCOPED_TRACE(index ? "indexed" : "walked");
+    world.Build();
+    world.Scene().bUseIndex = index;
+    cChara& walker = Walker();
+    rec.nGroup = 5;
+    rec.nPower = 0;
+    rec.bPierceChara = 1;
+    Cover(Fire(world.Hero(), walker.x, walker.y, 0, 0), walker);
+    bool made = false;
+    world.flows.onTrigger = [&](cCharaBase& c, int trigger) {
+      if (trigger != 7 || &c != &walker || made) return;
+      made = true;
+      rec.nPower = 3;
+      rec.bPierceChara = 0;
+      Cover(Fire(world.Hero(), walker.x, walker.y, 0, 0), walker);
+    };
+    world.flows.triggers.clear();
+    world.Scene().CheckGroupHits();
+    world.flows.onTrigger = nullptr;
+    EXPECT_TRUE(made);
+    EXPECT_EQ(world.flows.Count(walker.nNumber, 7), 2) << "both shots touch it";
+    EXPECT_EQ(walker.nHp, 7) << "the shot made during the pass hurts it";
+    triggersBy.push_back(world.flows.triggers);
+    hpBy.push_back(walker.nHp);
+  }
+  EXPECT_EQ(triggersBy[0], triggersBy[1]);
+  EXPECT_EQ(hpBy[0], hpBy[1]);
+}
+
 TEST_F(ShotsTest, AShotNeverHitsItsOwnGroupsCharacters) {
   world.Build();
   rec.nGroup = static_cast<std::uint8_t>(world.Hero().Def.nGroup);
