@@ -285,9 +285,8 @@ int cScenePlay::CheckShotCharaHits() {
       };
       // Found from the cells only where that leaves out most of the list: a list most of whose
       // shots lie by characters is walked, which needs no sorting.
-      if (ShotRest.SameCells(g.Cells()) &&
-          4 * (ShotRest.MovingCount(sg) + ShotRest.CountRestingNear(sg, g.UsedCells())) <
-              static_cast<std::int64_t>(shots.size())) {
+      const std::int64_t limit = static_cast<std::int64_t>(shots.size()) / 4 - ShotRest.MovingCount(sg);
+      if (ShotRest.SameCells(g.Cells()) && limit > 0 && ShotRest.FewerRestingNear(sg, g.UsedCells(), limit)) {
         ++ShotPass.listsFromCells;
         gathered.clear();
         for (cShotObj* f = ShotRest.FirstMoving(sg); f != nullptr; f = f->pRestNext) gathered.push_back(f);

@@ -36,11 +36,14 @@ class cShotRestIndex {
     return resting_ == 0 || (map.Cols() == map_.Cols() && map.Rows() == map_.Rows());
   }
   std::int64_t MovingCount(int list) const { return moving_[list].count; }
-  // How many resting shots of the group ForEachRestingNear would visit.
-  std::int64_t CountRestingNear(int group, const std::vector<int>& cells) const {
+  // Whether ForEachRestingNear would visit fewer than `limit` resting shots of the group.
+  bool FewerRestingNear(int group, const std::vector<int>& cells, std::int64_t limit) const {
     std::int64_t count = 0;
-    ForEachChainNear(group, cells, [&count](const Chain& chain) { count += chain.count; });
-    return count;
+    ForEachChainNear(group, cells, [&count, limit](const Chain& chain) {
+      count += chain.count;
+      return count < limit;
+    });
+    return count < limit;
   }
   // Calls visit with every resting shot of the group whose box can reach one of the cells
   // (indexes into a grid with the same layout), some more than once.
@@ -48,6 +51,7 @@ class cShotRestIndex {
   void ForEachRestingNear(int group, const std::vector<int>& cells, Visit&& visit) const {
     ForEachChainNear(group, cells, [&visit](const Chain& chain) {
       for (cShotObj* shot = chain.first; shot != nullptr; shot = Next(shot)) visit(shot);
+      return true;
     });
   }
 
@@ -58,6 +62,7 @@ class cShotRestIndex {
     std::int64_t count = 0;
   };
   static cShotObj* Next(const cShotObj* shot);
+  // Calls visit with each chain near the cells while it returns true.
   template <typename Visit>
   void ForEachChainNear(int group, const std::vector<int>& cells, Visit&& visit) const {
     const std::unordered_map<std::int64_t, Chain>& chains = cells_[group];
@@ -70,7 +75,7 @@ class cShotRestIndex {
       for (int dr = 0; dr <= 1 && dr <= r; ++dr) {
         for (int dc = 0; dc <= 1 && dc <= c; ++dc) {
           const auto found = chains.find(static_cast<std::int64_t>(r - dr) * cols + (c - dc));
-          if (found != chains.end()) visit(found->second);
+          if (found != chains.end() && !visit(found->second)) return;
         }
       }
     }
