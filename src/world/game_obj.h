@@ -155,8 +155,8 @@ class cGameObj {
   // What the passes of every sub-step read of every object comes last, so that a shot's own
   // such members follow it at once: a firing can stand a hundred thousand shots on the field,
   // and each pass then reads only a few cache lines of a shot. Before it, what drawing, set-up,
-  // the characters' own logic and a moving object's clamp read. The members are thus in
-  // another order than the object model lists them; nothing reads them by their order.
+  // the characters' own logic and a moving object's clamp read. The members are grouped by the
+  // passes that read them, not by what they mean; nothing reads them by their order.
   cAnimePlayer Anime;
   ObjRect Rect;
   std::int32_t nOperator = 0;  // 0 the player, 1 the computer

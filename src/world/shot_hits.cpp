@@ -201,7 +201,8 @@ int cScenePlay::CheckShotCharaHits() {
   };
   int result = 0;
   // One shot against one character; kShotGone once the shot is erased or gone.
-  // The shot's box is read once per visit: nothing moves a shot during the pass.
+  // A shot's box is read once (a candidate's as its answers are gathered, before any visit):
+  // nothing moves a shot during the pass.
   const auto hit = [&](cShotObj*& slot, const WorldBox& shotBox, cCharaBase& c, bool& erase) {
     cShotObj& f = *slot;
     // Both tests only read; the box comes first as it turns most near characters away.
@@ -285,7 +286,8 @@ int cScenePlay::CheckShotCharaHits() {
       };
       // Found from the cells only where that leaves out most of the list: a list most of whose
       // shots lie by characters is walked, which needs no sorting.
-      const std::int64_t limit = static_cast<std::int64_t>(shots.size()) / 4 - ShotRest.MovingCount(sg);
+      // Fewer than a quarter of the list, counted to a whole shot.
+      const std::int64_t limit = (static_cast<std::int64_t>(shots.size()) + 3) / 4 - ShotRest.MovingCount(sg);
       if (ShotRest.SameCells(g.Cells()) && limit > 0 && ShotRest.FewerRestingNear(sg, g.UsedCells(), limit)) {
         ++ShotPass.listsFromCells;
         gathered.clear();
