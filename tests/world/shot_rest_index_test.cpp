@@ -83,9 +83,10 @@ TEST(ShotRestIndexTest, ARestingShotIsFoundFromEveryCellItsBoxCoversAndLeavesFro
     ASSERT_TRUE(index.Rest(s, 3, kMapW, kMapH));
   }
   const std::vector<int> home = CellsOf(crowd[0]);
-  // Counted as far as the limit: the crowd, shots[0] and shots[3] (off the corner) share the cell.
-  EXPECT_TRUE(index.FewerRestingNear(3, home, 6));
-  EXPECT_FALSE(index.FewerRestingNear(3, home, 5));
+  // Counted as far as the limit: the crowd and shots 0, 1 and 3 (across the column edge, off the
+  // corner) start in the cell.
+  EXPECT_TRUE(index.FewerRestingNear(3, home, 7));
+  EXPECT_FALSE(index.FewerRestingNear(3, home, 6));
   EXPECT_TRUE(index.FewerRestingNear(2, home, 1)) << "another group's shots";
   for (const std::size_t leaving : {1u, 2u, 0u}) {
     index.Remove(crowd[leaving], 3);
