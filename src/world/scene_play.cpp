@@ -257,7 +257,6 @@ void cScenePlay::SettleShotFlags() {
 void cScenePlay::LayShotToRest(cShotObj& shot) {
   if (!shot.CanRest() || shot.pGroupList == nullptr) return;
   if (!ShotRest.Rest(shot, RestListOf(shot), ScrollX.nMapPixels, ScrollY.nMapPixels)) return;
-  shot.bResting = 1;
   // It holds the flags of now, as the shots resting before it do unless the view has moved.
   if (ShotRest.RestingCount() == 1) {
     RestingShotFlagsSet();

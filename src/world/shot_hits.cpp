@@ -284,9 +284,9 @@ int cScenePlay::CheckShotCharaHits() {
           if (places.empty() || places.back() != place) places.push_back(place);
         }
       };
-      // Found from the cells only where that leaves out most of the list: a list most of whose
-      // shots lie by characters is walked, which needs no sorting.
-      // Fewer than a quarter of the list, counted to a whole shot.
+      // Found from the cells only where that leaves out most of the list (fewer than a quarter
+      // of it by characters, counted to a whole shot): a list most of whose shots lie by
+      // characters is walked, which needs no sorting.
       const std::int64_t limit = (static_cast<std::int64_t>(shots.size()) + 3) / 4 - ShotRest.MovingCount(sg);
       if (ShotRest.SameCells(g.Cells()) && limit > 0 && ShotRest.FewerRestingNear(sg, g.UsedCells(), limit)) {
         ++ShotPass.listsFromCells;
@@ -365,18 +365,16 @@ int cScenePlay::CheckShotCharaHits() {
       // a hit changes the field, every later shot asks again.
       auto from = shots.begin();
       if (bUseIndex && answered == nFieldChanges) {
-        bool changed = false;
         for (const std::uint32_t place : placesNear[static_cast<std::size_t>(cg)]) {
           const ShotHitCandidate& candidate = candidates[place];
           if (visit(*candidate.node, &candidate)) return result;
           if (answered != nFieldChanges) {
             from = std::next(candidate.node);
-            changed = true;
             break;
           }
         }
         // Taken only now: a shot a visit made joined after the last one known.
-        if (!changed) from = std::next(lastKnown);
+        if (answered == nFieldChanges) from = std::next(lastKnown);
       }
       for (auto fi = from; fi != shots.end(); ++fi) {
         if (visit(*fi, nullptr)) return result;

@@ -508,7 +508,6 @@ cShotObj& LinkLastShot(cScenePlay& scene) {
   }
   // A copy joins as a new shot: it moves until a sub-step of its own finds it can rest.
   added.nJoin = ++scene.nShotJoins;
-  added.bResting = 0;
   scene.ShotRest.AddMoving(added, scene.RestListOf(added));
   return added;
 }

@@ -95,8 +95,9 @@ class cShotObj : public cGameObj {
   // The record's trajectory (a sword's type), its own: a shot told to stop where its range ends
   // flies straight from there, while the others fired with it keep theirs.
   std::uint8_t nTrajectory = 0;
-  // Set once a sub-step of its own can change nothing of it (see CanRest): the shot passes
-  // then leave it where it lies, found by the place of its box instead.
+  // Set while it rests in a cell of the rest index (see CanRest): the shot passes then leave it
+  // where it lies, found by the place of its box instead. The index keeps it, beside the cell
+  // it keeps out of these lines.
   std::uint8_t bResting = 0;
   double dBaseVx = 0, dBaseVy = 0;
   // The values of the record it was fired with, shared with the other shots fired with the same
@@ -129,7 +130,8 @@ class cShotObj : public cGameObj {
   cShotList::iterator ListNode;
   cShotGroupList* pGroupList = nullptr;
   cShotGroupList::iterator GroupNode;
-  std::int64_t nRestCell = -1;  // the cell it rests in (cShotRestIndex), -1 while it moves
+  // The cell it rests in (cShotRestIndex), -1 while it moves, -2 once it has left the index.
+  std::int64_t nRestCell = -1;
 
  private:
   // As ClampY(2), without its outcome code.

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <utility>
 #include <vector>
 
-#include "core/node_pool.h"
 #include "world/hit_box.h"
 #include "world/pass_grid.h"
+#include "world/shot_obj.h"
 
 class cCharaBase;
-class cShotObj;
 
 // A shot of the pair pass by its group, its place in the group's list and its list slot
 // (emptied when the shot is erased mid-pass), with what the pass reads of it, which holds
@@ -45,7 +43,7 @@ struct ShotPair {
 // (its slot is emptied when it goes mid-pass), its hit box and where its answers lie among all
 // of them.
 struct ShotHitCandidate {
-  std::list<cShotObj*, cPoolAllocator<cShotObj*>>::iterator node;
+  cShotGroupList::iterator node;
   WorldBox box;
   std::size_t from = 0, to = 0;
 };
@@ -60,12 +58,12 @@ struct ShotPassWork {
   // of the shots whose run holds one of its characters, in order: while the field holds still,
   // a list's walk visits only those.
   std::vector<cShotObj*> gathered;
-  // How often a list's shots near characters were found from the resting shots' cells, and
-  // how often by walking the list.
-  std::uint64_t listsFromCells = 0, listsWalked = 0;
   std::vector<ShotHitCandidate> candidates;
   std::vector<std::pair<std::uint64_t, cCharaBase*>> nearByShot;
   std::vector<std::vector<std::uint32_t>> placesNear;
+  // How often a list's shots near characters were found from the resting shots' cells, and
+  // how often by walking the list.
+  std::uint64_t listsFromCells = 0, listsWalked = 0;
   // The erasable shots of all groups, numbered by their place in erasable.
   cPassChains erasableShots;
   std::vector<ShotPassEntry> erasable;

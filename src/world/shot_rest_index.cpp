@@ -26,6 +26,7 @@ void cShotRestIndex::AddMoving(cShotObj& shot, int list) {
   chain.last = &shot;
   ++chain.count;
   shot.nRestCell = kMoving;
+  shot.bResting = 0;
 }
 
 void cShotRestIndex::Remove(cShotObj& shot, int list) {
@@ -50,6 +51,7 @@ void cShotRestIndex::Remove(cShotObj& shot, int list) {
   }
   shot.pRestPrev = shot.pRestNext = nullptr;
   shot.nRestCell = kOut;
+  shot.bResting = 0;
 }
 
 bool cShotRestIndex::Rest(cShotObj& shot, int group, int mapWidth, int mapHeight) {
@@ -69,6 +71,7 @@ bool cShotRestIndex::Rest(cShotObj& shot, int group, int mapWidth, int mapHeight
   chain.first = &shot;
   ++chain.count;
   shot.nRestCell = cell;
+  shot.bResting = 1;
   ++resting_;
   return true;
 }
