@@ -135,35 +135,34 @@ class cPassGrid {
     for (int cell : used_) start_[cell] -= count_[cell];
   }
 
-  // Asked for every shot of every sub-step, mostly about one empty cell: kept inline.
-  [[gnu::always_inline]] void Query(const WorldBox& box, std::vector<Entry>& out) const {
-    const PassCells cells = Cover(box);
-    if (cells.c0 == cells.c1 && cells.r0 == cells.r1 && !Filled(cells.r0 * map_.Cols() + cells.c0)) {
-      out.clear();
-      return;
-    }
-    Query(cells, out);
-  }
-  void Query(const PassCells& cells, std::vector<Entry>& out) const {
+  // The objects near a box whose keys lie in [from, to), each once, in key order: a pass that
+  // wants one range of keys copies and sorts only those.
+  void QueryKeys(const WorldBox& box, std::uint64_t from, std::uint64_t to, std::vector<Entry>& out) const {
     out.clear();
-    const int cols = map_.Cols();
-    int filled = 0;
-    for (int r = cells.r0; r <= cells.r1; ++r) {
-      for (int c = cells.c0; c <= cells.c1; ++c) {
-        const int at = r * cols + c;
-        if (!Filled(at)) continue;
-        const Entry* run = items_.data() + start_[at];
-        out.insert(out.end(), run, run + count_[at]);
-        ++filled;
+    const int filled = ForEachFilledRun(Cover(box), [&](const Entry* begin, const Entry* end) {
+      // A run added to in key order is sorted: its range is found by halving.
+      const Entry* e = ascending_ ? std::lower_bound(begin, end, from, KeyBefore) : begin;
+      for (; e != end; ++e) {
+        if (e->first >= to) {
+          if (ascending_) break;
+          continue;
+        }
+        if (e->first >= from) out.push_back(*e);
       }
-    }
-    // One cell added to in key order is already in order and holds each object once; on a
-    // sparse field that is most queries, even of boxes spanning several cells.
-    if (ascending_ && filled <= 1) return;
-    SortByKey(out);
-    out.erase(std::unique(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first == b.first; }),
-              out.end());
+    });
+    PutInKeyOrder(out, filled);
   }
+  // Calls visit with the objects of every cell the box covers that holds any, cell by cell,
+  // and counts those cells in `filled`: with one such cell, in the order of adding when that
+  // was in key order (AddedInOrder); with more, in no overall order, and an object in several of
+  // them more than once.
+  template <typename Visit>
+  void ForEachNear(const WorldBox& box, Visit&& visit, int& filled) const {
+    filled = ForEachFilledRun(Cover(box), [&visit](const Entry* begin, const Entry* end) {
+      for (const Entry* e = begin; e != end; ++e) visit(*e);
+    });
+  }
+  bool AddedInOrder() const { return ascending_; }
 
  private:
   struct Added {
@@ -172,6 +171,34 @@ class cPassGrid {
   };
 
   bool Filled(int cell) const { return (filled_[cell >> 6] >> (cell & 63) & 1) != 0; }
+  static bool KeyBefore(const Entry& e, std::uint64_t key) { return e.first < key; }
+
+  // Calls visit(begin, end) with the run of every cell of `cells` that holds anything; how many
+  // there were.
+  template <typename Visit>
+  int ForEachFilledRun(const PassCells& cells, Visit&& visit) const {
+    const int cols = map_.Cols();
+    int filled = 0;
+    for (int r = cells.r0; r <= cells.r1; ++r) {
+      for (int c = cells.c0; c <= cells.c1; ++c) {
+        const int at = r * cols + c;
+        if (!Filled(at)) continue;
+        const Entry* const run = items_.data() + start_[at];
+        visit(run, run + count_[at]);
+        ++filled;
+      }
+    }
+    return filled;
+  }
+  // What runs of `filled` cells gave, in key order and each object once. One cell added to in
+  // key order is already so; on a sparse field that is most queries, even of boxes spanning
+  // several cells.
+  void PutInKeyOrder(std::vector<Entry>& out, int filled) const {
+    if (ascending_ && filled <= 1) return;
+    SortByKey(out);
+    out.erase(std::unique(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+              out.end());
+  }
 
   // A few answers are the rule: an insertion sort beats the general one there. Keys are
   // unique per object, so any sort gives the same sequence.

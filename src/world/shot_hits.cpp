@@ -38,6 +38,19 @@ const cEdItem* CarriedItem(const cShotObj& shot) {
   return GetPaletteItem(shot.Rec->nItemSource, shot.Rec->nItemIndex);
 }
 
+// Keeps the rest index's places for the length of the hit pass: its visits find resting shots
+// by the places the gathering gave.
+class PlacesHeld {
+ public:
+  explicit PlacesHeld(cShotRestIndex& index) : index_(index) { index_.HoldPlaces(true); }
+  ~PlacesHeld() { index_.HoldPlaces(false); }
+  PlacesHeld(const PlacesHeld&) = delete;
+  PlacesHeld& operator=(const PlacesHeld&) = delete;
+
+ private:
+  cShotRestIndex& index_;
+};
+
 }  // namespace
 
 void cCharaBase::ImpactFromShot(const cShotObj& shot) {
@@ -201,8 +214,6 @@ int cScenePlay::CheckShotCharaHits() {
   };
   int result = 0;
   // One shot against one character; kShotGone once the shot is erased or gone.
-  // A shot's box is read once (a candidate's as its answers are gathered, before any visit):
-  // nothing moves a shot during the pass.
   const auto hit = [&](cShotObj*& slot, const WorldBox& shotBox, cCharaBase& c, bool& erase) {
     cShotObj& f = *slot;
     // Both tests only read; the box comes first as it turns most near characters away.
@@ -249,39 +260,63 @@ int cScenePlay::CheckShotCharaHits() {
   // that pierces the hero can leave the kill to the shot after it, before either reaches a
   // character of a later list.
   using Near = std::pair<std::uint64_t, cCharaBase*>;
-  std::vector<Near>& byShot = ShotPass.nearByShot;
+  constexpr std::uint32_t kListed = ShotPassWork::kListedCandidate;
   std::vector<ShotHitCandidate>& candidates = ShotPass.candidates;
   std::vector<cShotObj*>& gathered = ShotPass.gathered;
-  std::vector<std::vector<std::uint32_t>>& placesNear = ShotPass.placesNear;
-  if (placesNear.size() < static_cast<std::size_t>(charaGroups)) placesNear.resize(static_cast<std::size_t>(charaGroups));
+  std::vector<std::vector<ShotTouch>>& touches = ShotPass.touches;
+  if (touches.size() < static_cast<std::size_t>(charaGroups)) touches.resize(static_cast<std::size_t>(charaGroups));
+  // The places the gathering gave in the rest index's arrays stay put until the pass ends.
+  const PlacesHeld held(ShotRest);
   // The hit pass reads the shots' flags only when the stage keeps hits to the screen.
   if (Stage.bOnScreenHitsOnly != 0) SettleShotFlags();
   for (int sg = 0; sg < groups; ++sg) {
     cShotGroupList& shots = ShotGroups[sg];
     if (shots.empty()) continue;
-    // With the index, the shots of the list with a character of any list near them ask the grid
-    // once, in the list's order; the answers hold while the field does not change, and each
-    // character list's walk visits only the shots whose answers hold one of its characters.
+    // With the index, the shots of the list that touch a character of another list are found
+    // first, in the list's order, each with the characters it touches, and each character
+    // list's walk visits only those while the field holds still. A character's box changes
+    // only where it is placed, which tells the field, so what the gathering found holds till
+    // the field changes.
     // The moving shots are those of the list's moving chain; a resting one is near a character
     // only if it rests beside a cell the characters' boxes fill.
-    std::uint64_t answered = ~std::uint64_t{0};
+    std::uint64_t gatheredAt = ~std::uint64_t{0};
     if (bUseIndex) {
-      byShot.clear();
       candidates.clear();
-      for (std::vector<std::uint32_t>& places : placesNear) places.clear();
+      for (std::vector<ShotTouch>& list : touches) list.clear();
       cPassGrid<cCharaBase>& g = grid();
-      // A shot with characters near it becomes a candidate, its answers one run among all.
+      // A shot by its place, for every other character list with characters its box touches,
+      // those in their list's order; whether any has.
+      std::vector<std::size_t>& before = ShotPass.touchesBefore;
+      before.resize(static_cast<std::size_t>(charaGroups));
+      const auto touchesOf = [&](std::uint32_t place, const WorldBox& box) {
+        bool any = false;
+        int cells = 0;
+        g.ForEachNear(box, [&](const Near& n) {
+          const std::size_t cg = static_cast<std::size_t>(n.first >> 32);
+          if (static_cast<int>(cg) == sg || !n.second->AttackBox().Overlaps(box)) return;
+          std::vector<ShotTouch>& list = touches[cg];
+          if (list.empty() || list.back().place != place) before[cg] = list.size();
+          list.push_back(ShotTouch{place, n});
+          any = true;
+        }, cells);
+        if (!any || (cells <= 1 && g.AddedInOrder())) return any;
+        // From several cells: in key order, each character once.
+        for (int cg = 0; cg < charaGroups; ++cg) {
+          std::vector<ShotTouch>& list = touches[static_cast<std::size_t>(cg)];
+          if (list.empty() || list.back().place != place) continue;
+          const auto first = list.begin() + static_cast<std::ptrdiff_t>(before[cg]);
+          std::sort(first, list.end(), [](const ShotTouch& a, const ShotTouch& b) { return a.chara.first < b.chara.first; });
+          list.erase(std::unique(first, list.end(),
+                                 [](const ShotTouch& a, const ShotTouch& b) { return a.chara.first == b.chara.first; }),
+                     list.end());
+        }
+        return any;
+      };
       const auto consider = [&](cShotObj* f) {
         if (OffScreenForHits(*f)) return;
         const WorldBox box = f->HitBoxOf();
-        g.Query(box, near);
-        if (near.empty()) return;
-        const auto place = static_cast<std::uint32_t>(candidates.size());
-        candidates.push_back(ShotHitCandidate{f->GroupNode, box, byShot.size(), byShot.size() + near.size()});
-        byShot.insert(byShot.end(), near.begin(), near.end());
-        for (const Near& n : near) {
-          std::vector<std::uint32_t>& places = placesNear[static_cast<std::size_t>(n.first >> 32)];
-          if (places.empty() || places.back() != place) places.push_back(place);
+        if (touchesOf(kListed | static_cast<std::uint32_t>(candidates.size()), box)) {
+          candidates.push_back(ShotHitCandidate{f->GroupNode, box});
         }
       };
       // Found from the cells only where that leaves out most of the list (fewer than a quarter
@@ -297,24 +332,39 @@ int cScenePlay::CheckShotCharaHits() {
         gathered.erase(std::unique(gathered.begin(), gathered.end()), gathered.end());
         for (cShotObj* f : gathered) consider(f);
       } else {
+        // The whole list in the order it joined: the moving shots from their chain, the resting
+        // ones from the index's array, which holds their boxes, so that a resting shot's own
+        // memory is read only when it meets a character. One off the screen on a stage that
+        // keeps hits to it is left to its visit, which turns it away.
         ++ShotPass.listsWalked;
-        for (cShotObj* f : shots) {
-          if (f != nullptr) consider(f);
-        }
+        cShotObj* moving = ShotRest.FirstMoving(sg);
+        ShotRest.ForEachRestingInOrder(sg, [&](const cShotRestIndex::RestingShot& r, std::uint32_t place) {
+          for (; moving != nullptr && moving->nJoin < r.join; moving = moving->pRestNext) consider(moving);
+          touchesOf(place, r.box);
+        });
+        for (; moving != nullptr; moving = moving->pRestNext) consider(moving);
       }
-      answered = nFieldChanges;
+      gatheredAt = nFieldChanges;
     }
-    // The shots the list held as its answers were taken; the walk's shots past it joined later.
+    // A shot the gathering found, by its place.
+    const auto candidateAt = [&](std::uint32_t place) {
+      if ((place & kListed) != 0) return candidates[place & ~kListed];
+      const cShotRestIndex::RestingShot& r = ShotRest.RestingAt(sg, place);
+      return ShotHitCandidate{r.node, r.box};
+    };
+    // The shots the list held as they were gathered; the walk's shots past it joined later.
     const auto lastKnown = std::prev(shots.end());
     for (int cg = 0; cg < charaGroups; ++cg) {
       if (cg == sg || CharaGroups[cg].empty()) continue;
       const std::uint64_t firstKey = static_cast<std::uint64_t>(cg) << 32;
-      // One shot of the list against this character list, by its answers while the field
-      // holds still; true when the pass ends.
-      const auto visit = [&](cShotObj*& slot, const ShotHitCandidate* answers) {
+      // One shot of the list against this character list; true when the pass ends. A box the
+      // gathering read is not read again: nothing moves a shot during the pass. A shot the
+      // gathering found comes with the characters it touches, [touchFrom, touchTo).
+      const auto visit = [&](cShotObj*& slot, const WorldBox* known, const ShotTouch* touchFrom = nullptr,
+                             const ShotTouch* touchTo = nullptr) {
         if (slot == nullptr) return false;
         if (OffScreenForHits(*slot)) return false;
-        const WorldBox box = answers != nullptr ? answers->box : slot->HitBoxOf();
+        const WorldBox box = known != nullptr ? *known : slot->HitBoxOf();
         // A shot due for erasing still meets the rest of the list it hit, then leaves.
         bool erase = false;
         HitStep step = HitStep::kGoOn;
@@ -324,31 +374,26 @@ int cScenePlay::CheckShotCharaHits() {
           }
         } else {
           // The same walk through the grid: the characters of this list near the shot in list
-          // order, asked again after any change of the field.
+          // order, asked again after any change of the field. While the field is as the
+          // gathering found it, those it found touching the shot are all that do anything.
           std::uint64_t next = firstKey;
-          bool asked = answers != nullptr && answered == nFieldChanges;
-          bool again = true;
+          const std::uint64_t endKey = firstKey + (std::uint64_t{1} << 32);
+          const std::uint64_t generation = nFieldChanges;
+          for (const ShotTouch* t = touchFrom; t != touchTo; ++t) {
+            next = t->chara.first + 1;
+            step = hit(slot, box, *t->chara.second, erase);
+            if (step != HitStep::kGoOn || nFieldChanges != generation) break;
+          }
+          bool again = touchFrom == nullptr || (step == HitStep::kGoOn && nFieldChanges != generation);
           while (again && step == HitStep::kGoOn) {
             again = false;
-            const Near* from = nullptr;
-            const Near* to = nullptr;
-            if (asked) {
-              from = byShot.data() + answers->from;
-              to = byShot.data() + answers->to;
-              asked = false;
-            } else {
-              grid().Query(box, near);
-              from = near.data();
-              to = from + near.size();
-            }
-            const std::uint64_t generation = nFieldChanges;
-            const auto before = [](const Near& e, std::uint64_t k) { return e.first < k; };
-            for (const Near* n = std::lower_bound(from, to, next, before); n != to; ++n) {
-              if (static_cast<int>(n->first >> 32) != cg) break;
+            grid().QueryKeys(box, next, endKey, near);
+            const std::uint64_t asked = nFieldChanges;
+            for (const Near* n = near.data(); n != near.data() + near.size(); ++n) {
               next = n->first + 1;
               step = hit(slot, box, *n->second, erase);
               if (step != HitStep::kGoOn) break;
-              if (nFieldChanges != generation) {
+              if (nFieldChanges != asked) {
                 again = true;
                 break;
               }
@@ -360,21 +405,25 @@ int cScenePlay::CheckShotCharaHits() {
         return false;
       };
       // Without the index every shot of the list is visited. With it, while the field is as
-      // the answers found it, a shot without an answer from this list meets none of its
-      // characters: only the shots with one are visited, then the shots that joined since. Once
-      // a hit changes the field, every later shot asks again.
+      // the gathering found it, a shot not found touching a character of this list meets none
+      // of them: only the shots found are visited, then the shots that joined since. Once a hit
+      // changes the field, every later shot asks again.
       auto from = shots.begin();
-      if (bUseIndex && answered == nFieldChanges) {
-        for (const std::uint32_t place : placesNear[static_cast<std::size_t>(cg)]) {
-          const ShotHitCandidate& candidate = candidates[place];
-          if (visit(*candidate.node, &candidate)) return result;
-          if (answered != nFieldChanges) {
-            from = std::next(candidate.node);
+      if (bUseIndex && gatheredAt == nFieldChanges) {
+        const std::vector<ShotTouch>& list = touches[static_cast<std::size_t>(cg)];
+        for (std::size_t i = 0; i < list.size();) {
+          std::size_t end = i + 1;
+          while (end < list.size() && list[end].place == list[i].place) ++end;
+          const ShotHitCandidate found = candidateAt(list[i].place);
+          if (visit(*found.node, &found.box, list.data() + i, list.data() + end)) return result;
+          if (gatheredAt != nFieldChanges) {
+            from = std::next(found.node);
             break;
           }
+          i = end;
         }
         // Taken only now: a shot a visit made joined after the last one known.
-        if (answered == nFieldChanges) from = std::next(lastKnown);
+        if (gatheredAt == nFieldChanges) from = std::next(lastKnown);
       }
       for (auto fi = from; fi != shots.end(); ++fi) {
         if (visit(*fi, nullptr)) return result;

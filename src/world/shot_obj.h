@@ -130,8 +130,10 @@ class cShotObj : public cGameObj {
   cShotList::iterator ListNode;
   cShotGroupList* pGroupList = nullptr;
   cShotGroupList::iterator GroupNode;
-  // The cell it rests in (cShotRestIndex), -1 while it moves, -2 once it has left the index.
+  // The cell it rests in (cShotRestIndex), -1 while it moves, -2 once it has left the index;
+  // while it rests, its place in its group's array of resting shots.
   std::int64_t nRestCell = -1;
+  std::int64_t nRestSlot = -1;
 
  private:
   // As ClampY(2), without its outcome code.

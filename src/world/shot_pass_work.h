@@ -40,12 +40,17 @@ struct ShotPair {
 };
 
 // A shot of a list with characters near it, as the hit pass found it: its node in the list
-// (its slot is emptied when it goes mid-pass), its hit box and where its answers lie among all
-// of them.
+// (its slot is emptied when it goes mid-pass) and its hit box.
 struct ShotHitCandidate {
   cShotGroupList::iterator node;
   WorldBox box;
-  std::size_t from = 0, to = 0;
+};
+
+// A shot, by its place as the hit pass names it, touching a character of a list: the
+// character's key in the pass's grid (its list and its place in it) and the character.
+struct ShotTouch {
+  std::uint32_t place = 0;
+  std::pair<std::uint64_t, cCharaBase*> chara;
 };
 
 // What the shot passes keep between sub-steps: grids, per-group tables and query answers
@@ -53,14 +58,17 @@ struct ShotHitCandidate {
 struct ShotPassWork {
   cPassGrid<cCharaBase> charaGrid;
   std::vector<std::pair<std::uint64_t, cCharaBase*>> nearCharas;
-  // The shots of one list that may have characters near them, in the list's order; those that
-  // have, with their answers one run each; and for every character list the places among them
-  // of the shots whose run holds one of its characters, in order: while the field holds still,
-  // a list's walk visits only those.
+  // The shots of one list that may have characters near them, in the list's order; those of
+  // them that touch a character, unless the rest index holds them; and for every character list
+  // the shots that touch its characters, in order, each with those characters in the list's
+  // order. A shot is named by its place among the candidates (kListedCandidate set) or in the
+  // rest index's array of its group. While the field holds still, a list's walk visits only
+  // those, and meets only those characters.
+  static constexpr std::uint32_t kListedCandidate = std::uint32_t{1} << 31;
   std::vector<cShotObj*> gathered;
   std::vector<ShotHitCandidate> candidates;
-  std::vector<std::pair<std::uint64_t, cCharaBase*>> nearByShot;
-  std::vector<std::vector<std::uint32_t>> placesNear;
+  std::vector<std::vector<ShotTouch>> touches;
+  std::vector<std::size_t> touchesBefore;  // per character list: where the shot's touches start
   // How often a list's shots near characters were found from the resting shots' cells, and
   // how often by walking the list.
   std::uint64_t listsFromCells = 0, listsWalked = 0;

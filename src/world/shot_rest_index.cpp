@@ -1,6 +1,6 @@
 #include "world/shot_rest_index.h"
 
-#include "world/shot_obj.h"
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +15,11 @@ cShotObj* cShotRestIndex::Next(const cShotObj* shot) { return shot->pRestNext; }
 void cShotRestIndex::Clear() {
   for (Chain& chain : moving_) chain = Chain{};
   for (auto& chains : cells_) chains.clear();
+  for (int g = 0; g < kNoGroup; ++g) {
+    ordered_[g].clear();
+    sorted_[g] = 0;
+    left_[g] = 0;
+  }
   resting_ = 0;
 }
 
@@ -48,6 +53,9 @@ void cShotRestIndex::Remove(cShotObj& shot, int list) {
       if (next != nullptr) next->pRestPrev = prev;
     }
     --resting_;
+    ordered_[list][static_cast<std::size_t>(shot.nRestSlot)].shot = nullptr;
+    shot.nRestSlot = -1;
+    if (++left_[list] * 2 > ordered_[list].size() && holds_ == 0) Compact(list);
   }
   shot.pRestPrev = shot.pRestNext = nullptr;
   shot.nRestCell = kOut;
@@ -72,6 +80,54 @@ bool cShotRestIndex::Rest(cShotObj& shot, int group, int mapWidth, int mapHeight
   ++chain.count;
   shot.nRestCell = cell;
   shot.bResting = 1;
+  std::vector<RestingShot>& ordered = ordered_[group];
+  const bool inOrder = sorted_[group] == ordered.size() && (ordered.empty() || ordered.back().join < shot.nJoin);
+  shot.nRestSlot = static_cast<std::int64_t>(ordered.size());
+  ordered.push_back(RestingShot{shot.HitBoxOf(), shot.GroupNode, &shot, shot.nJoin});
+  if (inOrder) sorted_[group] = ordered.size();
   ++resting_;
   return true;
+}
+
+namespace {
+
+bool JoinedBefore(const cShotRestIndex::RestingShot& a, const cShotRestIndex::RestingShot& b) { return a.join < b.join; }
+
+}  // namespace
+
+void cShotRestIndex::PutInOrder(int group) {
+  std::vector<RestingShot>& ordered = ordered_[group];
+  const auto mid = ordered.begin() + static_cast<std::ptrdiff_t>(sorted_[group]);
+  std::sort(mid, ordered.end(), JoinedBefore);
+  // The shots before the first late one keep their places: most often nearly all of them.
+  const auto from = std::upper_bound(ordered.begin(), mid, *mid, JoinedBefore);
+  std::inplace_merge(ordered.begin(), mid, ordered.end(), JoinedBefore);
+  for (auto it = from; it != ordered.end(); ++it) {
+    if (it->shot != nullptr) it->shot->nRestSlot = it - ordered.begin();
+  }
+  sorted_[group] = ordered.size();
+}
+
+void cShotRestIndex::HoldPlaces(bool hold) {
+  holds_ += hold ? 1 : -1;
+  if (holds_ != 0) return;
+  for (int group = 0; group < kNoGroup; ++group) {
+    if (left_[group] * 2 > ordered_[group].size()) Compact(group);
+  }
+}
+
+void cShotRestIndex::Compact(int group) {
+  std::vector<RestingShot>& ordered = ordered_[group];
+  std::size_t kept = 0;
+  std::size_t keptSorted = 0;
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    const RestingShot& r = ordered[i];
+    if (r.shot == nullptr) continue;
+    r.shot->nRestSlot = static_cast<std::int64_t>(kept);
+    ordered[kept++] = r;
+    if (i < sorted_[group]) keptSorted = kept;
+  }
+  ordered.resize(kept);
+  sorted_[group] = keptSorted;
+  left_[group] = 0;
 }

@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "world/hit_box.h"
 #include "world/pass_grid.h"
-
-class cShotObj;
+#include "world/shot_obj.h"
 
 // The shots that still move, list by list, and the shots at rest by the cell their hit box
 // starts in. A firing can stand a hundred thousand shots on the field, most often standing
@@ -14,10 +14,24 @@ class cShotObj;
 // shot passes walk every sub-step, and the hit pass finds it from the cells the characters'
 // boxes fill instead. The moving shots keep one list per group and one for the shots of no
 // group, each in the order they joined.
+//
+// Each group's resting shots are also kept in the order they joined, each with its hit box and
+// its node in the group's list, side by side in one array: where most of a group's shots lie by
+// characters, the hit pass reads the array instead of the shots, a few bytes each instead of a
+// cache line or two of a shot scattered in memory.
 class cShotRestIndex {
  public:
   static constexpr int kNoGroup = 8;
   static constexpr int kLists = kNoGroup + 1;
+
+  // A resting shot as the group's array holds it; one that has left keeps its place and join
+  // without a shot until the array drops it.
+  struct RestingShot {
+    WorldBox box;
+    cShotGroupList::iterator node;
+    cShotObj* shot = nullptr;
+    std::uint64_t join = 0;
+  };
 
   // Forgets every shot.
   void Clear();
@@ -45,6 +59,22 @@ class cShotRestIndex {
     });
     return count < limit;
   }
+  // Calls visit with every resting shot of the group, as a RestingShot and its place in the
+  // group's array, in the order they joined.
+  template <typename Visit>
+  void ForEachRestingInOrder(int group, Visit&& visit) {
+    if (sorted_[group] != ordered_[group].size()) PutInOrder(group);
+    const std::vector<RestingShot>& ordered = ordered_[group];
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+      if (ordered[i].shot != nullptr) visit(ordered[i], static_cast<std::uint32_t>(i));
+    }
+  }
+  // The entry at a place ForEachRestingInOrder gave, while places are held: its shot is null
+  // once the shot has left.
+  const RestingShot& RestingAt(int group, std::uint32_t place) const { return ordered_[group][place]; }
+  // While held (as often as it is asked), shots leaving keep every other shot's place in the
+  // arrays.
+  void HoldPlaces(bool hold);
   // Calls visit with every resting shot of the group whose box can reach one of the cells
   // (indexes into a grid with the same layout), some more than once.
   template <typename Visit>
@@ -62,6 +92,10 @@ class cShotRestIndex {
     std::int64_t count = 0;
   };
   static cShotObj* Next(const cShotObj* shot);
+  // Merges the shots that came to rest out of order into the rest of a group's array.
+  void PutInOrder(int group);
+  // Drops the shots that have left from a group's array, keeping its order.
+  void Compact(int group);
   // Calls visit with each chain near the cells while it returns true.
   template <typename Visit>
   void ForEachChainNear(int group, const std::vector<int>& cells, Visit&& visit) const {
@@ -83,6 +117,14 @@ class cShotRestIndex {
 
   Chain moving_[kLists];
   std::unordered_map<std::int64_t, Chain> cells_[kNoGroup];
+  // The resting shots of each group; a shot's place in it is its nRestSlot. Shots mostly come to
+  // rest in the order they joined and are only appended: the first sorted_ entries are in order,
+  // and those after them are merged in before the array is next read. A shot leaving only
+  // empties its entry, and the array drops such entries once they are half of it.
+  std::vector<RestingShot> ordered_[kNoGroup];
+  std::size_t sorted_[kNoGroup] = {};
+  std::size_t left_[kNoGroup] = {};
+  int holds_ = 0;
   cPassCellMap map_;
   std::int64_t resting_ = 0;
 };

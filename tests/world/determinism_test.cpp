@@ -45,12 +45,24 @@ class RecordingDemoLink : public cDemoFlowLink {
       MakeShotObj(scene, scene.nShotNumber, chara, kMakeShot, rec, p);
       ++scene.nShotNumber;
     }
+    // Every few other touches the touched character grows to twice its size or back, or takes
+    // to the air or lands, as the status command does: its boxes change in the middle of the
+    // hit pass, where the shots after it read them.
+    if (reshapeOnTouch && trigger == 7 && ++reshapes % 3 == 0) {
+      if (reshapes % 2 == 0) {
+        chara.SetStatusFlag(5, chara.Scale() == 1 ? 2 : 1);
+      } else {
+        chara.SetStatusFlag(3, chara.bNoGravity == 0 ? 1 : 0);
+      }
+    }
   }
   bool shootOnTouch = false;
+  bool reshapeOnTouch = false;
 
  private:
   Trace& trace_;
   int touches = 0;
+  int reshapes = 0;
 };
 
 struct PlayOptions {
@@ -60,6 +72,7 @@ struct PlayOptions {
   std::int32_t onScreenHitsOnly = 0;
   std::int32_t autoScrollX = 0;  // tenths of a dot a frame
   bool shootOnTouch = false;  // see RecordingDemoLink
+  bool reshapeOnTouch = false;  // see RecordingDemoLink
 };
 
 Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptions& options);
@@ -84,6 +97,7 @@ Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptio
   Trace run;
   RecordingDemoLink flows(spec.chaos, shots > 0, run);
   flows.shootOnTouch = options.shootOnTouch;
+  flows.reshapeOnTouch = options.reshapeOnTouch;
   SetFlowLink(&flows);
   {
     cScenePlay scene(stage);
@@ -203,7 +217,8 @@ TEST(DeterminismTest, ShotsAtRestPlayAsTheShotsEverySubStepWalks) {
   // out of the moving shots' sub-steps and find them from their cells, the walked passes step
   // and ask every shot. Stages that keep hits to the screen read the resting shots' flags, an
   // automatic scroll moves the view under them every sub-step, and touched characters make
-  // shots in the middle of the hit pass.
+  // shots in the middle of the hit pass; on the second layout they also change size and
+  // flight there.
   std::uint64_t fromCells = 0;
   std::uint64_t walked = 0;
   for (std::uint32_t layout = 1; layout <= 3; ++layout) {
@@ -219,6 +234,7 @@ TEST(DeterminismTest, ShotsAtRestPlayAsTheShotsEverySubStepWalks) {
         options.onScreenHitsOnly = onScreen;
         options.autoScrollX = scroll;
         options.shootOnTouch = true;
+        options.reshapeOnTouch = layout == 2;
         options.indexed = false;
         const Trace naive = Play(spec, layout, 200, options);
         options.indexed = true;

@@ -82,8 +82,9 @@ TEST(PassGridTest, ABoxCoversTheCellsOfItsEdgesHeldToTheGrid) {
   }
 }
 
-// Objects added in key order and out of it, over several rebuilds of different maps: every
-// query gives each object whose cells meet its own, once, in key order.
+// Objects added in key order and out of it, over several rebuilds of different maps: a query
+// for every key gives each object whose cells meet its own, once, in key order; a query for a
+// range of keys gives those of them in the range, and the cell-by-cell walk the same objects.
 TEST(PassGridTest, AQueryGivesInKeyOrderEachObjectSharingACellOnce) {
   int objects[64] = {};
   cPassGrid<int> grid;
@@ -109,7 +110,7 @@ TEST(PassGridTest, AQueryGivesInKeyOrderEachObjectSharingACellOnce) {
     EXPECT_EQ(grid.Empty(), count == 0);
     for (int q = 0; q < 30; ++q) {
       const WorldBox box = boxes.Next();
-      grid.Query(box, out);
+      grid.QueryKeys(box, 0, ~std::uint64_t{0}, out);
       std::vector<cPassGrid<int>::Entry> want;
       for (int i = 0; i < count; ++i) {
         if (Share(cells[static_cast<std::size_t>(i)], map.Cover(box))) {
@@ -118,6 +119,26 @@ TEST(PassGridTest, AQueryGivesInKeyOrderEachObjectSharingACellOnce) {
       }
       std::sort(want.begin(), want.end());
       ASSERT_EQ(out, want) << "build " << build << ", query " << q;
+      // One range of keys: the same answer cut to it, its ends falling on keys and between them.
+      const std::uint64_t from = static_cast<std::uint64_t>(q) % 40;
+      const std::uint64_t to = from + 1 + static_cast<std::uint64_t>(q) * 7 % 50;
+      grid.QueryKeys(box, from, to, out);
+      std::vector<cPassGrid<int>::Entry> cut;
+      for (const auto& e : want) {
+        if (e.first >= from && e.first < to) cut.push_back(e);
+      }
+      ASSERT_EQ(out, cut) << "build " << build << ", query " << q << ", keys " << from << "-" << to;
+      // Cell by cell: the same objects, as often as they share a filled cell; in key order when
+      // one cell answers and the objects were added in it.
+      std::vector<cPassGrid<int>::Entry> visited;
+      int filled = 0;
+      grid.ForEachNear(box, [&](const cPassGrid<int>::Entry& e) { visited.push_back(e); }, filled);
+      if (filled == 1 && grid.AddedInOrder()) {
+        EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
+      }
+      std::sort(visited.begin(), visited.end());
+      visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
+      ASSERT_EQ(visited, want) << "build " << build << ", query " << q;
     }
   }
 }

@@ -109,4 +109,72 @@ TEST(ShotRestIndexTest, ARestingShotIsFoundFromEveryCellItsBoxCoversAndLeavesFro
   EXPECT_EQ(index.FirstMoving(3), nullptr);
 }
 
+// The resting shots of a group as the index reads them out, by join number.
+std::vector<std::uint64_t> InOrder(cShotRestIndex& index, int group) {
+  std::vector<std::uint64_t> joins;
+  index.ForEachRestingInOrder(group, [&](const cShotRestIndex::RestingShot& r, std::uint32_t place) {
+    EXPECT_EQ(&index.RestingAt(group, place), &r);
+    EXPECT_EQ(r.shot->nJoin, r.join);
+    EXPECT_EQ(*r.node, r.shot) << "its node in the group's list";
+    const WorldBox box = r.shot->HitBoxOf();
+    EXPECT_TRUE(r.box.left == box.left && r.box.top == box.top && r.box.right == box.right &&
+                r.box.bottom == box.bottom);
+    joins.push_back(r.join);
+  });
+  return joins;
+}
+
+TEST(ShotRestIndexTest, AGroupsRestingShotsAreReadInTheOrderTheyJoinedWhateverOrderTheyRestAndLeaveIn) {
+  constexpr int kShots = 60;
+  std::vector<cShotObj> shots(kShots);
+  cShotGroupList list;
+  cShotRestIndex index;
+  for (int i = 0; i < kShots; ++i) {
+    PlaceBox(shots[i], 8.0 * i, 4.0 * (i % 7), 8, 8);
+    shots[i].nJoin = static_cast<std::uint64_t>(i) + 1;
+    shots[i].GroupNode = list.insert(list.end(), &shots[i]);
+    index.AddMoving(shots[i], 5);
+  }
+  std::vector<std::uint64_t> expected;
+  const auto rest = [&](int i) {
+    ASSERT_TRUE(index.Rest(shots[i], 5, kMapW, kMapH));
+    expected.insert(std::upper_bound(expected.begin(), expected.end(), shots[i].nJoin), shots[i].nJoin);
+  };
+  const auto leave = [&](int i) {
+    index.Remove(shots[i], 5);
+    expected.erase(std::find(expected.begin(), expected.end(), shots[i].nJoin));
+  };
+  // In order, then out of it: late ones at the end, then one that joined first of all.
+  for (int i = 10; i < 20; ++i) rest(i);
+  EXPECT_EQ(InOrder(index, 5), expected);
+  for (const int i : {25, 21, 22, 3, 40, 30}) rest(i);
+  EXPECT_EQ(InOrder(index, 5), expected);
+  rest(0);
+  for (int i = 41; i < kShots; ++i) rest(i);
+  EXPECT_EQ(InOrder(index, 5), expected);
+  // Leaving while places are held keeps every other shot's place, however many leave.
+  std::vector<std::pair<std::uint32_t, const cShotObj*>> places;
+  index.ForEachRestingInOrder(5, [&](const cShotRestIndex::RestingShot& r, std::uint32_t place) {
+    places.emplace_back(place, r.shot);
+  });
+  index.HoldPlaces(true);
+  for (int i = 10; i < 20; ++i) leave(i);
+  for (int i = 41; i < kShots; ++i) leave(i);
+  for (const auto& [place, shot] : places) {
+    const cShotObj* now = index.RestingAt(5, place).shot;
+    EXPECT_TRUE(now == shot || now == nullptr) << "place " << place;
+    EXPECT_EQ(now == nullptr, shot->nRestCell < 0) << "place " << place;
+  }
+  index.HoldPlaces(false);
+  EXPECT_EQ(InOrder(index, 5), expected);
+  // Some rest late again, and every shot can leave from where it now stands.
+  for (const int i : {5, 1, 35}) rest(i);
+  EXPECT_EQ(InOrder(index, 5), expected);
+  for (int i = 0; i < kShots; ++i) {
+    if (shots[i].nRestCell >= 0) leave(i);
+  }
+  EXPECT_TRUE(InOrder(index, 5).empty());
+  EXPECT_EQ(index.RestingCount(), 0);
+}
+
 }  // namespace
