@@ -138,11 +138,18 @@ class SilentSynth final : public MidiSynth {
 std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note) {
   note.clear();
   // FluidSynth prints its own complaints to the terminal; the caller logs ours.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] {
+  // It also sets up every audio output it knows whenever settings are made, and one of those
+  // asks SDL for its audio devices: from the music thread, while the game thread opens SDL's
+  // audio, or shuts it again when the device fails, the two corrupted the heap. The synth is
+  // rendered by the mixer and outputs nothing itself, so no output is set up at all. Both are
+  // done once, before the first settings, as the library asks.
+  static std::once_flag once;
+  std::call_once(once, [] {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
       fluid_set_log_function(level, nullptr, nullptr);
     }
+    static const char* noOutputs[] = {nullptr};
+    fluid_audio_driver_register(noOutputs);
   });
   auto synth = std::make_unique<FluidMidiSynth>();
   if (!synth->Ready()) {
