@@ -2,6 +2,8 @@
 #include <fluidsynth.h>
 
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sound/midi_synth.h"
@@ -161,6 +163,22 @@ std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note) {
   }
   note = "no General MIDI soundfont (/usr/share/sounds/sf2/default-GM.sf2 or TimGM6mb.sf2): MIDI music is silent";
   return std::make_unique<SilentSynth>();
+}
+
+std::vector<std::string> SynthLibraryOutputSettings() {
+  fluid_settings_t* settings = new_fluid_settings();
+  std::vector<std::string> names;
+  if (settings == nullptr) return names;
+  // An output's settings are named "audio.<output>.<setting>"; the outputs' common ones have one
+  // dot. The file renderer's ("audio.file.") write a file and ask no sound system.
+  fluid_settings_foreach(settings, &names, [](void* data, const char* name, int) {
+    const std::string_view n(name);
+    if (n.rfind("audio.", 0) == 0 && n.find('.', 6) != std::string_view::npos && n.rfind("audio.file.", 0) != 0) {
+      static_cast<std::vector<std::string>*>(data)->emplace_back(n);
+    }
+  });
+  delete_fluid_settings(settings);
+  return names;
 }
 
 }  // namespace platform
