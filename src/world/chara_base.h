@@ -143,8 +143,9 @@ class cCharaBase : public cGameObj, public cFlowActor {
   int RestingMotion() const { return Flies() ? 2 : 0; }
   WorldBox Box() const { return WorldBox{x, y, right, bottom}; }
   WorldBox BodyBox() const { return WorldBox{Body.left, Body.top, Body.right, Body.bottom}; }
-  // Its edges are placed only where the character is (ClampX, ClampY), which tells the field of
-  // a character in a group: the shot hit pass keeps which shots touch it while the field holds.
+  // Its edges are placed only at set-up, before the character joins a group, and where it is
+  // placed (ClampX, ClampY), which tells the field of a character in a group: the shot hit pass
+  // keeps which shots touch it while the field holds.
   WorldBox AttackBox() const { return WorldBox{Attack.left, Attack.top, Attack.right, Attack.bottom}; }
   void FireTrigger(int trigger);
 

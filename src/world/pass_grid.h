@@ -153,16 +153,18 @@ class cPassGrid {
     PutInKeyOrder(out, filled);
   }
   // Calls visit with the objects of every cell the box covers that holds any, cell by cell,
-  // and counts those cells in `filled`: with one such cell, in the order of adding when that
-  // was in key order (AddedInOrder); with more, in no overall order, and an object in several of
-  // them more than once.
+  // and counts those cells in `filled`: in key order and each once when InKeyOrder(filled),
+  // else in no overall order, and an object in several of those cells more than once.
   template <typename Visit>
   void ForEachNear(const WorldBox& box, Visit&& visit, int& filled) const {
     filled = ForEachFilledRun(Cover(box), [&visit](const Entry* begin, const Entry* end) {
       for (const Entry* e = begin; e != end; ++e) visit(*e);
     });
   }
-  bool AddedInOrder() const { return ascending_; }
+  // Whether what the runs of `filled` cells gave is in key order, each object once: one cell
+  // added to in key order is; on a sparse field that is most queries, even of boxes spanning
+  // several cells.
+  bool InKeyOrder(int filled) const { return ascending_ && filled <= 1; }
 
  private:
   struct Added {
@@ -190,11 +192,9 @@ class cPassGrid {
     }
     return filled;
   }
-  // What runs of `filled` cells gave, in key order and each object once. One cell added to in
-  // key order is already so; on a sparse field that is most queries, even of boxes spanning
-  // several cells.
+  // What runs of `filled` cells gave, in key order and each object once.
   void PutInKeyOrder(std::vector<Entry>& out, int filled) const {
-    if (ascending_ && filled <= 1) return;
+    if (InKeyOrder(filled)) return;
     SortByKey(out);
     out.erase(std::unique(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.first == b.first; }),
               out.end());

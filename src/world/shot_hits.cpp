@@ -274,9 +274,8 @@ int cScenePlay::CheckShotCharaHits() {
     if (shots.empty()) continue;
     // With the index, the shots of the list that touch a character of another list are found
     // first, in the list's order, each with the characters it touches, and each character
-    // list's walk visits only those while the field holds still. A character's box changes
-    // only where it is placed, which tells the field, so what the gathering found holds till
-    // the field changes.
+    // list's walk visits only those while the field holds still, as the attack boxes do
+    // (cCharaBase::AttackBox).
     // The moving shots are those of the list's moving chain; a resting one is near a character
     // only if it rests beside a cell the characters' boxes fill.
     std::uint64_t gatheredAt = ~std::uint64_t{0};
@@ -299,7 +298,7 @@ int cScenePlay::CheckShotCharaHits() {
           list.push_back(ShotTouch{place, n});
           any = true;
         }, cells);
-        if (!any || (cells <= 1 && g.AddedInOrder())) return any;
+        if (!any || g.InKeyOrder(cells)) return any;
         // From several cells: in key order, each character once.
         for (int cg = 0; cg < charaGroups; ++cg) {
           std::vector<ShotTouch>& list = touches[static_cast<std::size_t>(cg)];

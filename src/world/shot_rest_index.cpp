@@ -55,7 +55,8 @@ void cShotRestIndex::Remove(cShotObj& shot, int list) {
     --resting_;
     ordered_[list][static_cast<std::size_t>(shot.nRestSlot)].shot = nullptr;
     shot.nRestSlot = -1;
-    if (++left_[list] * 2 > ordered_[list].size() && holds_ == 0) Compact(list);
+    ++left_[list];
+    if (holds_ == 0) CompactIfHalfLeft(list);
   }
   shot.pRestPrev = shot.pRestNext = nullptr;
   shot.nRestCell = kOut;
@@ -111,12 +112,11 @@ void cShotRestIndex::PutInOrder(int group) {
 void cShotRestIndex::HoldPlaces(bool hold) {
   holds_ += hold ? 1 : -1;
   if (holds_ != 0) return;
-  for (int group = 0; group < kNoGroup; ++group) {
-    if (left_[group] * 2 > ordered_[group].size()) Compact(group);
-  }
+  for (int group = 0; group < kNoGroup; ++group) CompactIfHalfLeft(group);
 }
 
-void cShotRestIndex::Compact(int group) {
+void cShotRestIndex::CompactIfHalfLeft(int group) {
+  if (left_[group] * 2 <= ordered_[group].size()) return;
   std::vector<RestingShot>& ordered = ordered_[group];
   std::size_t kept = 0;
   std::size_t keptSorted = 0;

@@ -94,8 +94,9 @@ class cShotRestIndex {
   static cShotObj* Next(const cShotObj* shot);
   // Merges the shots that came to rest out of order into the rest of a group's array.
   void PutInOrder(int group);
-  // Drops the shots that have left from a group's array, keeping its order.
-  void Compact(int group);
+  // Drops the shots that have left from a group's array, keeping its order, once they are more
+  // than half of it.
+  void CompactIfHalfLeft(int group);
   // Calls visit with each chain near the cells while it returns true.
   template <typename Visit>
   void ForEachChainNear(int group, const std::vector<int>& cells, Visit&& visit) const {

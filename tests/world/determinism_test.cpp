@@ -55,14 +55,31 @@ class RecordingDemoLink : public cDemoFlowLink {
         chara.SetStatusFlag(3, chara.bNoGravity == 0 ? 1 : 0);
       }
     }
+    // Every few other touches two thirds of one group's still shots go, or the touched
+    // character steps a block along: shots leave the rest index, while the field holds still,
+    // and a character moves, while the hit pass holds what it gathered.
+    if (removeOnTouch && trigger == 7 && ++removals % 2 == 0) {
+      if (removals % 4 == 0) {
+        cScenePlay& scene = *PlaySceneGlobal;
+        cShotGroupList& group = scene.ShotGroups[4 + removals / 4 % 4];
+        int still = 0;
+        for (cShotObj* shot : group) {
+          if (shot != nullptr && shot->bRemoved == 0 && shot->CanRest() && ++still % 3 != 0) scene.RemoveShot(shot);
+        }
+      } else {
+        chara.SetCellX(chara.nCellL + (removals % 8 == 2 ? 1 : -1));
+      }
+    }
   }
   bool shootOnTouch = false;
   bool reshapeOnTouch = false;
+  bool removeOnTouch = false;
 
  private:
   Trace& trace_;
   int touches = 0;
   int reshapes = 0;
+  int removals = 0;
 };
 
 struct PlayOptions {
@@ -73,6 +90,7 @@ struct PlayOptions {
   std::int32_t autoScrollX = 0;  // tenths of a dot a frame
   bool shootOnTouch = false;  // see RecordingDemoLink
   bool reshapeOnTouch = false;  // see RecordingDemoLink
+  bool removeOnTouch = false;  // see RecordingDemoLink
 };
 
 Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptions& options);
@@ -98,6 +116,7 @@ Trace Play(const DemoSpec& spec, std::uint32_t seed, int frames, const PlayOptio
   RecordingDemoLink flows(spec.chaos, shots > 0, run);
   flows.shootOnTouch = options.shootOnTouch;
   flows.reshapeOnTouch = options.reshapeOnTouch;
+  flows.removeOnTouch = options.removeOnTouch;
   SetFlowLink(&flows);
   {
     cScenePlay scene(stage);
@@ -218,7 +237,7 @@ TEST(DeterminismTest, ShotsAtRestPlayAsTheShotsEverySubStepWalks) {
   // and ask every shot. Stages that keep hits to the screen read the resting shots' flags, an
   // automatic scroll moves the view under them every sub-step, and touched characters make
   // shots in the middle of the hit pass; on the second layout they also change size and
-  // flight there.
+  // flight there, and on the third still shots go and the character moves there.
   std::uint64_t fromCells = 0;
   std::uint64_t walked = 0;
   for (std::uint32_t layout = 1; layout <= 3; ++layout) {
@@ -235,6 +254,7 @@ TEST(DeterminismTest, ShotsAtRestPlayAsTheShotsEverySubStepWalks) {
         options.autoScrollX = scroll;
         options.shootOnTouch = true;
         options.reshapeOnTouch = layout == 2;
+        options.removeOnTouch = layout == 3;
         options.indexed = false;
         const Trace naive = Play(spec, layout, 200, options);
         options.indexed = true;

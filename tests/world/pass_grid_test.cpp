@@ -133,7 +133,7 @@ TEST(PassGridTest, AQueryGivesInKeyOrderEachObjectSharingACellOnce) {
       std::vector<cPassGrid<int>::Entry> visited;
       int filled = 0;
       grid.ForEachNear(box, [&](const cPassGrid<int>::Entry& e) { visited.push_back(e); }, filled);
-      if (filled == 1 && grid.AddedInOrder()) {
+      if (grid.InKeyOrder(filled)) {
         EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
       }
       std::sort(visited.begin(), visited.end());
