@@ -100,6 +100,9 @@ class cShotObj : public cGameObj {
   // it keeps out of these lines.
   std::uint8_t bResting = 0;
   double dBaseVx = 0, dBaseVy = 0;
+  // The hit pass reads these two of a shot that touches a character, and nothing else of it when
+  // the rest index holds its box: side by side, they are one cache line to fetch.
+  cShotHitList HitList;
   // The values of the record it was fired with, shared with the other shots fired with the same
   // ones: a later change to that record, or the record going, does not reach a shot in play.
   cSharedShotValues Rec;
@@ -121,7 +124,6 @@ class cShotObj : public cGameObj {
   double dWaveZero = 0;
   double dWaveNy = 0, dWaveNx = 0;
   double dWaveAmplitude = 0;  // the first parameter in pixels, once the wave has started
-  cShotHitList HitList;
   std::int32_t nTarget = -1;
   std::int32_t bRemoved = 0;  // taken out during a hit pass; its node goes when the pass ends
   // Its own nodes in the scene's shot list and in its group's list (none for a group past the
