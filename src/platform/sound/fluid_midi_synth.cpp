@@ -46,6 +46,7 @@ class FluidMidiSynth final : public MidiSynth {
     return fluid_synth_sfload(synth_, path, 1) != FLUID_FAILED;
   }
   bool Ready() const { return synth_ != nullptr; }
+  fluid_settings_t* Settings() const { return settings_; }
 
   void ShortMessage(std::uint32_t message) override {
     const int status = message & 0xFF;
@@ -140,8 +141,8 @@ class SilentSynth final : public MidiSynth {
 std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note) {
   note.clear();
   // FluidSynth prints its own complaints to the terminal; the caller logs ours.
-  // It also sets up every audio output it knows whenever settings are made, and one of those
-  // asks SDL for its audio devices: from the music thread, while the game thread opens SDL's
+  // It also sets up every audio output it knows whenever settings are made, and its SDL output
+  // asks SDL for its audio devices: from the music thread, while the main thread opens SDL's
   // audio, or shuts it again when the device fails, the two corrupted the heap. The synth is
   // rendered by the mixer and outputs nothing itself, so no output is set up at all. Both are
   // done once, before the first settings, as the library asks.
@@ -165,19 +166,18 @@ std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note) {
   return std::make_unique<SilentSynth>();
 }
 
-std::vector<std::string> SynthLibraryOutputSettings() {
-  fluid_settings_t* settings = new_fluid_settings();
+std::vector<std::string> SynthLibraryOutputSettings(const MidiSynth& synth) {
   std::vector<std::string> names;
-  if (settings == nullptr) return names;
+  const auto* fluid = dynamic_cast<const FluidMidiSynth*>(&synth);
+  if (fluid == nullptr) return names;
   // An output's settings are named "audio.<output>.<setting>"; the outputs' common ones have one
   // dot. The file renderer's ("audio.file.") write a file and ask no sound system.
-  fluid_settings_foreach(settings, &names, [](void* data, const char* name, int) {
+  fluid_settings_foreach(fluid->Settings(), &names, [](void* data, const char* name, int) {
     const std::string_view n(name);
     if (n.rfind("audio.", 0) == 0 && n.find('.', 6) != std::string_view::npos && n.rfind("audio.file.", 0) != 0) {
       static_cast<std::vector<std::string>*>(data)->emplace_back(n);
     }
   });
-  delete_fluid_settings(settings);
   return names;
 }
 

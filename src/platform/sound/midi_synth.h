@@ -37,10 +37,10 @@ class MidiSynth {
 // samples that soundfonts share, the OpenMP team that reads them), so making or freeing one
 // must not overlap any other use of FluidSynth: the program makes one for its whole run.
 std::unique_ptr<MidiSynth> CreateFluidSynth(std::string& note);
-// The settings of the library's own audio outputs that its settings, made now, would set up:
-// where it asks the sound systems (SDL, ALSA, PulseAudio...) for their devices. Once a
-// synthesiser has been made, none: settings made on the music thread must not ask SDL anything
-// while the game thread opens or shuts SDL's audio.
-std::vector<std::string> SynthLibraryOutputSettings();
+// The settings of the library's own audio outputs among a synthesiser's settings (none for a
+// silent one): making them is where its SDL output asks SDL for its audio devices. There are
+// none, so that the music thread, making them, asks SDL nothing while the main thread opens or
+// shuts SDL's audio.
+std::vector<std::string> SynthLibraryOutputSettings(const MidiSynth& synth);
 
 }  // namespace platform

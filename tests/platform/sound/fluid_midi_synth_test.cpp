@@ -8,14 +8,14 @@
 
 namespace {
 
-// Settings made while the game thread opened or shut SDL's audio used to ask SDL for its audio
-// devices from the music thread, which corrupted the heap now and then. Once a synthesiser has
-// been made, new settings set up none of the library's own audio outputs.
-TEST(FluidMidiSynthTest, MakingASynthesiserLeavesEveryAudioOutputOfTheLibraryAlone) {
+// The synthesiser's settings, made on the music thread while the main thread opened or shut
+// SDL's audio, used to ask SDL for its audio devices, which corrupted the heap now and then. A
+// synthesiser's settings set up none of the library's own audio outputs.
+TEST(FluidMidiSynthTest, ASynthesisersSettingsSetUpNoAudioOutputOfTheLibrary) {
   std::string note;
   const auto synth = platform::CreateFluidSynth(note);
-  ASSERT_NE(synth, nullptr);
-  EXPECT_EQ(platform::SynthLibraryOutputSettings(), std::vector<std::string>{});
+  ASSERT_TRUE(note.empty()) << note;
+  EXPECT_EQ(platform::SynthLibraryOutputSettings(*synth), std::vector<std::string>{});
 }
 
 }  // namespace
