@@ -61,8 +61,8 @@ class cPassCellMap {
 };
 
 // A grid of 64-pixel cells built afresh for one pass over objects that do not move during it.
-// A query gives the objects whose box may meet a box, in the order they were added (the order
-// of the list the pass would walk), each once.
+// A query gives the objects whose box may meet a box in the order of their keys (the order of
+// the list the pass would walk), each once.
 //
 // Adding only counts what each cell will hold; Finish, called once everything is in and before
 // the first query, lays the cells out in one flat array (the counts' running sums are where

@@ -64,6 +64,8 @@ struct ShotPassWork {
   // order. A shot is named by its place among the candidates (kListedCandidate set) or in the
   // rest index's array of its group. While the field holds still, a list's walk visits only
   // those, and meets only those characters.
+  // Places fit below it: a group's array or the candidates would need 2^31 shots, over a
+  // terabyte of them.
   static constexpr std::uint32_t kListedCandidate = std::uint32_t{1} << 31;
   std::vector<cShotObj*> gathered;
   std::vector<ShotHitCandidate> candidates;
